@@ -1,0 +1,20 @@
+# Helpers shared by the folders' CMakeLists.txt files.
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+# zb_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib... [GUI])
+# One GoogleTest executable; each test case becomes a CTest test. GUI tests run on the offscreen
+# platform. Every test runs with its own profile and its own component registry.
+function(zb_add_test)
+  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${T_NAME} PRIVATE
+    ZB_SOURCE_DIR="${ZB_SOURCE_DIR}" ZB_DATA_DIR="${ZB_DATA_DIR}" ZB_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(env "ZB470PC_PROFILE=${CMAKE_BINARY_DIR}/test-home/${T_NAME}/ZB470PC.ini")
+  if(T_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+endfunction()
