@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct GrammarCase {
@@ -184,6 +187,16 @@ TEST_F(LngTableTest, MissingOrUnreadableConvertFileAddsNothing) {
   std::filesystem::create_directories(tmp.file("M/L/convert.txt")); // exists, but no file
   ASSERT_EQ(0, table.LoadLanguageFile(AppPaths().LanguageFilePath()));
   EXPECT_EQ(1, table.GetLngSectionCount());
+}
+
+TEST_F(LngTableTest, ConvertFileThatCannotBeOpenedCountsAsMissing) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "file permissions do not apply to root";
+  WriteLng("BEGIN A\nEND\n");
+  const std::string conv = tmp.write("M/L/convert.txt", "@B\nk=v\n");
+  ::chmod(conv.c_str(), 0);
+  ASSERT_EQ(0, table.LoadLanguageFile(AppPaths().LanguageFilePath()));
+  EXPECT_EQ("A:\n", DumpTable(table));
 }
 
 TEST(LngSectionTest, InitEmptiesAndAddPairTrimsOnlyTheKey) {
