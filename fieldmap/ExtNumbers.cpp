@@ -249,7 +249,7 @@ int GetPhysStationText(const CSysData& image, int physIndex, char* buf) {
 
 int GetVmExtNo(const CSysData& image, int record, char* buf) {
   uint16_t w = 0;
-  if (record < 0 || record >= kVmNumberRecords || !image.ReadWord(kVmInfoItem, record, 0, &w)) {
+  if (record < 0 || !image.ReadWord(kVmInfoItem, record, 0, &w)) {
     return 99;
   }
   return StationWordText(image, w, kStnVm, buf);

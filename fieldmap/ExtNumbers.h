@@ -49,8 +49,9 @@ int GetJackStationText(const CSysData& image, int jackIndex, char* buf);
 // Physical index 0-21: 16-21 the ISDN station's number, below 16 as GetJackStationText. 99 above
 // 21.
 int GetPhysStationText(const CSysData& image, int physIndex, char* buf);
-// Number of voice-mail record 0-5 (the get converter of "vminf.extno"): an own-digit count of 0
-// gives an empty text; above 2, or leading digits that cannot be shown, 1.
+// Number of voice-mail channel 0-11 (the get converter of "vminf.extno"; the searches look at
+// channels 0-5 only): an own-digit count of 0 gives an empty text; above 2, or leading digits
+// that cannot be shown, 1; 99 outside the item.
 int GetVmExtNo(const CSysData& image, int record, char* buf);
 // Jack index 0-7: the voice-mail number when it is a voice-mail port, else an empty text. 99
 // above 7.

@@ -278,6 +278,10 @@ TEST_F(ExtNumbersTest, VoiceMailPorts) {
   work->WriteWord(kVmInfoItem, 4, 0, 0x3300);
   Text(GetVmExtNo, 4, &code);
   EXPECT_EQ(code, 1);
+  SetStation(*work, kVmInfoItem, 11, 3, "77");
+  EXPECT_EQ(Text(GetVmExtNo, 11, &code), "2177");
+  Text(GetVmExtNo, 12, &code);
+  EXPECT_EQ(code, 99);
 }
 
 TEST_F(ExtNumbersTest, FloatingAndPhantomStations) {
