@@ -231,6 +231,34 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"clipcolp ISDN3 CLIP Business", 0, Conv::ClipColp, 20, 0},
         Case{"tamcod", 9, Conv::TamCode, 5, 0}));
 
+// Every entry's own literal (with a number after a prefix literal, two digits after a substring
+// literal) reaches that entry's converter in each direction the entry serves: no entry is shadowed
+// by an earlier one.
+TEST_F(MapperTest, EveryEntryIsReachedByItsOwnKey) {
+  int reached = 0;
+  for (const KeyTest& t : KeyTable()) {
+    std::string key = t.literal;
+    if (t.kind == MatchKind::Prefix)
+      key += t.source == ArgSource::ClipColp ? "JACK1-1 CLIP Business" : "1";
+    if (t.kind == MatchKind::Contains)
+      key += "01";
+    for (KeySide side : {KS_GET, KS_SET}) {
+      if (!t.Serves(side))
+        continue;
+      rec.calls.clear();
+      std::string text;
+      const int result =
+          side == KS_GET ? mapper.GetText(key, 0, text) : mapper.SetText(key, 0, "1");
+      EXPECT_EQ(result, 0) << key;
+      ASSERT_EQ(rec.calls.size(), 1u) << key;
+      EXPECT_EQ(rec.calls[0].side, side) << key;
+      EXPECT_EQ(rec.calls[0].conv, t.conv) << key << " reached " << ConvName(rec.calls[0].conv);
+      ++reached;
+    }
+  }
+  EXPECT_EQ(reached, 673 + 659);
+}
+
 TEST_F(MapperTest, ReadOnlyMemberKeysReadTheCommittedImage) {
   std::string text;
   ASSERT_EQ(mapper.GetText("huntstn3.fea", 0, text), 0);
@@ -351,6 +379,11 @@ TEST_F(MapperTest, IndexesOutsideTheirTableAnswer99WithoutACall) {
       {"lcrlead1-99999999999999", 0},
       {"fltstn", 38},
       {"phystn_ISDN", 14},
+      {"vorsel_JACK", 12},
+      {"epfkey.spd1_2", 12},
+      {"rmtpswd", 14},
+      {"dptcode_ISDN", 2},
+      {"itemcod14", 0},
       {"comsnday_1-1", 62},
       {"dayactpat.busy", 31},
   };
