@@ -2,22 +2,12 @@
 
 #include "fieldmap/FieldMapper.h"
 
+#include "app/MessageText.h"
 #include "app/UiBridge.h"
 #include "fieldmap/KeyDispatch.h"
 
-#include <atomic>
 #include <climits>
 #include <cstring>
-
-namespace {
-
-std::string NoMessageText(int) {
-  return std::string();
-}
-
-std::atomic<MessageTextSource> g_messageText{&NoMessageText};
-
-} // namespace
 
 void CFieldMapper::Init(CSysData* committed, CSysData* working) {
   m_pSysData = committed;
@@ -108,12 +98,8 @@ int MapFieldResult(int code) {
   return 20000 + code;
 }
 
-void SetDataErrorTextSource(MessageTextSource source) {
-  g_messageText.store(source ? source : &NoMessageText);
-}
-
 void ShowDataError(int code) {
-  const std::string text = g_messageText.load()(20000 + code);
+  const std::string text = GetMessageText(20000 + code);
   UiBridge().Beep();
   UiBridge().MessageBox(text, MsgIcon::Exclamation, MB_OK_ONLY);
 }

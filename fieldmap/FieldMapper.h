@@ -80,9 +80,3 @@ int MapFieldResult(int code);
 // Reports a field error found by a screen's check: the text of message 20000 + code, a beep and a
 // message box with the exclamation icon. `code` is the raw code (130 shows message 20130).
 void ShowDataError(int code);
-
-// Where ShowDataError takes its message texts from: the message file's lookup by number, installed
-// by the application at start-up. Without one the text is empty, as when the message file cannot
-// be opened.
-using MessageTextSource = std::string (*)(int number);
-void SetDataErrorTextSource(MessageTextSource source);

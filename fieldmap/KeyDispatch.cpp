@@ -2,43 +2,24 @@
 
 #include "fieldmap/KeyDispatch.h"
 
+#include "fieldmap/PortTables.h"
+
 #include <climits>
+#include <string>
 
 namespace {
 
-constexpr int kPortIndex[14] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 18, 20};
-
-// Table rows of the CLIP/COLP port words, in the order they are tried.
-struct PortWord {
-  std::string_view word;
-  int tableRow;
-};
-constexpr PortWord kClipColpPorts[] = {
-    {"JACK1-1 ", 0},  {"JACK1-2 ", 1},  {"JACK2-1 ", 2}, {"JACK2-2 ", 3}, {"JACK3-1 ", 4},
-    {"JACK3-2 ", 5},  {"JACK4-1 ", 6},  {"JACK4-2 ", 7}, {"JACK5-1 ", 8}, {"JACK6-1 ", 10},
-    {"JACK7-1 ", 12}, {"JACK8-1 ", 14}, {"ISDN2 ", 18},  {"ISDN3 ", 20},
-};
+// The CLIP/COLP port words in the order they are tried: screen ports 0 to 13.
+const char* const kClipColpPorts[] = {"JACK1-1 ", "JACK1-2 ", "JACK2-1 ", "JACK2-2 ", "JACK3-1 ",
+                                      "JACK3-2 ", "JACK4-1 ", "JACK4-2 ", "JACK5-1 ", "JACK6-1 ",
+                                      "JACK7-1 ", "JACK8-1 ", "ISDN2 ",   "ISDN3 ",   nullptr};
+const char* const kClipColpKinds[] = {"CLIP ", "COLP ", nullptr};
+const char* const kClipColpTypes[] = {"Business", "Private", nullptr};
 
 constexpr long long kNumberLimit = 1'000'000'000'000LL;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool TakeWord(std::string_view& rest, std::string_view word) {
-  if (!rest.starts_with(word))
-    return false;
-  rest.remove_prefix(word.size());
-  return true;
-}
-
-// 0 when the rest begins with `first`, 1 when with `second` (the word is taken off), else -1.
-int TakeEitherWord(std::string_view& rest, std::string_view first, std::string_view second) {
-  if (TakeWord(rest, first))
-    return 0;
-  if (TakeWord(rest, second))
-    return 1;
-  return -1;
 }
 
 bool Matches(const KeyTest& t, std::string_view key) {
@@ -79,26 +60,20 @@ long long ReadKeyNumber(std::string_view s) {
 }
 
 int PortIndexOfRow(long long row, int& index) {
-  if (row < 0 || row >= 14)
+  uint16_t physIndex = 0;
+  if (row < 0 || row >= kScreenPorts || GetPortPhysIndex(static_cast<int>(row), &physIndex) != 0)
     return 99;
-  index = kPortIndex[row];
+  index = physIndex;
   return 0;
 }
 
 int ParseClipColpKeyRest(long long row, std::string_view rest, int& tableRow, long long& record) {
-  const PortWord* port = nullptr;
-  for (const PortWord& p : kClipColpPorts)
-    if (TakeWord(rest, p.word)) {
-      port = &p;
-      break;
-    }
-  if (!port)
+  std::string text(rest);
+  int port = 0, kind = 0, type = 0;
+  if (MatchPrefixList(kClipColpPorts, text, &port) != 0 ||
+      MatchPrefixList(kClipColpKinds, text, &kind) != 0 ||
+      MatchPrefixList(kClipColpTypes, text, &type) != 0 || PortIndexOfRow(port, tableRow) != 0)
     return 99;
-  const int kind = TakeEitherWord(rest, "CLIP ", "COLP ");
-  const int type = kind < 0 ? -1 : TakeEitherWord(rest, "Business", "Private");
-  if (type < 0)
-    return 99;
-  tableRow = port->tableRow;
   record = 4 * row + 2 * kind + type;
   return 0;
 }

@@ -53,6 +53,11 @@ struct KeyTest {
   constexpr bool Serves(KeySide s) const { return (sides & s) != 0; }
 
   // Builders for the table.
+  template <class T> constexpr KeyTest With(T KeyTest::*member, T value) const {
+    KeyTest t = *this;
+    t.*member = value;
+    return t;
+  }
   constexpr KeyTest A(int32_t row, int32_t n, int32_t c) const {
     KeyTest t = *this;
     t.aRow = row;
@@ -96,13 +101,6 @@ struct KeyTest {
   constexpr KeyTest ReadCommitted() const { return With(&KeyTest::readCommitted, true); }
   constexpr KeyTest PortFailOneOnGet() const { return With(&KeyTest::portFailOneOnGet, true); }
   constexpr KeyTest Image(ImageArg i) const { return With(&KeyTest::image, i); }
-
-private:
-  template <class T> constexpr KeyTest With(T KeyTest::*member, T value) const {
-    KeyTest t = *this;
-    t.*member = value;
-    return t;
-  }
 };
 
 // The whole table in dispatch order; each direction walks the entries that serve it.

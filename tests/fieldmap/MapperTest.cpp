@@ -2,13 +2,18 @@
 // reaches with which index arguments, the result map, bounds, "not built" entries and the
 // field-error report.
 
+#include "app/AppPaths.h"
+#include "app/MessageText.h"
 #include "app/UiBridge.h"
 #include "fieldmap/FieldMapper.h"
 #include "fieldmap/KeyDispatch.h"
+#include "sysdata/SysData.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
@@ -59,11 +64,11 @@ const CConverterRegistry& FakeRegistry() {
   return r;
 }
 
-// The mapper only hands the image pointers on; distinct addresses are all these tests need.
-alignas(64) unsigned char g_committedStore[64];
-alignas(64) unsigned char g_workingStore[64];
-CSysData* const kCommitted = reinterpret_cast<CSysData*>(g_committedStore);
-CSysData* const kWorking = reinterpret_cast<CSysData*>(g_workingStore);
+// The fakes never touch the images; the tests only follow which one each call receives.
+CSysData g_committed;
+CSysData g_working;
+CSysData* const kCommitted = &g_committed;
+CSysData* const kWorking = &g_working;
 
 class MapperTest : public ::testing::Test {
 protected:
@@ -547,25 +552,29 @@ struct FakeBridge final : IUiBridge {
   void SetStatusText(const std::string&) override { events.push_back("status"); }
 };
 
-std::string NumberedText(int number) {
-  return "text " + std::to_string(number);
-}
-
 } // namespace
 
 TEST(ShowDataError, BeepsThenShowsTheMessageWithTheExclamationIcon) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(ZB_BINARY_DIR) / "test-home" / "ShowDataError" / "M" / "L";
+  fs::create_directories(dir);
+  std::ofstream(dir / "Message.txt") << "20016 Resources exceeded\r\n20130 Bad number\r\n";
+  AppPaths().Set(dir.parent_path().parent_path().string(), "M", "L");
+
   FakeBridge bridge;
   SetUiBridge(&bridge);
-  SetDataErrorTextSource(&NumberedText);
   ShowDataError(130);
   ShowDataError(16);
-  SetDataErrorTextSource(nullptr);
-  ShowDataError(2); // without a message source the box is empty, as with no message file
+  ShowDataError(2); // a number the file does not hold
+  fs::remove(dir / "Message.txt");
+  ShowDataError(1); // no message file: an empty text
   SetUiBridge(nullptr);
   const std::string excl = std::to_string(static_cast<int>(MsgIcon::Exclamation));
   const std::string ok = std::to_string(MB_OK_ONLY);
-  const std::vector<std::string> expected{"beep", "box:text 20130:" + excl + ":" + ok,
-                                          "beep", "box:text 20016:" + excl + ":" + ok,
-                                          "beep", "box::" + excl + ":" + ok};
+  const std::string tail = ":" + excl + ":" + ok;
+  const std::vector<std::string> expected{"beep", "box:Bad number" + tail,
+                                          "beep", "box:Resources exceeded" + tail,
+                                          "beep", std::string("box:") + kMessageNotFound + tail,
+                                          "beep", "box:" + tail};
   EXPECT_EQ(bridge.events, expected);
 }
