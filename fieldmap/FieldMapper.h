@@ -59,7 +59,64 @@ public:
   };
   ArsPlanPair m_arsPlans[32][3]{}; // the route plans of item 17 unpacked for editing
 
-  // --- Converters and checks of the families, each below its family's line. ---
+  // Converters and checks of the families (ConverterIds.h), each family's declarations below its
+  // own line.
+
+  // SpeedDial: speed-dial numbers and names.
+
+  // ExtNumbering: extension numbering, port numbers and floating numbers.
+
+  // ExtNames: extension names, operator ports and absent messages.
+
+  // SwitchTimes: day/night and ARS switching times, local trunk groups and account codes.
+
+  // RestrictionDigits: toll-restriction codes, ARS lead digits and ARS digit modification.
+
+  // RoutePlans: ARS route plans.
+
+  // SystemTimers: system timers, administration codes and system options.
+
+  // ExtBitMaps: extension bit maps, hunting kinds and DISA user codes.
+
+  // Intercept: call-handling intercept fields.
+
+  // TrunkTiming: trunk line timing and dial-behind digits.
+
+  // TrunkSettings: trunk, doorphone, DISA and dialling settings.
+
+  // ExtPortSettings: extension port settings.
+
+  // VoiceMail: voice-mail and answering-machine settings.
+
+  // BitFields: system, COS and trunk-group bit fields.
+
+  // DssPairs: DSS console pairs and hunting-group forwarding.
+
+  // FlexibleKeys: flexible key programming.
+
+  // ExtPortFields: extension port setting fields.
+
+  // IsdnCallHandling: ISDN call handling table fields.
+
+  // PhantomQuickDial: phantom stations, quick-dial codes and doorphone forwarding.
+
+  // HuntGroups: hunting groups and UCD fields.
+
+  // ClipColp: CLIP/COLP numbers and handling-number fields.
+
+  // FeatureFlags: extension feature flags.
+
+  // Forwarding: call forwarding and do-not-disturb.
+
+  // ExtOtherSettings: alarm time, preferred line and other extension settings.
+
+  // Charges: charge settings.
+
+  // LcrNumbers: least-cost routing number tables.
+
+  // LcrTimeFee: least-cost routing time and fee table.
+
+  // AuthCodes: trunk authorisation codes.
 
 private:
   // The converter's code for the key, before the result map.

@@ -468,6 +468,24 @@ TEST(MapperNotBuilt, UnboundEntriesAnswer99AndAreListed) {
   g_rec = nullptr;
 }
 
+// Whatever families are built, every entry still listed as not built answers 20099 through a mapper
+// on the built converters, and writes nothing.
+TEST(MapperNotBuilt, ListedEntriesAnswer20099) {
+  CSysData committed, working;
+  CFieldMapper m;
+  m.Init(&committed, &working);
+  for (KeySide side : {KS_GET, KS_SET})
+    for (const KeyTest* t : NotBuiltEntries(side)) {
+      std::string key = t->literal;
+      if (t->kind == MatchKind::Prefix)
+        key += t->source == ArgSource::ClipColp ? "JACK1-1 CLIP Business" : "1";
+      std::string text;
+      const int result = side == KS_GET ? m.GetText(key, 0, text) : m.SetText(key, 0, "1");
+      EXPECT_EQ(result, 20099) << key;
+    }
+  EXPECT_EQ(working.m_dataArea, CSysData().m_dataArea);
+}
+
 TEST(MapperNotBuilt, BuiltRegistryIsTheDefault) {
   CFieldMapper m;
   EXPECT_EQ(&m.Converters(), &BuiltConverters());
