@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ddsskey.inf1.fwdhtg4", 1, Conv::DssKeyInfo, 199, 40},
         Case{"dpfkey.type2", 3, Conv::DssPfKeyType, 19, 0},
         Case{"epfkey.spd3_2", 4, Conv::PfKeySpeedDial, 5, 4},
-        Case{"epfname4", 7, Conv::EpfName, 3, 7}, Case{"comsnday_5-1", 2, Conv::DdiMsnPort, 2, 8},
+        Case{"epfname4", 9, Conv::EpfName, 3, 9}, Case{"comsnday_5-1", 2, Conv::DdiMsnPort, 2, 8},
         Case{"huntstn12", 4, Conv::HuntMember, 4, 11},
         Case{"authcod.port3", 2, Conv::AuthCode, 3, 4},
         // port lookups
@@ -378,7 +378,7 @@ TEST_F(MapperTest, IndexesOutsideTheirTableAnswer99WithoutACall) {
       {"clipcolp JACK1-1 CLIP Business", -1},
       {"iclipcolp COLP Private", 3},
       {"chgrate", 4},
-      {"epfname1", 8},
+      {"epfname1", 10},
       {"huntstn1.fea", 32},
       {"spddial1", 2147483647},
       {"lcrlead1-99999999999999", 0},
@@ -389,6 +389,10 @@ TEST_F(MapperTest, IndexesOutsideTheirTableAnswer99WithoutACall) {
       {"rmtpswd", 14},
       {"dptcode_ISDN", 2},
       {"itemcod14", 0},
+      {"loglock", 12},
+      {"tamcod", 13},
+      {"authcod.port1", 8},
+      {"authcod.port4", -1},
       {"comsnday_1-1", 62},
       {"dayactpat.busy", 31},
   };
