@@ -388,7 +388,7 @@ TEST_F(MapperTest, IndexesOutsideTheirTableAnswer99WithoutACall) {
       {"epfkey.spd1_2", 12},
       {"rmtpswd", 14},
       {"dptcode_ISDN", 2},
-      {"itemcod14", 0},
+
       {"loglock", 12},
       {"tamcod", 13},
       {"authcod.port1", 8},
@@ -402,6 +402,33 @@ TEST_F(MapperTest, IndexesOutsideTheirTableAnswer99WithoutACall) {
     EXPECT_EQ(mapper.GetText(c.key, c.row, text), 20099) << c.key << " row " << c.row;
   }
   EXPECT_TRUE(rec.calls.empty());
+}
+
+// Keys whose converters look the port up themselves, and answer a refused port with a code of
+// their own on the get side, get the row (or the key's number) unchanged.
+TEST_F(MapperTest, ConvertersThatLookUpThePortGetTheRowUnchanged) {
+  const struct {
+    const char* key;
+    int row;
+    Conv conv;
+    int a;
+  } cases[] = {{"chglmt_JACK", 14, Conv::ChargeLimit, 14},
+               {"chglmt_ISDN", 2, Conv::ChargeLimit, 14},
+               {"ntottrk_JACK.CO2", 14, Conv::NightOutTrunk, 14},
+               {"itemcod14", 0, Conv::ItemCode, 14}};
+  for (const auto& c : cases) {
+    rec.calls.clear();
+    std::string text;
+    rec.code = 1;
+    EXPECT_EQ(mapper.GetText(c.key, c.row, text), 20001) << c.key;
+    rec.code = 99;
+    EXPECT_EQ(mapper.SetText(c.key, c.row, "1"), 20099) << c.key;
+    ASSERT_EQ(rec.calls.size(), 2u) << c.key;
+    for (const Call& call : rec.calls) {
+      EXPECT_EQ(call.conv, c.conv) << c.key;
+      EXPECT_EQ(call.a, c.a) << c.key;
+    }
+  }
 }
 
 TEST_F(MapperTest, WithoutImagesNothingIsCalled) {
