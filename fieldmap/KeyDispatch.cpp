@@ -142,7 +142,8 @@ int ResolveKeyArgs(const KeyMatch& m, std::string_view key, int row, KeySide sid
     return 99;
   if (t.limitArg == 2 && !InRange(b, t.limitLo, t.limitHi))
     return 99;
-  if (!InRange(a, INT_MIN, INT_MAX) || (t.nargs >= 2 && !InRange(b, INT_MIN, INT_MAX)))
+  constexpr long long kIntEnd = INT_MAX + 1LL;
+  if (!InRange(a, INT_MIN, kIntEnd) || (t.nargs >= 2 && !InRange(b, INT_MIN, kIntEnd)))
     return 99;
   args.a = t.nargs >= 1 ? static_cast<int>(a) : 0;
   args.b = t.nargs >= 2 ? static_cast<int>(b) : 0;
