@@ -1,5 +1,6 @@
 #include "platform/core/Profile.h"
 
+#include "platform/core/Files.h"
 #include "platform/core/Trace.h"
 
 #include <atomic>
@@ -89,32 +90,6 @@ std::string decode(const std::string& s) {
   return out;
 }
 
-int makeFolders(const std::string& folder) {
-  if (folder.empty() || folder == "." || folder == "/")
-    return 0;
-  struct stat st;
-  if (stat(folder.c_str(), &st) == 0)
-    return S_ISDIR(st.st_mode) ? 0 : -1;
-  if (makeFolders(folderOf(folder)) != 0)
-    return -1;
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    return -1;
-  return 0;
-}
-
-bool writeAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 } // namespace
 
 Profile::Profile(std::string path) : m_path(std::move(path)) {
@@ -138,19 +113,10 @@ int Profile::loadLocked() {
     return PROFILE_NOT_LOADED;
   }
   std::string data;
-  char buf[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0) {
-      ZB_TRACE("profile %s cannot be read: %s", m_path.c_str(), std::strerror(errno));
-      ::close(fd);
-      return PROFILE_NOT_LOADED;
-    }
-    if (n == 0)
-      break;
-    data.append(buf, static_cast<size_t>(n));
+  if (!readAll(fd, data)) {
+    ZB_TRACE("profile %s cannot be read: %s", m_path.c_str(), std::strerror(errno));
+    ::close(fd);
+    return PROFILE_NOT_LOADED;
   }
   ::close(fd);
 
@@ -433,15 +399,6 @@ std::string defaultProfilePath() {
     config = std::string(home != nullptr ? home : ".") + "/.config";
   }
   return config + "/Velmarode/ZB470PC.ini";
-}
-
-std::string folderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos)
-    return ".";
-  if (slash == 0)
-    return "/";
-  return path.substr(0, slash);
 }
 
 namespace {

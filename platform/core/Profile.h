@@ -95,8 +95,6 @@ private:
 // The profile path of this user: $ZB470PC_PROFILE when set, else
 // $XDG_CONFIG_HOME/Velmarode/ZB470PC.ini ($XDG_CONFIG_HOME defaults to ~/.config).
 std::string defaultProfilePath();
-// The folder that holds a file (the part of path before its last '/'; "." when none).
-std::string folderOf(const std::string& path);
 
 // The process-wide profile, opened on the default path at first use.
 Profile& profile();
