@@ -35,24 +35,39 @@ struct Converters {
   iconv_t fromUtf8;
 };
 
+const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+
+// Closed at exit.
+struct ConverterCache {
+  std::map<std::string, Converters> map;
+  ~ConverterCache() {
+    for (auto& [name, c] : map) {
+      if (c.toUtf8 != kNone)
+        iconv_close(c.toUtf8);
+      if (c.fromUtf8 != kNone)
+        iconv_close(c.fromUtf8);
+    }
+  }
+};
+
 std::mutex g_iconvMutex;
-std::map<std::string, Converters> g_converters;
+ConverterCache g_converters;
 
 const Converters* convertersFor(const std::string& codePage) {
-  auto it = g_converters.find(codePage);
-  if (it != g_converters.end())
-    return it->second.toUtf8 == reinterpret_cast<iconv_t>(-1) ? nullptr : &it->second;
+  auto it = g_converters.map.find(codePage);
+  if (it != g_converters.map.end())
+    return it->second.toUtf8 == kNone ? nullptr : &it->second;
   Converters c{iconv_open("UTF-8", codePage.c_str()), iconv_open(codePage.c_str(), "UTF-8")};
-  if (c.toUtf8 == reinterpret_cast<iconv_t>(-1) || c.fromUtf8 == reinterpret_cast<iconv_t>(-1)) {
-    if (c.toUtf8 != reinterpret_cast<iconv_t>(-1))
+  if (c.toUtf8 == kNone || c.fromUtf8 == kNone) {
+    if (c.toUtf8 != kNone)
       iconv_close(c.toUtf8);
-    if (c.fromUtf8 != reinterpret_cast<iconv_t>(-1))
+    if (c.fromUtf8 != kNone)
       iconv_close(c.fromUtf8);
     ZB_TRACE("code page %s unknown; Windows-1252 used", codePage.c_str());
-    g_converters[codePage] = {reinterpret_cast<iconv_t>(-1), reinterpret_cast<iconv_t>(-1)};
+    g_converters.map[codePage] = {kNone, kNone};
     return nullptr;
   }
-  return &(g_converters[codePage] = c);
+  return &(g_converters.map[codePage] = c);
 }
 
 // Converts in through cd; on a sequence the target cannot hold or the source does not allow,

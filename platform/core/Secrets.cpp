@@ -145,6 +145,8 @@ int SecretBox::unprotect(const std::string& text, std::string& plain) const {
   plain.clear();
   if (!startLibrary())
     return SECRET_FAILED;
+  if (text.empty())
+    return SECRET_BAD_TEXT;
   std::vector<unsigned char> box(text.size());
   size_t len = 0;
   if (sodium_base642bin(box.data(), box.size(), text.data(), text.size(), nullptr, &len, nullptr,
