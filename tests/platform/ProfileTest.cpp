@@ -39,6 +39,8 @@ const Awkward kAwkward[] = {
     {"S", "nul", std::string("a\0b", 3)},
     {"S", "empty", ""},
     {"S", "%25", "key with an escape-like name"},
+    {"S", " leading blank", "=starts with equals"},
+    {"", "empty section name", "v"},
 };
 
 TEST(Profile, AwkwardNamesAndValuesComeBackAsWritten) {
