@@ -16,11 +16,8 @@ using namespace numtest;
 class ExtNumberingMapperTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (CSysData* d : {work.get(), committed.get()}) {
-      ClearNumbers(*d);
-      SetEntry(*d, 2, "3");
-      SetEntry(*d, 3, "21");
-    }
+    StartPlan(*work);
+    StartPlan(*committed);
     mapper.Init(committed.get(), work.get());
   }
   std::string Get(const char* key, int row, int* result) {

@@ -19,11 +19,8 @@ using namespace numtest;
 class ExtNumbersTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (CSysData* d : {work.get(), committed.get()}) {
-      ClearNumbers(*d);
-      SetEntry(*d, 2, "3");
-      SetEntry(*d, 3, "21");
-    }
+    StartPlan(*work);
+    StartPlan(*committed);
   }
   std::string Text(int (*get)(const CSysData&, int, char*), int index, int* code,
                    const CSysData* image = nullptr) {

@@ -80,4 +80,11 @@ inline uint16_t ReadWord(const CSysData& d, int item, int index) {
   return w;
 }
 
+// The numbering plan the tests start from: empty tables, entry 2 "3" and entry 3 "21".
+inline void StartPlan(CSysData& d) {
+  ClearNumbers(d);
+  SetEntry(d, 2, "3");
+  SetEntry(d, 3, "21");
+}
+
 } // namespace numtest
