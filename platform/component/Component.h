@@ -101,8 +101,9 @@ struct ClassInfo {
   int eventCount;
 };
 
-// One created control. The control's window belongs to the parent window it was created in and
-// is destroyed with it; the component pointer is valid as long as that window lives.
+// One created control. The control and its window are one object: the window belongs to the
+// parent window it was created in and is destroyed with it (deleting the window destroys the
+// control); the component pointer is valid as long as that window lives.
 class IComponent : public IDispatch {
 public:
   virtual const ClassInfo& GetClassInfo() const = 0;

@@ -88,6 +88,24 @@ TEST_F(Registry, RegisterIntoAPlaceThatCannotBeWrittenFailsAtTheTypeLibrary) {
   EXPECT_EQ(Call("DllUnregisterServer"), zb::SELFREG_E_TYPELIB);
 }
 
+TEST_F(Registry, ClassesWithoutALibraryPathFailAfterTheTypeLibrary) {
+  const zb::LibraryRegistration reg = {"{11111111-2222-3333-4444-555555555555}",
+                                       "TestLib",
+                                       "1.0",
+                                       "Test.hlp",
+                                       "Test module",
+                                       {{"{11111111-2222-3333-4444-555555555556}", "TEST.Ctrl.1",
+                                         "Test Control", true, 0x20191, 1}}};
+  EXPECT_EQ(zb::RegisterLibrary(reg, ""), zb::SELFREG_E_CLASS);
+  zb::RegistryFile f = File();
+  EXPECT_TRUE(f.HasSection("TypeLib\\{11111111-2222-3333-4444-555555555555}\\1.0"));
+  EXPECT_FALSE(f.HasSection("CLSID\\{11111111-2222-3333-4444-555555555556}"));
+  EXPECT_EQ(zb::RegisterLibrary(reg, "/x/test.so"), zb::S_OK);
+  EXPECT_EQ(zb::RegisteredLibrary("{11111111-2222-3333-4444-555555555556}"), "/x/test.so");
+  EXPECT_EQ(zb::UnregisterLibrary(reg), zb::S_OK);
+  EXPECT_EQ(zb::RegisteredLibrary("{11111111-2222-3333-4444-555555555556}"), "");
+}
+
 TEST_F(Registry, CreatingAClassThatIsNotRegisteredFails) {
   zb::IComponent* c = reinterpret_cast<zb::IComponent*>(1);
   EXPECT_EQ(zb::CreateComponent(kGridClass, nullptr, &c), zb::REGDB_E_CLASSNOTREG);
