@@ -199,7 +199,10 @@ TEST_F(GridTest, AddItemWithANegativeIndexIsIgnored) {
 TEST_F(GridTest, RemoveItemMovesRowsUpAndKeepsTheCurrentRowInside) {
   Fill(5, 2, 1, 1);
   grid.SetRow(4);
+  grid.SetRowHeight(2, 600); // heights belong to the position, not to the row's cells
   grid.RemoveItem(2);
+  EXPECT_EQ(grid.GetRowHeight(2), 600);
+  EXPECT_EQ(grid.GetRowHeight(3), 255);
   EXPECT_EQ(grid.GetRows(), 4);
   EXPECT_EQ(Column(0), (std::vector<std::string>{"0,0", "1,0", "3,0", "4,0"}));
   EXPECT_EQ(grid.GetRow(), 3);
@@ -210,6 +213,13 @@ TEST_F(GridTest, RemoveItemMovesRowsUpAndKeepsTheCurrentRowInside) {
   grid.RemoveItem(9);
   grid.RemoveItem(-1);
   EXPECT_EQ(grid.GetRows(), 3);
+  // Removing repaints but does not mark the control modified.
+  std::vector<uint8_t> saved;
+  ctrl->Save(saved);
+  const int repaints = ctrl->invalidateCount();
+  grid.RemoveItem(1);
+  EXPECT_FALSE(ctrl->IsDirty());
+  EXPECT_GT(ctrl->invalidateCount(), repaints);
 }
 
 TEST_F(GridTest, ClearEmptiesCellsAndResetsAlignments) {
