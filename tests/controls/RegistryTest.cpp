@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <dlfcn.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -26,6 +27,7 @@ protected:
     lib = ::dlopen(ZEVGRID_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << ::dlerror();
   }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   int32_t Call(const char* entry) {
     auto fn = reinterpret_cast<ZbDllRegisterServerFn>(::dlsym(lib, entry));
     return fn ? fn() : -1;
