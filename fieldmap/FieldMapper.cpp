@@ -1,4 +1,5 @@
 // The field mapper: key dispatch of both directions, result map and field-error report.
+// messages: 20001 20099 21001 21002
 
 #include "fieldmap/FieldMapper.h"
 
