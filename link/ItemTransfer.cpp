@@ -1,10 +1,11 @@
 #include "link/ItemTransfer.h"
 
 #include "link/CommLink.h"
-#include "link/ItemWire.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
+#include "link/ProgressStep.h"
+#include "sysdata/SysItemInfo.h"
 
 #include <algorithm>
 #include <vector>
@@ -38,26 +39,26 @@ void PutHeader(CPbxPacket& p, int id, int first, int words) {
 
 } // namespace
 
-int ReadItemBlocks(const TransferItem* item, uint8_t address, int blockWords,
-                   const TransferStep& step) {
-  CCommLink* link = GetCommLink(LINK_SERIAL, -1);
+int ReadItemBlocks(int id, CSysItemInfo* item, int address, int blockWords, CProgressStep* step) {
+  if (!item || item->m_size < 2 || item->m_count <= 0)
+    return 0;
+  // Only the link of an existing connection: a transfer never opens a port by itself.
+  CCommLink* link = CurrentCommLink();
   if (!link)
     return LINK_LOST;
   MailboxLock lock(link);
-  if (!item || item->size < 2 || item->count <= 0)
-    return 0;
-  int w = item->size / 2;
-  int e = std::min(std::max(blockWords / w, 1), item->count);
+  int w = item->m_size / 2;
+  int e = std::min(std::max(blockWords / w, 1), item->m_count);
   int blockWordsNow = e * w;
-  int remaining = w * item->count;
+  int remaining = w * item->m_count;
   int first = 0;
   while (remaining > 0) {
     if (remaining < blockWordsNow) {
       blockWordsNow = remaining;
       e = remaining / w;
     }
-    CPbxPacket packet(CMD_READ_ITEM, address);
-    PutHeader(packet, item->id, first, blockWordsNow);
+    CPbxPacket packet(CMD_READ_ITEM, static_cast<uint8_t>(address));
+    PutHeader(packet, id, first, blockWordsNow);
     packet.Finish();
     link->SendPacket(packet);
     CPbxFrame reply;
@@ -67,31 +68,29 @@ int ReadItemBlocks(const TransferItem* item, uint8_t address, int blockWords,
     if (reply.IsDamaged() || reply.m_command != CMD_READ_ITEM ||
         reply.m_dataLength != 2 * blockWordsNow || reply.Remaining() < 2u * blockWordsNow)
       return 1;
-    TurnElements(reply.Data() + reply.m_cursor,
-                 item->data + static_cast<size_t>(first) * static_cast<size_t>(item->size),
-                 item->size, e, item->kind, item->id);
+    ElementsFromWire(id, *item, first, e, reply.Data() + reply.m_cursor);
     first += e;
     remaining -= blockWordsNow;
     if (step)
-      step();
+      step->StepIt();
   }
   return 0;
 }
 
-int WriteItemBlocks(const TransferItem* item, uint8_t address, int blockWords, int first, int count,
-                    const TransferStep& step) {
-  CCommLink* link = GetCommLink(LINK_SERIAL, -1);
+int WriteItemBlocks(int id, const CSysItemInfo* item, int address, int blockWords, int first,
+                    int count, CProgressStep* step) {
+  if (!item || item->m_size < 2 || item->m_count <= 0 || first < 0 || first >= item->m_count)
+    return 0;
+  CCommLink* link = CurrentCommLink();
   if (!link)
     return LINK_LOST;
   MailboxLock lock(link);
-  if (!item || item->size < 2 || item->count <= 0 || first < 0 || first >= item->count)
-    return 0;
-  count = std::min(count, item->count - first);
+  count = std::min(count, item->m_count - first);
   if (count <= 0)
     return 0;
-  int w = item->size / 2;
-  int e = (item->id == 1 || item->id == 2) ? 2 : std::max(blockWords / w, 1);
-  e = std::min(e, item->count);
+  int w = item->m_size / 2;
+  int e = (id == 1 || id == 2) ? 2 : std::max(blockWords / w, 1);
+  e = std::min(e, item->m_count);
   int blockWordsNow = e * w;
   int remaining = w * count;
   std::vector<uint8_t> wire;
@@ -101,10 +100,9 @@ int WriteItemBlocks(const TransferItem* item, uint8_t address, int blockWords, i
       e = remaining / w;
     }
     wire.resize(static_cast<size_t>(blockWordsNow) * 2);
-    TurnElements(item->data + static_cast<size_t>(first) * static_cast<size_t>(item->size),
-                 wire.data(), item->size, e, item->kind, item->id);
-    CPbxPacket packet(CMD_WRITE_ITEM, address);
-    PutHeader(packet, item->id, first, blockWordsNow);
+    ElementsToWire(id, *item, first, e, wire.data());
+    CPbxPacket packet(CMD_WRITE_ITEM, static_cast<uint8_t>(address));
+    PutHeader(packet, id, first, blockWordsNow);
     for (uint8_t b : wire)
       packet.PutByte(b);
     packet.Finish();
@@ -118,7 +116,7 @@ int WriteItemBlocks(const TransferItem* item, uint8_t address, int blockWords, i
     first += e;
     remaining -= blockWordsNow;
     if (step)
-      step();
+      step->StepIt();
   }
   return 0;
 }

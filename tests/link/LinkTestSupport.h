@@ -59,12 +59,6 @@ public:
   bool mainWindow = true;
 };
 
-// The items the transfer tests use, with the sizes and kinds of the current layout.
-inline std::vector<SimItem> TestItems() {
-  return {{1, 18, 700, 2},   {2, 16, 700, 1}, {3, 2, 32, 2},  {10, 2, 1, 2},
-          {146, 720, 22, 2}, {197, 4, 32, 4}, {201, 6, 1, 5}, {203, 272, 1, 5}};
-}
-
 // A simulated exchange on a pseudo-terminal, COM1 mapped to it, bridge and host installed;
 // the link is not yet created.
 class SimFixture : public ::testing::Test {
@@ -72,7 +66,6 @@ protected:
   void SetUp() override {
     SetUiBridge(&bridge);
     SetLinkHost(&host);
-    sim.SetItems(TestItems());
     ASSERT_EQ(sim.Start(), 0);
     host.WriteProfileString("CommDevices", "COM1", sim.DevicePath());
     SaveCommParam(0, 9600, 8, 0, 0, 0);

@@ -1,6 +1,6 @@
 #include "tools/zbsim/ZbSim.h"
 
-#include "link/ItemWire.h"
+#include "sysdata/SysData.h"
 
 #include <cerrno>
 #include <cstring>
@@ -34,23 +34,10 @@ Clock::duration LineTime(size_t bytes, int rate) {
 
 } // namespace
 
-CZbSim::CZbSim() = default;
+CZbSim::CZbSim() : m_data(std::make_unique<CSysData>()) {}
 
 CZbSim::~CZbSim() {
   Stop();
-}
-
-void CZbSim::SetItems(const std::vector<SimItem>& items) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_items.clear();
-  m_index.clear();
-  size_t offset = 0;
-  for (const SimItem& it : items) {
-    m_index[it.id] = m_items.size();
-    m_items.push_back({it, offset});
-    offset += static_cast<size_t>(it.size) * static_cast<size_t>(it.count);
-  }
-  m_image.assign(offset, 0);
 }
 
 int CZbSim::Start() {
@@ -242,26 +229,24 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
     if (params < 8)
       return error(kStatusBadRequest);
     int id = Word(frame, 4);
-    size_t first = Word(frame, 6);
+    int first = Word(frame, 6);
     size_t words = Word(frame, 8);
-    auto it = m_index.find(id);
-    if (it == m_index.end())
+    CSysItemInfo* item = m_data->GetItem(id);
+    if (!item)
       return error(kStatusBadRequest);
-    const Placed& pl = m_items[it->second];
-    size_t size = static_cast<size_t>(pl.item.size);
+    size_t size = static_cast<size_t>(item->m_size);
     size_t bytes = words * 2;
-    if (bytes == 0 || bytes % size != 0 || first * size + bytes > size * pl.item.count)
+    if (bytes == 0 || bytes % size != 0)
       return error(kStatusBadRequest);
     int elements = static_cast<int>(bytes / size);
-    uint8_t* at = m_image.data() + pl.offset + first * size;
     if (command == 1) {
       std::vector<uint8_t> data(bytes);
-      TurnElements(at, data.data(), pl.item.size, elements, pl.item.kind, id);
+      if (!ElementsToWire(id, *item, first, elements, data.data()))
+        return error(kStatusBadRequest);
       return MakeFrame(kAnswerKind, 1, 0, data);
     }
-    if (params != 8 + bytes)
+    if (params != 8 + bytes || !ElementsFromWire(id, *item, first, elements, frame.data() + 12))
       return error(kStatusBadRequest);
-    TurnElements(frame.data() + 12, at, pl.item.size, elements, pl.item.kind, id);
     return MakeFrame(kAnswerKind, 0, 0, {});
   }
   default:
@@ -392,14 +377,18 @@ void CZbSim::WritePaced(const uint8_t* bytes, size_t count) {
 
 void CZbSim::FillZero() {
   std::lock_guard<std::mutex> lock(m_mutex);
-  std::fill(m_image.begin(), m_image.end(), 0);
+  std::fill(m_data->m_dataArea.begin(), m_data->m_dataArea.end(), 0);
 }
 
 void CZbSim::FillRandom(uint32_t seed) {
   std::lock_guard<std::mutex> lock(m_mutex);
+  // The items' bytes only: the pad bytes before 32-bit items stay zero, as in any image.
   std::mt19937 gen(seed);
-  for (auto& b : m_image)
-    b = static_cast<uint8_t>(gen());
+  for (int id : m_data->ItemIds()) {
+    CSysItemInfo* item = m_data->GetItem(id);
+    for (size_t i = 0; i < item->Bytes(); ++i)
+      item->m_data[i] = static_cast<uint8_t>(gen());
+  }
 }
 
 int CZbSim::LoadRawDump(const std::string& path) {
@@ -409,42 +398,38 @@ int CZbSim::LoadRawDump(const std::string& path) {
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (bytes.size() != m_image.size())
+  if (bytes.size() != m_data->m_dataArea.size())
     return EINVAL;
-  m_image = std::move(bytes);
+  std::copy(bytes.begin(), bytes.end(), m_data->m_dataArea.begin());
   return 0;
 }
 
 std::vector<uint8_t> CZbSim::Image() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_image;
+  return m_data->m_dataArea;
 }
 
 void CZbSim::SetImage(const std::vector<uint8_t>& image) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (image.size() == m_image.size())
-    m_image = image;
+  if (image.size() == m_data->m_dataArea.size())
+    std::copy(image.begin(), image.end(), m_data->m_dataArea.begin());
 }
 
 std::vector<uint8_t> CZbSim::ItemBytes(int id) const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  auto it = m_index.find(id);
-  if (it == m_index.end())
+  const CSysItemInfo* item = m_data->GetItem(id);
+  if (!item)
     return {};
-  const Placed& pl = m_items[it->second];
-  auto begin = m_image.begin() + static_cast<long>(pl.offset);
-  return std::vector<uint8_t>(begin, begin + static_cast<long>(pl.item.size) * pl.item.count);
+  return std::vector<uint8_t>(item->m_data, item->m_data + item->Bytes());
 }
 
 void CZbSim::SetItemBytes(int id, const std::vector<uint8_t>& bytes) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  auto it = m_index.find(id);
-  if (it == m_index.end())
+  CSysItemInfo* item = m_data->GetItem(id);
+  if (!item)
     return;
-  const Placed& pl = m_items[it->second];
-  size_t n = std::min(bytes.size(), static_cast<size_t>(pl.item.size) * pl.item.count);
-  std::copy(bytes.begin(), bytes.begin() + static_cast<long>(n),
-            m_image.begin() + static_cast<long>(pl.offset));
+  std::copy(bytes.begin(), bytes.begin() + static_cast<long>(std::min(bytes.size(), item->Bytes())),
+            item->m_data);
 }
 
 void CZbSim::SetVersion(const std::string& version) {

@@ -2,25 +2,21 @@
 // The simulated exchange: a pseudo-terminal whose device end the program opens as its serial
 // port, and a thread that speaks the exchange's side of the framed protocol on the other end:
 // the software version (command 4) and item read and write (commands 1 and 0) on an image of
-// its own, with switches for the faults of a real line.
+// its own (a system data image of the current layout), with switches for the faults of a real
+// line.
+
+class CSysData;
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
-
-// One item of the simulator's image.
-struct SimItem {
-  int id;
-  int size;  // element size in bytes
-  int count; // elements
-  int kind;  // KIND_BYTE, KIND_WORD, KIND_DWORD, KIND_MIXED
-};
 
 // A fault applied to one reply.
 enum SimFault {
@@ -45,9 +41,6 @@ public:
   CZbSim(const CZbSim&) = delete;
   CZbSim& operator=(const CZbSim&) = delete;
 
-  // The image: items back to back in the order given, every value little-endian as in the
-  // program's image. Call before Start().
-  void SetItems(const std::vector<SimItem>& items);
   // Opens the pseudo-terminal (raw mode) and starts serving; 0 or an errno.
   int Start();
   // Stops serving and closes the pseudo-terminal.
@@ -59,8 +52,10 @@ public:
 
   // Image contents.
   void FillZero();
+  // Random item bytes from a seed (the pad bytes stay zero).
   void FillRandom(uint32_t seed);
-  // A raw dump of the image (as Image() gives it); 0, or an errno / EINVAL for a wrong size.
+  // The image is the data area of a system data image of the current layout (zero-filled at
+  // first). A raw dump is such a data area; 0, or an errno / EINVAL for a wrong size.
   int LoadRawDump(const std::string& path);
   std::vector<uint8_t> Image() const;
   void SetImage(const std::vector<uint8_t>& image);
@@ -100,10 +95,6 @@ public:
                                         const std::vector<uint8_t>& data);
 
 private:
-  struct Placed {
-    SimItem item;
-    size_t offset;
-  };
   struct PendingFault {
     SimFault fault;
     int param;
@@ -119,9 +110,7 @@ private:
 
   mutable std::mutex m_mutex; // image, switches, log
   std::mutex m_writeMutex;    // writes on the line
-  std::vector<Placed> m_items;
-  std::map<int, size_t> m_index;
-  std::vector<uint8_t> m_image;
+  std::unique_ptr<CSysData> m_data;
   std::string m_version = "Q301ZB470  /1.00";
   bool m_silent = false;
   int m_delayMs = 0;
