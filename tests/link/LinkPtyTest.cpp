@@ -1,5 +1,6 @@
 #include "link/CommLink.h"
 #include "link/Commcode.h"
+#include "link/IsdnChannel.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
@@ -282,6 +283,64 @@ TEST_F(LinkPtyTest, UnlockedMailboxPostsDataArrivedAndKeepsTheBytes) {
     std::this_thread::sleep_for(milliseconds(5));
   }
   EXPECT_EQ(raw.Bytes(), CZbSim::MakeFrame(0x40, 0, 3, {9}));
+}
+
+} // namespace
+
+namespace {
+
+class FakeIsdn : public IIsdnChannel {
+public:
+  int Receive(uint8_t* buf, int size, int) override {
+    std::lock_guard<std::mutex> lock(m);
+    if (gone)
+      return -9999;
+    int n = std::min(size, static_cast<int>(incoming.size()));
+    std::copy(incoming.begin(), incoming.begin() + n, buf);
+    incoming.erase(incoming.begin(), incoming.begin() + n);
+    return n;
+  }
+  int Send(const uint8_t* bytes, int count) override {
+    std::lock_guard<std::mutex> lock(m);
+    sent.insert(sent.end(), bytes, bytes + count);
+    return 0;
+  }
+  std::mutex m;
+  std::vector<uint8_t> incoming, sent;
+  bool gone = false;
+};
+
+TEST_F(LinkPtyTest, IsdnLinkWorksThroughItsChannel) {
+  FakeIsdn isdn;
+  SetIsdnChannel(&isdn);
+  CCommLink* link = GetCommLink(LINK_ISDN, -1);
+  ASSERT_NE(link, nullptr);
+  EXPECT_TRUE(link->IsCtsOn()) << "no line at all, still true";
+  link->ClearDtr(); // nothing on an ISDN link
+  CPbxPacket p(CMD_READ_VERSION, ADDR_LOCAL);
+  p.PutByte(1);
+  p.Finish();
+  EXPECT_EQ(link->SendPacket(p), 6);
+  {
+    std::lock_guard<std::mutex> lock(isdn.m);
+    EXPECT_EQ(isdn.sent, (Bytes{0x00, 0x04, 0x00, 0x04, 0x01, 0x05}));
+    Bytes answer = CZbSim::MakeFrame(1, 4, 0, Bytes(16, 'v'));
+    isdn.incoming = answer;
+  }
+  CPbxFrame reply;
+  link->LockMailbox();
+  EXPECT_EQ(reply.WaitReply(), LINK_OK);
+  link->UnlockMailbox();
+  EXPECT_EQ(reply.m_dataLength, 16);
+  {
+    std::lock_guard<std::mutex> lock(isdn.m);
+    isdn.gone = true;
+  }
+  for (int i = 0; i < 200 && bridge.Count(CMD_LINK_LOST) == 0; ++i)
+    std::this_thread::sleep_for(milliseconds(5));
+  EXPECT_EQ(bridge.Count(CMD_LINK_LOST), 1);
+  DeleteCommLink();
+  SetIsdnChannel(nullptr);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -54,6 +55,12 @@ public:
   int RequestedConnKind() const override { return requested; }
   std::string MessageText(int id) override { return "<" + std::to_string(id) + ">"; }
   bool HasMainWindow() const override { return mainWindow; }
+  void PostToSmdrMonitor() override {
+    if (smdrMonitor)
+      ++smdrPosts;
+  }
+  bool smdrMonitor = false;
+  std::atomic<int> smdrPosts{0};
   int current = CONN_NONE;
   int requested = CONN_NONE;
   bool mainWindow = true;

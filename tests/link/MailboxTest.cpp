@@ -82,6 +82,7 @@ TEST_F(MailboxTest, FrameInThreePiecesIsJoinedByOneWait) {
 }
 
 TEST_F(MailboxTest, LockCountDecidesDataArrivedPost) {
+  host.smdrMonitor = true;
   Put(box, {0x00});
   EXPECT_EQ(bridge.Count(CMD_DATA_ARRIVED), 1);
   box.Lock();
@@ -90,6 +91,7 @@ TEST_F(MailboxTest, LockCountDecidesDataArrivedPost) {
   box.Unlock();
   Put(box, {0x02});
   EXPECT_EQ(bridge.Count(CMD_DATA_ARRIVED), 1) << "no post while locked";
+  EXPECT_EQ(host.smdrPosts.load(), 3) << "the SMDR monitor is told whatever the lock count";
   box.Unlock();
   box.Unlock(); // never below 0
   EXPECT_EQ(box.LockCount(), 0);
