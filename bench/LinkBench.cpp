@@ -88,6 +88,28 @@ void BM_ReadAllItemsUnpaced(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAllItemsUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One small item at a time, paced: the turn-around of each request shows against its short
+// line time.
+void BM_ReadSmallItemPaced(benchmark::State& state) {
+  const int rate = 115200;
+  Session s(rate);
+  if (!s.ok) {
+    state.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  s.sim.ClearRequests();
+  for (auto _ : state) {
+    if (s.data.ReadItem(nullptr, ADDR_LOCAL, 10, nullptr) != 0) {
+      state.SkipWithError("read failed");
+      return;
+    }
+  }
+  double bytes = static_cast<double>(s.sim.BytesReceived() + s.sim.BytesSent());
+  state.counters["line_time_per_request"] =
+      bytes * 10 / rate / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ReadSmallItemPaced)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();

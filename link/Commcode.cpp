@@ -16,9 +16,7 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -98,11 +96,6 @@ void CapiReadThread(int stopFd, CommMailbox* mailbox) {
   }
 }
 
-void LowerPriority() {
-  // Two steps below normal, as the reader always ran; best effort.
-  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 2);
-}
-
 } // namespace
 
 IIsdnChannel* IsdnChannel() {
@@ -143,15 +136,11 @@ int StartComm(int fd, int kind, CommMailbox* mailbox) {
   try {
     int stopFd = g_reader.stopFd;
     if (kind == LINK_ISDN)
-      g_reader.thread = std::thread([stopFd, mailbox] {
-        LowerPriority();
-        CapiReadThread(stopFd, mailbox);
-      });
+      g_reader.thread = std::thread([stopFd, mailbox] { CapiReadThread(stopFd, mailbox); });
     else
-      g_reader.thread = std::thread([fd, stopFd, mailbox] {
-        LowerPriority();
-        FdReadThread(fd, stopFd, mailbox);
-      });
+      // The reader waits on events only, so it runs at normal priority: a lowered one only
+      // delays each reply on a busy machine.
+      g_reader.thread = std::thread([fd, stopFd, mailbox] { FdReadThread(fd, stopFd, mailbox); });
   } catch (...) {
     ZB_TRACE("Unable to create Read thread");
     ::close(g_reader.stopFd);
