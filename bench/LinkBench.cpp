@@ -12,6 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -112,4 +116,13 @@ BENCHMARK(BM_ReadSmallItemPaced)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The benchmark maps COM1 to its pseudo-terminal in a profile of its own, never the user's.
+  std::string profile = "/tmp/zb470pc-link-bench-" + std::to_string(::getpid()) + ".ini";
+  ::setenv("ZB470PC_PROFILE", profile.c_str(), 1);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::remove(profile.c_str());
+  return 0;
+}

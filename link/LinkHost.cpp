@@ -2,18 +2,11 @@
 
 #include "link/LinkTypes.h"
 
+#include "platform/core/Profile.h"
+
 #include <atomic>
-#include <map>
-#include <mutex>
 
 namespace {
-
-std::mutex g_profileMutex;
-std::map<std::string, std::string> g_profile; // "section\nkey" -> value
-
-std::string ProfileKey(const std::string& section, const std::string& key) {
-  return section + '\n' + key;
-}
 
 ILinkHost g_default;
 std::atomic<ILinkHost*> g_host{&g_default};
@@ -44,15 +37,12 @@ void ILinkHost::WriteProfileInt(const std::string& section, const std::string& k
 
 std::string ILinkHost::GetProfileString(const std::string& section, const std::string& key,
                                         const std::string& def) {
-  std::lock_guard<std::mutex> lock(g_profileMutex);
-  auto it = g_profile.find(ProfileKey(section, key));
-  return it == g_profile.end() ? def : it->second;
+  return zb::profile().getString(section, key, def);
 }
 
 void ILinkHost::WriteProfileString(const std::string& section, const std::string& key,
                                    const std::string& value) {
-  std::lock_guard<std::mutex> lock(g_profileMutex);
-  g_profile[ProfileKey(section, key)] = value;
+  zb::profile().writeString(section, key, value);
 }
 
 ILinkHost& LinkHost() {
