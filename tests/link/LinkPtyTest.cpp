@@ -250,6 +250,8 @@ TEST_F(LinkPtyTest, GetCommLinkKeepsTheExistingLinkWhateverItsKind) {
   EXPECT_EQ(CurrentCommLink(), serial);
   DeleteCommLink();
   EXPECT_EQ(CurrentCommLink(), nullptr);
+  StopComm(); // with no reader running: nothing
+  EXPECT_FALSE(ReaderRunning());
 }
 
 TEST_F(LinkPtyTest, ReaderStopsPromptlyEvenWhileWaitingForRoom) {
