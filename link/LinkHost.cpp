@@ -1,5 +1,6 @@
 #include "link/LinkHost.h"
 
+#include "app/MessageText.h"
 #include "link/LinkTypes.h"
 
 #include "platform/core/Profile.h"
@@ -18,6 +19,10 @@ int ILinkHost::CurrentConnKind() const {
 }
 int ILinkHost::RequestedConnKind() const {
   return CONN_NONE;
+}
+
+std::string ILinkHost::MessageText(int id) {
+  return GetMessageText(id);
 }
 
 int ILinkHost::GetProfileInt(const std::string& section, const std::string& key, int def) {
