@@ -1,3 +1,5 @@
+// Frames and request packets of the exchange protocol.
+// messages: 30502 31001-31005 31007-31019
 #include "link/PbxFrame.h"
 
 #include "app/UiBridge.h"
