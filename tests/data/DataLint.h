@@ -1,0 +1,36 @@
+#pragma once
+// The data lint: which message numbers and language sections the program's sources ask for, and
+// which of them the shipped model/language folder lacks.
+//
+// What the scanner recognises in a source file (write your calls this way, or add a marker):
+//   - a call of GetMessageText, ShowMessage or ShowMessageBox whose first argument is a decimal
+//     literal:  GetMessageText(10019)   ShowMessage(10021, ...)
+//   - a call of FindLngSection or GetLngSectionValueAt whose first argument is a string
+//     literal:  FindLngSection("About")   GetLngSectionValueAt("PopupConnect", i)
+//   - marker comments for numbers and names computed at run time, one list per line:
+//       // messages: 20000-20099 31001-31019 10601
+//       // sections: "LIMTSystem" "LIMTExtension"
+//     (numbers separated by blanks or commas, a-b for a range; section names in double quotes).
+// A helper of your own that takes a message number or a section name as its first argument can
+// be added to kMessageFunctions or kSectionFunctions in DataLint.cpp.
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct TextUses {
+  std::map<int, std::string> messages;         // number -> first place ("file:line")
+  std::map<std::string, std::string> sections; // name -> first place
+};
+
+// Adds what text asks for; where names the file in the places recorded.
+void ScanSourceText(const std::string& text, const std::string& where, TextUses& uses);
+
+// Scans the C++ sources (.h, .hpp, .cpp, .cc, .inc) under root/<folder> for each folder.
+void ScanSourceTree(const std::string& root, const std::vector<std::string>& folders,
+                    TextUses& uses);
+
+// One line per message number or section that the model/language folder (language file,
+// convert.txt, Message.txt) lacks; empty when it has everything. Sets AppPaths() to the folder.
+std::vector<std::string> MissingTexts(const TextUses& uses, const std::string& installDir,
+                                      const std::string& model, const std::string& language);
