@@ -405,13 +405,13 @@ int32_t CZevGridCtrl::Invoke2(const MemberInfo& m, int32_t dispid, bool put,
   case DISPID_ZG_ROWISVISIBLE:
     if (!put) {
       CountVisibleCells();
-      *result = Variant::FromBool(idx[0] >= m_topRow && idx[0] < m_topRow + m_shownRows);
+      *result = Variant::FromBool(idx[0] >= m_topRow && idx[0] < int64_t(m_topRow) + m_shownRows);
     }
     break;
   case DISPID_ZG_COLISVISIBLE:
     if (!put) {
       CountVisibleCells();
-      *result = Variant::FromBool(idx[0] >= m_leftCol && idx[0] < m_leftCol + m_shownCols);
+      *result = Variant::FromBool(idx[0] >= m_leftCol && idx[0] < int64_t(m_leftCol) + m_shownCols);
     }
     break;
   case DISPID_ZG_READYSTATE:

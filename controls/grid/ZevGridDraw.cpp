@@ -174,7 +174,7 @@ void CZevGridCtrl::OnDraw(QPainter& target, const QRect& bounds) {
   const int32_t nc = NumCols();
   const int fontPixels = std::max(1, (83 * ResolutionY() + 360) / 720);
   int y = 2;
-  for (int32_t i = 0; i < nr && i < m_topRow + m_shownRows + 4; ++i) {
+  for (int32_t i = 0; i < nr && i < int64_t(m_topRow) + m_shownRows + 4; ++i) {
     if (i >= m_fixedRows && i < m_topRow)
       continue;
     const int h = m_heights[i];
@@ -403,7 +403,7 @@ int32_t CZevGridCtrl::UpdateHScrollBar(int w) {
   int64_t total = 0;
   for (int32_t t = 0; t < NumCols(); ++t)
     total += m_columns[t].width;
-  if ((m_scrollBars & 1) && w < total && m_cols - m_fixedCols > 1) {
+  if ((m_scrollBars & 1) && w < total && int64_t(m_cols) - m_fixedCols > 1) {
     SetBarPos(true, m_leftCol);
     SetBarRange(true, m_fixedCols, GetMaxLeftCol(w));
     SetBarPos(true, m_leftCol);
@@ -419,7 +419,7 @@ int32_t CZevGridCtrl::UpdateVScrollBar(int h) {
   int64_t total = 0;
   for (int32_t i = 0; i < std::min<int32_t>(m_rows, m_heights.size()); ++i)
     total += m_heights[i];
-  if ((m_scrollBars & 2) && h < total && m_rows - m_fixedRows > 1) {
+  if ((m_scrollBars & 2) && h < total && int64_t(m_rows) - m_fixedRows > 1) {
     SetBarPos(false, m_topRow);
     SetBarRange(false, m_fixedRows, GetMaxTopRow(h));
     SetBarPos(false, m_topRow);

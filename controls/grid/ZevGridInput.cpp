@@ -42,7 +42,7 @@ void CZevGridCtrl::OnMouseMove(int x, int y) {
     if ((m_allowUserResizing & 1) && y < RowHeightPx(0)) {
       int64_t sum = 0;
       for (int32_t t = 0; t < NumCols(); ++t) {
-        if (t >= m_fixedCols && (t < m_leftCol || t >= m_leftCol + m_shownCols))
+        if (t >= m_fixedCols && (t < m_leftCol || t >= int64_t(m_leftCol) + m_shownCols))
           continue;
         const int64_t leftEdge = sum;
         sum += m_columns[t].width;
@@ -56,7 +56,7 @@ void CZevGridCtrl::OnMouseMove(int x, int y) {
     } else if ((m_allowUserResizing & 2) && x < ColWidthPx(0)) {
       int64_t sum = 0;
       for (int32_t i = 0; i < NumRows(); ++i) {
-        if (i >= m_fixedRows && (i < m_topRow || i >= m_topRow + m_shownRows))
+        if (i >= m_fixedRows && (i < m_topRow || i >= int64_t(m_topRow) + m_shownRows))
           continue;
         const int64_t topEdge = sum;
         sum += m_heights[i];
@@ -152,7 +152,8 @@ void CZevGridCtrl::OnLButtonUp(int x, int y) {
 
 void CZevGridCtrl::OnKeyDown(int key) {
   const QSize cs = ClientSize();
-  int32_t r = m_row, c = m_col;
+  // Worked out in 64 bits: the counts and indexes are stored as the host wrote them.
+  int64_t r = m_row, c = m_col;
   switch (key) {
   case VK_PRIOR:
     r -= PageUpRows(cs.height());
@@ -161,7 +162,7 @@ void CZevGridCtrl::OnKeyDown(int key) {
     r += PageDownRows(cs.height());
     break;
   case VK_END:
-    c = m_cols - 1;
+    c = int64_t(m_cols) - 1;
     break;
   case VK_HOME:
     c = m_fixedCols;
@@ -182,23 +183,27 @@ void CZevGridCtrl::OnKeyDown(int key) {
     return;
   }
   m_events.Fire(ZG_EVENT_LEAVECELL);
-  m_row = r;
-  m_col = c;
   // Clamped into the grid: the upper bound wins so that the cell stays inside.
-  m_col = std::min(std::max(m_col, m_fixedCols), m_cols - 1);
-  if (m_col < m_leftCol)
-    m_leftCol = m_col;
-  if (m_col >= m_leftCol + m_fullCols)
-    m_leftCol = m_fixedCols + m_col - m_fullCols;
-  m_row = std::min(std::max(m_row, m_fixedRows), m_rows - 1);
-  if (m_row < m_topRow)
-    m_topRow = m_row;
-  if (m_row >= m_topRow + m_fullRows)
-    m_topRow = m_fixedRows + m_row - m_fullRows;
-  m_leftCol = std::max(std::min(m_leftCol, m_cols - m_fullCols - m_fixedCols + 1), m_fixedCols);
-  m_topRow = std::max(std::min(m_topRow, m_rows - m_fullRows - m_fixedRows + 1), m_fixedRows);
-  m_colSel = m_col;
-  m_rowSel = m_row;
+  c = std::min<int64_t>(std::max<int64_t>(c, m_fixedCols), int64_t(m_cols) - 1);
+  int64_t left = m_leftCol;
+  if (c < left)
+    left = c;
+  if (c >= left + m_fullCols)
+    left = int64_t(m_fixedCols) + c - m_fullCols;
+  r = std::min<int64_t>(std::max<int64_t>(r, m_fixedRows), int64_t(m_rows) - 1);
+  int64_t top = m_topRow;
+  if (r < top)
+    top = r;
+  if (r >= top + m_fullRows)
+    top = int64_t(m_fixedRows) + r - m_fullRows;
+  left = std::max<int64_t>(std::min<int64_t>(left, int64_t(m_cols) - m_fullCols - m_fixedCols + 1),
+                           m_fixedCols);
+  top = std::max<int64_t>(std::min<int64_t>(top, int64_t(m_rows) - m_fullRows - m_fixedRows + 1),
+                          m_fixedRows);
+  m_col = m_colSel = static_cast<int32_t>(c);
+  m_row = m_rowSel = static_cast<int32_t>(r);
+  m_leftCol = static_cast<int32_t>(left);
+  m_topRow = static_cast<int32_t>(top);
   UpdateHScrollBar(cs.width());
   UpdateVScrollBar(cs.height());
   ++m_invalidateCount;
