@@ -3,6 +3,18 @@
 // number, reporting events by dispatch number to their host, loaded from and saved to a stored
 // property stream. Plain C++; the control's window is handed out as an opaque pointer that the
 // Qt side (ComponentHost.h) turns into a QWidget.
+//
+// A control library (a shared library) plugs in like this:
+//  - its control class derives from QWidget and IComponent, answers Invoke by the dispatch ids
+//    of its interface, keeps an EventSource for Advise/Unadvise/Fire, and marks its window with
+//    MarkComponentWindow (ComponentHost.h);
+//  - it describes itself in a ClassInfo with a MemberInfo table of its members and events;
+//  - it exports, with C linkage, DllRegisterServer and DllUnregisterServer (calling
+//    RegisterLibrary/UnregisterLibrary of ComponentRegistry.h with its LibraryRegistration and
+//    ModulePathOf its own code), DllGetClassObject (a static IClassFactory for its class id,
+//    CLASS_E_CLASSNOTAVAILABLE for any other) and DllCanUnloadNow (S_FALSE).
+// zbregsvr calls the first two; CreateComponent / CreateHostedControl find the library in the
+// registry, load it and call DllGetClassObject.
 
 #include "platform/component/Variant.h"
 
@@ -101,8 +113,9 @@ struct ClassInfo {
   int eventCount;
 };
 
-// One created control. The control's window belongs to the parent window it was created in and
-// is destroyed with it; the component pointer is valid as long as that window lives.
+// One created control. The control and its window are one object: the window belongs to the
+// parent window it was created in and is destroyed with it (deleting the window destroys the
+// control); the component pointer is valid as long as that window lives.
 class IComponent : public IDispatch {
 public:
   virtual const ClassInfo& GetClassInfo() const = 0;

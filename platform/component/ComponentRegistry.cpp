@@ -223,6 +223,9 @@ int32_t RegisterLibrary(const LibraryRegistration& reg, const std::string& libra
   if (!file.Save(path))
     return SELFREG_E_TYPELIB;
 
+  // A class without the path of its library could never be created.
+  if (libraryPath.empty())
+    return SELFREG_E_CLASS;
   for (const ClassRegistration& c : reg.classes) {
     const std::string cs = classSection(c.classId);
     file.RemoveSection(cs);

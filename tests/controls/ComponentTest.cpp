@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -108,7 +109,8 @@ TEST(ComponentResult, EveryCodeHasAText) {
 }
 
 TEST(RegistryFile, KeepsSectionsWithLiteralNamesAndWritesCrLf) {
-  const std::string path = TempDir() + "/sub/components.ini";
+  const std::string dir = TempDir();
+  const std::string path = dir + "/sub/components.ini";
   zb::RegistryFile f;
   ASSERT_TRUE(f.Load(path)) << "a missing file is an empty registry";
   f.Set("CLSID\\{A}", "InprocServer32", "/x/lib a.so");
@@ -126,6 +128,7 @@ TEST(RegistryFile, KeepsSectionsWithLiteralNamesAndWritesCrLf) {
   EXPECT_FALSE(g.HasSection("CLSID\\{A}"));
   EXPECT_EQ(g.Sections(), std::vector<std::string>{"Other"});
   EXPECT_FALSE(g.Save("/proc/no-such-place/components.ini"));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ComponentRegistry, PathSitsBesideTheProfile) {

@@ -85,6 +85,19 @@ TEST_F(GridTest, SortSetsTheSharedKeyColumnAndLeavesRowHeights) {
   EXPECT_EQ(grid.GetTextMatrix(1, 2), "3,2");
 }
 
+TEST_F(GridTest, SortZeroStillResetsTheSizeHistoryAndRepaints) {
+  Fill(4, 3, 1, 1);
+  ctrl->OnSize(333, 222);
+  ctrl->OnSize(333, 222);
+  const int repaints = ctrl->invalidateCount();
+  grid.SetSort(0);
+  EXPECT_EQ(grid.GetSort(), 0);
+  // The history starts again from 0 with the client width as its only real entry.
+  EXPECT_EQ(ctrl->widthHistory(), (std::vector<int32_t>{ctrl->ClientSize().width(), 0}));
+  EXPECT_GT(ctrl->invalidateCount(), repaints);
+  EXPECT_EQ(Column(1, 1), (std::vector<std::string>{"1,1", "2,1", "3,1"}));
+}
+
 TEST_F(GridTest, SortWithKeyColumnOutsideTheGridReordersNothing) {
   Fill(4, 1, 1, 0);
   grid.SetCol(0); // a grid of one column has no tie column
@@ -186,7 +199,10 @@ TEST_F(GridTest, AddItemWithANegativeIndexIsIgnored) {
 TEST_F(GridTest, RemoveItemMovesRowsUpAndKeepsTheCurrentRowInside) {
   Fill(5, 2, 1, 1);
   grid.SetRow(4);
+  grid.SetRowHeight(2, 600); // heights belong to the position, not to the row's cells
   grid.RemoveItem(2);
+  EXPECT_EQ(grid.GetRowHeight(2), 600);
+  EXPECT_EQ(grid.GetRowHeight(3), 255);
   EXPECT_EQ(grid.GetRows(), 4);
   EXPECT_EQ(Column(0), (std::vector<std::string>{"0,0", "1,0", "3,0", "4,0"}));
   EXPECT_EQ(grid.GetRow(), 3);
@@ -197,6 +213,13 @@ TEST_F(GridTest, RemoveItemMovesRowsUpAndKeepsTheCurrentRowInside) {
   grid.RemoveItem(9);
   grid.RemoveItem(-1);
   EXPECT_EQ(grid.GetRows(), 3);
+  // Removing repaints but does not mark the control modified.
+  std::vector<uint8_t> saved;
+  ctrl->Save(saved);
+  const int repaints = ctrl->invalidateCount();
+  grid.RemoveItem(1);
+  EXPECT_FALSE(ctrl->IsDirty());
+  EXPECT_GT(ctrl->invalidateCount(), repaints);
 }
 
 TEST_F(GridTest, ClearEmptiesCellsAndResetsAlignments) {
@@ -402,6 +425,10 @@ TEST_F(GridTest, GridsShareMouseValuesAndSort) {
   EXPECT_EQ(second.GetSort(), 6);
   second.SetMouseCol(3);
   EXPECT_EQ(grid.GetMouseCol(), 3);
+  // The pointer over one grid sets what the other reads.
+  ctrl->OnMouseMove(150, 20);
+  EXPECT_EQ(second.GetMouseRow(), 1);
+  EXPECT_EQ(second.GetMouseCol(), 1);
   // Constructing a grid puts the mouse values back to 0; Sort keeps its value.
   delete new CZevGridCtrl(host.get());
   EXPECT_EQ(grid.GetMouseRow(), 0);

@@ -3,6 +3,7 @@
 #include "GridTestSupport.h"
 
 #include <QImage>
+#include <QTest>
 
 namespace {
 constexpr int kColW = 40; // pixels (600 twips at 96 dpi)
@@ -121,4 +122,22 @@ TEST_F(GridPaint, BitmapPictureDrawnIconNot) {
   EXPECT_EQ(At(img, CellRect(3, 3), 3 + 9, 3 + 9), QColor(255, 0, 0));
   EXPECT_NE(At(img, CellRect(3, 3), 3 + 10, 6), QColor(255, 0, 0));
   EXPECT_NE(At(img, CellRect(3, 5), 5, 6), QColor(255, 0, 0));
+}
+
+TEST_F(GridPaint, FocusFrameOnlyWhileTheGridHasTheFocus) {
+  grid.SetFocusRect(1);
+  grid.SetRow(2);
+  grid.SetCol(2);
+  grid.SetTextMatrix(2, 2, "");
+  const QRect cell = CellRect(2, 2);
+  // The frame runs along the cell's left edge, inside the grid lines.
+  EXPECT_EQ(At(Render(), cell, 0, 8), QColor(255, 255, 255));
+  host->show();
+  QApplication::setActiveWindow(host.get());
+  ctrl->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return ctrl->hasFocus(); }));
+  EXPECT_EQ(At(Render(), cell, 0, 8), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(At(Render(), cell, kColW - 2, 8), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(At(Render(), cell, 20, kRowH - 2), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(At(Render(), CellRect(2, 3), 0, 8), QColor(255, 255, 255));
 }

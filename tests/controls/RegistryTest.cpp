@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <dlfcn.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -26,6 +27,7 @@ protected:
     lib = ::dlopen(ZEVGRID_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << ::dlerror();
   }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   int32_t Call(const char* entry) {
     auto fn = reinterpret_cast<ZbDllRegisterServerFn>(::dlsym(lib, entry));
     return fn ? fn() : -1;
@@ -86,6 +88,24 @@ TEST_F(Registry, RegisterIntoAPlaceThatCannotBeWrittenFailsAtTheTypeLibrary) {
   ::setenv("ZB470PC_PROFILE", "/proc/no-such-place/ZB470PC.ini", 1);
   EXPECT_EQ(Call("DllRegisterServer"), zb::SELFREG_E_TYPELIB);
   EXPECT_EQ(Call("DllUnregisterServer"), zb::SELFREG_E_TYPELIB);
+}
+
+TEST_F(Registry, ClassesWithoutALibraryPathFailAfterTheTypeLibrary) {
+  const zb::LibraryRegistration reg = {"{11111111-2222-3333-4444-555555555555}",
+                                       "TestLib",
+                                       "1.0",
+                                       "Test.hlp",
+                                       "Test module",
+                                       {{"{11111111-2222-3333-4444-555555555556}", "TEST.Ctrl.1",
+                                         "Test Control", true, 0x20191, 1}}};
+  EXPECT_EQ(zb::RegisterLibrary(reg, ""), zb::SELFREG_E_CLASS);
+  zb::RegistryFile f = File();
+  EXPECT_TRUE(f.HasSection("TypeLib\\{11111111-2222-3333-4444-555555555555}\\1.0"));
+  EXPECT_FALSE(f.HasSection("CLSID\\{11111111-2222-3333-4444-555555555556}"));
+  EXPECT_EQ(zb::RegisterLibrary(reg, "/x/test.so"), zb::S_OK);
+  EXPECT_EQ(zb::RegisteredLibrary("{11111111-2222-3333-4444-555555555556}"), "/x/test.so");
+  EXPECT_EQ(zb::UnregisterLibrary(reg), zb::S_OK);
+  EXPECT_EQ(zb::RegisteredLibrary("{11111111-2222-3333-4444-555555555556}"), "");
 }
 
 TEST_F(Registry, CreatingAClassThatIsNotRegisteredFails) {
