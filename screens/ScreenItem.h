@@ -200,6 +200,10 @@ private:
   // The sub-item chosen by the selector text for the mixed header item `header` of the grid's
   // section, or null.
   CScreenItem* ChooseSubItem(IColumnFunc* cf, CScreenItem* header, const std::string& selector);
+  // The sub-item that serves a cell of the mixed header item at headerIndex of the grid's
+  // section: chosen by the selector cell of data row dataRow (grid column gridCol in a vertical
+  // section), its trailing white space removed when trim is set; null when none does.
+  CScreenItem* SubItemFor(IColumnFunc* cf, int headerIndex, int dataRow, int gridCol, bool trim);
   // The header item at index in the grid's section, or null.
   CScreenItem* HeaderItem(IColumnFunc* cf, int index);
 };

@@ -178,16 +178,25 @@ bool IsVertical(IScreenDocument* doc, IColumnFunc* cf) {
 
 } // namespace
 
+CScreenItem* CMixedItem::SubItemFor(IColumnFunc* cf, int headerIndex, int dataRow, int gridCol,
+                                    bool trim) {
+  CScreenItem* header = HeaderItem(cf, headerIndex);
+  if (header == nullptr)
+    return nullptr;
+  // The selector cell: in the item's row at its selector column, or in a vertical section in
+  // the cell's grid column at the selector's data row.
+  std::string selector = IsVertical(GetDocument(), cf)
+                             ? cf->GetCellText(header->m_selComboRows - 1, gridCol)
+                             : cf->GetCellText(dataRow, header->m_selComboRows);
+  if (trim)
+    selector.resize(StripTrailingSpace(selector).size());
+  return ChooseSubItem(cf, header, selector);
+}
+
 std::string CMixedItem::GetText(IColumnFunc* cf, int row, int col, int& error) {
   error = 0;
-  CScreenItem* header = HeaderItem(cf, col);
-  CScreenItem* sub = nullptr;
-  if (header != nullptr) {
-    const bool vertical = IsVertical(GetDocument(), cf);
-    const std::string selector = vertical ? cf->GetCellText(header->m_selComboRows - 1, row + 1)
-                                          : cf->GetCellText(row, header->m_selComboRows);
-    sub = ChooseSubItem(cf, header, std::string(StripTrailingSpace(selector)));
-  }
+  // In a vertical section the cell being read lies in grid column row + 1.
+  CScreenItem* sub = SubItemFor(cf, col, row, row + 1, true);
   if (sub == nullptr) {
     error = -1;
     return std::string();
@@ -204,14 +213,7 @@ std::string CMixedItem::GetText(IColumnFunc* cf, int row, int col, int& error) {
 }
 
 int CMixedItem::SetText(IColumnFunc* cf, int row, int col, std::string text) {
-  CScreenItem* header = HeaderItem(cf, col);
-  CScreenItem* sub = nullptr;
-  if (header != nullptr) {
-    const bool vertical = IsVertical(GetDocument(), cf);
-    const std::string selector = vertical ? cf->GetCellText(header->m_selComboRows - 1, cf->Col())
-                                          : cf->GetCellText(cf->Row(), header->m_selComboRows);
-    sub = ChooseSubItem(cf, header, selector);
-  }
+  CScreenItem* sub = cf ? SubItemFor(cf, col, cf->Row(), cf->Col(), false) : nullptr;
   if (sub == nullptr)
     return 0;
   switch (sub->m_subKind) {
@@ -252,13 +254,8 @@ void CMixedItem::CreateEditor(IColumnFunc* cf) {
   if (cf == nullptr)
     return;
   const bool vertical = IsVertical(GetDocument(), cf);
-  CScreenItem* header = HeaderItem(cf, vertical ? cf->Row() + 1 : cf->Col());
-  CScreenItem* sub = nullptr;
-  if (header != nullptr) {
-    const std::string selector = vertical ? cf->GetCellText(header->m_selComboRows - 1, cf->Col())
-                                          : cf->GetCellText(cf->Row(), header->m_selComboRows);
-    sub = ChooseSubItem(cf, header, selector);
-  }
+  CScreenItem* sub =
+      SubItemFor(cf, vertical ? cf->Row() + 1 : cf->Col(), cf->Row(), cf->Col(), false);
   if (sub == nullptr) {
     cf->SetCellText(cf->Row(), cf->Col(), kNoValueText);
     UiBridge().SetStatusText(GetMessageText(20301));
