@@ -11,10 +11,11 @@ function(zb_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE
     ZB_SOURCE_DIR="${ZB_SOURCE_DIR}" ZB_DATA_DIR="${ZB_DATA_DIR}" ZB_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  set(env "ZB470PC_PROFILE=${CMAKE_BINARY_DIR}/test-home/${T_NAME}/ZB470PC.ini")
+  # One value per property: a list in ENVIRONMENT would be split into separate properties.
+  set(props ENVIRONMENT "ZB470PC_PROFILE=${CMAKE_BINARY_DIR}/test-home/${T_NAME}/ZB470PC.ini")
   if(T_GUI)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    list(APPEND props ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+    PROPERTIES ${props} TIMEOUT 120)
 endfunction()

@@ -1,0 +1,52 @@
+#pragma once
+// The installation step for one user: points the profile at the folder that holds the model
+// folders, merges the installation's profile values into the user's profile where keys are
+// missing, and provides the dealer password's hash.
+
+#include "platform/core/Profile.h"
+
+#include <functional>
+#include <string>
+
+namespace zbinstall {
+
+enum InstallResult {
+  INSTALL_OK = 0,
+  INSTALL_NO_DATA = 1,     // the data folder does not exist
+  INSTALL_COPY_FAILED = 2, // a read-only data folder could not be copied
+  INSTALL_PROFILE = 3,     // the profile could not be written
+  INSTALL_BAD_VALUES = 4,  // the installation's values file exists but cannot be read
+  INSTALL_SECRET = 5,      // the dealer password could not be hashed
+};
+
+struct InstallReport {
+  std::string installDir;        // what "Main"/"Install Dir" now holds
+  bool copied = false;           // the data folder was copied to a writable place
+  bool valuesMissing = false;    // no ZB470PC-install.ini in the data folder
+  int keysAdded = 0;             // installation values merged into the profile
+  std::string newDealerPassword; // set when one was generated: to be shown once
+};
+
+// The installation's profile values inside the data folder.
+extern const char* const kInstallValuesFile; // "ZB470PC-install.ini"
+// Profile key of the dealer password's hash, in section "Main".
+extern const char* const kDealerPasswordKey; // "Dealer pwd"
+
+// The writable copy of a read-only data folder: $XDG_DATA_HOME/zb470pc
+// ($XDG_DATA_HOME defaults to ~/.local/share).
+std::string defaultCopyFolder();
+
+struct InstallOptions {
+  std::string dataDir;    // the shipped data folder (the repository's data/)
+  std::string copyFolder; // where a read-only data folder is copied to
+  // The dealer password to install; empty: keep the installed one, or generate one when there
+  // is none.
+  std::string dealerPassword;
+  // Whether files can be created in a folder; null: found out by creating one.
+  std::function<bool(const std::string&)> canWriteIn;
+};
+
+// Runs the installation into profile.
+int Install(zb::Profile& profile, const InstallOptions& options, InstallReport& report);
+
+} // namespace zbinstall
