@@ -4,8 +4,10 @@ target_sources(zb_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ScreenText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemRoutes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenDocumentBinding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenItemsEdit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenItemsCombo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenSection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenDefs.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ScreenDefsItems.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenDefsItems.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextFields.cpp)
