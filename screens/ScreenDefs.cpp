@@ -225,6 +225,9 @@ void CScreenDefs::ParseRowLabels(CScreenSection& section, CLineSource& file) {
       if (!FormatOneInt(format, from, text))
         continue; // not a format of one integer: the line is ignored
       const int64_t last = std::min<int64_t>(to, int64_t{from} + kMaxRows - 1);
+      if (last >= from)
+        section.m_rowCaptions.reserve(section.m_rowCaptions.size() +
+                                      static_cast<size_t>(last - from + 1));
       for (int64_t n = from; n <= last; ++n) {
         FormatOneInt(format, n, text);
         section.m_rowCaptions.push_back(text);
@@ -308,6 +311,8 @@ void CScreenDefs::ParseRowList(std::string_view line, CRowList& list, bool allow
     const size_t all = line.find("all=");
     if (all != std::string_view::npos) {
       const int n = std::min(ScreenInt(line.substr(all + 4)), kMaxRows);
+      if (n > 0)
+        list.reserve(list.size() + static_cast<size_t>(n));
       for (int r = 0; r < n; ++r)
         list.push_back(r);
       return;
@@ -367,8 +372,9 @@ void CScreenDefs::ParseMixedReloadAll(std::string_view line, int& row,
 }
 
 bool CScreenDefs::ParseValueLine(std::string_view line, bool numbered, CComboChoiceList& list) {
-  std::vector<std::string_view> pieces;
-  std::vector<std::string_view> parts;
+  // Kept between calls: value lines are the most frequent lines of a description.
+  thread_local std::vector<std::string_view> pieces;
+  thread_local std::vector<std::string_view> parts;
   if (!numbered) {
     if (SplitText(line, ',', pieces) != 2 || SplitText(pieces[1], '=', parts) != 2)
       return false;
@@ -385,6 +391,8 @@ bool CScreenDefs::ParseValueLine(std::string_view line, bool numbered, CComboCho
   if (!FormatOneInt(format, from, text))
     return false; // not a format of one integer
   const int64_t last = std::min<int64_t>(to, int64_t{from} + kMaxRows - 1);
+  if (last >= from)
+    list.reserve(list.size() + static_cast<size_t>(last - from + 1));
   for (int64_t n = from; n <= last; ++n) {
     FormatOneInt(format, n, text);
     list.push_back({ConvertLineBreak(text), static_cast<int>(static_cast<uint32_t>(n + base))});
