@@ -60,7 +60,8 @@ TEST(ScreenItemKinds, KindTestsTellEveryClass) {
       {std::make_unique<CVertMixedItem>(), 1, 0, 0, 0},
   };
   for (Case& c : cases) {
-    SCOPED_TRACE(typeid(*c.item).name());
+    const CScreenItem& item = *c.item;
+    SCOPED_TRACE(typeid(item).name());
     EXPECT_EQ(c.item->IsMixedItem(), c.mixed);
     EXPECT_EQ(c.item->IsCheckItem(), c.check);
     EXPECT_EQ(c.item->IsButtonItem(), c.button);

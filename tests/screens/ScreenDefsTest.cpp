@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <typeinfo>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -23,6 +24,12 @@ CScreenSection& Only(const std::unique_ptr<CScreenDefs>& defs, const std::string
 // A section holding one header with the given lines.
 std::string Header(const std::string& lines) {
   return "<Section S>\n<header>\n" + lines + "</header>\n</Section>\n";
+}
+
+// The dynamic class of an item.
+const std::type_info& KindOf(const std::unique_ptr<CScreenItem>& item) {
+  const CScreenItem& ref = *item;
+  return typeid(ref);
 }
 
 } // namespace
@@ -367,15 +374,15 @@ TEST(ScreenDefsGrammar, DirectionChosenWhenEachBlockOpens) {
   CScreenSection& s = Only(defs);
   EXPECT_EQ(s.m_direction, 1); // a line naming neither keeps the direction
   ASSERT_EQ(s.m_items.size(), 7u);
-  EXPECT_EQ(typeid(*s.m_items[0]), typeid(CEditItem));
-  EXPECT_EQ(typeid(*s.m_items[1]), typeid(CVertEditItem));
-  EXPECT_EQ(typeid(*s.m_items[2]), typeid(CVertComboItem));
-  EXPECT_EQ(typeid(*s.m_items[3]), typeid(CVertButtonItem));
-  EXPECT_EQ(typeid(*s.m_items[4]), typeid(CVertCheckItem));
-  EXPECT_EQ(typeid(*s.m_items[5]), typeid(CVertMixedItem));
-  EXPECT_EQ(typeid(*s.m_items[6]), typeid(CScreenItem));
+  EXPECT_EQ(KindOf(s.m_items[0]), typeid(CEditItem));
+  EXPECT_EQ(KindOf(s.m_items[1]), typeid(CVertEditItem));
+  EXPECT_EQ(KindOf(s.m_items[2]), typeid(CVertComboItem));
+  EXPECT_EQ(KindOf(s.m_items[3]), typeid(CVertButtonItem));
+  EXPECT_EQ(KindOf(s.m_items[4]), typeid(CVertCheckItem));
+  EXPECT_EQ(KindOf(s.m_items[5]), typeid(CVertMixedItem));
+  EXPECT_EQ(KindOf(s.m_items[6]), typeid(CScreenItem));
   ASSERT_EQ(s.m_subItems.size(), 1u);
-  EXPECT_EQ(typeid(*s.m_subItems[0]), typeid(CVertMixedItem));
+  EXPECT_EQ(KindOf(s.m_subItems[0]), typeid(CVertMixedItem));
   EXPECT_EQ(Only(defs, "H").m_direction, 0); // "horizontal" is tested first
 }
 
