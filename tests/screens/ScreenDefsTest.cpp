@@ -404,3 +404,101 @@ TEST(ScreenDefsGrammar, MissingEndLineRunsToTheEndOfTheFile) {
   EXPECT_THAT(s.m_items[0]->m_disableRows, ElementsAre(1));
   EXPECT_EQ(defs->Lookup("T"), nullptr);
 }
+
+namespace {
+
+// The item a one-line block fixture creates: the header item, or for a mixed sub-item block
+// (wrapped in a mixed item) the sub-item.
+CScreenItem* BlockItem(const std::unique_ptr<CScreenDefs>& defs, const std::string& block) {
+  CScreenSection* s = defs->Lookup("S");
+  if (s == nullptr)
+    return nullptr;
+  if (block == "mixededit" || block == "mixedcombo")
+    return s->m_subItems.empty() ? nullptr : s->m_subItems[0].get();
+  return s->m_items.empty() ? nullptr : s->m_items[0].get();
+}
+
+// A header with one block holding line; a mixed sub-item block is wrapped in a mixed item.
+std::string BlockText(const std::string& block, const std::string& line) {
+  std::string body = "<" + block + ">\n" + line + "\n</" + block + ">\n";
+  if (block == "mixededit" || block == "mixedcombo")
+    body = "<mixeditem>\n" + body + "</mixeditem>\n";
+  return Header(body);
+}
+
+} // namespace
+
+TEST(ScreenDefsGrammar, EveryRowListTagOfEveryBlock) {
+  struct Case {
+    const char* block;
+    const char* line;
+    CRowList CScreenItem::*list;
+    CRowList rows;
+  } cases[] = {
+      {"edititem", "<disablerows all=2>", &CScreenItem::m_disableRows, {0, 1}},
+      {"edititem", "<nostrrows 4>", &CScreenItem::m_noStrRows, {4}},
+      {"edititem", "<graycolor all=1>", &CScreenItem::m_grayRows, {0}},
+      {"edititem", "<inputrows 6>", &CScreenItem::m_inputRows, {6}},
+      {"edititem", "<reloaditem 7>", &CScreenItem::m_reloadItemRows, {7}},
+      {"edititem", "<onstrdisablerows 8>", &CScreenItem::m_onStrDisableRows, {8}},
+      {"edititem", "<nopaste 9>", &CScreenItem::m_noPasteRows, {9}},
+      {"edititem", "<notdeletedisrows all=1>", &CScreenItem::m_notDeleteDisRows, {0}},
+      {"comboitem", "<disablerows 1,2>", &CScreenItem::m_disableRows, {1, 2}},
+      {"comboitem", "<nostrrows all=1>", &CScreenItem::m_noStrRows, {0}},
+      {"comboitem", "<mixedindex all=3>", &CScreenItem::m_mixedIndex, {3}},
+      {"comboitem", "<graycolor 5>", &CScreenItem::m_grayRows, {5}},
+      {"comboitem", "<reloaditem all=2>", &CScreenItem::m_reloadItemRows, {2}},
+      {"comboitem", "<nopaste 3>", &CScreenItem::m_noPasteRows, {3}},
+      {"buttonitem", "<disablerows 1>", &CScreenItem::m_disableRows, {1}},
+      {"buttonitem", "<nostrrows all=2>", &CScreenItem::m_noStrRows, {0, 1}},
+      {"buttonitem", "<reloaditem 4>", &CScreenItem::m_reloadItemRows, {4}},
+      {"buttonitem", "<nopaste all=1>", &CScreenItem::m_noPasteRows, {0}},
+      {"checkitem", "<disablerows all=1>", &CScreenItem::m_disableRows, {0}},
+      {"checkitem", "<nostrrows 2>", &CScreenItem::m_noStrRows, {2}},
+      {"checkitem", "<nopaste 3>", &CScreenItem::m_noPasteRows, {3}},
+      {"mixededit", "<inputrows all=2>", &CScreenItem::m_inputRows, {0, 1}},
+      {"mixededit", "<reloaditem all=2>", &CScreenItem::m_reloadItemRows, {2}},
+      // Tags a block does not know are ignored.
+      {"checkitem", "<graycolor 5>", &CScreenItem::m_grayRows, {}},
+      {"buttonitem", "<inputrows 5>", &CScreenItem::m_inputRows, {}},
+      {"mixedcombo", "<disablerows 5>", &CScreenItem::m_disableRows, {}},
+      {"staticitem", "<nopaste 5>", &CScreenItem::m_noPasteRows, {}},
+  };
+  for (const Case& c : cases) {
+    auto defs = LoadScreenText(BlockText(c.block, c.line));
+    CScreenItem* item = BlockItem(defs, c.block);
+    ASSERT_NE(item, nullptr) << c.block;
+    EXPECT_EQ(item->*c.list, c.rows) << c.block << " " << c.line;
+  }
+}
+
+TEST(ScreenDefsGrammar, EveryTextTagOfEveryBlock) {
+  struct Case {
+    const char* block;
+    const char* line;
+    std::string CScreenItem::*text;
+    const char* value;
+  } cases[] = {
+      {"staticitem", "<db:name\">", &CScreenItem::m_dbName, "name"},
+      {"staticitem", "<type:key\">", &CScreenItem::m_type, "key"},
+      {"edititem", "DEC=x", &CScreenItem::m_caption, ""}, // a format line, not a caption
+      {"edititem", "HEX", &CScreenItem::m_dbName, ""},
+      {"comboitem", "=Combo", &CScreenItem::m_caption, "Combo"},
+      {"buttonitem", "<type=k\">", &CScreenItem::m_type, "k"},
+      {"buttonitem", "=Btn<__CR__>", &CScreenItem::m_caption, "Btn\n"},
+      {"checkitem", "<type=bit1\">", &CScreenItem::m_type, "bit1"},
+      {"checkitem", "=Chk", &CScreenItem::m_caption, "Chk"},
+      {"mixededit", "<type=mk\">", &CScreenItem::m_type, "mk"},
+      {"mixededit", "=  Sub  ", &CScreenItem::m_caption, "Sub"},
+      {"mixededit", "STR", &CScreenItem::m_caption, ""},
+      {"mixedcombo", "<db:n2\">", &CScreenItem::m_dbName, "n2"},
+      {"mixedcombo", "=Pick", &CScreenItem::m_caption, "Pick"},
+      {"mixedcombo", "<basestring=x>", &CScreenItem::m_baseString, ""}, // not a sub-item tag
+  };
+  for (const Case& c : cases) {
+    auto defs = LoadScreenText(BlockText(c.block, c.line));
+    CScreenItem* item = BlockItem(defs, c.block);
+    ASSERT_NE(item, nullptr) << c.block;
+    EXPECT_EQ(item->*c.text, c.value) << c.block << " " << c.line;
+  }
+}
