@@ -1,0 +1,3 @@
+zb_add_test(NAME fieldmap_numbers_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DigitTableTest.cpp ${CMAKE_CURRENT_LIST_DIR}/ExtNumbersTest.cpp
+  LIBS zb_core)
