@@ -47,7 +47,15 @@ void SetNibble(uint8_t* words, int k, unsigned v) {
   b = static_cast<uint8_t>((b & ~(0xF << shift)) | ((v & 0xF) << shift));
 }
 
-// An hour or a minute: one or two characters, read as an unsigned value.
+bool IsDigits(const char* text, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (text[i] < '0' || text[i] > '9')
+      return false;
+  return true;
+}
+
+// An hour or a minute: one or two characters, read as an unsigned value so that a negative one
+// counts as too large instead of landing in the digit fields.
 int ReadClockText(const char* text, unsigned limit, unsigned& v) {
   const std::size_t n = conv::TextLength(text, 2);
   if (n < 1 || n > 2)
@@ -153,10 +161,14 @@ int CFieldMapper::GetLocalTrunkGroups(const CSysData& image, int, char* text) {
   return 0;
 }
 
+// Digits only: '1' to '9' name trunk groups and '0' ends the list; any other character is
+// refused with code 5 rather than stored as the trunk group its low bits happen to give.
 int CFieldMapper::SetLocalTrunkGroups(int, const char* text) {
   const std::size_t n = conv::TextLength(text, kLocalChars);
   if (n > kLocalChars)
     return 99;
+  if (!IsDigits(text, n))
+    return 5;
   uint16_t w = 0xFFFF;
   for (std::size_t k = 0; k < n && k < kLocalGroups; ++k) {
     const unsigned v = (static_cast<unsigned char>(text[k]) - '1') & 0xF;
@@ -181,7 +193,7 @@ int CFieldMapper::GetAccountCode(const CSysData& image, int entry, char* text) {
 }
 
 // An account code is digits only: any other character is refused with code 5 rather than stored
-// as whatever its low bits happen to give.
+// as the digit its low bits happen to give.
 int CFieldMapper::SetAccountCode(int entry, const char* text) {
   const std::size_t n = conv::TextLength(text, kAcctDigits);
   if (n > kAcctDigits)
@@ -189,10 +201,10 @@ int CFieldMapper::SetAccountCode(int entry, const char* text) {
   uint8_t code[kAcctBytes];
   for (uint8_t& b : code)
     b = 0xFF;
+  if (!IsDigits(text, n))
+    return 5;
   for (std::size_t i = 0; i < n; ++i) {
     const char c = text[i];
-    if (c < '0' || c > '9')
-      return 5;
     SetNibble(code, static_cast<int>(i) + 1,
               c == '0' ? kZeroNibble : static_cast<unsigned>(c - '0'));
   }
