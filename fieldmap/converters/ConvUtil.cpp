@@ -62,12 +62,6 @@ void WriteDecimal(char* text, long long v) {
   std::snprintf(text, 24, "%lld", v);
 }
 
-void WriteTwoDigits(char* text, unsigned v) {
-  text[0] = static_cast<char>('0' + (v / 10) % 10);
-  text[1] = static_cast<char>('0' + v % 10);
-  text[2] = '\0';
-}
-
 bool ReadWordBits(const CSysData& image, int id, int e, int off, uint16_t mask, int shift,
                   unsigned& v) {
   return ReadBits<uint16_t>(image, id, e, off, mask, shift, v);

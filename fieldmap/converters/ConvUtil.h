@@ -23,8 +23,6 @@ std::size_t TextLength(const char* text, std::size_t limit);
 
 // Writes the decimal text of v and a terminator.
 void WriteDecimal(char* text, long long v);
-// Writes v as exactly two digits and a terminator (v 0 to 99).
-void WriteTwoDigits(char* text, unsigned v);
 
 // The bits of mask (shifted to their place) of a word or a byte: read, or write keeping the
 // other bits of the unit.
