@@ -4,7 +4,6 @@
 #include "app/MessageText.h"
 #include "app/TextFile.h"
 #include "app/UiBridge.h"
-#include "platform/core/Files.h"
 #include "platform/core/Trace.h"
 #include "sysdata/ByteOrder.h"
 #include "sysdata/SysData.h"
@@ -43,6 +42,11 @@ void ShowRefused() {
   UiBridge().MessageBox(GetMessageText(30001), MsgIcon::Stop, MB_OK_ONLY);
 }
 
+// The file-error cause of errno; a failure whose errno names no cause is still a failure.
+int CauseOf(int err) {
+  return err == 0 ? FILE_ERR_GENERIC : FileErrorCauseFromErrno(err);
+}
+
 // Reads the whole file; 0 or the file-error cause.
 int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, bool* tooBig) {
   *tooBig = false;
@@ -59,17 +63,44 @@ int ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, bool* to
   } else if (st.st_size > kMaxFileBytes) {
     *tooBig = true;
   } else {
-    std::string data;
-    if (!zb::readAll(fd, data)) {
-      cause = errno == 0 ? FILE_ERR_GENERIC : FileErrorCauseFromErrno(errno);
-    } else if (data.size() > static_cast<size_t>(kMaxFileBytes)) {
-      *tooBig = true;
-    } else {
-      bytes.assign(data.begin(), data.end());
+    // One byte more than the size told, so that a file that grew is noticed.
+    bytes.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) {
+        continue;
+      }
+      if (n < 0) {
+        cause = CauseOf(errno);
+        break;
+      }
+      if (n == 0) {
+        break;
+      }
+      done += static_cast<size_t>(n);
     }
+    *tooBig = done > static_cast<size_t>(st.st_size);
+    bytes.resize(done);
   }
   ::close(fd);
   return cause;
+}
+
+// Writes all of bytes to fd; 0 or the file-error cause.
+int WriteBytes(int fd, const std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return n < 0 ? CauseOf(errno) : FILE_ERR_GENERIC;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return 0;
 }
 
 // A temporary file beside target, created anew; -1 with errno on failure.
@@ -206,32 +237,28 @@ int CSysDataFile::Save(const std::string& path) {
   struct stat targetStat {};
   const bool exists = ::stat(path.c_str(), &targetStat) == 0;
   if (exists && ::access(path.c_str(), W_OK) != 0) {
-    m_fileError = FileErrorCauseFromErrno(errno);
+    m_fileError = CauseOf(errno);
     return 0;
   }
   std::string tempPath;
   const int fd = CreateBeside(path, tempPath);
   if (fd < 0) {
-    m_fileError = FileErrorCauseFromErrno(errno);
+    m_fileError = CauseOf(errno);
     ZB_TRACE("cannot create a file beside %s (cause %d)", path.c_str(), m_fileError);
     return 0;
   }
   if (exists) {
     (void)::fchmod(fd, targetStat.st_mode & 07777);
   }
-  // A failure whose errno names no cause still counts as a failure.
-  auto causeOf = [](int err) { return err == 0 ? FILE_ERR_GENERIC : FileErrorCauseFromErrno(err); };
-  int cause = 0;
-  if (!zb::writeAll(fd, std::string(file.begin(), file.end()))) {
-    cause = causeOf(errno);
-  } else if (::fsync(fd) != 0 && errno != EINVAL) {
-    cause = causeOf(errno);
+  int cause = WriteBytes(fd, file);
+  if (cause == 0 && ::fsync(fd) != 0 && errno != EINVAL) {
+    cause = CauseOf(errno);
   }
   if (::close(fd) != 0 && cause == 0) {
-    cause = causeOf(errno);
+    cause = CauseOf(errno);
   }
   if (cause == 0 && ::rename(tempPath.c_str(), path.c_str()) != 0) {
-    cause = causeOf(errno);
+    cause = CauseOf(errno);
   }
   if (cause != 0) {
     ::unlink(tempPath.c_str());
@@ -278,13 +305,10 @@ int CSysDataFile::ReadBlocks(const std::vector<uint8_t>& file) {
     ShowRefused();
     return 0;
   }
-  // Everything goes into a scratch copy of the image, which replaces the image's data at the end.
-  auto scratch = std::make_unique<CSysData>();
-  std::copy(m_pImage->m_dataArea.begin(), m_pImage->m_dataArea.end(), scratch->m_dataArea.begin());
-  std::unique_ptr<CSysDataOlder> olderImage;
   if (count > 0) {
-    // The source image: the target's own layout, or the older layout of a "0100" file.
-    CSysDataImage* source = scratch.get();
+    // The layout of the blocks: the image's own, or the older layout of a "0100" file.
+    CSysDataImage* source = m_pImage;
+    std::unique_ptr<CSysDataOlder> olderImage;
     if (older) {
       OlderLayout layout{};
       if (!OlderLayoutOfDataBytes(zb::GetLe32(h1 + 0x3C), &layout)) {
@@ -318,18 +342,28 @@ int CSysDataFile::ReadBlocks(const std::vector<uint8_t>& file) {
       }
       found.push_back({item, id, at});
     }
-    // The file is sound: now the data. A "0100" file first takes the model's default data.
-    if (older) {
+    // The whole file is sound and in memory: from here on nothing can fail.
+    if (!older) {
+      for (const Found& f : found) {
+        std::memcpy(f.item->m_data, file.data() + f.at, f.item->Bytes());
+      }
+    } else {
+      // The model's default data, then the converted blocks, into a scratch copy of the image
+      // that replaces the image's data at the end.
+      auto scratch = std::make_unique<CSysData>();
+      std::copy(m_pImage->m_dataArea.begin(), m_pImage->m_dataArea.end(),
+                scratch->m_dataArea.begin());
       CSysDataFile defaults(scratch.get(), m_modelCode);
       defaults.m_takeOlder = false;
       defaults.Load(AppPaths().FolderFile("default.dma"));
-    }
-    for (const Found& f : found) {
-      std::memcpy(f.item->m_data, file.data() + f.at, f.item->Bytes());
-      source->ConvertItemTo(scratch.get(), f.id, f.item);
+      for (const Found& f : found) {
+        std::memcpy(f.item->m_data, file.data() + f.at, f.item->Bytes());
+        olderImage->ConvertItemTo(scratch.get(), f.id, f.item);
+      }
+      std::copy(scratch->m_dataArea.begin(), scratch->m_dataArea.end(),
+                m_pImage->m_dataArea.begin());
     }
   }
-  std::copy(scratch->m_dataArea.begin(), scratch->m_dataArea.end(), m_pImage->m_dataArea.begin());
   std::memcpy(m_header.data() + kStampAt, h1 + kStampAt, 2 * kStampBytes);
   return 1;
 }
