@@ -1,5 +1,6 @@
 #include "sysdata/SysDataOlder.h"
 
+#include "link/ItemTransfer.h"
 #include "sysdata/ByteOrder.h"
 #include "sysdata/SysData.h"
 #include "sysdata/SysDataQ071.h"
@@ -74,10 +75,6 @@ bool ElderThanQ101(OlderLayout layout) {
   return layout == OlderLayout::Q091 || layout == OlderLayout::Q071;
 }
 
-// Until the exchange link reaches the older images, an item that exists reports the line as
-// lost (19) and nothing is sent.
-constexpr int kNoLink = 19;
-
 } // namespace
 
 size_t OlderDataBytes(OlderLayout layout) {
@@ -118,13 +115,24 @@ bool OlderLayoutOfSoftware(std::string_view version, OlderLayout* layout) {
   return true;
 }
 
-bool HoldsQ301LanguageRule(std::string_view version) {
-  if (version.size() < 4 || version.substr(0, 4) != "Q301") {
-    return false;
+// The version number of a version text in hundredths: its last four characters read as a
+// decimal number; -1 for a text shorter than that.
+static long VersionHundredths(std::string_view version) {
+  if (version.size() < 4) {
+    return -1;
   }
   const std::string number(version.substr(version.size() - 4));
-  const double v = std::strtod(number.c_str(), nullptr);
-  return std::lround(v * 100.0) < 28;
+  return std::lround(std::strtod(number.c_str(), nullptr) * 100.0);
+}
+
+bool OlderLayoutOfVersion(std::string_view version, OlderLayout* layout) {
+  const long number = VersionHundredths(version);
+  return number >= 0 && number < 100 && OlderLayoutOfSoftware(version, layout);
+}
+
+bool HoldsQ301LanguageRule(std::string_view version) {
+  return version.substr(0, 4) == "Q301" && VersionHundredths(version) >= 0 &&
+         VersionHundredths(version) < 28;
 }
 
 std::unique_ptr<CSysDataOlder> MakeOlderImage(OlderLayout layout) {
@@ -261,17 +269,28 @@ void CSysDataOlder::ConvertItemFrom(CSysData* source, int id, CSysItemInfo* item
   std::memcpy(item->m_data, from->m_data, std::min(item->Bytes(), from->Bytes()));
 }
 
-int CSysDataOlder::ReadItem(CSysData*, int, int id, CProgressStep*) {
-  return GetItem(id) == nullptr ? 0 : kNoLink;
+int CSysDataOlder::ReadItem(CSysData* target, int addr, int id, CProgressStep* step) {
+  CSysItemInfo* item = GetItem(id);
+  if (item == nullptr) {
+    return 0; // an item this layout lacks: nothing is asked for
+  }
+  // The blocks go into this image's own item; only a complete item is converted, so a failed
+  // read leaves the target's item as it was.
+  const int result = ReadItemBlocks(id, item, addr, m_blockWords, step);
+  if (result == 0) {
+    ConvertItemTo(target, id, item);
+  }
+  return result;
 }
 
-int CSysDataOlder::WriteRange(CSysData* source, int, int id, int, int, CProgressStep*) {
+int CSysDataOlder::WriteRange(CSysData* source, int addr, int id, int first, int count,
+                              CProgressStep* step) {
   CSysItemInfo* item = GetItem(id);
   if (item == nullptr) {
     return 0;
   }
-  ConvertItemFrom(source, id, item);
-  return kNoLink;
+  ConvertItemFrom(source, id, item); // always the whole item, before the first block
+  return WriteItemBlocks(id, item, addr, m_blockWords, first, count, step);
 }
 
 int CSysDataOlder::WriteItem(CSysData* source, int addr, int id, CProgressStep* step) {

@@ -25,6 +25,10 @@ bool OlderLayoutOfDataBytes(uint32_t dataBytes, OlderLayout* layout);
 // The older layout of an exchange's software code (the first four characters of its version
 // text); false for a code without one.
 bool OlderLayoutOfSoftware(std::string_view version, OlderLayout* layout);
+// The older layout a transfer with an exchange of this 16-character version text goes through:
+// its software code has an older layout and its version number (the last four characters, a
+// digit, a point and two digits) is below 1.0. False when the current layout serves.
+bool OlderLayoutOfVersion(std::string_view version, OlderLayout* layout);
 // True when version is Q301 software below 0.28, whose language values 1 and 2 are exchanged.
 bool HoldsQ301LanguageRule(std::string_view version);
 

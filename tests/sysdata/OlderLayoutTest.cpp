@@ -160,6 +160,19 @@ TEST(OlderLayoutTest, SoftwareCodesAndFileSizesChooseTheLayout) {
   EXPECT_FALSE(OlderLayoutOfDataBytes(124970, &l));
   EXPECT_FALSE(OlderLayoutOfDataBytes(0, &l));
 
+  // Transfers go through an older layout only below version 1.0.
+  struct VersionCase {
+    const char* version;
+    bool older;
+  };
+  const VersionCase versions[] = {{"Q091ZB470  /0.99", true},  {"Q091ZB470  /1.00", false},
+                                  {"Q301ZB470  /0.27", true},  {"Q301ZB470  /1.05", false},
+                                  {"Q201ZB470  /0.50", false}, {"Q1", false}};
+  for (const VersionCase& c : versions) {
+    OlderLayout v{};
+    EXPECT_EQ(OlderLayoutOfVersion(c.version, &v), c.older) << c.version;
+  }
+
   EXPECT_TRUE(HoldsQ301LanguageRule("Q301       /0.27"));
   EXPECT_TRUE(HoldsQ301LanguageRule("Q301       /0.05"));
   EXPECT_FALSE(HoldsQ301LanguageRule("Q301       /0.28"));
