@@ -228,7 +228,8 @@ void RestartLocal(uint8_t code) {
 
 void OnFrameReady() {
   CCommLink* link = CurrentCommLink();
-  if (!link)
+  // A notice queued before someone locked the mailbox: the lock holder reads its replies itself.
+  if (!link || link->LockCount() > 0)
     return;
   CPbxFrame frames;
   link->ReadFrame(frames);

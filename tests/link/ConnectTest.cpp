@@ -87,6 +87,16 @@ TEST_F(ConnectTest, FramesOfOnePassReachTheListenersInOrderAndUnwantedOnesAreSki
   EXPECT_EQ(frame.current, CONN_LOCAL);
 }
 
+TEST_F(ConnectTest, ANoticeHandledWhileTheMailboxIsLockedLeavesTheBytesToTheLockHolder) {
+  ConnectedLocally();
+  Recorder r;
+  Link()->LockMailbox();
+  Receive(CZbSim::MakeFrame(1, 4, 0, {}));
+  OnFrameReady();
+  EXPECT_TRUE(r.seen.empty());
+  EXPECT_EQ(Link()->Mailbox().ByteCount(), 6);
+}
+
 TEST_F(ConnectTest, AnErrorNoticeGoesToTheStatusTextOnly) {
   ConnectedLocally();
   Recorder r;
@@ -233,7 +243,9 @@ TEST_F(ConnectTest, ALocalDisconnectWithAPendingResetSendsTheRestartAndWaitsForT
 
 TEST_F(ConnectTest, ALocalDisconnectWithoutARestartClosesTheLink) {
   ConnectedLocally();
+  frame.interactive = true;
   Disconnect();
+  EXPECT_EQ(frame.interactiveEnds, 1) << "the forms close first";
   EXPECT_EQ(frame.current, CONN_NONE);
   EXPECT_EQ(frame.requested, CONN_NONE);
   EXPECT_EQ(frame.localVersion, "");
