@@ -1,4 +1,7 @@
 zb_add_test(NAME fieldmap_families2_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/FamilyGolden.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ConvTrunkSettingsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ConvVoiceMailTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ConvExtPortSettingsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ConvBitFieldsTest.cpp
   LIBS zb_core)
