@@ -4,4 +4,6 @@ zb_add_test(NAME fieldmap_families2_test
           ${CMAKE_CURRENT_LIST_DIR}/ConvVoiceMailTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ConvExtPortSettingsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ConvBitFieldsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ConvPhantomQuickDialTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ConvHuntGroupsTest.cpp
   LIBS zb_core)
