@@ -6,4 +6,6 @@ zb_add_test(NAME fieldmap_families2_test
           ${CMAKE_CURRENT_LIST_DIR}/ConvBitFieldsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ConvPhantomQuickDialTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ConvHuntGroupsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ConvIsdnCallHandlingTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ConvClipColpTest.cpp
   LIBS zb_core)
