@@ -53,7 +53,7 @@ int SetPortBit(CSysData& image, int id, int portRow, bool perJack, const char* t
 } // namespace
 
 int CFieldMapper::GetVmPortNo(const CSysData& image, int channel, char* text) {
-  if (channel % 2 != 0)
+  if (channel == 1 || channel == 3 || channel == 5)
     return 0;
   uint8_t j = kNoJack;
   if (!image.ReadByte(kVmInfoItem, channel, kJackOffset, &j))
@@ -80,7 +80,8 @@ int CFieldMapper::SetVmPortNo(int channel, const char* text) {
     return 0;
   }
   const int j = text[0] - '1';
-  for (int c = 0; c <= 4; c += 2)
+  // No two pairs on one jack: the channel table could not be ordered by its jacks any more.
+  for (int c = 0; c < kVmChannels; c += 2)
     if (c != channel && ChannelJack(work, c) == j)
       return 141;
   uint16_t code = 0;

@@ -318,3 +318,29 @@ const Row kRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, HuntGroupsGolden, ::testing::ValuesIn(kRows));
 
 } // namespace
+
+namespace {
+
+// Converters whose checks read the committed image refuse while the mapper has none.
+TEST(FamiliesWithoutCommittedImage, RefuseInsteadOfReadingNothing) {
+  fgold::Images img;
+  img.mapper.Init(nullptr, img.work.get());
+  const std::vector<uint8_t> before = img.work->m_dataArea;
+  const struct {
+    const char* key;
+    int row;
+    const char* text;
+  } cases[] = {
+      {"vminf.extno", 0, "315"}, {"ptmstn", 0, "315"},   {"huntstn1", 0, "315"},
+      {"huntinf.day", 0, "315"}, {"corscday", 0, "315"}, {"coisdnday_ISDN2", 0, "3"},
+      {"disa1dial0", 0, "215"},  {"ucdactv1", 0, "1"},   {"qikstn", 0, "45"},
+      {"vminf.portno", 0, "1"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(img.mapper.SetText(c.key, c.row, c.text), 20099) << c.key;
+  EXPECT_TRUE(img.work->m_dataArea == before);
+  std::string text;
+  EXPECT_EQ(img.mapper.GetText("ucdactv1", 0, text), 20099);
+}
+
+} // namespace
