@@ -12,6 +12,7 @@
 // the working image only and read the committed image where their checks say so. Every text
 // function writes into a zeroed buffer of at least 100 bytes and ends the text with a NUL.
 // Results: 0 done, or a field-error code (message 20000 + code; 2 gives 21001, 3-6 give 21002).
+// messages: 20098 20100-20107 20110-20114 20120-20122 20150 20152 20153 20161 21001 21002
 
 #include <cstdint>
 #include <string_view>
