@@ -98,7 +98,7 @@ struct MemberInfo {
   VarType type;
   bool readOnly;
   uint8_t paramCount;
-  VarType params[3];
+  VarType params[4];
 };
 
 // What a control class tells about itself.
