@@ -14,12 +14,6 @@ namespace cells {
 
 namespace {
 
-constexpr long long kValueLimit = 1'000'000'000'000LL;
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // Where word w of a mask lies.
 void MaskPlace(int w, bool perElement, int& e, int& off) {
   e = perElement ? w : 0;
@@ -27,31 +21,6 @@ void MaskPlace(int w, bool perElement, int& e, int& off) {
 }
 
 } // namespace
-
-long long TextValue(const char* text) {
-  const char* p = text;
-  while (IsBlank(*p))
-    ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-')
-    negative = *p++ == '-';
-  long long v = 0;
-  for (; *p >= '0' && *p <= '9'; ++p)
-    if (v < kValueLimit)
-      v = v * 10 + (*p - '0');
-  return negative ? -v : v;
-}
-
-std::size_t TextLength(const char* text, std::size_t limit) {
-  std::size_t n = 0;
-  while (n <= limit && text[n] != '\0')
-    ++n;
-  return n;
-}
-
-void WriteDecimal(char* text, long long v) {
-  std::snprintf(text, 24, "%lld", v);
-}
 
 void WriteFlag(char* text, bool on) {
   text[0] = on ? '1' : '0';
@@ -102,38 +71,19 @@ bool WriteMaskBit(CSysData& image, int id, int bit, bool perElement, bool on) {
 }
 
 int GetDialField(const CSysData& image, int id, int e, int base, int limit, char* text) {
-  const uint8_t* elem = image.ElementData(id, e);
-  if (!elem)
-    return 99;
-  const int count = elem[base + 1];
-  if (count > limit)
-    return 1;
-  if (count == 0) {
-    text[0] = '\0';
-    return 0;
-  }
-  return UnpackDigits(static_cast<uint16_t>(count), elem + base + 2, text);
+  return conv::GetCountedDigits(image, id, e, {base + 1, base + 2, (limit + 3) / 4 * 2, limit},
+                                text);
 }
 
 int SetDialField(CSysData& image, int id, int e, int base, int limit, int bytes, const char* text,
                  bool truncate) {
-  uint8_t* elem = image.ElementData(id, e);
-  if (!elem)
-    return 99;
-  std::size_t count = TextLength(text, static_cast<std::size_t>(limit));
-  if (count > static_cast<std::size_t>(limit)) {
-    if (!truncate)
-      return 99;
-    count = static_cast<std::size_t>(limit);
+  char first[64] = {};
+  if (truncate &&
+      TextLength(text, static_cast<std::size_t>(limit)) > static_cast<std::size_t>(limit)) {
+    std::memcpy(first, text, static_cast<std::size_t>(limit));
+    text = first;
   }
-  uint8_t packed[64];
-  std::memset(packed, 0xFF, sizeof packed);
-  if (count > 0 && PackDigits(static_cast<uint16_t>(count), std::string_view(text, count),
-                              static_cast<uint16_t>(bytes), packed) != 0)
-    return 5;
-  elem[base + 1] = static_cast<uint8_t>(count);
-  std::memcpy(elem + base + 2, packed, static_cast<std::size_t>(bytes));
-  return 0;
+  return conv::SetCountedDigits(image, id, e, {base + 1, base + 2, bytes, limit}, text);
 }
 
 int WordDigitCount(uint16_t w) {
@@ -204,24 +154,6 @@ int CheckNumberTables(std::initializer_list<const CSysData*> images,
       if (r != STN_NONE)
         return t.overlap;
     }
-  return 0;
-}
-
-void GetName16(const uint8_t* field, char* text) {
-  int n = 0;
-  while (n < 16 && field[n] != 0)
-    ++n;
-  PbxToPcChars(reinterpret_cast<const char*>(field), text, n);
-  text[n] = '\0';
-}
-
-int SetName16(uint8_t* field, const char* text) {
-  const std::size_t n = TextLength(text, 16);
-  if (n > 16)
-    return 99;
-  char name[16] = {};
-  PcToPbxChars(text, name, static_cast<int>(n));
-  std::memcpy(field, name, sizeof name);
   return 0;
 }
 

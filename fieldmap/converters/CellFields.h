@@ -1,13 +1,15 @@
 #pragma once
 // Helpers of the converter families of trunk, voice-mail, extension-port, bit-field, phantom,
-// hunting-group, ISDN call-handling and CLIP/COLP settings: cell texts as numbers, bits and
-// masks of image words, dial-digit fields and name fields, and the adapters that bind member
-// converters in the registry. Field helpers answer false, and change nothing, where the item or
-// element does not hold the unit.
+// hunting-group, ISDN call-handling and CLIP/COLP settings, beside the shared ones of ConvUtil.h:
+// bits and masks of image words, dial-digit fields, typed extension numbers and their clash
+// checks. Field helpers answer false, and change nothing, where the item or element does not hold
+// the unit.
 
 #include "fieldmap/ConverterRegistry.h"
 #include "fieldmap/ExtNumberWord.h"
 #include "fieldmap/FieldMapper.h"
+#include "fieldmap/converters/ConvBind.h"
+#include "fieldmap/converters/ConvUtil.h"
 #include "sysdata/SysData.h"
 
 #include <cstddef>
@@ -16,13 +18,10 @@
 
 namespace cells {
 
-// The decimal value of a cell text: leading blanks, an optional sign, digits; the first other
-// character ends it and no digits give 0 (saturating far beyond any field).
-long long TextValue(const char* text);
-// The number of characters of text, counting no further than limit + 1.
-std::size_t TextLength(const char* text, std::size_t limit);
-// Writes the decimal text of v and a terminator.
-void WriteDecimal(char* text, long long v);
+// Cell numbers as the other families read and write them.
+using conv::TextLength;
+using conv::TextValue;
+using conv::WriteDecimal;
 // Writes "1" or "0".
 void WriteFlag(char* text, bool on);
 
@@ -81,37 +80,11 @@ int CheckNumberTables(std::initializer_list<const CSysData*> images,
                       std::initializer_list<NumberTable> tables, const uint16_t* own, int count,
                       int entry);
 
-// A name of 16 bytes in the exchange's set, zero-padded. Get: the bytes up to the first zero as
-// PC text. Set: more than 16 characters give 99.
-void GetName16(const uint8_t* field, char* text);
-int SetName16(uint8_t* field, const char* text);
-
-// Adapters from the registry's calling form to members with one index argument (a) or two (a, b).
-using Get1 = int (CFieldMapper::*)(const CSysData&, int, char*);
-using Set1 = int (CFieldMapper::*)(int, const char*);
-using Get2 = int (CFieldMapper::*)(const CSysData&, int, int, char*);
-using Set2 = int (CFieldMapper::*)(int, int, const char*);
-
-template <Get1 G, Set1 S> void Bind1(CConverterRegistry& r, Conv c) {
-  r.Bind(
-      c,
-      [](CFieldMapper& m, const CSysData& img, const ConvArgs& a, char* t) {
-        return (m.*G)(img, a.a, t);
-      },
-      [](CFieldMapper& m, const ConvArgs& a, const char* t) { return (m.*S)(a.a, t); });
-}
-
-template <Get2 G, Set2 S> void Bind2(CConverterRegistry& r, Conv c) {
-  r.Bind(
-      c,
-      [](CFieldMapper& m, const CSysData& img, const ConvArgs& a, char* t) {
-        return (m.*G)(img, a.a, a.b, t);
-      },
-      [](CFieldMapper& m, const ConvArgs& a, const char* t) { return (m.*S)(a.a, a.b, t); });
-}
+using conv::Bind1;
+using conv::Bind2;
 
 // A get-only pair.
-template <Get1 G> void BindGet1(CConverterRegistry& r, Conv c) {
+template <conv::Get1 G> void BindGet1(CConverterRegistry& r, Conv c) {
   r.Bind(
       c,
       [](CFieldMapper& m, const CSysData& img, const ConvArgs& a, char* t) {

@@ -186,16 +186,11 @@ int CFieldMapper::SetHuntIntercept(int group, int night, const char* text) {
 }
 
 int CFieldMapper::GetHuntName(const CSysData& image, int group, char* text) {
-  const uint8_t* field = image.ElementData(kHuntNameItem, group);
-  if (!field)
-    return 99;
-  GetName16(field, text);
-  return 0;
+  return conv::GetNameText(image, kHuntNameItem, group, text);
 }
 
 int CFieldMapper::SetHuntName(int group, const char* text) {
-  uint8_t* field = m_pWorkData->ElementData(kHuntNameItem, group);
-  return field ? SetName16(field, text) : 99;
+  return conv::SetNameText(*m_pWorkData, kHuntNameItem, group, text);
 }
 
 int CFieldMapper::GetHuntMember(const CSysData& image, int group, int member, char* text) {

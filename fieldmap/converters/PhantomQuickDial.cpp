@@ -76,16 +76,11 @@ int CFieldMapper::SetPhantomNumber(int station, const char* text) {
 }
 
 int CFieldMapper::GetPhantomName(const CSysData& image, int station, char* text) {
-  const uint8_t* field = image.ElementData(kPhantomNameItem, station);
-  if (!field)
-    return 99;
-  GetName16(field, text);
-  return 0;
+  return conv::GetNameText(image, kPhantomNameItem, station, text);
 }
 
 int CFieldMapper::SetPhantomName(int station, const char* text) {
-  uint8_t* field = m_pWorkData->ElementData(kPhantomNameItem, station);
-  return field ? SetName16(field, text) : 99;
+  return conv::SetNameText(*m_pWorkData, kPhantomNameItem, station, text);
 }
 
 int CFieldMapper::GetQuickDialCode(const CSysData& image, int entry, char* text) {
