@@ -449,13 +449,13 @@ bool CMainFrame::OnClose() {
     }
   // messages: 10019 10006
   if (m_bDataLoaded) {
-    if (MessageBox(GetMessageText(10019), MsgIcon::Question, MB_YES_NO) != ID_YES)
+    if (UiBridge().MessageBox(GetMessageText(10019), MsgIcon::Question, MB_YES_NO) != ID_YES)
       return false;
     ResetDataLoaded();
     ShowSystemProgramMenu(false);
   }
   if (m_connKind != CONN_NONE) {
-    if (MessageBox(GetMessageText(10006), MsgIcon::Question, MB_YES_NO) != ID_YES)
+    if (UiBridge().MessageBox(GetMessageText(10006), MsgIcon::Question, MB_YES_NO) != ID_YES)
       return false;
   }
   WriteWindowPlacement();

@@ -182,9 +182,12 @@ bool CProgrammingApp::InitInstance() {
     int top = p.getInt("Main", "BeforeWindowTop", 0);
     int width = p.getInt("Main", "BeforeWindowWidth", 640);
     int height = p.getInt("Main", "BeforeWindowHeight", 480);
+    // The stored rectangle is the outer one, frame included.
     m_pMainFrame->showNormal();
+    QSize margins = m_pMainFrame->frameGeometry().size() - m_pMainFrame->geometry().size();
+    m_pMainFrame->resize(std::max(width - margins.width(), 1),
+                         std::max(height - margins.height(), 1));
     m_pMainFrame->move(left, top);
-    m_pMainFrame->resize(width, height);
   }
   m_pMainFrame->update();
   ZB_TRACE("main window shown");

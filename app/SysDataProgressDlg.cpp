@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
@@ -33,8 +34,10 @@ CSysDataProgressDlg::CSysDataProgressDlg() : QDialog(nullptr) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
   m_controls.build(this, kTemplate);
   m_progress = m_controls.progress(IDC_PROGRESS);
-  if (QAbstractButton* cancel = m_controls.button(IDC_CANCEL))
+  if (auto* cancel = qobject_cast<QPushButton*>(m_controls.button(IDC_CANCEL))) {
+    cancel->setAutoDefault(false); // Enter goes to OnOK, which does nothing
     connect(cancel, &QAbstractButton::clicked, this, [this] { OnCancel(); });
+  }
 }
 
 CSysDataProgressDlg::~CSysDataProgressDlg() {

@@ -1,0 +1,138 @@
+// Start-up and shut-down of the application object, in process, with the dialogs answered.
+#include "app/AccessLevel.h"
+#include "app/InstanceLock.h"
+#include "app/MainFrame.h"
+#include "app/ModelLanguageDlg.h"
+#include "app/PasswordDlg.h"
+#include "app/ProgrammingApp.h"
+#include "platform/core/Secrets.h"
+#include "tests/ui/UiTestUtil.h"
+
+#include <QLineEdit>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kDealer = "Kq7Zp";
+
+class StartupTest : public ::testing::Test, public uitest::ShellFixture {
+protected:
+  StartupTest() {
+    AppPaths().Set(".", "", "");
+    profile->writeString("Main", "Install Dir", ZB_DATA_DIR);
+    std::string hash;
+    zb::hashPassword(kDealer, hash);
+    profile->writeString("Main", "Dealer pwd", hash);
+    app.m_bInstallBridge = false;
+    app.m_strLockPath = dir.file("zb470pc.lock");
+  }
+  ~StartupTest() override { SetFrameState(nullptr); }
+
+  // Closes the main window as the user does and shuts the application down.
+  void exitProgram() {
+    if (app.m_pMainFrame != nullptr)
+      app.m_pMainFrame->close();
+    app.ExitInstance();
+  }
+  void loginAs(const char* password) {
+    uitest::whenModal<CInitPasswordDlg>([password](CInitPasswordDlg* dlg) {
+      dlg->Controls().lineEdit(2512)->setText(password);
+      dlg->OnOK();
+    });
+  }
+  bool messageShown(const std::string& text) const {
+    for (const auto& s : bridge.shown)
+      if (s.text == text)
+        return true;
+    return false;
+  }
+
+  CProgrammingApp app;
+};
+
+} // namespace
+
+TEST_F(StartupTest, AnEmptyProfileAsksForModelAndLanguageThenTheLogin) {
+  uitest::whenModal<CModelLanguageDlg>([](CModelLanguageDlg* dlg) { dlg->OnOK(); });
+  loginAs(kDealer);
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame* frame = app.m_pMainFrame;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(profile->getString("Model and Language Select", "Model Name"), "QM-ZB470NE(G)");
+  EXPECT_EQ(profile->getString("Model and Language Select", "Language"), "English");
+  EXPECT_EQ(app.m_strModel, "QM-ZB470NE(G)");
+  EXPECT_EQ(frame->m_accessLevel, LEVEL_FULL);
+  EXPECT_EQ(frame->windowTitle(), "Dealer Version - QM-ZB470NE");
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_TRUE(frame->isMaximized()) << "\"Maximized\" defaults to 1";
+  EXPECT_NE(frame->GetSysDataDoc(), nullptr);
+  EXPECT_EQ(app.m_strHelpFilePath, ZB_DATA_DIR "/QM-ZB470NE(G)/English/ZB470PC.hlp");
+  EXPECT_EQ(frame->StatusPaneText(ID_INDICATOR_STATE), GetMessageText(4));
+
+  app.m_pUsedFiles->Add("/home/x/site.DMA");
+  exitProgram();
+  EXPECT_EQ(profile->getInt("Main", "Maximized", -1), 1);
+  EXPECT_TRUE(profile->hasKey("Main", "BeforeWindowWidth"));
+  EXPECT_EQ(profile->getString("Main", "AreaCode"), "Not Valid");
+  EXPECT_EQ(profile->getInt("Main", "Passwd Dialog Display", -1), 0);
+  EXPECT_EQ(profile->getString("UsedFiles", "&1 "), "/home/x/site.DMA");
+}
+
+TEST_F(StartupTest, ARememberedLoginStartsRestoredAtTheStoredRectangle) {
+  installShippedFolder();
+  profile->writeInt("Main", "Passwd Dialog Display", 1);
+  profile->writeInt("Main", "Maximized", 0);
+  accesspw::WriteRememberedLogin(kDealer);
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame* frame = app.m_pMainFrame;
+  EXPECT_FALSE(frame->isMaximized());
+  EXPECT_EQ(frame->frameGeometry(), QRect(0, 0, 640, 480));
+  EXPECT_EQ(frame->m_strLevelText, "Dealer Version");
+  EXPECT_TRUE(bridge.shown.empty());
+  exitProgram();
+  EXPECT_EQ(profile->getInt("Main", "Maximized", -1), 0);
+  EXPECT_EQ(profile->getInt("Main", "BeforeWindowWidth", 0), 640);
+}
+
+TEST_F(StartupTest, ASecondInstanceIsRefused) {
+  installShippedFolder();
+  CInstanceLock first;
+  ASSERT_EQ(first.Acquire(app.m_strLockPath), 0);
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(app.m_pMainFrame, nullptr);
+  ASSERT_EQ(bridge.shown.size(), 1u);
+  EXPECT_EQ(bridge.shown[0].text, "ZB470PC has already been started.");
+  EXPECT_EQ(bridge.shown[0].icon, MsgIcon::Information);
+  app.ExitInstance();
+}
+
+TEST_F(StartupTest, AMissingLanguageFileIsNotSupportedAndCancelEndsStartUp) {
+  installShippedFolder();
+  profile->writeString("Model and Language Select", "Language", "Klingon");
+  uitest::whenModal<CModelLanguageDlg>([](CModelLanguageDlg* dlg) { dlg->reject(); });
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_TRUE(messageShown("QM-ZB470NE(G)/Klingon Not Supported"));
+  EXPECT_EQ(app.m_pMainFrame, nullptr);
+  app.ExitInstance();
+}
+
+TEST_F(StartupTest, InstallDirWithBackslashesIsUsed) {
+  installShippedFolder();
+  std::string dirWithBackslashes = ZB_DATA_DIR;
+  std::replace(dirWithBackslashes.begin(), dirWithBackslashes.end(), '/', '\\');
+  profile->writeString("Main", "Install Dir", dirWithBackslashes);
+  profile->writeInt("Main", "Passwd Dialog Display", 1);
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(app.m_strInstallDir, ZB_DATA_DIR);
+  EXPECT_EQ(app.m_pMainFrame->windowTitle(), "User Version - QM-ZB470NE");
+  exitProgram();
+}
+
+TEST_F(StartupTest, ACancelledLoginEndsStartUp) {
+  installShippedFolder();
+  uitest::whenModal<CInitPasswordDlg>([](CInitPasswordDlg* dlg) { dlg->reject(); });
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(app.m_pMainFrame, nullptr);
+  app.ExitInstance();
+}
