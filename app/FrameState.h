@@ -5,11 +5,10 @@
 // tests install one of their own.
 
 #include "app/LngTable.h"
+#include "link/LinkTypes.h"
 
 #include <string>
 
-// Connection kinds of the main frame.
-enum ConnKind { CONN_LOCAL = 0, CONN_REMOTE = 1, CONN_DIRECT = 2, CONN_NONE = 3 };
 // Access levels.
 enum AccessLevel { LEVEL_LIMITED = 1, LEVEL_FULL = 2 };
 

@@ -73,7 +73,18 @@ CMainFrame::CMainFrame() {
   m_pSmdrMonitor = nullptr;
   m_timers = std::make_unique<zb::TimerSet>(this, [this](int id) { OnTimer(id); });
   connect(
-      this, &CMainFrame::commandPosted, this, [this](int id) { OnCommand(id); },
+      this, &CMainFrame::commandPosted, this,
+      [this](int id) {
+        OnCommand(id);
+        connect(
+            this, &CMainFrame::smdrDataPosted, this,
+            [this] {
+              if (m_pSmdrMonitor != nullptr)
+                QMetaObject::invokeMethod(m_pSmdrMonitor, "OnCommand", Qt::DirectConnection,
+                                          Q_ARG(int, 110));
+            },
+            Qt::QueuedConnection);
+      },
       Qt::QueuedConnection);
   OnCreate();
 }
@@ -96,6 +107,8 @@ CMainFrame::~CMainFrame() {
     SetFrameState(nullptr);
   if (&UiBridge() == this)
     SetUiBridge(nullptr);
+  if (&LinkHost() == this)
+    SetLinkHost(nullptr);
 }
 
 void CMainFrame::ReadMainProfile() {
@@ -392,6 +405,10 @@ bool CMainFrame::OnCommand(int id) {
 
 void CMainFrame::PostCommand(int id) {
   emit commandPosted(id);
+}
+
+void CMainFrame::PostToSmdrMonitor() {
+  emit smdrDataPosted();
 }
 
 void CMainFrame::SetTimer(int id, int milliseconds) {

@@ -13,6 +13,7 @@
 #include "app/FrameState.h"
 #include "app/SysDataProgressDlg.h"
 #include "app/UiBridge.h"
+#include "link/LinkHost.h"
 #include "platform/qt/TimerSet.h"
 #include "sysdata/PC470Doc.h"
 
@@ -38,7 +39,11 @@ enum {
   ID_INDICATOR_VERSION = 59145,
 };
 
-class CMainFrame : public QMainWindow, public CFrameState, public IUiBridge, public IDocViewHost {
+class CMainFrame : public QMainWindow,
+                   public CFrameState,
+                   public IUiBridge,
+                   public IDocViewHost,
+                   public ILinkHost {
   Q_OBJECT
 public:
   using CommandHandler = std::function<void()>;
@@ -109,6 +114,14 @@ public:
   void PostCommand(int id) override; // any thread
   void SetStatusText(const std::string& text) override { SetStatusMessage(text); }
 
+  // --- ILinkHost: the connection state the link reads ---
+  bool HasMainWindow() const override { return true; }
+  int CurrentConnKind() const override { return m_connKind; }
+  int RequestedConnKind() const override { return m_connRequested; }
+  // Queues "data arrived" (110) for the SMDR monitor window, when one is registered; its
+  // OnCommand(int) slot receives it on the user-interface thread.
+  void PostToSmdrMonitor() override;
+
   // Fonts: the frame's font from section "Font", else 8-point "MS Sans Serif"; 8-point
   // "Courier New" for fixed texts. Windows face names map to the metric-compatible fonts here.
   static QFont MakeFont(const std::string& faceName, int pointSize);
@@ -154,6 +167,7 @@ public:
 
 signals:
   void commandPosted(int id);
+  void smdrDataPosted();
 
 protected:
   void closeEvent(QCloseEvent* e) override;

@@ -131,6 +131,7 @@ bool CProgrammingApp::InitInstance() {
   m_pMainFrame = new CMainFrame();
   m_pMainFrame->setObjectName(QStringLiteral("VelmarodeZB"));
   SetFrameState(m_pMainFrame);
+  SetLinkHost(m_pMainFrame);
   CSysDataProgressDlg::SetMainWindow(m_pMainFrame);
   if (m_bInstallBridge)
     SetUiBridge(m_pMainFrame);

@@ -143,12 +143,11 @@ int CSysDataProgressDlg::OffsetPos(int delta) {
   return old;
 }
 
-int CSysDataProgressDlg::StepIt() {
+void CSysDataProgressDlg::StepIt() {
   PumpMessages();
   int old = m_nPos;
   moveBar(old + m_nStep);
   UpdatePercent(old + m_nStep);
-  return old;
 }
 
 bool CSysDataProgressDlg::CheckCancelButton() {

@@ -6,7 +6,7 @@
 // reads with CheckCancelButton; Enter does nothing.
 
 #include "platform/qt/DialogTemplate.h"
-#include "sysdata/ProgressStep.h"
+#include "link/ProgressStep.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -32,7 +32,9 @@ public:
   int SetStep(int step);
   int SetPos(int pos);
   int OffsetPos(int delta);
-  int StepIt() override;
+  // Advances the bar by one step (the transfers ignore the previous position; GetPos has it).
+  void StepIt() override;
+  int GetPos() const { return m_nPos; }
   // Handles the waiting messages, then returns the cancel flag and clears it.
   bool CheckCancelButton();
   // Handles every waiting window message of the thread.

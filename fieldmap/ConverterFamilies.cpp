@@ -38,7 +38,7 @@ void BindConverterFamilies(CConverterRegistry& r) {
 
   // BindSpeedDialConverters(r);
 
-  // BindExtNumberingConverters(r);
+  BindExtNumberingConverters(r);
 
   // BindExtNamesConverters(r);
 

@@ -7,9 +7,16 @@
 #include "sysdata/SysDataImage.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+// The field error a form shows when a screen's commit is refused because the key numbers do not
+// fit into the digit table: code 195, message 20195.
+// messages: 20195
+constexpr int kCodeDigitTableFull = 195;
+constexpr int kMsgDigitTableFull = 20195;
 
 class CSysData : public CSysDataImage {
 public:
@@ -29,10 +36,31 @@ public:
   int WriteItem(CSysData* source, int addr, int id, CProgressStep* step) override;
 
   // Copies copy id from this image into other (CopyItemTo) or from other into this image
-  // (CopyItemFrom): -1 every item, 0 nothing, an item id the whole item. Returns 1 done, 0 for
-  // an id that has no copy. The source is never changed.
+  // (CopyItemFrom): -1 every item, 0 nothing, an item id the whole item, a part id (part x 1000
+  // + item) a fixed part of an item, a key-list id (1076-1080, 6076-6079) a key list with its
+  // digit entries re-allocated. Returns 1 done, 0 for an id that has no copy or a key list
+  // whose digits do not fit into the destination's digit table (then nothing is changed). The
+  // source is never changed.
   int CopyItemTo(CSysData& other, int copyId) const;
   int CopyItemFrom(const CSysData& other, int copyId);
+
+  // Copies the copy list of screen 1-61 from this image into other (CopyScreenTo: committing)
+  // or from other into this image (CopyScreenFrom: refreshing, discarding); -1 copies every
+  // item. Returns 1 done; 0 for a screen without a list (0, 3, 7) or outside -1 to 61, or when
+  // one of its copies fails, and then nothing of the screen is copied: the form refuses the
+  // commit with message kMsgDigitTableFull (20000 + kCodeDigitTableFull).
+  int CopyScreenTo(CSysData& other, int screen) const;
+  int CopyScreenFrom(const CSysData& other, int screen);
+
+  // Rewrites the destination key list (count 16-bit key words) from the source list: the digit
+  // entries the destination list refers to are freed, and every digit reference of the source
+  // (key types 2, 19, 22) gets an entry of its own in the destination table holding the source
+  // entry's 14 bytes. Indexes from 800 on name no entry and become 0x3FF. Returns 1 done; 0
+  // when the destination table has no room for the source's digits or a span is too small, and
+  // then nothing is changed.
+  static int ReallocDigitRefs(std::span<uint8_t> dstTable, std::span<const uint8_t> srcTable,
+                              std::span<uint8_t> dstList, std::span<const uint8_t> srcList,
+                              int count);
 
   // Fixed-position access for the converters: the unit at byte offset off of element e of
   // item id, little-endian in the image. False, and nothing read or written, when the item

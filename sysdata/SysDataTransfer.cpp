@@ -1,20 +1,20 @@
-// Item transfer of the current layout with the exchange. The link comes with the exchange link;
-// until then a transfer of an existing item reports the line as lost (19) and sends nothing.
+// Item transfer of the current layout with the exchange: the items of this image, in blocks of
+// at most m_blockWords words over the exchange link. The current layout converts nothing, so
+// the target and source images are not used.
 
 #include "sysdata/SysData.h"
 
-namespace {
-constexpr int kNoLink = 19;
+#include "link/ItemTransfer.h"
+
+int CSysData::ReadItem(CSysData*, int addr, int id, CProgressStep* step) {
+  return ReadItemBlocks(id, GetItem(id), addr, m_blockWords, step);
 }
 
-int CSysData::ReadItem(CSysData*, int, int id, CProgressStep*) {
-  return GetItem(id) == nullptr ? 0 : kNoLink;
+int CSysData::WriteRange(CSysData*, int addr, int id, int first, int count, CProgressStep* step) {
+  return WriteItemBlocks(id, GetItem(id), addr, m_blockWords, first, count, step);
 }
 
-int CSysData::WriteRange(CSysData*, int, int id, int, int, CProgressStep*) {
-  return GetItem(id) == nullptr ? 0 : kNoLink;
-}
-
-int CSysData::WriteItem(CSysData*, int, int id, CProgressStep*) {
-  return GetItem(id) == nullptr ? 0 : kNoLink;
+int CSysData::WriteItem(CSysData*, int addr, int id, CProgressStep* step) {
+  const CSysItemInfo* item = GetItem(id);
+  return WriteItemBlocks(id, item, addr, m_blockWords, 0, item ? item->m_count : 0, step);
 }

@@ -21,6 +21,9 @@ TEST(ScaledClock, LongLimitPassesFastButDataStillWakesTheWaiter) {
   EXPECT_LT(std::chrono::steady_clock::now() - realStart, 5s);
   EXPECT_GE(fast.now() - virtStart, 29s);
 
+  // Data that arrives wakes the waiter at once. A slower clock here, so that a busy machine
+  // starting the thread late does not run out the limit first.
+  zb::ScaledClock slower(10);
   std::thread t([&] {
     std::lock_guard<std::mutex> lock(m);
     ready = true;
@@ -28,7 +31,7 @@ TEST(ScaledClock, LongLimitPassesFastButDataStillWakesTheWaiter) {
   });
   {
     std::unique_lock<std::mutex> lock(m);
-    EXPECT_TRUE(fast.waitFor(cv, lock, 30000ms, [&] { return ready; }));
+    EXPECT_TRUE(slower.waitFor(cv, lock, 30000ms, [&] { return ready; }));
   }
   t.join();
 }

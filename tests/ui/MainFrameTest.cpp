@@ -9,6 +9,14 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+// Stands in for the SMDR monitor window, which takes "data arrived" itself.
+class CSmdrStandIn : public QWidget {
+  Q_OBJECT
+public:
+  Q_INVOKABLE void OnCommand(int id) { received.push_back(id); }
+  std::vector<int> received;
+};
+
 namespace {
 
 class MainFrameTest : public ::testing::Test, public uitest::ShellFixture {
@@ -186,3 +194,22 @@ TEST_F(MainFrameTest, ClosingAsksBeforeDroppingDataAndWritesThePlacement) {
   EXPECT_EQ(profile->getInt("Main", "BeforeWindowWidth", 0), f->frameGeometry().width());
   EXPECT_TRUE(profile->hasKey("Main", "BeforeWindowLeft"));
 }
+
+TEST_F(MainFrameTest, IsTheLinksHostWithTheConnectionKindsAndTheSmdrMonitor) {
+  auto f = makeFrame();
+  f->m_connKind = CONN_LOCAL;
+  f->m_connRequested = CONN_DIRECT;
+  ILinkHost& host = *f;
+  EXPECT_EQ(host.CurrentConnKind(), CONN_LOCAL);
+  EXPECT_EQ(host.RequestedConnKind(), CONN_DIRECT);
+  host.PostToSmdrMonitor(); // none registered: nothing
+  CSmdrStandIn monitor;
+  f->m_pSmdrMonitor = &monitor;
+  std::thread reader([&] { host.PostToSmdrMonitor(); });
+  reader.join();
+  QTRY_COMPARE(monitor.received.size(), size_t(1));
+  EXPECT_EQ(monitor.received[0], 110);
+  f->m_pSmdrMonitor = nullptr;
+}
+
+#include "MainFrameTest.moc"

@@ -1,0 +1,78 @@
+// The library's exports: registration, the class object and the unload query.
+
+#include "controls/grid/ZevGridCtrl.h"
+
+#include "platform/component/ComponentRegistry.h"
+
+#include <QWidget>
+
+namespace {
+
+constexpr const char* kPageClassId = "{7421294A-6366-11D4-AA46-00005A423437}";
+
+// recompose on resize, cannot link inside, inside out, activate when visible, set client site
+// first
+constexpr uint32_t kMiscStatus = 0x1 | 0x10 | 0x80 | 0x100 | 0x20000;
+
+const zb::LibraryRegistration& Registration() {
+  static const zb::LibraryRegistration reg = {
+      "{74212944-6366-11D4-AA46-00005A423437}",
+      "ZEVGRIDLib",
+      "1.0",
+      "ZevGrid.hlp",
+      "ZevGrid ActiveX Control module",
+      {
+          {CZevGridCtrl::ClassInformation().classId, CZevGridCtrl::ClassInformation().progId,
+           CZevGridCtrl::ClassInformation().typeName, true, kMiscStatus, 1},
+          {kPageClassId, "ZEVGRID.ZevGridPropPage.1", "ZevGrid Property Page", false, 0, 0},
+      },
+  };
+  return reg;
+}
+
+class CZevGridFactory final : public zb::IClassFactory {
+public:
+  const zb::ClassInfo& Info() const override { return CZevGridCtrl::ClassInformation(); }
+  int32_t CreateInstance(void* parentWindow, zb::IComponent** out) override {
+    if (!out)
+      return zb::E_POINTER;
+    *out = new CZevGridCtrl(static_cast<QWidget*>(parentWindow));
+    return zb::S_OK;
+  }
+};
+
+std::string libraryPath() {
+  static const char anchor = 0;
+  return zb::ModulePathOf(&anchor);
+}
+
+} // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int32_t DllRegisterServer() {
+  return zb::RegisterLibrary(Registration(), libraryPath());
+}
+
+__attribute__((visibility("default"))) int32_t DllUnregisterServer() {
+  return zb::UnregisterLibrary(Registration());
+}
+
+__attribute__((visibility("default"))) int32_t DllGetClassObject(const char* classId,
+                                                                 zb::IClassFactory** out) {
+  if (!out)
+    return zb::E_POINTER;
+  *out = nullptr;
+  static CZevGridFactory factory;
+  if (classId && zb::NormalizeClassId(classId) == CZevGridCtrl::ClassInformation().classId) {
+    *out = &factory;
+    return zb::S_OK;
+  }
+  return zb::CLASS_E_CLASSNOTAVAILABLE;
+}
+
+// Windows of the control may outlive any one host; the library stays loaded.
+__attribute__((visibility("default"))) int32_t DllCanUnloadNow() {
+  return zb::S_FALSE;
+}
+}

@@ -1,0 +1,122 @@
+#include "link/ItemTransfer.h"
+
+#include "link/CommLink.h"
+#include "link/LinkTypes.h"
+#include "link/PbxFrame.h"
+#include "link/PbxPacket.h"
+#include "link/ProgressStep.h"
+#include "sysdata/SysItemInfo.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Keeps the mailbox locked for the whole item and unlocks it on every way out.
+class MailboxLock {
+public:
+  explicit MailboxLock(CCommLink* link) : m_link(link) {
+    if (m_link)
+      m_link->LockMailbox();
+  }
+  ~MailboxLock() {
+    if (m_link)
+      m_link->UnlockMailbox();
+  }
+  MailboxLock(const MailboxLock&) = delete;
+  MailboxLock& operator=(const MailboxLock&) = delete;
+
+private:
+  CCommLink* m_link;
+};
+
+void PutHeader(CPbxPacket& p, int id, int first, int words) {
+  p.PutWord(static_cast<uint16_t>(id));
+  p.PutWord(static_cast<uint16_t>(first));
+  p.PutWord(static_cast<uint16_t>(words));
+  p.PutWord(0);
+}
+
+} // namespace
+
+int ReadItemBlocks(int id, CSysItemInfo* item, int address, int blockWords, CProgressStep* step) {
+  if (!item || item->m_size < 2 || item->m_count <= 0)
+    return 0;
+  // Only the link of an existing connection: a transfer never opens a port by itself.
+  CCommLink* link = CurrentCommLink();
+  if (!link)
+    return LINK_LOST;
+  MailboxLock lock(link);
+  int w = item->m_size / 2;
+  int e = std::min(std::max(blockWords / w, 1), item->m_count);
+  int blockWordsNow = e * w;
+  int remaining = w * item->m_count;
+  int first = 0;
+  while (remaining > 0) {
+    if (remaining < blockWordsNow) {
+      blockWordsNow = remaining;
+      e = remaining / w;
+    }
+    CPbxPacket packet(CMD_READ_ITEM, static_cast<uint8_t>(address));
+    PutHeader(packet, id, first, blockWordsNow);
+    packet.Finish();
+    link->SendPacket(packet);
+    CPbxFrame reply;
+    int result = reply.WaitReply();
+    if (result != LINK_OK)
+      return result;
+    if (reply.IsDamaged() || reply.m_command != CMD_READ_ITEM ||
+        reply.m_dataLength != 2 * blockWordsNow || reply.Remaining() < 2u * blockWordsNow)
+      return 1;
+    ElementsFromWire(id, *item, first, e, reply.Data() + reply.m_cursor);
+    first += e;
+    remaining -= blockWordsNow;
+    if (step)
+      step->StepIt();
+  }
+  return 0;
+}
+
+int WriteItemBlocks(int id, const CSysItemInfo* item, int address, int blockWords, int first,
+                    int count, CProgressStep* step) {
+  if (!item || item->m_size < 2 || item->m_count <= 0 || first < 0 || first >= item->m_count)
+    return 0;
+  CCommLink* link = CurrentCommLink();
+  if (!link)
+    return LINK_LOST;
+  MailboxLock lock(link);
+  count = std::min(count, item->m_count - first);
+  if (count <= 0)
+    return 0;
+  int w = item->m_size / 2;
+  int e = (id == 1 || id == 2) ? 2 : std::max(blockWords / w, 1);
+  e = std::min(e, item->m_count);
+  int blockWordsNow = e * w;
+  int remaining = w * count;
+  std::vector<uint8_t> wire;
+  while (remaining > 0) {
+    if (remaining < blockWordsNow) {
+      blockWordsNow = remaining;
+      e = remaining / w;
+    }
+    wire.resize(static_cast<size_t>(blockWordsNow) * 2);
+    ElementsToWire(id, *item, first, e, wire.data());
+    CPbxPacket packet(CMD_WRITE_ITEM, static_cast<uint8_t>(address));
+    PutHeader(packet, id, first, blockWordsNow);
+    for (uint8_t b : wire)
+      packet.PutByte(b);
+    packet.Finish();
+    link->SendPacket(packet);
+    CPbxFrame reply;
+    int result = reply.WaitReply();
+    if (result != LINK_OK)
+      return result;
+    if (reply.IsDamaged())
+      return 1; // a reply that failed its checksum is no acknowledgement
+    first += e;
+    remaining -= blockWordsNow;
+    if (step)
+      step->StepIt();
+  }
+  return 0;
+}

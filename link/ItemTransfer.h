@@ -1,0 +1,20 @@
+#pragma once
+// The transfer of one system-data item with the exchange, in blocks of at most blockWords
+// 16-bit words: one request per block, each reply waited for with the mailbox locked, the data
+// in wire order by the item's element kind. The image classes call these for their items.
+//
+// Results: 0 success, 1 a reply that failed its checks (wrong command or data length, or a
+// damaged frame), else the wait's result (17 no reply, 19 line lost, 144 error answer).
+
+#include <cstdint>
+
+class CSysItemInfo;
+class CProgressStep;
+
+// Reads item id into its descriptor's data. item null (an id that is not an item): nothing is
+// sent, 0. Blocks already stored stay when a later block fails.
+int ReadItemBlocks(int id, CSysItemInfo* item, int address, int blockWords, CProgressStep* step);
+// Writes elements first .. first + count - 1 of the item; a range reaching past the item is cut
+// at its end, and one starting outside it sends nothing.
+int WriteItemBlocks(int id, const CSysItemInfo* item, int address, int blockWords, int first,
+                    int count, CProgressStep* step);

@@ -1,0 +1,143 @@
+// What the grid paints, read back from the rendered image at a few pixels.
+
+#include "GridTestSupport.h"
+
+#include <QImage>
+#include <QTest>
+
+namespace {
+constexpr int kColW = 40; // pixels (600 twips at 96 dpi)
+constexpr int kRowH = 17;
+
+// Cell rectangles as painted: 2 pixels in from the control's corner.
+QRect CellRect(int row, int col) {
+  return QRect(2 + kColW * col, 2 + kRowH * row, kColW, kRowH);
+}
+
+bool HasDarkPixel(const QImage& img, const QRect& r) {
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (c.red() < 110 && c.green() < 110 && c.blue() < 110)
+        return true;
+    }
+  return false;
+}
+} // namespace
+
+class GridPaint : public GridTest {
+protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    grid.SetRows(10);
+    grid.SetCols(10);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(1);
+    for (int c = 0; c < 10; ++c)
+      grid.SetColWidth(c, 600);
+  }
+  QImage Render() { return ctrl->grab().toImage(); }
+  QColor At(const QImage& img, QRect cell, int dx, int dy) {
+    return img.pixelColor(cell.left() + dx, cell.top() + dy);
+  }
+};
+
+TEST_F(GridPaint, FixedCellsSelectionAndText) {
+  grid.SetBackColorFixed(0x00FF00); // green
+  grid.SetBackColorSel(0x0000FF);   // red (0x00BBGGRR)
+  grid.SetSelectionMode(1);
+  grid.SetFocusRect(0);
+  grid.SetRow(2);
+  grid.SetCol(2);
+  grid.SetTextMatrix(4, 4, "WWW");
+  grid.SetTextMatrix(0, 3, "");
+  const QImage img = Render();
+
+  const QRect fixedCell = CellRect(0, 3);
+  EXPECT_EQ(At(img, fixedCell, 20, 8), QColor(0, 255, 0));
+  EXPECT_EQ(At(img, CellRect(5, 0), 20, 8), QColor(0, 255, 0)) << "fixed column";
+  // Raised edge: white left and top, black right and bottom.
+  EXPECT_EQ(At(img, fixedCell, 0, 8), QColor(255, 255, 255));
+  EXPECT_EQ(At(img, fixedCell, 20, kRowH - 1), QColor(0, 0, 0));
+  EXPECT_EQ(At(img, fixedCell, kColW - 1, 8), QColor(0, 0, 0));
+
+  // Only the current cell takes the selection colour, not its row.
+  EXPECT_EQ(At(img, CellRect(2, 2), 20, 8), QColor(255, 0, 0));
+  EXPECT_EQ(At(img, CellRect(2, 3), 30, 8), QColor(255, 255, 255));
+
+  // A scrollable cell: window colour, grid lines right and bottom.
+  const QRect plain = CellRect(6, 6);
+  EXPECT_EQ(At(img, plain, 20, 8), QColor(255, 255, 255));
+  EXPECT_EQ(At(img, plain, kColW - 1, 8), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(At(img, plain, 20, kRowH - 1), QColor(0xC0, 0xC0, 0xC0));
+
+  // Text in black on white inside the cell, and none in an empty cell.
+  EXPECT_TRUE(HasDarkPixel(img, CellRect(4, 4).adjusted(1, 2, -3, -3)));
+  EXPECT_FALSE(HasDarkPixel(img, plain.adjusted(1, 2, -3, -3)));
+
+  // Outside the cells: the background colour; the frame's outer line.
+  EXPECT_EQ(img.pixelColor(100, 2 + 10 * kRowH + 5), QColor(0x80, 0x80, 0x80));
+  EXPECT_EQ(img.pixelColor(0, 100), QColor(0x80, 0x80, 0x80));
+  EXPECT_EQ(img.pixelColor(1, 100), QColor(0, 0, 0));
+}
+
+TEST_F(GridPaint, CustomColouredFixedCellLooksLikeAScrollableCell) {
+  grid.SetRow(0);
+  grid.SetCol(5);
+  grid.SetCellBackColor(0xFF0000); // blue
+  grid.SetRow(1);
+  grid.SetCol(1);
+  const QImage img = Render();
+  const QRect cell = CellRect(0, 5);
+  EXPECT_EQ(At(img, cell, 20, 8), QColor(0, 0, 255));
+  EXPECT_EQ(At(img, cell, kColW - 1, 8), QColor(0xC0, 0xC0, 0xC0)) << "grid line, no raised edge";
+}
+
+TEST_F(GridPaint, ScrolledRowsAreSkipped) {
+  grid.SetRows(40);
+  grid.SetTextMatrix(5, 1, "WWW");
+  grid.SetTopRow(5);
+  ASSERT_EQ(grid.GetTopRow(), 5);
+  const QImage img = Render();
+  // Row 5 is drawn right under the fixed row.
+  EXPECT_TRUE(HasDarkPixel(img, CellRect(1, 1).adjusted(1, 2, -3, -3)));
+}
+
+TEST_F(GridPaint, BitmapPictureDrawnIconNot) {
+  QPixmap red(10, 10);
+  red.fill(Qt::red);
+  grid.SetRow(3);
+  grid.SetCol(3);
+  grid.SetCellPictureAlignment(0);
+  grid.SetRefCellPicture(std::make_shared<zb::PixmapPicture>(red, zb::PICTYPE_BITMAP, 260, 260));
+  grid.SetRow(3);
+  grid.SetCol(5);
+  grid.SetCellPictureAlignment(0);
+  grid.SetRefCellPicture(std::make_shared<zb::PixmapPicture>(red, zb::PICTYPE_ICON, 260, 260));
+  grid.SetRow(1);
+  grid.SetCol(1);
+  const QImage img = Render();
+  // 260 HIMETRIC / 26 = 10 pixels, left edge 3 in, centred in the 11 pixels of height.
+  EXPECT_EQ(At(img, CellRect(3, 3), 5, 6), QColor(255, 0, 0));
+  EXPECT_EQ(At(img, CellRect(3, 3), 3 + 9, 3 + 9), QColor(255, 0, 0));
+  EXPECT_NE(At(img, CellRect(3, 3), 3 + 10, 6), QColor(255, 0, 0));
+  EXPECT_NE(At(img, CellRect(3, 5), 5, 6), QColor(255, 0, 0));
+}
+
+TEST_F(GridPaint, FocusFrameOnlyWhileTheGridHasTheFocus) {
+  grid.SetFocusRect(1);
+  grid.SetRow(2);
+  grid.SetCol(2);
+  grid.SetTextMatrix(2, 2, "");
+  const QRect cell = CellRect(2, 2);
+  // The frame runs along the cell's left edge, inside the grid lines.
+  EXPECT_EQ(At(Render(), cell, 0, 8), QColor(255, 255, 255));
+  host->show();
+  QApplication::setActiveWindow(host.get());
+  ctrl->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return ctrl->hasFocus(); }));
+  EXPECT_EQ(At(Render(), cell, 0, 8), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(At(Render(), cell, kColW - 2, 8), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(At(Render(), cell, 20, kRowH - 2), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(At(Render(), CellRect(2, 3), 0, 8), QColor(255, 255, 255));
+}

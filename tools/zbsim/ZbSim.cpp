@@ -1,0 +1,502 @@
+#include "tools/zbsim/ZbSim.h"
+
+#include "sysdata/SysData.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <random>
+#include <stdlib.h>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint8_t kAnswerKind = 0x01;
+// Error codes the simulator answers with.
+constexpr uint8_t kStatusBadRequest = 2;
+constexpr uint8_t kStatusUnknownCommand = 1;
+constexpr uint8_t kStatusDamaged = 18;
+
+uint16_t Word(const std::vector<uint8_t>& f, size_t at) {
+  return static_cast<uint16_t>(f[at] << 8 | f[at + 1]);
+}
+
+Clock::duration LineTime(size_t bytes, int rate) {
+  return std::chrono::duration_cast<Clock::duration>(
+      std::chrono::nanoseconds(static_cast<int64_t>(bytes) * 10 * 1000000000LL / rate));
+}
+
+} // namespace
+
+CZbSim::CZbSim() : m_data(std::make_unique<CSysData>()) {}
+
+CZbSim::~CZbSim() {
+  Stop();
+}
+
+int CZbSim::Start() {
+  int m = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (m < 0)
+    return errno;
+  if (::grantpt(m) != 0 || ::unlockpt(m) != 0) {
+    int e = errno;
+    ::close(m);
+    return e;
+  }
+  char name[128];
+  if (::ptsname_r(m, name, sizeof name) != 0) {
+    int e = errno;
+    ::close(m);
+    return e;
+  }
+  // Raw from the start: no echo, no line editing, all 8 bits.
+  termios t{};
+  if (::tcgetattr(m, &t) == 0) {
+    ::cfmakeraw(&t);
+    ::tcsetattr(m, TCSANOW, &t);
+  }
+  ::fcntl(m, F_SETFL, ::fcntl(m, F_GETFL) | O_NONBLOCK);
+  m_devicePath = name;
+  m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  m_stopRequested = false;
+  m_dropRequested = false;
+  m_master = m;
+  m_thread = std::thread([this] { Run(); });
+  return 0;
+}
+
+void CZbSim::Stop() {
+  if (m_thread.joinable()) {
+    m_stopRequested = true;
+    uint64_t one = 1;
+    ssize_t w = ::write(m_wakeFd, &one, sizeof one);
+    (void)w;
+    m_thread.join();
+  }
+  CloseMaster();
+  if (m_wakeFd >= 0) {
+    ::close(m_wakeFd);
+    m_wakeFd = -1;
+  }
+}
+
+void CZbSim::CloseMaster() {
+  std::lock_guard<std::mutex> lock(m_writeMutex);
+  int m = m_master.exchange(-1);
+  if (m >= 0)
+    ::close(m);
+  m_dtr = false;
+}
+
+void CZbSim::DropLine() {
+  if (!m_thread.joinable()) {
+    CloseMaster();
+    return;
+  }
+  m_dropRequested = true;
+  uint64_t one = 1;
+  ssize_t w = ::write(m_wakeFd, &one, sizeof one);
+  (void)w;
+}
+
+void CZbSim::Run() {
+  uint8_t buf[4096];
+  for (;;) {
+    if (m_stopRequested)
+      return;
+    if (m_dropRequested) {
+      CloseMaster();
+      return;
+    }
+    int m = m_master.load();
+    if (m < 0)
+      return;
+    pollfd p[2] = {{m, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    int r = ::poll(p, 2, -1);
+    if (r < 0) {
+      if (errno == EINTR)
+        continue;
+      return;
+    }
+    if (p[1].revents & POLLIN) {
+      uint64_t v;
+      ssize_t n = ::read(m_wakeFd, &v, sizeof v);
+      (void)n;
+      continue;
+    }
+    if (p[0].revents & POLLIN) {
+      ssize_t n = ::read(m, buf, sizeof buf);
+      if (n > 0) {
+        m_dtr = true;
+        if (m_rxBuf.empty())
+          m_rxStart = Clock::now();
+        m_rxBuf.insert(m_rxBuf.end(), buf, buf + n);
+        {
+          std::lock_guard<std::mutex> lock(m_mutex);
+          m_rx += static_cast<uint64_t>(n);
+        }
+        // Frames one after another; bytes that cannot begin a request (a length beyond 1023,
+        // XON/XOFF of the port's flow control, noise) are passed over.
+        while (m_rxBuf.size() >= 2) {
+          if (m_rxBuf[0] > 0x03) {
+            m_rxBuf.erase(m_rxBuf.begin());
+            continue;
+          }
+          size_t len = Word(m_rxBuf, 0);
+          if (len < 3) {
+            m_rxBuf.erase(m_rxBuf.begin());
+            continue;
+          }
+          if (m_rxBuf.size() < len + 2)
+            break;
+          std::vector<uint8_t> frame(m_rxBuf.begin(), m_rxBuf.begin() + static_cast<long>(len + 2));
+          m_rxBuf.erase(m_rxBuf.begin(), m_rxBuf.begin() + static_cast<long>(len + 2));
+          int rate;
+          {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            rate = m_rate;
+          }
+          if (rate > 0) {
+            // The request has taken its time on the line.
+            Clock::time_point arrived;
+            {
+              std::lock_guard<std::mutex> lock(m_writeMutex);
+              arrived = std::max(m_lineFree, m_rxStart) + LineTime(frame.size(), rate);
+              m_lineFree = arrived;
+            }
+            std::this_thread::sleep_until(arrived);
+          }
+          m_rxStart = Clock::now();
+          HandleFrame(frame);
+          if (m_master.load() < 0)
+            return;
+        }
+        continue;
+      }
+      if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        continue;
+    }
+    if (p[0].revents & (POLLHUP | POLLERR)) {
+      // No program has the device end open: DTR is low. Look again shortly.
+      m_dtr = false;
+      m_rxBuf.clear();
+      pollfd w{m_wakeFd, POLLIN, 0};
+      ::poll(&w, 1, 10);
+    }
+  }
+}
+
+std::vector<uint8_t> CZbSim::MakeFrame(uint8_t kind, uint8_t command, uint8_t status,
+                                       const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> f;
+  size_t len = data.size() + 4;
+  f.push_back(static_cast<uint8_t>(len >> 8));
+  f.push_back(static_cast<uint8_t>(len));
+  f.push_back(kind);
+  f.push_back(command);
+  f.push_back(status);
+  f.insert(f.end(), data.begin(), data.end());
+  unsigned sum = 0;
+  for (size_t i = 2; i < f.size(); ++i)
+    sum += f[i];
+  f.push_back(static_cast<uint8_t>(sum));
+  return f;
+}
+
+std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
+  auto error = [](uint8_t status) { return MakeFrame(0x80, 0, status, {}); };
+  unsigned sum = 0;
+  for (size_t i = 2; i + 1 < frame.size(); ++i)
+    sum += frame[i];
+  if (static_cast<uint8_t>(sum) != frame.back())
+    return error(kStatusDamaged);
+  uint8_t command = frame[3];
+  size_t params = frame.size() - 5; // after address and command, before the checksum
+  switch (command) {
+  case 4: {
+    std::string v = m_version;
+    v.resize(16, ' ');
+    return MakeFrame(kAnswerKind, 4, 0, std::vector<uint8_t>(v.begin(), v.end()));
+  }
+  case 0:
+  case 1: {
+    if (params < 8)
+      return error(kStatusBadRequest);
+    int id = Word(frame, 4);
+    int first = Word(frame, 6);
+    size_t words = Word(frame, 8);
+    CSysItemInfo* item = m_data->GetItem(id);
+    if (!item)
+      return error(kStatusBadRequest);
+    size_t size = static_cast<size_t>(item->m_size);
+    size_t bytes = words * 2;
+    if (bytes == 0 || bytes % size != 0)
+      return error(kStatusBadRequest);
+    int elements = static_cast<int>(bytes / size);
+    if (command == 1) {
+      std::vector<uint8_t> data(bytes);
+      if (!ElementsToWire(id, *item, first, elements, data.data()))
+        return error(kStatusBadRequest);
+      return MakeFrame(kAnswerKind, 1, 0, data);
+    }
+    if (params != 8 + bytes || !ElementsFromWire(id, *item, first, elements, frame.data() + 12))
+      return error(kStatusBadRequest);
+    return MakeFrame(kAnswerKind, 0, 0, {});
+  }
+  default:
+    return error(kStatusUnknownCommand);
+  }
+}
+
+void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
+  std::vector<uint8_t> reply;
+  PendingFault fault{SIM_FAULT_NONE, 0, {}};
+  int delay;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_requests.push_back(frame);
+    reply = Answer(frame);
+    ++m_replies;
+    auto it = m_faults.find(m_replies);
+    if (it != m_faults.end()) {
+      fault = it->second;
+      m_faults.erase(it);
+    }
+    if (m_silent)
+      fault.fault = SIM_FAULT_SILENCE;
+    delay = m_delayMs;
+  }
+  if (delay > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+  switch (fault.fault) {
+  case SIM_FAULT_SILENCE:
+    return;
+  case SIM_FAULT_DROP_LINE:
+    CloseMaster();
+    return;
+  case SIM_FAULT_DELAY:
+    std::this_thread::sleep_for(std::chrono::milliseconds(fault.param));
+    break;
+  case SIM_FAULT_GARBAGE:
+    reply.insert(reply.begin(), fault.bytes.begin(), fault.bytes.end());
+    break;
+  case SIM_FAULT_BAD_CHECKSUM:
+    reply.back() = static_cast<uint8_t>(reply.back() + 1);
+    break;
+  case SIM_FAULT_NOTICE_BEFORE: {
+    auto notice = MakeFrame(0x80, 1, static_cast<uint8_t>(fault.param), {});
+    reply.insert(reply.begin(), notice.begin(), notice.end());
+    break;
+  }
+  case SIM_FAULT_NOTICE_AFTER: {
+    auto notice = MakeFrame(0x80, 1, static_cast<uint8_t>(fault.param), {});
+    reply.insert(reply.end(), notice.begin(), notice.end());
+    break;
+  }
+  case SIM_FAULT_ERROR_ANSWER:
+    reply = MakeFrame(0x80, 0, static_cast<uint8_t>(fault.param), {});
+    break;
+  case SIM_FAULT_WRONG_COMMAND: {
+    std::vector<uint8_t> data(reply.begin() + 5, reply.end() - 1);
+    reply = MakeFrame(reply[2], static_cast<uint8_t>(reply[3] + 1), reply[4], data);
+    break;
+  }
+  case SIM_FAULT_WRONG_LENGTH: {
+    std::vector<uint8_t> data(reply.begin() + 5, reply.end() - 1);
+    data.push_back(0);
+    data.push_back(0);
+    reply = MakeFrame(reply[2], reply[3], reply[4], data);
+    break;
+  }
+  case SIM_FAULT_SPLIT: {
+    size_t pieces = static_cast<size_t>(std::max(fault.param, 2));
+    size_t step = (reply.size() + pieces - 1) / pieces;
+    for (size_t at = 0; at < reply.size(); at += step) {
+      if (at)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      WriteLine(std::vector<uint8_t>(reply.begin() + static_cast<long>(at),
+                                     reply.begin() +
+                                         static_cast<long>(std::min(at + step, reply.size()))));
+    }
+    return;
+  }
+  default:
+    break;
+  }
+  WriteLine(reply);
+}
+
+void CZbSim::WriteLine(const std::vector<uint8_t>& bytes) {
+  std::lock_guard<std::mutex> lock(m_writeMutex);
+  int rate;
+  {
+    std::lock_guard<std::mutex> l(m_mutex);
+    rate = m_rate;
+    m_tx += bytes.size();
+  }
+  if (rate <= 0) {
+    WritePaced(bytes.data(), bytes.size());
+    return;
+  }
+  // Paced: small pieces, each written when the line would have carried it.
+  const size_t piece = 16;
+  auto t = std::max(m_lineFree, Clock::now());
+  for (size_t at = 0; at < bytes.size(); at += piece) {
+    size_t n = std::min(piece, bytes.size() - at);
+    t += LineTime(n, rate);
+    std::this_thread::sleep_until(t);
+    WritePaced(bytes.data() + at, n);
+  }
+  m_lineFree = t;
+}
+
+void CZbSim::WritePaced(const uint8_t* bytes, size_t count) {
+  // Called with the write lock held.
+  size_t done = 0;
+  while (done < count) {
+    int m = m_master.load();
+    if (m < 0 || m_stopRequested)
+      return;
+    ssize_t n = ::write(m, bytes + done, count - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR)
+      return;
+    pollfd p[2] = {{m, POLLOUT, 0}, {m_wakeFd, POLLIN, 0}};
+    ::poll(p, 2, 100);
+  }
+}
+
+void CZbSim::FillZero() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  std::fill(m_data->m_dataArea.begin(), m_data->m_dataArea.end(), 0);
+}
+
+void CZbSim::FillRandom(uint32_t seed) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  // The items' bytes only: the pad bytes before 32-bit items stay zero, as in any image.
+  std::mt19937 gen(seed);
+  for (int id : m_data->ItemIds()) {
+    CSysItemInfo* item = m_data->GetItem(id);
+    for (size_t i = 0; i < item->Bytes(); ++i)
+      item->m_data[i] = static_cast<uint8_t>(gen());
+  }
+}
+
+int CZbSim::LoadRawDump(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return errno ? errno : ENOENT;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (bytes.size() != m_data->m_dataArea.size())
+    return EINVAL;
+  std::copy(bytes.begin(), bytes.end(), m_data->m_dataArea.begin());
+  return 0;
+}
+
+std::vector<uint8_t> CZbSim::Image() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_data->m_dataArea;
+}
+
+void CZbSim::SetImage(const std::vector<uint8_t>& image) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (image.size() == m_data->m_dataArea.size())
+    std::copy(image.begin(), image.end(), m_data->m_dataArea.begin());
+}
+
+std::vector<uint8_t> CZbSim::ItemBytes(int id) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const CSysItemInfo* item = m_data->GetItem(id);
+  if (!item)
+    return {};
+  return std::vector<uint8_t>(item->m_data, item->m_data + item->Bytes());
+}
+
+void CZbSim::SetItemBytes(int id, const std::vector<uint8_t>& bytes) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  CSysItemInfo* item = m_data->GetItem(id);
+  if (!item)
+    return;
+  std::copy(bytes.begin(), bytes.begin() + static_cast<long>(std::min(bytes.size(), item->Bytes())),
+            item->m_data);
+}
+
+void CZbSim::SetVersion(const std::string& version) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_version = version;
+}
+
+void CZbSim::SetSilent(bool silent) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_silent = silent;
+}
+
+void CZbSim::SetReplyDelay(int ms) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_delayMs = ms;
+}
+
+void CZbSim::SetLineRate(int bitsPerSecond) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_rate = bitsPerSecond;
+}
+
+void CZbSim::SetFault(int nth, SimFault fault, int param, std::vector<uint8_t> bytes) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_faults[m_replies + nth] = PendingFault{fault, param, std::move(bytes)};
+}
+
+void CZbSim::ClearFaults() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_faults.clear();
+}
+
+void CZbSim::SendErrorNotice(uint8_t status) {
+  WriteLine(MakeFrame(0x80, 1, status, {}));
+}
+
+void CZbSim::SendProgress(const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> rest(data.size() > 1 ? data.begin() + 1 : data.end(), data.end());
+  WriteLine(MakeFrame(0x40, 0, data.empty() ? 0 : data[0], rest));
+}
+
+void CZbSim::SendRaw(const std::vector<uint8_t>& bytes) {
+  WriteLine(bytes);
+}
+
+std::vector<std::vector<uint8_t>> CZbSim::Requests() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_requests;
+}
+
+size_t CZbSim::RequestCount() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_requests.size();
+}
+
+void CZbSim::ClearRequests() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_requests.clear();
+  m_rx = m_tx = 0;
+}
+
+uint64_t CZbSim::BytesReceived() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_rx;
+}
+
+uint64_t CZbSim::BytesSent() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_tx;
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The simulated exchange: a pseudo-terminal whose device end the program opens as its serial
+// port, and a thread that speaks the exchange's side of the framed protocol on the other end:
+// the software version (command 4) and item read and write (commands 1 and 0) on an image of
+// its own (a system data image of the current layout), with switches for the faults of a real
+// line.
+
+class CSysData;
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A fault applied to one reply.
+enum SimFault {
+  SIM_FAULT_NONE,
+  SIM_FAULT_SILENCE,       // no reply at all
+  SIM_FAULT_GARBAGE,       // the fault's bytes before the reply
+  SIM_FAULT_BAD_CHECKSUM,  // the reply's checksum is wrong
+  SIM_FAULT_SPLIT,         // the reply in param pieces, 20 ms apart
+  SIM_FAULT_NOTICE_BEFORE, // an error notice (status param) and the reply in one write
+  SIM_FAULT_NOTICE_AFTER,  // the reply and an error notice (status param) in one write
+  SIM_FAULT_ERROR_ANSWER,  // an error answer with status param instead of the reply
+  SIM_FAULT_WRONG_COMMAND, // the reply carries command byte + 1
+  SIM_FAULT_WRONG_LENGTH,  // the reply carries 2 data bytes more
+  SIM_FAULT_DROP_LINE,     // the line drops (master closed) instead of the reply
+  SIM_FAULT_DELAY,         // the reply comes param ms late
+};
+
+class CZbSim {
+public:
+  CZbSim();
+  ~CZbSim();
+  CZbSim(const CZbSim&) = delete;
+  CZbSim& operator=(const CZbSim&) = delete;
+
+  // Opens the pseudo-terminal (raw mode) and starts serving; 0 or an errno.
+  int Start();
+  // Stops serving and closes the pseudo-terminal.
+  void Stop();
+  // The device end for the program to open.
+  const std::string& DevicePath() const { return m_devicePath; }
+  // Whether a program has the device end open (the exchange's view of DTR).
+  bool DtrOn() const { return m_dtr.load(); }
+
+  // Image contents.
+  void FillZero();
+  // Random item bytes from a seed (the pad bytes stay zero).
+  void FillRandom(uint32_t seed);
+  // The image is the data area of a system data image of the current layout (zero-filled at
+  // first). A raw dump is such a data area; 0, or an errno / EINVAL for a wrong size.
+  int LoadRawDump(const std::string& path);
+  std::vector<uint8_t> Image() const;
+  void SetImage(const std::vector<uint8_t>& image);
+  // One item's bytes in image order; empty for an unknown id.
+  std::vector<uint8_t> ItemBytes(int id) const;
+  void SetItemBytes(int id, const std::vector<uint8_t>& bytes);
+  // The 16-character software version answered to command 4.
+  void SetVersion(const std::string& version);
+
+  // Switches.
+  void SetSilent(bool silent);
+  void SetReplyDelay(int ms);
+  // Pacing of both directions at this line rate (bit/s, 10 bits a byte); 0 = as fast as the
+  // pseudo-terminal goes.
+  void SetLineRate(int bitsPerSecond);
+  // Applies a fault to the nth reply from now (1 = the next one).
+  void SetFault(int nth, SimFault fault, int param = 0, std::vector<uint8_t> bytes = {});
+  void ClearFaults();
+
+  // Sent at once, unsolicited.
+  void SendErrorNotice(uint8_t status);
+  void SendProgress(const std::vector<uint8_t>& data);
+  void SendRaw(const std::vector<uint8_t>& bytes);
+  // Drops the line now: the pseudo-terminal's master end is closed.
+  void DropLine();
+
+  // What the simulator received: every complete request frame, in order.
+  std::vector<std::vector<uint8_t>> Requests() const;
+  size_t RequestCount() const;
+  void ClearRequests();
+  // Bytes received and sent on the line since the start or the last ClearRequests().
+  uint64_t BytesReceived() const;
+  uint64_t BytesSent() const;
+
+  // Builds a reply frame: length, kind, command, status, data, checksum.
+  static std::vector<uint8_t> MakeFrame(uint8_t kind, uint8_t command, uint8_t status,
+                                        const std::vector<uint8_t>& data);
+
+private:
+  struct PendingFault {
+    SimFault fault;
+    int param;
+    std::vector<uint8_t> bytes;
+  };
+
+  void Run();
+  void HandleFrame(const std::vector<uint8_t>& frame);
+  std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
+  void WriteLine(const std::vector<uint8_t>& bytes);
+  void WritePaced(const uint8_t* bytes, size_t count);
+  void CloseMaster();
+
+  mutable std::mutex m_mutex; // image, switches, log
+  std::mutex m_writeMutex;    // writes on the line
+  std::unique_ptr<CSysData> m_data;
+  std::string m_version = "Q301ZB470  /1.00";
+  bool m_silent = false;
+  int m_delayMs = 0;
+  int m_rate = 0;
+  std::map<int, PendingFault> m_faults; // by reply number
+  int m_replies = 0;
+  std::vector<std::vector<uint8_t>> m_requests;
+  uint64_t m_rx = 0, m_tx = 0;
+
+  std::string m_devicePath;
+  std::atomic<int> m_master{-1};
+  int m_wakeFd = -1;
+  std::atomic<bool> m_stopRequested{false};
+  std::atomic<bool> m_dropRequested{false};
+  std::thread m_thread;
+  std::atomic<bool> m_dtr{false};
+  std::vector<uint8_t> m_rxBuf;
+  std::chrono::steady_clock::time_point m_rxStart{};
+  std::chrono::steady_clock::time_point m_lineFree{};
+};
