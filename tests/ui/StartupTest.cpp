@@ -136,3 +136,46 @@ TEST_F(StartupTest, ACancelledLoginEndsStartUp) {
   EXPECT_EQ(app.m_pMainFrame, nullptr);
   app.ExitInstance();
 }
+
+#if __has_include("screens/ScreenDefs.h")
+#include "app/SysDataProgressDlg.h"
+
+#include <QAbstractButton>
+#include <filesystem>
+
+TEST_F(StartupTest, CancelWhileTheScreenDescriptionLoadsEndsStartUp) {
+  // A folder with a long screen description, so that the progress window shows a while.
+  std::string folder = "QM-ZB470NE(G)/English/";
+  for (const char* name : {"English.LNG", "Message.txt"})
+    std::filesystem::copy_file(std::string(ZB_DATA_DIR "/") + folder + name,
+                               dir.file("install/" + folder + name));
+  std::string lines;
+  for (int i = 0; i < 200000; ++i)
+    lines += "// filler line " + std::to_string(i) + "\r\n";
+  dir.write("install/" + folder + "test.dat", lines);
+  installShippedFolder();
+  profile->writeString("Main", "Install Dir", dir.file("install"));
+  profile->writeInt("Main", "Passwd Dialog Display", 1);
+
+  auto tries = std::make_shared<int>(0);
+  auto poll = std::make_shared<std::function<void()>>();
+  bool pressed = false;
+  *poll = [&pressed, tries, poll] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dlg = qobject_cast<CSysDataProgressDlg*>(w); dlg != nullptr && dlg->isVisible()) {
+        for (auto* b : dlg->findChildren<QAbstractButton*>())
+          b->click();
+        pressed = true;
+        return;
+      }
+    if (++*tries < 1000)
+      QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(0, *poll);
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(app.m_pMainFrame, nullptr);
+  EXPECT_TRUE(bridge.shown.empty()) << "Cancel ends start-up without a message";
+  app.ExitInstance();
+}
+#endif
