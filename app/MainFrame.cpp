@@ -4,6 +4,7 @@
 #include "app/ChildFrame.h"
 #include "app/MessageText.h"
 #include "app/QtUiBridge.h"
+#include "link/CommLink.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Secrets.h"
 #include "platform/core/Trace.h"
@@ -91,6 +92,8 @@ CMainFrame::CMainFrame() {
 
 CMainFrame::~CMainFrame() {
   WriteMainProfile();
+  // An open connection is dropped without a word to the exchange.
+  DeleteCommLink();
   m_timers.reset();
   // Forms go before the document they show.
   if (m_mdiArea != nullptr)
@@ -474,6 +477,7 @@ bool CMainFrame::OnClose() {
   if (m_connKind != CONN_NONE) {
     if (UiBridge().MessageBox(GetMessageText(10006), MsgIcon::Question, MB_YES_NO) != ID_YES)
       return false;
+    DeleteCommLink(); // no release or restart command is sent
   }
   WriteWindowPlacement();
   return true;
