@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <clocale>
 
-#if __has_include("screens/LoadProgress.h")
 #include "platform/qt/TextEdge.h"
 #include "screens/LoadProgress.h"
 // The progress dialog as the window the screen description loader drives.
@@ -30,8 +29,6 @@ public:
 private:
   CSysDataProgressDlg& m_dlg;
 };
-#define ZB_SCREEN_PROGRESS 1
-#endif
 
 namespace {
 
@@ -197,12 +194,8 @@ bool CProgrammingApp::InitInstance() {
 
 void CProgrammingApp::CreateDocTemplate() {
   m_pMainFrame->m_pDocTemplate = [](CMainFrame& frame) -> std::unique_ptr<CPC470Doc> {
-#ifdef ZB_SCREEN_PROGRESS
     CScreenLoadProgress progress(frame.m_progressDlg);
     auto doc = std::make_unique<CPC470Doc>(&progress);
-#else
-    auto doc = std::make_unique<CPC470Doc>(nullptr);
-#endif
     if (doc->LoadCancelled())
       frame.m_bStartCancelled = 1;
     doc->OnNewDocument();

@@ -2,31 +2,12 @@
 
 #include "app/FrameState.h"
 #include "app/UiBridge.h"
+#include "fieldmap/FieldMapper.h"
+#include "screens/ScreenDefs.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
-
-// The screen description and the field mapper come from their own folders; until a folder is
-// part of the build, the document holds an empty stand-in for it.
-#if __has_include("screens/ScreenDefs.h")
-#include "screens/ScreenDefs.h"
-#define ZB_HAVE_SCREEN_DEFS 1
-#else
-class CScreenDefs {
-public:
-  explicit CScreenDefs(IProgressWindow*) {}
-  int m_bCancelled = 0;
-};
-#endif
-#if __has_include("fieldmap/FieldMapper.h")
-#include "fieldmap/FieldMapper.h"
-#else
-class CFieldMapper {
-public:
-  void Init(CSysData*, CSysData*) {}
-};
-#endif
 
 namespace {
 

@@ -137,18 +137,16 @@ TEST_F(StartupTest, ACancelledLoginEndsStartUp) {
   app.ExitInstance();
 }
 
-#if __has_include("screens/ScreenDefs.h")
 #include "app/SysDataProgressDlg.h"
 
 #include <QAbstractButton>
-#include <filesystem>
 
 TEST_F(StartupTest, CancelWhileTheScreenDescriptionLoadsEndsStartUp) {
   // A folder with a long screen description, so that the progress window shows a while.
   std::string folder = "QM-ZB470NE(G)/English/";
   for (const char* name : {"English.LNG", "Message.txt"})
-    std::filesystem::copy_file(std::string(ZB_DATA_DIR "/") + folder + name,
-                               dir.file("install/" + folder + name));
+    dir.write("install/" + folder + name,
+              TempFolder::read(std::string(ZB_DATA_DIR "/") + folder + name));
   std::string lines;
   for (int i = 0; i < 200000; ++i)
     lines += "// filler line " + std::to_string(i) + "\r\n";
@@ -178,4 +176,3 @@ TEST_F(StartupTest, CancelWhileTheScreenDescriptionLoadsEndsStartUp) {
   EXPECT_TRUE(bridge.shown.empty()) << "Cancel ends start-up without a message";
   app.ExitInstance();
 }
-#endif

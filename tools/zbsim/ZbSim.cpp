@@ -1,6 +1,8 @@
 #include "tools/zbsim/ZbSim.h"
 
 #include "sysdata/SysData.h"
+#include "sysdata/SysDataFile.h"
+#include "sysdata/SysDataOlder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -231,7 +233,7 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
     int id = Word(frame, 4);
     int first = Word(frame, 6);
     size_t words = Word(frame, 8);
-    CSysItemInfo* item = m_data->GetItem(id);
+    CSysItemInfo* item = Served().GetItem(id);
     if (!item)
       return error(kStatusBadRequest);
     size_t size = static_cast<size_t>(item->m_size);
@@ -375,17 +377,39 @@ void CZbSim::WritePaced(const uint8_t* bytes, size_t count) {
   }
 }
 
+CSysDataImage& CZbSim::Served() {
+  return m_older ? static_cast<CSysDataImage&>(*m_older) : *m_data;
+}
+
+const CSysDataImage& CZbSim::Served() const {
+  return m_older ? static_cast<const CSysDataImage&>(*m_older) : *m_data;
+}
+
+std::vector<uint8_t>& CZbSim::ServedStorage() {
+  return m_older ? m_older->m_storage : m_data->m_dataArea;
+}
+
+void CZbSim::SeedOlder() {
+  if (!m_older)
+    return;
+  for (int id : m_older->ItemIds())
+    m_older->ConvertItemFrom(m_data.get(), id, m_older->GetItem(id));
+}
+
 void CZbSim::FillZero() {
   std::lock_guard<std::mutex> lock(m_mutex);
   std::fill(m_data->m_dataArea.begin(), m_data->m_dataArea.end(), 0);
+  if (m_older)
+    std::fill(m_older->m_storage.begin(), m_older->m_storage.end(), 0);
 }
 
 void CZbSim::FillRandom(uint32_t seed) {
   std::lock_guard<std::mutex> lock(m_mutex);
   // The items' bytes only: the pad bytes before 32-bit items stay zero, as in any image.
   std::mt19937 gen(seed);
-  for (int id : m_data->ItemIds()) {
-    CSysItemInfo* item = m_data->GetItem(id);
+  CSysDataImage& served = Served();
+  for (int id : served.ItemIds()) {
+    CSysItemInfo* item = served.GetItem(id);
     for (size_t i = 0; i < item->Bytes(); ++i)
       item->m_data[i] = static_cast<uint8_t>(gen());
   }
@@ -398,26 +422,37 @@ int CZbSim::LoadRawDump(const std::string& path) {
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (bytes.size() != m_data->m_dataArea.size())
+  std::vector<uint8_t>& storage = ServedStorage();
+  if (bytes.size() != storage.size())
     return EINVAL;
-  std::copy(bytes.begin(), bytes.end(), m_data->m_dataArea.begin());
+  std::copy(bytes.begin(), bytes.end(), storage.begin());
+  return 0;
+}
+
+int CZbSim::LoadDma(const std::string& path) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  CSysDataFile file(m_data.get());
+  if (file.Load(path) != 1)
+    return file.m_fileError != 0 ? file.m_fileError : -1;
+  SeedOlder();
   return 0;
 }
 
 std::vector<uint8_t> CZbSim::Image() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_data->m_dataArea;
+  return m_older ? m_older->m_storage : m_data->m_dataArea;
 }
 
 void CZbSim::SetImage(const std::vector<uint8_t>& image) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (image.size() == m_data->m_dataArea.size())
-    std::copy(image.begin(), image.end(), m_data->m_dataArea.begin());
+  std::vector<uint8_t>& storage = ServedStorage();
+  if (image.size() == storage.size())
+    std::copy(image.begin(), image.end(), storage.begin());
 }
 
 std::vector<uint8_t> CZbSim::ItemBytes(int id) const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  const CSysItemInfo* item = m_data->GetItem(id);
+  const CSysItemInfo* item = Served().GetItem(id);
   if (!item)
     return {};
   return std::vector<uint8_t>(item->m_data, item->m_data + item->Bytes());
@@ -425,7 +460,7 @@ std::vector<uint8_t> CZbSim::ItemBytes(int id) const {
 
 void CZbSim::SetItemBytes(int id, const std::vector<uint8_t>& bytes) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  CSysItemInfo* item = m_data->GetItem(id);
+  CSysItemInfo* item = Served().GetItem(id);
   if (!item)
     return;
   std::copy(bytes.begin(), bytes.begin() + static_cast<long>(std::min(bytes.size(), item->Bytes())),
@@ -435,6 +470,18 @@ void CZbSim::SetItemBytes(int id, const std::vector<uint8_t>& bytes) {
 void CZbSim::SetVersion(const std::string& version) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_version = version;
+  // Software below 1.0 keeps its data in an older layout: the image in the new layout is
+  // converted into it, and from then on the simulator serves that.
+  OlderLayout layout{};
+  if (OlderLayoutOfVersion(version, &layout)) {
+    if (!m_older || m_older->Layout() != layout) {
+      m_older = MakeOlderImage(layout);
+      SeedOlder();
+    }
+    m_older->m_strVersion = version;
+  } else {
+    m_older.reset();
+  }
 }
 
 void CZbSim::SetSilent(bool silent) {

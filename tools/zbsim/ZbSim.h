@@ -6,6 +6,8 @@
 // line.
 
 class CSysData;
+class CSysDataImage;
+class CSysDataOlder;
 
 #include <atomic>
 #include <chrono>
@@ -50,19 +52,25 @@ public:
   // Whether a program has the device end open (the exchange's view of DTR).
   bool DtrOn() const { return m_dtr.load(); }
 
-  // Image contents.
+  // Image contents. The image is a system data image of the current layout, or, while the
+  // version is that of software below 1.0 with an older layout, an image of that layout.
   void FillZero();
   // Random item bytes from a seed (the pad bytes stay zero).
   void FillRandom(uint32_t seed);
-  // The image is the data area of a system data image of the current layout (zero-filled at
-  // first). A raw dump is such a data area; 0, or an errno / EINVAL for a wrong size.
+  // A raw dump is the image's storage as it lies in memory (zero-filled at first); 0, or an
+  // errno / EINVAL for a wrong size.
   int LoadRawDump(const std::string& path);
+  // Seeds the image from a system data file (.DMA): 0, the file-error cause (1 to 13) of a file
+  // that cannot be read, or -1 for one that is not a sound system data file.
+  int LoadDma(const std::string& path);
   std::vector<uint8_t> Image() const;
   void SetImage(const std::vector<uint8_t>& image);
   // One item's bytes in image order; empty for an unknown id.
   std::vector<uint8_t> ItemBytes(int id) const;
   void SetItemBytes(int id, const std::vector<uint8_t>& bytes);
-  // The 16-character software version answered to command 4.
+  // The 16-character software version answered to command 4. A version below 1.0 whose software
+  // code has an older layout makes the simulator serve that layout, converted from the image in
+  // the current layout; any other version serves the current layout.
   void SetVersion(const std::string& version);
 
   // Switches.
@@ -101,6 +109,11 @@ private:
     std::vector<uint8_t> bytes;
   };
 
+  CSysDataImage& Served();
+  const CSysDataImage& Served() const;
+  std::vector<uint8_t>& ServedStorage();
+  // Converts every item of the current-layout image into the older one, when there is one.
+  void SeedOlder();
   void Run();
   void HandleFrame(const std::vector<uint8_t>& frame);
   std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
@@ -108,9 +121,10 @@ private:
   void WritePaced(const uint8_t* bytes, size_t count);
   void CloseMaster();
 
-  mutable std::mutex m_mutex; // image, switches, log
-  std::mutex m_writeMutex;    // writes on the line
-  std::unique_ptr<CSysData> m_data;
+  mutable std::mutex m_mutex;             // image, switches, log
+  std::mutex m_writeMutex;                // writes on the line
+  std::unique_ptr<CSysData> m_data;       // the image in the current layout
+  std::unique_ptr<CSysDataOlder> m_older; // the older layout served, or none
   std::string m_version = "Q301ZB470  /1.00";
   bool m_silent = false;
   int m_delayMs = 0;
