@@ -1,8 +1,8 @@
 // ZB470PC: programs and maintains a ZB470 telephone exchange.
-#include "platform/core/Trace.h"
+#include "app/MainFrame.h"
+#include "app/ProgrammingApp.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -19,15 +19,19 @@ void onTerminate(int) {
 }
 
 // SIGTERM and SIGINT close the main window the ordinary way, so the program ends as it does when
-// the user closes it (a desktop session logging out sends SIGTERM).
-void closeOnTerminate(QMainWindow* window) {
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFd) != 0)
+// the user closes it (a desktop session logging out sends SIGTERM). Before the main window exists
+// they end the event loop of whatever dialog start-up shows.
+void closeOnTerminate(QApplication& app) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalFd) != 0)
     return;
-  auto* notifier = new QSocketNotifier(g_signalFd[1], QSocketNotifier::Read, window);
-  QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+  auto* notifier = new QSocketNotifier(g_signalFd[1], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
     char c;
     [[maybe_unused]] auto n = ::read(g_signalFd[1], &c, 1);
-    window->close();
+    if (CMainFrame* frame = MainFrame(); frame != nullptr && frame->isVisible())
+      frame->close();
+    else
+      QApplication::exit(0);
   });
   struct sigaction sa = {};
   sa.sa_handler = onTerminate;
@@ -40,12 +44,16 @@ void closeOnTerminate(QMainWindow* window) {
 } // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("ZB470PC"));
-  window.resize(800, 600);
-  closeOnTerminate(&window);
-  window.show();
-  ZB_TRACE("main window shown");
-  return app.exec();
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("ZB470PC"));
+  closeOnTerminate(qapp);
+  CProgrammingApp app;
+  // The command line is not acted on: no file is opened from it.
+  if (!app.InitInstance()) {
+    app.ExitInstance();
+    return 0;
+  }
+  int code = qapp.exec();
+  int exitCode = app.ExitInstance();
+  return code != 0 ? code : exitCode;
 }

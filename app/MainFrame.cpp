@@ -1,0 +1,496 @@
+#include "app/MainFrame.h"
+
+#include "app/AppPaths.h"
+#include "app/ChildFrame.h"
+#include "app/MessageText.h"
+#include "app/QtUiBridge.h"
+#include "link/CommLink.h"
+#include "platform/core/Profile.h"
+#include "platform/core/Secrets.h"
+#include "platform/core/Trace.h"
+#include "platform/qt/TextEdge.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStatusBar>
+
+namespace {
+
+QPointer<CMainFrame> g_mainFrame;
+
+constexpr const char* kMain = "Main";
+
+// Reads a connection password stored encrypted; a value that cannot be decrypted (another
+// user's key, a damaged entry) counts as no saved password.
+std::string readProtected(const char* key) {
+  std::string stored = zb::profile().getString(kMain, key);
+  std::string plain;
+  if (stored.empty() || zb::unprotectSecret(stored, plain) != zb::SECRET_OK)
+    return std::string();
+  return plain;
+}
+
+void writeProtected(const char* key, const std::string& plain) {
+  if (plain.empty()) {
+    zb::profile().deleteKey(kMain, key);
+    return;
+  }
+  std::string text;
+  if (zb::protectSecret(plain, text) == zb::SECRET_OK)
+    zb::profile().writeString(kMain, key, text);
+  else
+    ZB_TRACE("a connection password could not be protected; it is not saved");
+}
+
+// Pane texts of the string resources: they also give the panes their widths.
+const char* const kStateResource = "Off-Line";
+constexpr int kStateWidth = 80;
+const char* const kTimeResource = "00:00:00  ";
+constexpr int kVersionWidth = 35;
+
+} // namespace
+
+CMainFrame* MainFrame() {
+  return g_mainFrame.data();
+}
+
+CMainFrame::CMainFrame() {
+  g_mainFrame = this;
+  // Message texts 8, 10, 9 and 11, in this order.
+  m_blinkTexts = {GetMessageText(8), GetMessageText(10), GetMessageText(9), GetMessageText(11)};
+  m_bStartCancelled = 0;
+  m_restartCode = 0;
+  m_bUnmaskCells = 0;
+  m_bHideEditorMenu = 1;
+  ReadMainProfile();
+  m_bOwnsTransferImage = 0;
+  m_pTransferImage = nullptr;
+  m_pSmdrMonitor = nullptr;
+  m_timers = std::make_unique<zb::TimerSet>(this, [this](int id) { OnTimer(id); });
+  connect(
+      this, &CMainFrame::commandPosted, this,
+      [this](int id) {
+        OnCommand(id);
+        connect(
+            this, &CMainFrame::smdrDataPosted, this,
+            [this] {
+              if (m_pSmdrMonitor != nullptr)
+                QMetaObject::invokeMethod(m_pSmdrMonitor, "OnCommand", Qt::DirectConnection,
+                                          Q_ARG(int, 110));
+            },
+            Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
+  OnCreate();
+}
+
+CMainFrame::~CMainFrame() {
+  WriteMainProfile();
+  // An open connection is dropped without a word to the exchange.
+  DeleteCommLink();
+  m_timers.reset();
+  // Forms go before the document they show.
+  if (m_mdiArea != nullptr)
+    for (QMdiSubWindow* w : m_mdiArea->subWindowList())
+      delete w;
+  if (m_pDoc)
+    m_pDoc->OnCloseDocument();
+  m_pDoc.reset();
+  if (m_bOwnsTransferImage && m_pTransferImage != nullptr)
+    delete m_pTransferImage;
+  m_pTransferImage = nullptr;
+  m_progressDlg.DestroyWindow();
+  if (&FrameState() == this)
+    SetFrameState(nullptr);
+  if (&UiBridge() == this)
+    SetUiBridge(nullptr);
+  if (&LinkHost() == this)
+    SetLinkHost(nullptr);
+}
+
+void CMainFrame::ReadMainProfile() {
+  const zb::Profile& p = zb::profile();
+  m_countryName = p.getString(kMain, "CountryName", "");
+  m_areaCode = p.getString(kMain, "AreaCode", "Not Valid");
+  m_phoneNumber = p.getString(kMain, "PhoneNumber", "Not Valid");
+  m_bUsedCountryAndArea = p.getInt(kMain, "UsedCountryAndArea", 0);
+  m_bHistoryValid = p.getInt(kMain, "HistoryValid", 0);
+  m_bPasswordSave = p.getInt(kMain, "PasswordSave", 0);
+  m_telPwd = readProtected("TelPwd");
+  m_lclPwd = readProtected("LclPwd");
+  m_capiSelect = p.getInt(kMain, "CapiSelect", 0);
+  m_usedDeviceId = p.getInt(kMain, "UsedDeviceID", -1);
+}
+
+void CMainFrame::WriteMainProfile() {
+  zb::Profile& p = zb::profile();
+  p.writeInt(kMain, "Passwd Dialog Display", m_bPasswdDialogDisplay);
+  p.writeString(kMain, "CountryName", m_countryName);
+  p.writeString(kMain, "AreaCode", m_areaCode);
+  p.writeString(kMain, "PhoneNumber", m_phoneNumber);
+  p.writeInt(kMain, "UsedDeviceID", m_usedDeviceId);
+  p.writeInt(kMain, "UsedCountryAndArea", m_bUsedCountryAndArea);
+  p.writeInt(kMain, "HistoryValid", m_bHistoryValid);
+  p.writeInt(kMain, "PasswordSave", m_bPasswordSave);
+  writeProtected("TelPwd", m_telPwd);
+  writeProtected("LclPwd", m_lclPwd);
+  p.writeInt(kMain, "CapiSelect", m_capiSelect);
+}
+
+void CMainFrame::OnCreate() {
+  InstallFontSubstitutes();
+  m_mdiArea = new QMdiArea(this);
+  m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(m_mdiArea);
+
+  // The four panes: the message pane stretches; the others take the width of their texts.
+  QStatusBar* bar = statusBar();
+  auto addPane = [&](int id, const QString& text, int widthChars, int stretch) {
+    auto* label = new QLabel(text, bar);
+    if (widthChars > 0)
+      label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QLatin1Char('0')) * widthChars /
+                             2);
+    if (id == 0)
+      bar->addWidget(label, stretch);
+    else
+      bar->addPermanentWidget(label, stretch);
+    m_panes[id] = label;
+  };
+  addPane(0, QString(), 0, 1);
+  addPane(ID_INDICATOR_STATE, QString::fromLatin1(kStateResource), kStateWidth, 0);
+  addPane(ID_INDICATOR_TIME, QString::fromLatin1(kTimeResource), 10, 0);
+  addPane(ID_INDICATOR_VERSION, QString(), kVersionWidth, 0);
+
+  m_bInteractive = 0;
+  m_bDataLoaded = 0;
+  m_connRequested = CONN_NONE;
+  m_connKind = CONN_NONE;
+  m_strStateDirect = GetMessageText(7);
+  m_strStateRemote = GetMessageText(6);
+  m_strStateLocal = GetMessageText(5);
+  m_strStateOffline = GetMessageText(4);
+  SetPaneText(ID_INDICATOR_TIME, "");
+
+  CLogFont lf;
+  ReadFontProfile("Font", lf);
+  m_fontFixed = MakeFont("Courier New", 8);
+  m_fontFrame = lf.lfHeight == 0 ? MakeFont("MS Sans Serif", 8) : FontFromLogFont(lf);
+  setFont(m_fontFrame);
+}
+
+// --- Fonts ---
+
+void CMainFrame::InstallFontSubstitutes() {
+  // The layouts were made for these Windows faces; the Liberation fonts have their metrics.
+  static const char* const kSans[] = {"MS Sans Serif", "Microsoft Sans Serif", "Arial",
+                                      "MS Shell Dlg",  "MS Shell Dlg 2",       "System",
+                                      "Tahoma"};
+  static const char* const kMono[] = {"Courier New", "Courier", "Fixedsys", "Terminal"};
+  static const char* const kSerif[] = {"Times New Roman", "MS Serif"};
+  for (const char* f : kSans)
+    QFont::insertSubstitution(QString::fromLatin1(f), QStringLiteral("Liberation Sans"));
+  for (const char* f : kMono)
+    QFont::insertSubstitution(QString::fromLatin1(f), QStringLiteral("Liberation Mono"));
+  for (const char* f : kSerif)
+    QFont::insertSubstitution(QString::fromLatin1(f), QStringLiteral("Liberation Serif"));
+}
+
+QFont CMainFrame::MakeFont(const std::string& faceName, int pointSize) {
+  QFont f(zb::toQString(faceName));
+  f.setPointSize(pointSize);
+  return f;
+}
+
+QFont CMainFrame::FontFromLogFont(const CLogFont& lf) {
+  QFont f(zb::toQString(lf.lfFaceName));
+  // A negative height is the character height, a positive one the cell height, in pixels.
+  int px = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight * 4 / 5;
+  f.setPixelSize(std::max(px, 1));
+  if (lf.lfWeight > 0)
+    f.setWeight(static_cast<QFont::Weight>(std::clamp(lf.lfWeight, 100, 900)));
+  f.setItalic(lf.lfItalic != 0);
+  f.setUnderline(lf.lfUnderline != 0);
+  if ((lf.lfPitchAndFamily & 0x03) == 1) // fixed pitch
+    f.setStyleHint(QFont::Monospace);
+  return f;
+}
+
+// --- Services ---
+
+CPC470Doc* CMainFrame::GetSysDataDoc() {
+  if (!m_pDoc && m_pDocTemplate) {
+    m_pDoc = m_pDocTemplate(*this);
+    if (m_pDoc)
+      m_pDoc->m_pViewHost = this;
+  }
+  return m_pDoc.get();
+}
+
+void CMainFrame::SetPaneText(int id, const std::string& text) {
+  auto it = m_panes.find(id);
+  if (it == m_panes.end())
+    return;
+  it->second->setText(zb::toQString(text));
+  it->second->repaint();
+}
+
+std::string CMainFrame::StatusPaneText(int id) const {
+  auto it = m_panes.find(id);
+  return it == m_panes.end() ? std::string() : zb::fromQString(it->second->text());
+}
+
+void CMainFrame::SetStatusMessage(const std::string& text) {
+  SetPaneText(0, text);
+}
+
+// --- Titles and status texts ---
+
+void CMainFrame::SetFrameTitle() {
+  // sections: "MainFrame"
+  const CLngSection* s = FindLngSection("MainFrame");
+  if (s == nullptr || s->m_nPairs < 2)
+    return;
+  m_strLevelText = s->GetValueAt(m_accessLevel == LEVEL_FULL ? 0 : 1, m_strLevelText);
+}
+
+void CMainFrame::SetShortTitle() {
+  setWindowTitle(zb::toQString(ShortTitle(m_strLevelText, AppPaths().m_strModel)));
+}
+
+void CMainFrame::SetLongTitle(const std::string& name) {
+  setWindowTitle(zb::toQString(LongTitle(m_strLevelText, AppPaths().m_strModel, name)));
+}
+
+void CMainFrame::RefreshStatusTexts() {
+  m_blinkTexts = {GetMessageText(8), GetMessageText(10), GetMessageText(9), GetMessageText(11)};
+  m_strStateDirect = GetMessageText(7);
+  m_strStateRemote = GetMessageText(6);
+  m_strStateLocal = GetMessageText(5);
+  m_strStateOffline = GetMessageText(4);
+  switch (m_connKind) {
+  case CONN_LOCAL:
+    SetPaneText(ID_INDICATOR_STATE, m_strStateLocal);
+    break;
+  case CONN_REMOTE:
+    SetPaneText(ID_INDICATOR_STATE, m_strStateRemote);
+    break;
+  case CONN_DIRECT:
+    SetPaneText(ID_INDICATOR_STATE, m_strStateDirect);
+    break;
+  case CONN_NONE:
+    SetPaneText(ID_INDICATOR_STATE, m_strStateOffline);
+    break;
+  default:
+    break;
+  }
+}
+
+bool CMainFrame::LoadMenus() {
+  return true;
+}
+bool CMainFrame::CreateToolBar() {
+  return true;
+}
+void CMainFrame::BuildMainMenu() {}
+void CMainFrame::ApplyMenuTexts() {
+  RefreshStatusTexts();
+}
+void CMainFrame::ApplyToolBarTexts() {}
+void CMainFrame::RestoreWindowMenu() {}
+void CMainFrame::RecalcLayout() {}
+
+// --- Forms ---
+
+std::vector<CChildFrame*> CMainFrame::ChildFrames() const {
+  std::vector<CChildFrame*> out;
+  if (m_mdiArea == nullptr)
+    return out;
+  for (QMdiSubWindow* w : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
+    if (auto* f = qobject_cast<CChildFrame*>(w))
+      out.push_back(f);
+  return out;
+}
+
+CChildFrame* CMainFrame::ActiveChildFrame() const {
+  return m_mdiArea != nullptr ? qobject_cast<CChildFrame*>(m_mdiArea->activeSubWindow()) : nullptr;
+}
+
+bool CMainFrame::AreFormsOpen() const {
+  if (!m_pDoc)
+    return false;
+  for (CChildFrame* f : ChildFrames()) {
+    QWidget* view = f->widget();
+    if (view != nullptr && !view->inherits("CZbSysMainTree"))
+      return true;
+  }
+  return false;
+}
+
+int CMainFrame::ShowSystemProgramMenu(bool show) {
+  CPC470Doc* doc = GetSysDataDoc();
+  std::string caption = "System Program Menu";
+  if (const CLngSection* s = FindLngSection("SystemDataTree"))
+    caption = s->GetValue("Title", "System Program Menu");
+  CChildFrame* tree = nullptr;
+  for (CChildFrame* f : ChildFrames())
+    if (f->widget() != nullptr && f->widget()->inherits("CZbSysMainTree")) {
+      tree = f;
+      break;
+    }
+  if (show) {
+    if (tree != nullptr) {
+      tree->show();
+      m_mdiArea->setActiveSubWindow(tree);
+    } else if (doc != nullptr) {
+      doc->OpenView("CChildFrame", "CZbSysMainTree", caption);
+    }
+  } else {
+    if (tree != nullptr)
+      tree->hide();
+    m_bDataLoaded = 0;
+  }
+  RecalcLayout();
+  return 0;
+}
+
+int CMainFrame::OpenView(CPC470Doc& doc, const std::string& frameClass,
+                         const std::string& viewClass, const std::string& caption) {
+  (void)frameClass; // every form opens in a CChildFrame
+  QString qcaption = zb::toQString(caption);
+  for (CChildFrame* f : ChildFrames()) {
+    QWidget* view = f->widget();
+    if (view != nullptr && view->inherits(viewClass.c_str()) && f->windowTitle() == qcaption) {
+      f->show();
+      m_mdiArea->setActiveSubWindow(f);
+      return 0;
+    }
+  }
+  QWidget* view = CreateView(viewClass, &doc);
+  if (view == nullptr) {
+    ZB_TRACE("no view class %s", viewClass.c_str());
+    return -1;
+  }
+  auto* frame = new CChildFrame();
+  frame->setWidget(view);
+  frame->setWindowTitle(qcaption);
+  m_mdiArea->addSubWindow(frame);
+  frame->OnInitialUpdate();
+  frame->show();
+  m_mdiArea->setActiveSubWindow(frame);
+  BuildMainMenu();
+  ApplyMenuTexts();
+  return 0;
+}
+
+// --- Commands and timers ---
+
+void CMainFrame::AddCommand(int id, CommandHandler handler, UpdateHandler update) {
+  m_commands[id] = Command{std::move(handler), std::move(update)};
+}
+
+bool CMainFrame::OnCommand(int id) {
+  auto it = m_commands.find(id);
+  if (it == m_commands.end() || !it->second.run)
+    return false;
+  if (it->second.update && !it->second.update())
+    return false;
+  CommandHandler run = it->second.run; // the handler may replace its own entry
+  run();
+  return true;
+}
+
+void CMainFrame::PostCommand(int id) {
+  emit commandPosted(id);
+}
+
+void CMainFrame::PostToSmdrMonitor() {
+  emit smdrDataPosted();
+}
+
+void CMainFrame::SetTimer(int id, int milliseconds) {
+  m_timers->setTimer(id, milliseconds);
+}
+
+bool CMainFrame::KillTimer(int id) {
+  return m_timers->killTimer(id);
+}
+
+bool CMainFrame::IsTimerActive(int id) const {
+  return m_timers->isActive(id);
+}
+
+void CMainFrame::AddTimerHandler(int id, TimerHandler handler) {
+  m_timerHandlers[id] = std::move(handler);
+}
+
+void CMainFrame::OnTimer(int id) {
+  KillTimer(id);
+  auto it = m_timerHandlers.find(id);
+  if (it != m_timerHandlers.end() && it->second) {
+    TimerHandler run = it->second;
+    run();
+  }
+}
+
+// --- Bridge ---
+
+int CMainFrame::MessageBox(const std::string& text, MsgIcon icon, int buttons) {
+  return ShowMessageBox(isVisible() ? this : nullptr, text, icon, buttons);
+}
+
+void CMainFrame::Beep() {
+  QApplication::beep();
+}
+
+// --- Close ---
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+  if (m_bClosing || OnClose()) {
+    m_bClosing = true;
+    e->accept();
+  } else {
+    e->ignore();
+  }
+}
+
+bool CMainFrame::OnClose() {
+  // The forms close without their own question: edits not applied are dropped.
+  for (CChildFrame* f : ChildFrames())
+    if (f->isVisible() || f->widget() != nullptr) {
+      f->m_bModified = 0;
+      f->CloseWithoutQuestion();
+    }
+  // messages: 10019 10006
+  if (m_bDataLoaded) {
+    if (UiBridge().MessageBox(GetMessageText(10019), MsgIcon::Question, MB_YES_NO) != ID_YES)
+      return false;
+    ResetDataLoaded();
+    ShowSystemProgramMenu(false);
+  }
+  if (m_connKind != CONN_NONE) {
+    if (UiBridge().MessageBox(GetMessageText(10006), MsgIcon::Question, MB_YES_NO) != ID_YES)
+      return false;
+    DeleteCommLink(); // no release or restart command is sent
+  }
+  WriteWindowPlacement();
+  return true;
+}
+
+void CMainFrame::WriteWindowPlacement() {
+  zb::Profile& p = zb::profile();
+  p.writeInt(kMain, "Maximized", isMaximized() ? 1 : 0);
+  if (isMinimized())
+    return;
+  QRect r = frameGeometry();
+  p.writeInt(kMain, "BeforeWindowWidth", r.width());
+  p.writeInt(kMain, "BeforeWindowHeight", r.height());
+  p.writeInt(kMain, "BeforeWindowTop", r.top());
+  p.writeInt(kMain, "BeforeWindowLeft", r.left());
+}

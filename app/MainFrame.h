@@ -1,0 +1,198 @@
+#pragma once
+// The one MDI main frame: menu bar, status bar with four panes, the MDI area with the forms,
+// and the holder of the process-wide user-interface state (CFrameState: connection kinds, data
+// flags, access level, language sections). It also is the user-interface bridge of the plain
+// layers (message boxes, beep, posted commands, status text) and the view host of the document.
+//
+// Later parts add to it without editing its core:
+//   AddCommand(id, handler[, update])   a command handler (menus, posted WM_COMMAND ids)
+//   AddTimerHandler(id, handler)        a window timer branch; arm it with SetTimer(id, ms)
+// Every timer is one-shot: OnTimer kills the timer it received before it runs the branch.
+
+#include "app/FontProfile.h"
+#include "app/FrameState.h"
+#include "app/SysDataProgressDlg.h"
+#include "app/UiBridge.h"
+#include "link/LinkHost.h"
+#include "platform/qt/TimerSet.h"
+#include "sysdata/PC470Doc.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class CChildFrame;
+class CSysDataImage;
+
+// Status-bar panes.
+enum {
+  ID_INDICATOR_STATE = 59143,
+  ID_INDICATOR_TIME = 59144,
+  ID_INDICATOR_VERSION = 59145,
+};
+
+class CMainFrame : public QMainWindow,
+                   public CFrameState,
+                   public IUiBridge,
+                   public IDocViewHost,
+                   public ILinkHost {
+  Q_OBJECT
+public:
+  using CommandHandler = std::function<void()>;
+  // Whether a command may run now; a command that is not enabled is dropped without a message.
+  using UpdateHandler = std::function<bool()>;
+  using TimerHandler = std::function<void()>;
+  // Makes the one system data document (the document template's part).
+  using DocFactory = std::function<std::unique_ptr<CPC470Doc>(CMainFrame&)>;
+
+  // Builds the members and reads profile section "Main"; then creates the window parts
+  // (OnCreate). No window is shown.
+  CMainFrame();
+  // Writes section "Main" back and releases what the frame owns.
+  ~CMainFrame() override;
+
+  // --- Services every part calls ---
+  // The system data document: the one that exists, else a new one made by the template.
+  CPC470Doc* GetSysDataDoc();
+  bool HasSysDataDoc() const { return m_pDoc != nullptr; }
+  void ResetDataLoaded() { m_bDataLoaded = 0; }
+  void SetStatusMessage(const std::string& text);
+  void SetInputErrorText(const std::string& text) { SetStatusMessage(text); }
+  std::string StatusPaneText(int id) const; // 0 or one of the ID_INDICATOR_ ids
+  void SetPaneText(int id, const std::string& text);
+
+  // --- Titles and status texts ---
+  // Sets m_strLevelText from section "MainFrame" (pair 0 full level, pair 1 limited level);
+  // keeps it when the section is missing or too short.
+  void SetFrameTitle();
+  void SetShortTitle();                       // "<level> - <model>"
+  void SetLongTitle(const std::string& name); // "<level> - <model> - <name>"
+  // Reloads the blink and state texts from Message.txt and shows the state of m_connKind.
+  void RefreshStatusTexts();
+  // Menus and the tool bar: their parts fill these in.
+  bool LoadMenus();
+  bool CreateToolBar();
+  void BuildMainMenu();
+  void ApplyMenuTexts();
+  void ApplyToolBarTexts();
+  void RestoreWindowMenu();
+  void RecalcLayout();
+
+  // --- Forms ---
+  // True when the document has a view that is not the System Program Menu tree.
+  bool AreFormsOpen() const;
+  // Shows (opening it when needed) or hides the System Program Menu; hiding clears
+  // m_bDataLoaded. Always 0.
+  int ShowSystemProgramMenu(bool show);
+  int OpenView(CPC470Doc& doc, const std::string& frameClass, const std::string& viewClass,
+               const std::string& caption) override;
+  std::vector<CChildFrame*> ChildFrames() const;
+  CChildFrame* ActiveChildFrame() const;
+  QMdiArea* MdiArea() const { return m_mdiArea; }
+
+  // --- Commands and timers ---
+  void AddCommand(int id, CommandHandler handler, UpdateHandler update = {});
+  // Runs the handler of id when it exists and is enabled; false when nothing ran.
+  bool OnCommand(int id);
+  void SetTimer(int id, int milliseconds);
+  bool KillTimer(int id);
+  bool IsTimerActive(int id) const;
+  void AddTimerHandler(int id, TimerHandler handler);
+  void OnTimer(int id);
+
+  // --- IUiBridge ---
+  int MessageBox(const std::string& text, MsgIcon icon, int buttons) override;
+  void Beep() override;
+  void PostCommand(int id) override; // any thread
+  void SetStatusText(const std::string& text) override { SetStatusMessage(text); }
+
+  // --- ILinkHost: the connection state the link reads ---
+  bool HasMainWindow() const override { return true; }
+  int CurrentConnKind() const override { return m_connKind; }
+  int RequestedConnKind() const override { return m_connRequested; }
+  // Queues "data arrived" (110) for the SMDR monitor window, when one is registered; its
+  // OnCommand(int) slot receives it on the user-interface thread.
+  void PostToSmdrMonitor() override;
+
+  // Fonts: the frame's font from section "Font", else 8-point "MS Sans Serif"; 8-point
+  // "Courier New" for fixed texts. Windows face names map to the metric-compatible fonts here.
+  static QFont MakeFont(const std::string& faceName, int pointSize);
+  static QFont FontFromLogFont(const CLogFont& lf);
+  static void InstallFontSubstitutes();
+
+  // --- Members (see the design of the main frame) ---
+  int m_bHideEditorMenu = 1;
+  std::string m_managerPwd;  // the remembered or typed login (plain, in memory only)
+  std::string m_userPwd;     // the limited-level password's stored form (a hash)
+  DocFactory m_pDocTemplate; // set by start-up
+  QFont m_fontFrame;
+  QFont m_fontFixed;
+  int m_bPasswdDialogDisplay = 0;
+  int m_bStartCancelled = 0;
+  int m_editScreenIndex = 0;
+  int m_editHelpIndex = 0;
+  std::vector<std::string> m_blinkTexts; // Message.txt texts 8, 10, 9, 11
+  std::string m_strBlink;
+  std::string m_strStateDirect;
+  std::string m_strStateRemote;
+  std::string m_strStateLocal;
+  std::string m_strStateOffline;
+  int m_bOwnsTransferImage = 0;
+  CSysDataImage* m_pTransferImage = nullptr;
+  std::string m_lclPwd; // connection passwords, plain in memory, encrypted in the profile
+  std::string m_telPwd;
+  QDateTime m_connectTime;
+  int m_bPasswordSave = 0;
+  std::string m_countryName;
+  std::string m_areaCode;
+  std::string m_phoneNumber;
+  int m_bUsedCountryAndArea = 0;
+  int m_bHistoryValid = 0;
+  int m_capiSelect = 0;    // telephony: CAPI chosen for calls ("CapiSelect")
+  int m_usedDeviceId = -1; // telephony: the line device in use ("UsedDeviceID")
+  CSysDataProgressDlg m_progressDlg;
+  uint8_t m_restartCode = 0;
+  int m_transferDir = 0;
+  int m_transferAddr = 0;
+  int m_transferStep = 0;
+  QWidget* m_pSmdrMonitor = nullptr;
+
+signals:
+  void commandPosted(int id);
+  void smdrDataPosted();
+
+protected:
+  void closeEvent(QCloseEvent* e) override;
+  // Closes the forms, asks before dropping loaded data or a connection, writes the window
+  // placement; false when the close was abandoned.
+  bool OnClose();
+  void WriteWindowPlacement();
+
+private:
+  void OnCreate();
+  void ReadMainProfile();
+  void WriteMainProfile();
+
+  struct Command {
+    CommandHandler run;
+    UpdateHandler update;
+  };
+  std::map<int, Command> m_commands;
+  std::map<int, TimerHandler> m_timerHandlers;
+  std::unique_ptr<zb::TimerSet> m_timers;
+  QMdiArea* m_mdiArea = nullptr;
+  std::map<int, QLabel*> m_panes;
+  std::unique_ptr<CPC470Doc> m_pDoc;
+  bool m_bClosing = false;
+};
+
+// The main frame, or null before start-up made it.
+CMainFrame* MainFrame();

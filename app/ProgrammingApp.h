@@ -1,0 +1,64 @@
+#pragma once
+// The application object: start-up (InitInstance) in the order the program needs it, and
+// shut-down (ExitInstance). It holds the folder names every data and text path is built from
+// (they live in AppPaths(), which plain code reads), the program's recent-file list and the
+// main frame.
+//
+// A later part adds a start-up step where its order belongs: menus and the tool bar are the
+// main frame's LoadMenus/CreateToolBar/BuildMainMenu/ApplyMenuTexts/ApplyToolBarTexts, which
+// InitInstance already calls in order; other steps go into InitInstance at their place.
+
+#include "app/AppPaths.h"
+#include "app/InstanceLock.h"
+#include "app/QtUiBridge.h"
+#include "app/RecentFiles.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CMainFrame;
+class CPC470Doc;
+
+class CProgrammingApp {
+public:
+  CProgrammingApp();
+  ~CProgrammingApp();
+  CProgrammingApp(const CProgrammingApp&) = delete;
+  CProgrammingApp& operator=(const CProgrammingApp&) = delete;
+
+  // True when the program is ready for the message loop; false when start-up ended (the main
+  // frame, when made, is gone again by then).
+  bool InitInstance();
+  // Saves the recent-file list; the exit code.
+  int ExitInstance();
+  // The message box of a file error (cause as FileErrorCause) that reached a window handler:
+  // 1 when shown, 0 for the causes that have none.
+  int ProcessFileException(int cause, const std::string& fileName);
+  void SetHelpFilePath();
+  void CreateDocTemplate();
+  // Runs the model/language dialog; true on OK.
+  bool RunModelLanguageDlg();
+
+  // The folder names (references into AppPaths()).
+  std::string& m_strModel;
+  std::string& m_strLanguage;
+  std::string& m_strInstallDir;
+  std::unique_ptr<CRecentFileList> m_pUsedFiles;
+  CMainFrame* m_pMainFrame = nullptr; // owned: deleted by ExitInstance or a failed start-up
+  std::string m_strHelpFilePath;
+
+  // Set by tests before InitInstance: keep the bridge they installed; the lock file to use.
+  bool m_bInstallBridge = true;
+  std::string m_strLockPath;
+
+private:
+  bool ChooseModelLanguage();
+  void DestroyMainFrame();
+
+  CInstanceLock m_lock;
+  CQtUiBridge m_bridge;
+};
+
+// The application object, or null outside its life.
+CProgrammingApp* theApp();

@@ -1,0 +1,215 @@
+// The main frame: defaults of profile section "Main", status panes and texts, titles, the
+// document, commands, timers, and what it writes back.
+#include "app/MainFrame.h"
+#include "platform/core/Secrets.h"
+#include "tests/ui/UiTestUtil.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <thread>
+
+// Stands in for the SMDR monitor window, which takes "data arrived" itself.
+class CSmdrStandIn : public QWidget {
+  Q_OBJECT
+public:
+  Q_INVOKABLE void OnCommand(int id) { received.push_back(id); }
+  std::vector<int> received;
+};
+
+namespace {
+
+class MainFrameTest : public ::testing::Test, public uitest::ShellFixture {
+protected:
+  std::unique_ptr<CMainFrame> makeFrame() {
+    auto f = std::make_unique<CMainFrame>();
+    f->LoadLanguageFile(AppPaths().LanguageFilePath());
+    SetFrameState(f.get());
+    return f;
+  }
+  ~MainFrameTest() override { SetFrameState(nullptr); }
+};
+
+} // namespace
+
+TEST_F(MainFrameTest, DefaultsWithoutAProfile) {
+  auto f = makeFrame();
+  EXPECT_EQ(f->m_areaCode, "Not Valid");
+  EXPECT_EQ(f->m_phoneNumber, "Not Valid");
+  EXPECT_EQ(f->m_countryName, "");
+  EXPECT_EQ(f->m_usedDeviceId, -1);
+  EXPECT_EQ(f->m_capiSelect, 0);
+  EXPECT_EQ(f->m_telPwd, "");
+  EXPECT_EQ(f->m_lclPwd, "");
+  EXPECT_EQ(f->m_connKind, CONN_NONE);
+  EXPECT_EQ(f->m_connRequested, CONN_NONE);
+  EXPECT_EQ(f->m_bDataLoaded, 0);
+  EXPECT_EQ(f->m_bHideEditorMenu, 1);
+  // Blink texts in the order 8, 10, 9, 11.
+  ASSERT_EQ(f->m_blinkTexts.size(), 4u);
+  EXPECT_EQ(f->m_blinkTexts[1], GetMessageText(10));
+  EXPECT_EQ(f->m_blinkTexts[2], GetMessageText(9));
+  EXPECT_EQ(f->m_strStateOffline, GetMessageText(4));
+  EXPECT_EQ(f->StatusPaneText(ID_INDICATOR_TIME), "");
+  EXPECT_EQ(f->StatusPaneText(ID_INDICATOR_STATE), "Off-Line");
+  // 8-point frame font on the metric-compatible face.
+  EXPECT_EQ(f->m_fontFrame.pointSize(), 8);
+  EXPECT_EQ(QFontInfo(f->m_fontFixed).family(), "Liberation Mono");
+  EXPECT_EQ(QFontInfo(f->m_fontFrame).family(), "Liberation Sans");
+}
+
+TEST_F(MainFrameTest, WritesMainBackWithConnectionPasswordsEncrypted) {
+  {
+    auto f = makeFrame();
+    f->m_telPwd = "tel-123";
+    f->m_lclPwd = "lcl-456";
+    f->m_phoneNumber = "0123";
+    f->m_bPasswdDialogDisplay = 1;
+  }
+  EXPECT_EQ(profile->getString("Main", "PhoneNumber"), "0123");
+  EXPECT_EQ(profile->getInt("Main", "Passwd Dialog Display", -1), 1);
+  EXPECT_EQ(profile->getInt("Main", "UsedDeviceID", 0), -1);
+  std::string tel = profile->getString("Main", "TelPwd");
+  EXPECT_EQ(tel.find("tel-123"), std::string::npos);
+  auto g = makeFrame();
+  EXPECT_EQ(g->m_telPwd, "tel-123");
+  EXPECT_EQ(g->m_lclPwd, "lcl-456");
+  // Another user's value reads as no saved password.
+  profile->writeString("Main", "TelPwd", "garbage");
+  auto h = makeFrame();
+  EXPECT_EQ(h->m_telPwd, "");
+}
+
+TEST_F(MainFrameTest, FontSectionWithoutHeightIsIgnored) {
+  profile->writeInt("Font", "Height", 0);
+  profile->writeString("Font", "FaceName", "Courier New");
+  auto f = makeFrame();
+  EXPECT_EQ(QFontInfo(f->m_fontFrame).family(), "Liberation Sans");
+  profile->writeInt("Font", "Height", -16);
+  auto g = makeFrame();
+  EXPECT_EQ(QFontInfo(g->m_fontFrame).family(), "Liberation Mono");
+  EXPECT_EQ(g->m_fontFrame.pixelSize(), 16);
+}
+
+TEST_F(MainFrameTest, TitlesFollowTheLevelAndTheLanguageFile) {
+  auto f = makeFrame();
+  f->m_accessLevel = LEVEL_FULL;
+  f->m_strLevelText = "Dealer Version";
+  f->SetFrameTitle();
+  f->SetShortTitle();
+  EXPECT_EQ(f->windowTitle(), "Dealer Version - QM-ZB470NE");
+  f->m_accessLevel = LEVEL_LIMITED;
+  f->SetFrameTitle();
+  f->SetLongTitle("/data/x.DMA");
+  EXPECT_EQ(f->windowTitle(), "User Version - QM-ZB470NE - /data/x.DMA");
+  // Without the section the level text stays.
+  auto g = std::make_unique<CMainFrame>();
+  SetFrameState(g.get());
+  g->m_strLevelText = "Dealer Version";
+  g->SetFrameTitle();
+  EXPECT_EQ(g->m_strLevelText, "Dealer Version");
+}
+
+TEST_F(MainFrameTest, StateTextFollowsTheConnectionWhenTextsAreApplied) {
+  auto f = makeFrame();
+  struct Case {
+    int kind;
+    int message;
+  } cases[] = {{CONN_LOCAL, 5}, {CONN_REMOTE, 6}, {CONN_DIRECT, 7}, {CONN_NONE, 4}};
+  for (const Case& c : cases) {
+    f->m_connKind = c.kind;
+    f->ApplyMenuTexts();
+    EXPECT_EQ(f->StatusPaneText(ID_INDICATOR_STATE), GetMessageText(c.message)) << c.kind;
+  }
+  f->m_connKind = 9; // unknown: the pane stays
+  f->ApplyMenuTexts();
+  EXPECT_EQ(f->StatusPaneText(ID_INDICATOR_STATE), GetMessageText(4));
+  f->SetStatusText("refused");
+  EXPECT_EQ(f->StatusPaneText(0), "refused");
+}
+
+TEST_F(MainFrameTest, TheDocumentIsMadeOnceByTheTemplate) {
+  auto f = makeFrame();
+  EXPECT_EQ(f->GetSysDataDoc(), nullptr) << "no template yet";
+  int made = 0;
+  f->m_pDocTemplate = [&made](CMainFrame&) {
+    ++made;
+    return std::make_unique<CPC470Doc>();
+  };
+  CPC470Doc* doc = f->GetSysDataDoc();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(f->GetSysDataDoc(), doc);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(doc->m_pViewHost, f.get());
+}
+
+TEST_F(MainFrameTest, PostedCommandsRunQueuedFromAnyThreadWhenEnabled) {
+  auto f = makeFrame();
+  std::vector<int> ran;
+  bool enabled = true;
+  f->AddCommand(110, [&] { ran.push_back(110); });
+  f->AddCommand(
+      2101, [&] { ran.push_back(2101); }, [&] { return enabled; });
+  std::thread reader([&] { f->PostCommand(110); });
+  reader.join();
+  EXPECT_TRUE(ran.empty()) << "posted, not run at once";
+  QTRY_COMPARE(ran.size(), size_t(1));
+  enabled = false;
+  EXPECT_FALSE(f->OnCommand(2101));
+  EXPECT_FALSE(f->OnCommand(9999));
+  enabled = true;
+  EXPECT_TRUE(f->OnCommand(2101));
+  EXPECT_EQ(ran, (std::vector<int>{110, 2101}));
+}
+
+TEST_F(MainFrameTest, TimersAreOneShotAndReArmedByTheirBranch) {
+  auto f = makeFrame();
+  int runs = 0;
+  f->AddTimerHandler(1, [&] {
+    if (++runs < 3)
+      f->SetTimer(1, 0);
+  });
+  f->SetTimer(1, 0);
+  QTRY_COMPARE(runs, 3);
+  QTest::qWait(50);
+  EXPECT_EQ(runs, 3);
+  EXPECT_FALSE(f->IsTimerActive(1));
+}
+
+TEST_F(MainFrameTest, ClosingAsksBeforeDroppingDataAndWritesThePlacement) {
+  auto f = makeFrame();
+  f->m_pDocTemplate = [](CMainFrame&) { return std::make_unique<CPC470Doc>(); };
+  f->showNormal();
+  f->resize(700, 500);
+  f->m_bDataLoaded = 1;
+  bridge.answers = {ID_NO};
+  EXPECT_FALSE(f->close());
+  ASSERT_EQ(bridge.shown.size(), 1u);
+  EXPECT_EQ(bridge.shown[0].text, GetMessageText(10019));
+  EXPECT_EQ(f->m_bDataLoaded, 1);
+  EXPECT_FALSE(profile->hasKey("Main", "Maximized"));
+  EXPECT_TRUE(f->close()); // Yes
+  EXPECT_EQ(f->m_bDataLoaded, 0);
+  EXPECT_EQ(profile->getInt("Main", "Maximized", -1), 0);
+  EXPECT_EQ(profile->getInt("Main", "BeforeWindowWidth", 0), f->frameGeometry().width());
+  EXPECT_TRUE(profile->hasKey("Main", "BeforeWindowLeft"));
+}
+
+TEST_F(MainFrameTest, IsTheLinksHostWithTheConnectionKindsAndTheSmdrMonitor) {
+  auto f = makeFrame();
+  f->m_connKind = CONN_LOCAL;
+  f->m_connRequested = CONN_DIRECT;
+  ILinkHost& host = *f;
+  EXPECT_EQ(host.CurrentConnKind(), CONN_LOCAL);
+  EXPECT_EQ(host.RequestedConnKind(), CONN_DIRECT);
+  host.PostToSmdrMonitor(); // none registered: nothing
+  CSmdrStandIn monitor;
+  f->m_pSmdrMonitor = &monitor;
+  std::thread reader([&] { host.PostToSmdrMonitor(); });
+  reader.join();
+  QTRY_COMPARE(monitor.received.size(), size_t(1));
+  EXPECT_EQ(monitor.received[0], 110);
+  f->m_pSmdrMonitor = nullptr;
+}
+
+#include "MainFrameTest.moc"
