@@ -64,11 +64,11 @@ void BindConverterFamilies(CConverterRegistry& r) {
 
   BindBitFieldsConverters(r);
 
-  // BindDssPairsConverters(r);
+  BindDssPairsConverters(r);
 
-  // BindFlexibleKeysConverters(r);
+  BindFlexibleKeysConverters(r);
 
-  // BindExtPortFieldsConverters(r);
+  BindExtPortFieldsConverters(r);
 
   BindIsdnCallHandlingConverters(r);
 
@@ -78,11 +78,11 @@ void BindConverterFamilies(CConverterRegistry& r) {
 
   BindClipColpConverters(r);
 
-  // BindFeatureFlagsConverters(r);
+  BindFeatureFlagsConverters(r);
 
   // BindForwardingConverters(r);
 
-  // BindExtOtherSettingsConverters(r);
+  BindExtOtherSettingsConverters(r);
 
   // BindChargesConverters(r);
 

@@ -268,10 +268,68 @@ public:
   int CheckResources();
 
   // DssPairs: DSS console pairs and hunting-group forwarding.
+  int GetDssConsole(const CSysData& image, int field, char* text);
+  int SetDssConsole(int field, const char* text);
+  int CheckDssPairs();
+  int GetHuntForward(const CSysData& image, int group, char* text);
+  int SetHuntForward(int group, const char* text);
 
   // FlexibleKeys: flexible key programming.
+  int GetCoKeyType(const CSysData& image, int key, char* text);
+  int SetCoKeyType(int key, const char* text);
+  int GetCoKeyInfo(const CSysData& image, int key, int feature, char* text);
+  int SetCoKeyInfo(int key, int feature, const char* text);
+  int GetCoKeyInfo2(const CSysData& image, int key, int feature, char* text);
+  int SetCoKeyInfo2(int key, int feature, const char* text);
+  int GetPfKeyType(const CSysData& image, int key, char* text);
+  int SetPfKeyType(int key, const char* text);
+  int GetPfKeyInfo(const CSysData& image, int key, int feature, char* text);
+  int SetPfKeyInfo(int key, int feature, const char* text);
+  int GetPfKeySpeedDial(const CSysData& image, int ext, int row, char* text);
+  int SetPfKeySpeedDial(int ext, int row, const char* text);
+  int GetDssKeyType(const CSysData& image, int key, char* text);
+  int SetDssKeyType(int key, const char* text);
+  int GetDssKeyInfo(const CSysData& image, int key, int feature, char* text);
+  int SetDssKeyInfo(int key, int feature, const char* text);
+  int GetDssPfKeyType(const CSysData& image, int key, char* text);
+  int SetDssPfKeyType(int key, const char* text);
+  int GetDssPfKeyInfo(const CSysData& image, int key, int feature, char* text);
+  int SetDssPfKeyInfo(int key, int feature, const char* text);
+  int MarkCoKeys();
+  int CheckCoKeys();
+  int MarkPfKeys();
+  int CheckPfKeys();
+  int MarkDssKeys();
+  int MarkDssPfKeys();
+  int CheckDssKeys();
+  int CheckDssPfKeys();
 
   // ExtPortFields: extension port setting fields.
+  int GetVmscd(const CSysData& image, int port, char* text);
+  int SetVmscd(int port, const char* text);
+  int GetDayOutTrunk(const CSysData& image, int port, int trunk, char* text);
+  int SetDayOutTrunk(int port, int trunk, const char* text);
+  int GetNightOutTrunk(const CSysData& image, int port, int trunk, char* text);
+  int SetNightOutTrunk(int port, int trunk, const char* text);
+  int GetIsdnMsnMode(const CSysData& image, int isdnPort, char* text);
+  int SetIsdnMsnMode(int isdnPort, const char* text);
+  int GetIsdnToneService(const CSysData& image, int isdnPort, char* text);
+  int SetIsdnToneService(int isdnPort, const char* text);
+  int GetExtRingEx(const CSysData& image, int physIndex, char* text);
+  int SetExtRingEx(int physIndex, const char* text);
+  int GetVoiceDay(const CSysData& image, int jackRow, char* text);
+  int SetVoiceDay(int jackRow, const char* text);
+  int GetVoiceNight(const CSysData& image, int jackRow, char* text);
+  int SetVoiceNight(int jackRow, const char* text);
+  int GetVoiceSelect(const CSysData& image, int jackRow, char* text);
+  int SetVoiceSelect(int jackRow, const char* text);
+  int GetBusPriority(const CSysData& image, const std::string& bitText, int physIndex, char* text);
+  int SetBusPriority(const std::string& bitText, int physIndex, const char* text);
+  int GetIsdnBusPriority(const CSysData& image, const std::string& fieldText, int physIndex,
+                         char* text);
+  int SetIsdnBusPriority(const std::string& fieldText, int physIndex, const char* text);
+  int GetExtBearer(const CSysData& image, int port, char* text);
+  int SetExtBearer(int port, const char* text);
 
   // IsdnCallHandling: ISDN call handling table fields.
   int GetDdiMsnPort(const CSysData& image, int entry, int column, char* text);
@@ -339,10 +397,72 @@ public:
   int SetNumHandNight(int entry, const char* text);
 
   // FeatureFlags: extension feature flags.
+  int GetExtPrgDatamod(const CSysData& image, int port, char* text);
+  int SetExtPrgDatamod(int port, const char* text);
+  int GetExtPrgPudeny(const CSysData& image, int physIndex, char* text);
+  int SetExtPrgPudeny(int physIndex, const char* text);
+  int GetExtPrgCwenb(const CSysData& image, int physIndex, char* text);
+  int SetExtPrgCwenb(int physIndex, const char* text);
+  int GetExtPrgExeovdny(const CSysData& image, int physIndex, char* text);
+  int SetExtPrgExeovdny(int physIndex, const char* text);
+  int GetExtPrgPudial(const CSysData& image, int physIndex, char* text);
+  int SetExtPrgPudial(int physIndex, const char* text);
+  int GetExtPrgEalarm(const CSysData& image, int physIndex, char* text);
+  int SetExtPrgEalarm(int physIndex, const char* text);
+  int GetExtPrgStlock(const CSysData& image, int physIndex, char* text);
+  int SetExtPrgStlock(int physIndex, const char* text);
+  int GetStationLockCode(const CSysData& image, int physIndex, char* text);
+  int GetExtPrgIcmring(const CSysData& image, int physIndex, char* text);
+  int SetExtPrgIcmring(int physIndex, const char* text);
+  int GetExtPrgCatdial(const CSysData& image, int physIndex, char* text);
+  int SetExtPrgCatdial(int physIndex, const char* text);
+  int GetExtPrgCallmod(const CSysData& image, int physIndex, char* text);
+  int SetExtPrgCallmod(int physIndex, const char* text);
+  int GetExtPrgCwtype(const CSysData& image, int physIndex, char* text);
+  int SetExtPrgCwtype(int physIndex, const char* text);
+  int GetExtPrgLcspriv(const CSysData& image, int physIndex, char* text);
+  int SetExtPrgLcspriv(int physIndex, const char* text);
+  int GetExtPrgParamod(const CSysData& image, int physIndex, char* text);
+  int SetExtPrgParamod(int physIndex, const char* text);
+  int GetExtPrgPgdeny(const CSysData& image, int physIndex, char* text);
+  int SetExtPrgPgdeny(int physIndex, const char* text);
+  int GetExtPrgWorddsp(const CSysData& image, int physIndex, char* text);
+  int SetExtPrgWorddsp(int physIndex, const char* text);
 
   // Forwarding: call forwarding and do-not-disturb.
 
   // ExtOtherSettings: alarm time, preferred line and other extension settings.
+  int GetAlarmHour(const CSysData& image, int physIndex, char* text);
+  int SetAlarmHour(int physIndex, const char* text);
+  int GetAlarmMinute(const CSysData& image, int physIndex, char* text);
+  int SetAlarmMinute(int physIndex, const char* text);
+  int GetPreffdOprftyp(const CSysData& image, int jack, char* text);
+  int SetPreffdOprftyp(int jack, const char* text);
+  int GetPreffdOprfno(const CSysData& image, int jack, char* text);
+  int SetPreffdOprfno(int jack, const char* text);
+  int GetPreffdIprftyp(const CSysData& image, int jack, char* text);
+  int SetPreffdIprftyp(int jack, const char* text);
+  int GetPreffdIprfno(const CSysData& image, int jack, char* text);
+  int SetPreffdIprfno(int jack, const char* text);
+  int GetEpfName(const CSysData& image, int jack, int name, char* text);
+  int SetEpfName(int jack, int name, const char* text);
+  int GetDpitsClick(const CSysData& image, int jack, char* text);
+  int SetDpitsClick(int jack, const char* text);
+  int GetDpitsHeadset(const CSysData& image, int jack, char* text);
+  int SetDpitsHeadset(int jack, const char* text);
+  int GetClir(const CSysData& image, int physIndex, char* text);
+  int SetClir(int physIndex, const char* text);
+  int GetColr(const CSysData& image, int physIndex, char* text);
+  int SetColr(int physIndex, const char* text);
+  int GetCallLog(const CSysData& image, int jack, char* text);
+  int SetCallLog(int jack, const char* text);
+  int GetLogLock(const CSysData& image, int jack, char* text);
+  int SetLogLock(int jack, const char* text);
+  int GetTamCode(const CSysData& image, int jack, char* text);
+  int SetTamCode(int jack, const char* text);
+  int GetArvDisp(const CSysData& image, int port, char* text);
+  int SetArvDisp(int port, const char* text);
+  int CheckPtSettings();
 
   // Charges: charge settings.
 
