@@ -56,13 +56,13 @@ void BindConverterFamilies(CConverterRegistry& r) {
 
   BindTrunkTimingConverters(r);
 
-  // BindTrunkSettingsConverters(r);
+  BindTrunkSettingsConverters(r);
 
-  // BindExtPortSettingsConverters(r);
+  BindExtPortSettingsConverters(r);
 
-  // BindVoiceMailConverters(r);
+  BindVoiceMailConverters(r);
 
-  // BindBitFieldsConverters(r);
+  BindBitFieldsConverters(r);
 
   // BindDssPairsConverters(r);
 
@@ -70,13 +70,13 @@ void BindConverterFamilies(CConverterRegistry& r) {
 
   // BindExtPortFieldsConverters(r);
 
-  // BindIsdnCallHandlingConverters(r);
+  BindIsdnCallHandlingConverters(r);
 
-  // BindPhantomQuickDialConverters(r);
+  BindPhantomQuickDialConverters(r);
 
-  // BindHuntGroupsConverters(r);
+  BindHuntGroupsConverters(r);
 
-  // BindClipColpConverters(r);
+  BindClipColpConverters(r);
 
   // BindFeatureFlagsConverters(r);
 

@@ -175,12 +175,98 @@ public:
   int SetDialBehind(int entry, int group, const char* text);
 
   // TrunkSettings: trunk, doorphone, DISA and dialling settings.
+  int GetDisaCos(const CSysData& image, int code, char* text);
+  int SetDisaCos(int code, const char* text);
+  int GetTrunkConnect(const CSysData& image, int trunk, char* text);
+  int SetTrunkConnect(int trunk, const char* text);
+  int GetDoorPhoneDay(const CSysData& image, int portRow, int door, char* text);
+  int SetDoorPhoneDay(int portRow, int door, const char* text);
+  int GetDoorPhoneNight(const CSysData& image, int portRow, int door, char* text);
+  int SetDoorPhoneNight(int portRow, int door, const char* text);
+  int GetTrunkDlType(const CSysData& image, int trunk, char* text);
+  int SetTrunkDlType(int trunk, const char* text);
+  int GetTrunkPps(const CSysData& image, int trunk, char* text);
+  int SetTrunkPps(int trunk, const char* text);
+  int GetTrunkPbWidth(const CSysData& image, int trunk, char* text);
+  int SetTrunkPbWidth(int trunk, const char* text);
+  int GetTrunkCpc(const CSysData& image, int trunk, char* text);
+  int SetTrunkCpc(int trunk, const char* text);
+  int GetTrunkOutCpc(const CSysData& image, int trunk, char* text);
+  int SetTrunkOutCpc(int trunk, const char* text);
+  int GetTrunkRev(const CSysData& image, int trunk, char* text);
+  int SetTrunkRev(int trunk, const char* text);
+  int GetTrunkToneDet(const CSysData& image, int trunk, char* text);
+  int SetTrunkToneDet(int trunk, const char* text);
+  int GetQuickDial(const CSysData& image, int entry, char* text);
+  int SetQuickDial(int entry, const char* text);
+  int GetExtRingCo(const CSysData& image, int row, char* text);
+  int SetExtRingCo(int row, const char* text);
+  int GetTrunkName(const CSysData& image, int pair, char* text);
+  int SetTrunkName(int pair, const char* text);
+  int GetEmergencyDial(const CSysData& image, int entry, char* text);
+  int SetEmergencyDial(int entry, const char* text);
+  int GetDisaDial(const CSysData& image, int entry, char* text);
+  int SetDisaDial(int entry, const char* text);
 
   // ExtPortSettings: extension port settings.
+  int GetRemotePassword(const CSysData& image, int portRow, char* text);
+  int SetRemotePassword(int portRow, const char* text);
+  int GetExtAssign(const CSysData& image, int portRow, char* text);
+  int SetExtAssign(int portRow, const char* text);
+  int GetChargeExt(const CSysData& image, int portRow, char* text);
+  int SetChargeExt(int portRow, const char* text);
+  int GetDeptCode(const CSysData& image, int portRow, char* text);
+  int SetDeptCode(int portRow, const char* text);
+  int GetChargeLimit(const CSysData& image, int portRow, char* text);
+  int SetChargeLimit(int portRow, const char* text);
+  int GetIsdnChargeLimit(const CSysData& image, int isdnRow, char* text);
+  int SetIsdnChargeLimit(int isdnRow, const char* text);
+  int GetOperatorQueueLen(const CSysData& image, int row, char* text);
+  int SetOperatorQueueLen(int row, const char* text);
+  int GetHangupLevel(const CSysData& image, int row, char* text);
+  int SetHangupLevel(int row, const char* text);
+  int GetSelCos(const CSysData& image, int record, char* text);
+  int SetSelCos(int record, const char* text);
+  int GetPrimaryCos(const CSysData& image, int portRow, char* text);
+  int SetPrimaryCos(int portRow, const char* text);
+  int GetSecondaryCos(const CSysData& image, int portRow, char* text);
+  int SetSecondaryCos(int portRow, const char* text);
 
   // VoiceMail: voice-mail and answering-machine settings.
+  int GetVmPortNo(const CSysData& image, int channel, char* text);
+  int SetVmPortNo(int channel, const char* text);
+  int GetVmExtNo(const CSysData& image, int channel, char* text);
+  int SetVmExtNo(int channel, const char* text);
+  int GetVmStationDigits(const CSysData& image, int code, char* text);
+  int SetVmStationDigits(int code, const char* text);
+  int GetVmCommandDigits(const CSysData& image, int code, char* text);
+  int SetVmCommandDigits(int code, const char* text);
+  int GetTamMap(const CSysData& image, int portRow, char* text);
+  int SetTamMap(int portRow, const char* text);
+  int GetTamRec(const CSysData& image, int portRow, char* text);
+  int SetTamRec(int portRow, const char* text);
+  // Orders the voice-mail channel pairs of the working image by their jacks in the voice-mail
+  // station mask, the pairs without a jack last (screen 22 before it commits). 0, or 1 and
+  // nothing changed when the table does not match the mask.
+  int PackVmPorts();
 
   // BitFields: system, COS and trunk-group bit fields.
+  int GetPadSwitch(const CSysData& image, int n, char* text);
+  int SetPadSwitch(int n, const char* text);
+  int GetSysAddDummy1(const CSysData& image, int n, char* text);
+  int SetSysAddDummy1(int n, const char* text);
+  int GetCosAddBit(const CSysData& image, int n, int cos, char* text);
+  int SetCosAddBit(int n, int cos, const char* text);
+  int GetTrgAddBit(const CSysData& image, int n, int family, char* text);
+  int SetTrgAddBit(int n, int family, const char* text);
+  int GetTrgRsvBit(const CSysData& image, int n, char* text);
+  int SetTrgRsvBit(int n, const char* text);
+  int GetAirLogBit(const CSysData& image, int n, char* text);
+  int SetAirLogBit(int n, const char* text);
+  int GetTrgRsv1Bit(const CSysData& image, int n, char* text);
+  int SetTrgRsv1Bit(int n, const char* text);
+  // The check of screen 35 on the serial-port parameters of the working image: 0 or 16.
+  int CheckResources();
 
   // DssPairs: DSS console pairs and hunting-group forwarding.
 
@@ -189,12 +275,69 @@ public:
   // ExtPortFields: extension port setting fields.
 
   // IsdnCallHandling: ISDN call handling table fields.
+  int GetDdiMsnPort(const CSysData& image, int entry, int column, char* text);
+  int SetDdiMsnPort(int entry, int column, const char* text);
+  int GetCoRingDay(const CSysData& image, int entry, char* text);
+  int SetCoRingDay(int entry, const char* text);
+  int GetIsdnRingDay(const CSysData& image, int entry, int word, char* text);
+  int SetIsdnRingDay(int entry, int word, const char* text);
+  int GetActPattern(const CSysData& image, int entry, char* text);
+  int SetActPattern(int entry, const char* text);
+  int GetActMessage(const CSysData& image, int entry, char* text);
+  int SetActMessage(int entry, const char* text);
+  int GetActBusy(const CSysData& image, int entry, char* text);
+  int SetActBusy(int entry, const char* text);
+  int GetCoRingUcdTableDay(const CSysData& image, int entry, char* text);
+  int GetCoRingUcdTableNight(const CSysData& image, int entry, char* text);
+  // Checks of screen 4 before it commits: 0 or the code of the first entry that fails.
+  int CheckDdiMsnPorts();
+  int CheckDdiMsnNumbers();
 
   // PhantomQuickDial: phantom stations, quick-dial codes and doorphone forwarding.
+  int GetPhantomNumber(const CSysData& image, int station, char* text);
+  int SetPhantomNumber(int station, const char* text);
+  int GetPhantomName(const CSysData& image, int station, char* text);
+  int SetPhantomName(int station, const char* text);
+  int GetQuickDialCode(const CSysData& image, int entry, char* text);
+  int SetQuickDialCode(int entry, const char* text);
+  int GetDoorFwdDay(const CSysData& image, int door, char* text);
+  int SetDoorFwdDay(int door, const char* text);
+  int GetDoorFwdNight(const CSysData& image, int door, char* text);
+  int SetDoorFwdNight(int door, const char* text);
 
   // HuntGroups: hunting groups and UCD fields.
+  int GetHuntIntercept(const CSysData& image, int group, int night, char* text);
+  int SetHuntIntercept(int group, int night, const char* text);
+  int GetHuntName(const CSysData& image, int group, char* text);
+  int SetHuntName(int group, const char* text);
+  int GetHuntMember(const CSysData& image, int group, int member, char* text);
+  int SetHuntMember(int group, int member, const char* text);
+  int GetUcdActive(const CSysData& image, int group, int member, char* text);
+  int SetUcdActive(int group, int member, const char* text);
+  int GetUcdTimeTable(const CSysData& image, int table, int column, char* text);
+  int SetUcdTimeTable(int table, int column, const char* text);
+  int GetUcdTableNoDay(const CSysData& image, int group, char* text);
+  int SetUcdTableNoDay(int group, const char* text);
+  int GetUcdTableNoNight(const CSysData& image, int group, char* text);
+  int SetUcdTableNoNight(int group, const char* text);
 
   // ClipColp: CLIP/COLP numbers and handling-number fields.
+  int GetClipColp(const CSysData& image, int physIndex, int slot, char* text);
+  int SetClipColp(int physIndex, int slot, const char* text);
+  int GetIClipColp(const CSysData& image, int port, int slot, char* text);
+  int SetIClipColp(int port, int slot, const char* text);
+  int GetAnalogNumber(const CSysData& image, int entry, char* text);
+  int SetAnalogNumber(int entry, const char* text);
+  int GetAnalogHandlingDay(const CSysData& image, int row, char* text);
+  int SetAnalogHandlingDay(int row, const char* text);
+  int GetAnalogHandlingNight(const CSysData& image, int row, char* text);
+  int SetAnalogHandlingNight(int row, const char* text);
+  int GetNumHandType(const CSysData& image, int entry, char* text);
+  int SetNumHandType(int entry, const char* text);
+  int GetNumHandDay(const CSysData& image, int entry, char* text);
+  int SetNumHandDay(int entry, const char* text);
+  int GetNumHandNight(const CSysData& image, int entry, char* text);
+  int SetNumHandNight(int entry, const char* text);
 
   // FeatureFlags: extension feature flags.
 
@@ -273,6 +416,17 @@ public:
   // 0 for a port that may not be chosen (no such port, or an operator port while operators may
   // not set DND, read from the committed image), else 1.
   int IsPortSelectable(int port) const;
+
+  // Extension lists of combo cells ("DssExtension", "HurryExtension", "VMExtension",
+  // "PhantomExtension", "FloatingExtension"): rows "number:name" or "number:VMn" of the stations
+  // of the committed image, appended to `list`. 0.
+  int ListDssExtensions(std::vector<std::string>& list);
+  int ListHurryExtensions(std::vector<std::string>& list);
+  int ListVmExtensions(std::vector<std::string>& list);
+  int ListPhantomExtensions(std::vector<std::string>& list);
+  int ListFloatingExtensions(std::vector<std::string>& list);
+  // The jack stations (and the ISDN stations) not on a voice-mail jack, then the voice-mail ports.
+  void AddStationRows(std::vector<std::string>& list, bool withIsdn);
 
 private:
   // The converter's code for the key, before the result map.

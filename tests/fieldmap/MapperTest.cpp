@@ -394,7 +394,7 @@ TEST_F(MapperTest, IndexesOutsideTheirTableAnswer99WithoutACall) {
       {"authcod.port1", 8},
       {"authcod.port4", -1},
       {"comsnday_1-1", 62},
-      {"dayactpat.busy", 31},
+      {"dayactpat.busy", 62},
   };
   for (const auto& c : cases) {
     std::string text;

@@ -1,0 +1,123 @@
+#pragma once
+// Helpers of the converter families of trunk, voice-mail, extension-port, bit-field, phantom,
+// hunting-group, ISDN call-handling and CLIP/COLP settings: cell texts as numbers, bits and
+// masks of image words, dial-digit fields and name fields, and the adapters that bind member
+// converters in the registry. Field helpers answer false, and change nothing, where the item or
+// element does not hold the unit.
+
+#include "fieldmap/ConverterRegistry.h"
+#include "fieldmap/ExtNumberWord.h"
+#include "fieldmap/FieldMapper.h"
+#include "sysdata/SysData.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+namespace cells {
+
+// The decimal value of a cell text: leading blanks, an optional sign, digits; the first other
+// character ends it and no digits give 0 (saturating far beyond any field).
+long long TextValue(const char* text);
+// The number of characters of text, counting no further than limit + 1.
+std::size_t TextLength(const char* text, std::size_t limit);
+// Writes the decimal text of v and a terminator.
+void WriteDecimal(char* text, long long v);
+// Writes "1" or "0".
+void WriteFlag(char* text, bool on);
+
+// A 16-bit word of element e of item id at byte offset off; 0 when the image lacks it.
+uint16_t Word(const CSysData& image, int id, int e, int off);
+uint8_t Byte(const CSysData& image, int id, int e, int off);
+// Writes the bits of mask of a word (mask in place), keeping the others.
+bool PutBits(CSysData& image, int id, int e, int off, uint16_t mask, uint16_t bits);
+bool PutByteBits(CSysData& image, int id, int e, int off, uint8_t mask, uint8_t bits);
+
+// A bit mask of 16-bit words: bit b lies in word b / 16. The words are the elements of the item
+// (perElement) or the words of its one element.
+bool ReadMaskBit(const CSysData& image, int id, int bit, bool perElement, bool& on);
+bool WriteMaskBit(CSysData& image, int id, int bit, bool perElement, bool on);
+
+// A dial-number field: a count byte at base + 1 and packed digit codes from base + 2 (bytes
+// bytes long). Get: an empty text for count 0, 1 for a count above limit. Set: a text longer
+// than limit gives 99 unless truncate (then its first limit characters are taken), 5 for a
+// character without a digit code; an empty text stores count 0 and every digit byte 0xFF. The
+// byte at base is never touched.
+int GetDialField(const CSysData& image, int id, int e, int base, int limit, char* text);
+int SetDialField(CSysData& image, int id, int e, int base, int limit, int bytes, const char* text,
+                 bool truncate = false);
+
+// Up to four digit codes in one word, first in bits 12-15, the first 0xF nibble ends them.
+int WordDigitCount(uint16_t w);
+void WordDigitsText(uint16_t w, char* text);
+// The word of count digit codes, free nibbles 0xF.
+uint16_t DigitsWord(const uint16_t* digits, int count);
+
+// A typed extension number as digit codes (at most 4 of them in digits[0..4]): 5 for a character
+// without a code, 99 for more than 4 characters.
+int TypedNumber(const char* text, uint16_t digits[5], int& count);
+// How many of count typed digits follow the leading digits of numbering entry `entry`.
+int OwnDigits(const CSysData& image, int entry, int count);
+// The station number word of numbering entry `entry` and 1 or 2 own digits.
+uint16_t StationNumberWord(int entry, const uint16_t* own, int count);
+
+// A table of station numbers, with the codes of a number equal to one of it or overlapping one.
+struct NumberTable {
+  int (*search)(const CSysData&, const uint16_t*, int, int, int*);
+  int equal;
+  int overlap;
+};
+extern const NumberTable kJackNumbers;
+extern const NumberTable kIsdnNumbers;
+extern const NumberTable kFloatNumbers;
+extern const NumberTable kVmNumbers;
+extern const NumberTable kPhantomNumbers;
+// The number (own digits of numbering entry `entry`) against the table of the station being set,
+// whose own index is self: 0, or the table's code for another station's number.
+int CheckOwnTable(const CSysData& image, const NumberTable& t, const uint16_t* own, int count,
+                  int entry, int self);
+// Against other tables, in each image in turn: 0 or the first code found.
+int CheckNumberTables(std::initializer_list<const CSysData*> images,
+                      std::initializer_list<NumberTable> tables, const uint16_t* own, int count,
+                      int entry);
+
+// A name of 16 bytes in the exchange's set, zero-padded. Get: the bytes up to the first zero as
+// PC text. Set: more than 16 characters give 99.
+void GetName16(const uint8_t* field, char* text);
+int SetName16(uint8_t* field, const char* text);
+
+// Adapters from the registry's calling form to members with one index argument (a) or two (a, b).
+using Get1 = int (CFieldMapper::*)(const CSysData&, int, char*);
+using Set1 = int (CFieldMapper::*)(int, const char*);
+using Get2 = int (CFieldMapper::*)(const CSysData&, int, int, char*);
+using Set2 = int (CFieldMapper::*)(int, int, const char*);
+
+template <Get1 G, Set1 S> void Bind1(CConverterRegistry& r, Conv c) {
+  r.Bind(
+      c,
+      [](CFieldMapper& m, const CSysData& img, const ConvArgs& a, char* t) {
+        return (m.*G)(img, a.a, t);
+      },
+      [](CFieldMapper& m, const ConvArgs& a, const char* t) { return (m.*S)(a.a, t); });
+}
+
+template <Get2 G, Set2 S> void Bind2(CConverterRegistry& r, Conv c) {
+  r.Bind(
+      c,
+      [](CFieldMapper& m, const CSysData& img, const ConvArgs& a, char* t) {
+        return (m.*G)(img, a.a, a.b, t);
+      },
+      [](CFieldMapper& m, const ConvArgs& a, const char* t) { return (m.*S)(a.a, a.b, t); });
+}
+
+// A get-only pair.
+template <Get1 G> void BindGet1(CConverterRegistry& r, Conv c) {
+  r.Bind(
+      c,
+      [](CFieldMapper& m, const CSysData& img, const ConvArgs& a, char* t) {
+        return (m.*G)(img, a.a, t);
+      },
+      nullptr);
+}
+
+} // namespace cells
