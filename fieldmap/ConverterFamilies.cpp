@@ -80,15 +80,15 @@ void BindConverterFamilies(CConverterRegistry& r) {
 
   BindFeatureFlagsConverters(r);
 
-  // BindForwardingConverters(r);
+  BindForwardingConverters(r);
 
   BindExtOtherSettingsConverters(r);
 
-  // BindChargesConverters(r);
+  BindChargesConverters(r);
 
-  // BindLcrNumbersConverters(r);
+  BindLcrNumbersConverters(r);
 
-  // BindLcrTimeFeeConverters(r);
+  BindLcrTimeFeeConverters(r);
 
-  // BindAuthCodesConverters(r);
+  BindAuthCodesConverters(r);
 }

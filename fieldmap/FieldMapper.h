@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CSysData;
 
@@ -430,6 +431,15 @@ public:
   int SetExtPrgWorddsp(int physIndex, const char* text);
 
   // Forwarding: call forwarding and do-not-disturb.
+  int GetFwdType(const CSysData& image, int phys, char* text);
+  int SetFwdType(int phys, const char* text);
+  int GetFwdInfo(const CSysData& image, int phys, int type, char* text);
+  int SetFwdInfo(int phys, int type, const char* text);
+  int GetFwdIsdnDnd(const CSysData& image, int phys, char* text);
+  int SetFwdIsdnDnd(int phys, const char* text);
+  // The extension feature forms' check: 130 at the first extension port (0-11) of the working
+  // image with a forward type but no destination, 99 when a port cannot be looked up, else 0.
+  int CheckExtFeatures() const;
 
   // ExtOtherSettings: alarm time, preferred line and other extension settings.
   int GetAlarmHour(const CSysData& image, int physIndex, char* text);
@@ -465,12 +475,78 @@ public:
   int CheckPtSettings();
 
   // Charges: charge settings.
+  // The rate of element i of item 206 with the decimal places of `places` (committed or working
+  // image, as the key says); the set stores the rate into elements i and i + 1.
+  int GetChargeRate(const CSysData& work, const CSysData& places, int element, char* text);
+  int SetChargeRate(const CSysData& places, int element, const char* text);
+  int GetCurrencyUnit(const CSysData& image, int row, char* text);
+  int SetCurrencyUnit(int row, const char* text);
 
   // LcrNumbers: least-cost routing number tables.
+  int GetBtfCode(const CSysData& image, int row, char* text);
+  int SetBtfCode(int row, const char* text);
+  int GetItemCode(const CSysData& image, int port, char* text);
+  int SetItemCode(int port, const char* text);
+  int GetLcrLead(const CSysData& image, int table, int index, char* text);
+  int SetLcrLead(int table, int index, const char* text);
+  int GetLcrExcp(const CSysData& image, int route, int entry, char* text);
+  int SetLcrExcp(int route, int entry, const char* text);
+  int GetLcrCarrier(const CSysData& image, int route, char* text);
+  int SetLcrCarrier(int route, const char* text);
+  int GetLcrCommand(const CSysData& image, int route, char* text);
+  int SetLcrCommand(int route, const char* text);
+  int GetLcrTrunkGroups(const CSysData& image, int route, char* text);
+  int SetLcrTrunkGroups(int route, const char* text);
 
   // LcrTimeFee: least-cost routing time and fee table.
+  int GetTimeFeeHour(const CSysData& image, int table, int index, char* text);
+  int SetTimeFeeHour(int table, int index, const char* text);
+  int GetTimeFeeMinute(const CSysData& image, int table, int index, char* text);
+  int SetTimeFeeMinute(int table, int index, const char* text);
+  int GetTimeFeePound(const CSysData& image, int table, int index, char* text);
+  int SetTimeFeePound(int table, int index, const char* text);
+  int GetTimeFeeShilling(const CSysData& image, int table, int index, char* text);
+  int SetTimeFeeShilling(int table, int index, const char* text);
 
   // AuthCodes: trunk authorisation codes.
+  int GetAuthCode(const CSysData& image, int table, int port, char* text);
+  int SetAuthCode(int table, int port, const char* text);
+
+  // Whole-table checks and stores of an imported table (one string per row and column).
+  // The checks empty the faulty cells and return the number of faulty rows (CLIP/COLP: of the
+  // rows whose marker is 1), or -1 for a wrong row count or column size. The stores check every
+  // row again before writing: 1 when the whole table was stored; 0 when nothing was stored, with
+  // the first faulty row in *faultyRow (-1 for a wrong row count or column size).
+  // Speed dial: 500 (limited user) or 700 rows; the third column is not read.
+  int CheckSpeedDials(std::vector<std::string>& names, std::vector<std::string>& numbers,
+                      const std::vector<std::string>& unused, std::vector<std::string>& days,
+                      std::vector<std::string>& nights, int rows);
+  int StoreSpeedDials(const std::vector<std::string>& names,
+                      const std::vector<std::string>& numbers,
+                      const std::vector<std::string>& unused, const std::vector<std::string>& days,
+                      const std::vector<std::string>& nights, int rows, int* faultyRow = nullptr);
+  // CLIP/COLP numbers: 84 rows (12 jack stations x 7) or 14 (2 ISDN stations x 7).
+  int CheckClipColp(std::vector<std::string>& kinds, std::vector<std::string>& first,
+                    std::vector<std::string>& second, std::vector<std::string>& third,
+                    std::vector<std::string>& fourth, bool jackTable,
+                    const std::vector<int>& markers);
+  int StoreClipColp(const std::vector<std::string>& first, const std::vector<std::string>& second,
+                    const std::vector<std::string>& third, const std::vector<std::string>& fourth,
+                    bool jackTable, int* faultyRow = nullptr);
+  // 0 for a port that may not be chosen (no such port, or an operator port while operators may
+  // not set DND, read from the committed image), else 1.
+  int IsPortSelectable(int port) const;
+
+  // Extension lists of combo cells ("DssExtension", "HurryExtension", "VMExtension",
+  // "PhantomExtension", "FloatingExtension"): rows "number:name" or "number:VMn" of the stations
+  // of the committed image, appended to `list`. 0.
+  int ListDssExtensions(std::vector<std::string>& list);
+  int ListHurryExtensions(std::vector<std::string>& list);
+  int ListVmExtensions(std::vector<std::string>& list);
+  int ListPhantomExtensions(std::vector<std::string>& list);
+  int ListFloatingExtensions(std::vector<std::string>& list);
+  // The jack stations (and the ISDN stations) not on a voice-mail jack, then the voice-mail ports.
+  void AddStationRows(std::vector<std::string>& list, bool withIsdn);
 
 private:
   // The converter's code for the key, before the result map.

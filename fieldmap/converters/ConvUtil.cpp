@@ -3,6 +3,7 @@
 #include "fieldmap/DigitCodec.h"
 #include "fieldmap/KeyDispatch.h"
 #include "fieldmap/PbxCharset.h"
+#include "fieldmap/PortTables.h"
 
 #include <cstdio>
 #include <cstring>
@@ -130,6 +131,24 @@ int SetCountedDigits(CSysData& image, int id, int e, const CountedDigits& f, con
   el[f.countOff] = static_cast<uint8_t>(n);
   std::memcpy(el + f.dialOff, dial, f.bytes);
   return 0;
+}
+
+} // namespace conv
+
+namespace conv {
+
+bool IsOperatorStation(const CSysData& image, int entry, int phys) {
+  constexpr int kOpExtItem = 6;
+  uint16_t code = 0, jack = 0;
+  if (!image.ReadWord(kOpExtItem, entry, 0, &code) || FindJackByCode(code, &jack) != 0)
+    return false;
+  return phys % 2 == 0 && phys / 2 == jack;
+}
+
+bool OperatorDndBarred(const CSysData& image) {
+  constexpr int kTrgAddItem = 63;
+  unsigned v = 0;
+  return ReadWordBits(image, kTrgAddItem, 0, 2, 0x1, 14, v) && v != 0;
 }
 
 } // namespace conv

@@ -61,3 +61,13 @@ int GetCountedDigits(const CSysData& image, int id, int e, const CountedDigits& 
 int SetCountedDigits(CSysData& image, int id, int e, const CountedDigits& f, const char* text);
 
 } // namespace conv
+
+namespace conv {
+
+// Whether physical index phys is the station of operator extension `entry` (0-3) of item 6: the
+// station code is a jack code of the jack phys / 2 and phys is the jack's sub-port 0.
+bool IsOperatorStation(const CSysData& image, int entry, int phys);
+// Whether DND is barred for operators (item 63 word 1 bit 14).
+bool OperatorDndBarred(const CSysData& image);
+
+} // namespace conv
