@@ -157,4 +157,23 @@ int CheckNumberTables(std::initializer_list<const CSysData*> images,
   return 0;
 }
 
+// A 16-byte name field at any place inside an element: zero-padded, no terminator when full.
+void GetName16(const uint8_t* field, char* text) {
+  int n = 0;
+  while (n < 16 && field[n] != 0)
+    ++n;
+  PbxToPcChars(reinterpret_cast<const char*>(field), text, n);
+  text[n] = '\0';
+}
+
+int SetName16(uint8_t* field, const char* text) {
+  const std::size_t n = TextLength(text, 16);
+  if (n > 16)
+    return 99;
+  char name[16] = {};
+  PcToPbxChars(text, name, static_cast<int>(n));
+  std::memcpy(field, name, sizeof name);
+  return 0;
+}
+
 } // namespace cells

@@ -93,4 +93,8 @@ template <conv::Get1 G> void BindGet1(CConverterRegistry& r, Conv c) {
       nullptr);
 }
 
+// A 16-byte name field at any place inside an element (key names of an extension).
+void GetName16(const uint8_t* field, char* text);
+int SetName16(uint8_t* field, const char* text);
+
 } // namespace cells
