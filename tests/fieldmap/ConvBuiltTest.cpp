@@ -26,18 +26,12 @@ TEST(ConverterFamiliesIV, NoEntryIsLeftUnbuilt) {
   EXPECT_GT(checked, 100);
 }
 
-// Walks both dispatch tables: the only entries still without a converter are those of the
-// families that are still being written. Empty this list as they arrive; with it empty, no entry
-// of either table is left unbuilt.
-TEST(ConverterFamilies, OnlyTheFamiliesStillBeingWrittenAreUnbuilt) {
-  const ConvFamily pending[] = {ConvFamily::DssPairs, ConvFamily::FlexibleKeys,
-                                ConvFamily::ExtPortFields, ConvFamily::FeatureFlags,
-                                ConvFamily::ExtOtherSettings};
+// Walks both dispatch tables: every family is built, so no entry of either table is left
+// without its converter.
+TEST(ConverterFamilies, NoEntryOfEitherTableIsLeftUnbuilt) {
   for (KeySide side : {KS_GET, KS_SET})
     for (const KeyTest* t : NotBuiltEntries(side))
-      EXPECT_NE(std::find(std::begin(pending), std::end(pending), FamilyOf(t->conv)),
-                std::end(pending))
-          << '"' << t->literal << "\" " << ConvName(t->conv);
+      ADD_FAILURE() << '"' << t->literal << "\" " << ConvName(t->conv);
 }
 
 } // namespace
