@@ -338,6 +338,13 @@ bool CMyGrid::OnRButtonDown(QMouseEvent*) {
 }
 
 void CMyGrid::OnSetFocus() {
+  // After the control has taken the focus, the partner takes it over.
   if (m_focusPartner && m_focusPartner != GetSafeWidget())
-    m_focusPartner->setFocus(Qt::OtherFocusReason);
+    QMetaObject::invokeMethod(
+        m_focusPartner,
+        [p = m_focusPartner] {
+          if (p)
+            p->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }

@@ -23,7 +23,6 @@ class QMouseEvent;
 class QWidget;
 
 class CMyGrid : public QObject, public CZevGrid {
-  Q_OBJECT
 public:
   CMyGrid();
   ~CMyGrid() override;

@@ -7,7 +7,6 @@
 #include "screens/MyGrid.h"
 
 class CSortGrid : public CMyGrid {
-  Q_OBJECT
 public:
   CSortGrid();
 

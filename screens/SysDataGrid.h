@@ -66,7 +66,6 @@ inline constexpr const char* kNoValueCellText = "-------";
 enum CellKey { KEY_NONE = 0, KEY_PREVCELL = 176, KEY_NEXTCELL = 177 };
 
 class CSysDataGrid : public CMyGrid {
-  Q_OBJECT
 public:
   CSysDataGrid();
   ~CSysDataGrid() override;
