@@ -188,7 +188,12 @@ TEST(GridPictures, SizesOfTheBitmaps) {
   EXPECT_FALSE(MakeGridPicture(1));
 }
 
-class SortGridTest : public ::testing::Test {
+// The application object exists before the grid's pictures are made.
+struct AppFirst {
+  AppFirst() { GridTestApp(); }
+};
+
+class SortGridTest : public AppFirst, public ::testing::Test {
 protected:
   void SetUp() override {
     GridTestApp();
