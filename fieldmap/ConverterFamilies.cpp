@@ -36,25 +36,25 @@ void BindAuthCodesConverters(CConverterRegistry& r);
 void BindConverterFamilies(CConverterRegistry& r) {
   (void)r;
 
-  // BindSpeedDialConverters(r);
+  BindSpeedDialConverters(r);
 
   BindExtNumberingConverters(r);
 
-  // BindExtNamesConverters(r);
+  BindExtNamesConverters(r);
 
-  // BindSwitchTimesConverters(r);
+  BindSwitchTimesConverters(r);
 
-  // BindRestrictionDigitsConverters(r);
+  BindRestrictionDigitsConverters(r);
 
-  // BindRoutePlansConverters(r);
+  BindRoutePlansConverters(r);
 
-  // BindSystemTimersConverters(r);
+  BindSystemTimersConverters(r);
 
-  // BindExtBitMapsConverters(r);
+  BindExtBitMapsConverters(r);
 
-  // BindInterceptConverters(r);
+  BindInterceptConverters(r);
 
-  // BindTrunkTimingConverters(r);
+  BindTrunkTimingConverters(r);
 
   // BindTrunkSettingsConverters(r);
 

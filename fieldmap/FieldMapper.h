@@ -63,24 +63,115 @@ public:
   // own line.
 
   // SpeedDial: speed-dial numbers and names.
+  int GetSpdDial(const CSysData& image, int entry, char* text);
+  int SetSpdDial(int entry, const char* text);
+  int GetSpdName(const CSysData& image, int entry, char* text);
+  int SetSpdName(int entry, const char* text);
 
   // ExtNumbering: extension numbering, port numbers and floating numbers.
 
   // ExtNames: extension names, operator ports and absent messages.
+  int GetStationName(const CSysData& image, int physIndex, char* text);
+  int SetStationName(int physIndex, const char* text);
+  int GetOperatorPort(const CSysData& image, int word, char* text);
+  int SetOperatorPort(int word, const char* text);
+  int GetSysMessage(const CSysData& image, int message, char* text);
+  int SetSysMessage(int message, const char* text);
 
   // SwitchTimes: day/night and ARS switching times, local trunk groups and account codes.
+  int GetSwitchOn(const CSysData& image, int entry, char* text);
+  int SetSwitchOn(int entry, const char* text);
+  int GetSwitchHour(const CSysData& image, int entry, char* text);
+  int SetSwitchHour(int entry, const char* text);
+  int GetSwitchMinute(const CSysData& image, int entry, char* text);
+  int SetSwitchMinute(int entry, const char* text);
+  int GetLocalTrunkGroups(const CSysData& image, int row, char* text);
+  int SetLocalTrunkGroups(int row, const char* text);
+  int GetAccountCode(const CSysData& image, int entry, char* text);
+  int SetAccountCode(int entry, const char* text);
 
   // RestrictionDigits: toll-restriction codes, ARS lead digits and ARS digit modification.
+  int GetTrsDenyCode(const CSysData& image, int table, int word, char* text);
+  int SetTrsDenyCode(int table, int word, const char* text);
+  int GetTrsExceptCode(const CSysData& image, int table, int word, char* text);
+  int SetTrsExceptCode(int table, int word, const char* text);
+  int GetArsLeadDigits(const CSysData& image, int table, int word, char* text);
+  int SetArsLeadDigits(int table, int word, const char* text);
+  int GetArsModifyDigits(const CSysData& image, int table, char* text);
+  int SetArsModifyDigits(int table, const char* text);
 
   // RoutePlans: ARS route plans.
+  // Fills m_arsPlans from the working image: 0, or 5 at a stored trunk group above 4.
+  int UnpackArsPlans();
+  // Checks all 32 plans of m_arsPlans: 0, 170 or 171.
+  int CheckArsPlans();
+  int CheckArsPlanChoices(int plan, int k) const;
+  int CheckArsPlanEdit(int plan, int k) const;
+  int GetArsPlanTrunkGroup(const CSysData& image, int plan, int choice, char* text);
+  int SetArsPlanTrunkGroup(int plan, int choice, const char* text);
+  int GetArsPlanModify(const CSysData& image, int plan, int choice, char* text);
+  int SetArsPlanModify(int plan, int choice, const char* text);
 
   // SystemTimers: system timers, administration codes and system options.
+  int GetSysTimeTrnscal(const CSysData& image, int row, char* text);
+  int SetSysTimeTrnscal(int row, const char* text);
+  int GetSysTimeNoanswr(const CSysData& image, int row, char* text);
+  int SetSysTimeNoanswr(int row, const char* text);
+  int GetSysTimeIntcept(const CSysData& image, int row, char* text);
+  int SetSysTimeIntcept(int row, const char* text);
+  int GetSysTimeFstdgtc(const CSysData& image, int row, char* text);
+  int SetSysTimeFstdgtc(int row, const char* text);
+  int GetSysTimeIntdgtc(const CSysData& image, int row, char* text);
+  int SetSysTimeIntdgtc(int row, const char* text);
+  int GetSysTimeRedlint(const CSysData& image, int row, char* text);
+  int SetSysTimeRedlint(int row, const char* text);
+  int GetSysTimeTimrem(const CSysData& image, int row, char* text);
+  int SetSysTimeTimrem(int row, const char* text);
+  int GetSePassword(const CSysData& image, int row, char* text);
+  int SetSePassword(int row, const char* text);
+  int GetChgShowId(const CSysData& image, int row, char* text);
+  int SetChgShowId(int row, const char* text);
+  int GetUserPassword(const CSysData& image, int row, char* text);
+  int SetUserPassword(int row, const char* text);
+  int GetDurOut(const CSysData& image, int row, char* text);
+  int SetDurOut(int row, const char* text);
+  int GetPageLength(const CSysData& image, int row, char* text);
+  int SetPageLength(int row, const char* text);
+  int GetPageSkip(const CSysData& image, int row, char* text);
+  int SetPageSkip(int row, const char* text);
+  int GetDayNightMode(const CSysData& image, int row, char* text);
+  int SetDayNightMode(int row, const char* text);
+  int GetDoorCo(const CSysData& image, int selector, char* text);
+  int SetDoorCo(int selector, const char* text);
 
   // ExtBitMaps: extension bit maps, hunting kinds and DISA user codes.
+  int GetStationMap(const CSysData& image, int port, char* text);
+  int SetStationMap(int port, const char* text);
+  int GetExtGroupMap(const CSysData& image, int port, int group, char* text);
+  int SetExtGroupMap(int port, int group, const char* text);
+  int GetExtGroupHunt(const CSysData& image, int huntGroup, char* text);
+  int SetExtGroupHunt(int huntGroup, const char* text);
+  int GetDisaUserCode(const CSysData& image, int entry, char* text);
+  int SetDisaUserCode(int entry, const char* text);
 
   // Intercept: call-handling intercept fields.
+  int GetInterceptMode(const CSysData& image, int entry, char* text);
+  int SetInterceptMode(int entry, const char* text);
+  int GetInterceptDial(const CSysData& image, int entry, char* text);
+  int SetInterceptDial(int entry, const char* text);
+  // Screen 4's check: 130 at the first entry of the working image set to intercept to a
+  // destination without one, else 0.
+  int CheckDdiMsnEntries() const;
 
   // TrunkTiming: trunk line timing and dial-behind digits.
+  int GetLeverPause(const CSysData& image, int entry, char* text);
+  int SetLeverPause(int entry, const char* text);
+  int GetLeverHookTime(const CSysData& image, int entry, char* text);
+  int SetLeverHookTime(int entry, const char* text);
+  int GetLeverDisconnect(const CSysData& image, int entry, char* text);
+  int SetLeverDisconnect(int entry, const char* text);
+  int GetDialBehind(const CSysData& image, int entry, int group, char* text);
+  int SetDialBehind(int entry, int group, const char* text);
 
   // TrunkSettings: trunk, doorphone, DISA and dialling settings.
 

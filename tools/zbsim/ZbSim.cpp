@@ -1,6 +1,8 @@
 #include "tools/zbsim/ZbSim.h"
 
 #include "sysdata/SysData.h"
+#include "sysdata/SysDataFile.h"
+#include "sysdata/SysDataOlder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <random>
 #include <stdlib.h>
 #include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -64,6 +67,13 @@ int CZbSim::Start() {
   ::fcntl(m, F_SETFL, ::fcntl(m, F_GETFL) | O_NONBLOCK);
   m_devicePath = name;
   m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  // Openings and closings of the device end stand for DTR rising and dropping.
+  m_notifyFd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (m_notifyFd >= 0 && ::inotify_add_watch(m_notifyFd, name, IN_OPEN | IN_CLOSE) < 0) {
+    ::close(m_notifyFd);
+    m_notifyFd = -1;
+  }
+  m_opens = 0;
   m_stopRequested = false;
   m_dropRequested = false;
   m_master = m;
@@ -83,6 +93,10 @@ void CZbSim::Stop() {
   if (m_wakeFd >= 0) {
     ::close(m_wakeFd);
     m_wakeFd = -1;
+  }
+  if (m_notifyFd >= 0) {
+    ::close(m_notifyFd);
+    m_notifyFd = -1;
   }
 }
 
@@ -117,12 +131,17 @@ void CZbSim::Run() {
     int m = m_master.load();
     if (m < 0)
       return;
-    pollfd p[2] = {{m, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-    int r = ::poll(p, 2, -1);
+    pollfd p[3] = {{m, POLLIN, 0}, {m_wakeFd, POLLIN, 0}, {m_notifyFd, POLLIN, 0}};
+    int r = ::poll(p, m_notifyFd >= 0 ? 3 : 2, -1);
     if (r < 0) {
       if (errno == EINTR)
         continue;
       return;
+    }
+    // DTR changes first: bytes read after an opening belong to the new dialogue.
+    if (m_notifyFd >= 0 && (p[2].revents & POLLIN)) {
+      OnDtrEvents();
+      continue;
     }
     if (p[1].revents & POLLIN) {
       uint64_t v;
@@ -140,6 +159,12 @@ void CZbSim::Run() {
         {
           std::lock_guard<std::mutex> lock(m_mutex);
           m_rx += static_cast<uint64_t>(n);
+        }
+        if (m_loginStep != LOGIN_OFF && m_loginStep != LOGIN_DONE) {
+          m_rxBuf.erase(m_rxBuf.end() - n, m_rxBuf.end());
+          OnLoginBytes(buf, static_cast<size_t>(n));
+        } else if (m_login.enabled && m_loginStep == LOGIN_OFF) {
+          m_rxBuf.clear(); // not logged in: nothing framed is answered
         }
         // Frames one after another; bytes that cannot begin a request (a length beyond 1023,
         // XON/XOFF of the port's flow control, noise) are passed over.
@@ -231,7 +256,7 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
     int id = Word(frame, 4);
     int first = Word(frame, 6);
     size_t words = Word(frame, 8);
-    CSysItemInfo* item = m_data->GetItem(id);
+    CSysItemInfo* item = Served().GetItem(id);
     if (!item)
       return error(kStatusBadRequest);
     size_t size = static_cast<size_t>(item->m_size);
@@ -249,12 +274,219 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
       return error(kStatusBadRequest);
     return MakeFrame(kAnswerKind, 0, 0, {});
   }
+  case 21:
+    return MakeFrame(kAnswerKind, 21, 0, {});
   default:
     return error(kStatusUnknownCommand);
   }
 }
 
+void CZbSim::OnDtrEvents() {
+  alignas(inotify_event) char buf[4096];
+  for (;;) {
+    ssize_t n = ::read(m_notifyFd, buf, sizeof buf);
+    if (n <= 0)
+      return;
+    for (char* at = buf; at < buf + n;) {
+      auto* e = reinterpret_cast<inotify_event*>(at);
+      at += sizeof(inotify_event) + e->len;
+      if (e->mask & IN_OPEN) {
+        if (m_opens++ != 0)
+          continue;
+        if (m_speedSwitchPending) {
+          // The program reopens its port at the agreed speed: the line stays logged in.
+          m_speedSwitchPending = false;
+          continue;
+        }
+        SimLogin login;
+        {
+          std::lock_guard<std::mutex> lock(m_mutex);
+          ++m_dtrRises;
+          login = m_login;
+        }
+        m_rxBuf.clear();
+        m_loginLine.clear();
+        m_speedSwitchPending = false;
+        if (!login.enabled)
+          continue;
+        // Back at the line's first speed; the exchange answers DTR after a moment.
+        termios t{};
+        if (::tcgetattr(m_master.load(), &t) == 0) {
+          ::cfsetspeed(&t, B9600);
+          ::tcsetattr(m_master.load(), TCSANOW, &t);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        bool garbage = false;
+        {
+          std::lock_guard<std::mutex> lock(m_mutex);
+          if (m_login.garbageOpenings > 0) {
+            --m_login.garbageOpenings;
+            garbage = true;
+          }
+        }
+        if (garbage) {
+          m_loginStep = LOGIN_OFF;
+          WriteLine({0x7F, 0x7E, 0x20});
+        } else {
+          m_loginStep = LOGIN_FIRST_LINE;
+          WriteLine({0x11});
+        }
+      } else if (e->mask & IN_CLOSE) {
+        if (m_opens > 0 && --m_opens == 0 && !m_speedSwitchPending) {
+          m_loginStep = LOGIN_OFF;
+          m_rxBuf.clear();
+          m_loginLine.clear();
+        }
+      }
+    }
+  }
+}
+
+void CZbSim::OnLoginBytes(const uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (m_loginStep == LOGIN_DONE) {
+      // Framed requests right behind the login.
+      m_rxBuf.insert(m_rxBuf.end(), bytes + i, bytes + count);
+      return;
+    }
+    if (m_loginStep == LOGIN_OFF)
+      return;
+    if (bytes[i] == '\n')
+      continue;
+    if (bytes[i] != '\r') {
+      m_loginLine.push_back(static_cast<char>(bytes[i]));
+      continue;
+    }
+    std::string line;
+    line.swap(m_loginLine);
+    LoginLine(line);
+  }
+}
+
+void CZbSim::WriteText(const std::string& text) {
+  WriteLine(std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+void CZbSim::LoginLine(const std::string& line) {
+  SimLogin login;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    login = m_login;
+  }
+  static const char kBanner[] = "Welcome to the ZB470\r\nVelmarode business telephone system\r\n";
+  static const char kPrompt[] = "Password:\r";
+  switch (m_loginStep) {
+  case LOGIN_FIRST_LINE:
+    if (login.banner && login.oneWrite) {
+      WriteText(std::string(kBanner) + kPrompt);
+    } else if (login.banner) {
+      WriteText(kBanner);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      WriteText(kPrompt);
+    } else if (login.oneWrite) {
+      WriteText(std::string("ZB470\r\n") + kPrompt);
+    } else {
+      WriteText(kPrompt);
+    }
+    m_loginStep = LOGIN_PASSWORD;
+    break;
+  case LOGIN_PASSWORD:
+    if (login.anotherTerminal) {
+      WriteText("Another terminal is logged in\r");
+      m_loginStep = LOGIN_OFF;
+    } else if (line != login.password) {
+      WriteText("Password incorrect\r");
+      m_loginStep = LOGIN_OFF;
+    } else {
+      WriteText("EIA-232 speed?\r");
+      m_loginStep = LOGIN_TOKEN;
+    }
+    break;
+  case LOGIN_TOKEN: {
+    if (login.silentAfterPassword) {
+      m_loginStep = LOGIN_OFF;
+      break;
+    }
+    std::string token = login.answerToken.empty() ? line : login.answerToken;
+    static const struct {
+      const char* token;
+      int speed;
+      speed_t code;
+    } kSpeeds[] = {{"RMT", 115200, B115200},
+                   {"RMA", 57600, B57600},
+                   {"RMB", 38400, B38400},
+                   {"RMC", 19200, B19200}};
+    WriteText(token + "\r");
+    for (const auto& s : kSpeeds) {
+      if (token.find(s.token) == std::string::npos)
+        continue;
+      // The speed switch on the exchange's side of the line.
+      termios t{};
+      if (::tcgetattr(m_master.load(), &t) == 0) {
+        ::cfsetspeed(&t, s.code);
+        ::tcsetattr(m_master.load(), TCSANOW, &t);
+      }
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_loginSpeed = s.speed;
+      ++m_logins;
+      break;
+    }
+    m_loginStep = LOGIN_DONE;
+    // The program switches its port by closing and reopening it; that is no DTR toggle.
+    m_speedSwitchPending = true;
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+void CZbSim::SetLogin(const SimLogin& login) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_login = login;
+}
+
+int CZbSim::DtrRises() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_dtrRises;
+}
+
+int CZbSim::LoginsCompleted() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_logins;
+}
+
+int CZbSim::LoginSpeed() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_loginSpeed;
+}
+
+int CZbSim::Restarts() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_restarts;
+}
+
+int CZbSim::LastRestartCode() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_lastRestart;
+}
+
 void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
+  if (frame.size() >= 6 && frame[3] == 21) {
+    // Restart: the exchange on the cable restarts at once and the line drops.
+    bool local = frame[2] == 0;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      ++m_restarts;
+      m_lastRestart = frame[4];
+      if (local)
+        m_requests.push_back(frame);
+    }
+    if (local) {
+      CloseMaster();
+      return;
+    }
+  }
   std::vector<uint8_t> reply;
   PendingFault fault{SIM_FAULT_NONE, 0, {}};
   int delay;
@@ -375,17 +607,39 @@ void CZbSim::WritePaced(const uint8_t* bytes, size_t count) {
   }
 }
 
+CSysDataImage& CZbSim::Served() {
+  return m_older ? static_cast<CSysDataImage&>(*m_older) : *m_data;
+}
+
+const CSysDataImage& CZbSim::Served() const {
+  return m_older ? static_cast<const CSysDataImage&>(*m_older) : *m_data;
+}
+
+std::vector<uint8_t>& CZbSim::ServedStorage() {
+  return m_older ? m_older->m_storage : m_data->m_dataArea;
+}
+
+void CZbSim::SeedOlder() {
+  if (!m_older)
+    return;
+  for (int id : m_older->ItemIds())
+    m_older->ConvertItemFrom(m_data.get(), id, m_older->GetItem(id));
+}
+
 void CZbSim::FillZero() {
   std::lock_guard<std::mutex> lock(m_mutex);
   std::fill(m_data->m_dataArea.begin(), m_data->m_dataArea.end(), 0);
+  if (m_older)
+    std::fill(m_older->m_storage.begin(), m_older->m_storage.end(), 0);
 }
 
 void CZbSim::FillRandom(uint32_t seed) {
   std::lock_guard<std::mutex> lock(m_mutex);
   // The items' bytes only: the pad bytes before 32-bit items stay zero, as in any image.
   std::mt19937 gen(seed);
-  for (int id : m_data->ItemIds()) {
-    CSysItemInfo* item = m_data->GetItem(id);
+  CSysDataImage& served = Served();
+  for (int id : served.ItemIds()) {
+    CSysItemInfo* item = served.GetItem(id);
     for (size_t i = 0; i < item->Bytes(); ++i)
       item->m_data[i] = static_cast<uint8_t>(gen());
   }
@@ -398,26 +652,37 @@ int CZbSim::LoadRawDump(const std::string& path) {
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (bytes.size() != m_data->m_dataArea.size())
+  std::vector<uint8_t>& storage = ServedStorage();
+  if (bytes.size() != storage.size())
     return EINVAL;
-  std::copy(bytes.begin(), bytes.end(), m_data->m_dataArea.begin());
+  std::copy(bytes.begin(), bytes.end(), storage.begin());
+  return 0;
+}
+
+int CZbSim::LoadDma(const std::string& path) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  CSysDataFile file(m_data.get());
+  if (file.Load(path) != 1)
+    return file.m_fileError != 0 ? file.m_fileError : -1;
+  SeedOlder();
   return 0;
 }
 
 std::vector<uint8_t> CZbSim::Image() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_data->m_dataArea;
+  return m_older ? m_older->m_storage : m_data->m_dataArea;
 }
 
 void CZbSim::SetImage(const std::vector<uint8_t>& image) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (image.size() == m_data->m_dataArea.size())
-    std::copy(image.begin(), image.end(), m_data->m_dataArea.begin());
+  std::vector<uint8_t>& storage = ServedStorage();
+  if (image.size() == storage.size())
+    std::copy(image.begin(), image.end(), storage.begin());
 }
 
 std::vector<uint8_t> CZbSim::ItemBytes(int id) const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  const CSysItemInfo* item = m_data->GetItem(id);
+  const CSysItemInfo* item = Served().GetItem(id);
   if (!item)
     return {};
   return std::vector<uint8_t>(item->m_data, item->m_data + item->Bytes());
@@ -425,7 +690,7 @@ std::vector<uint8_t> CZbSim::ItemBytes(int id) const {
 
 void CZbSim::SetItemBytes(int id, const std::vector<uint8_t>& bytes) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  CSysItemInfo* item = m_data->GetItem(id);
+  CSysItemInfo* item = Served().GetItem(id);
   if (!item)
     return;
   std::copy(bytes.begin(), bytes.begin() + static_cast<long>(std::min(bytes.size(), item->Bytes())),
@@ -435,6 +700,18 @@ void CZbSim::SetItemBytes(int id, const std::vector<uint8_t>& bytes) {
 void CZbSim::SetVersion(const std::string& version) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_version = version;
+  // Software below 1.0 keeps its data in an older layout: the image in the new layout is
+  // converted into it, and from then on the simulator serves that.
+  OlderLayout layout{};
+  if (OlderLayoutOfVersion(version, &layout)) {
+    if (!m_older || m_older->Layout() != layout) {
+      m_older = MakeOlderImage(layout);
+      SeedOlder();
+    }
+    m_older->m_strVersion = version;
+  } else {
+    m_older.reset();
+  }
 }
 
 void CZbSim::SetSilent(bool silent) {

@@ -1,11 +1,14 @@
 #pragma once
 // The simulated exchange: a pseudo-terminal whose device end the program opens as its serial
 // port, and a thread that speaks the exchange's side of the framed protocol on the other end:
-// the software version (command 4) and item read and write (commands 1 and 0) on an image of
-// its own (a system data image of the current layout), with switches for the faults of a real
-// line.
+// the software version (command 4), item read and write (commands 1 and 0) on an image of its
+// own (a system data image of the current layout) and the restart (command 21: on the cable the
+// line drops), with switches for the faults of a real line. It takes every opening of the device
+// end as DTR rising and every closing as DTR dropping, and can speak the text-mode login first.
 
 class CSysData;
+class CSysDataImage;
+class CSysDataOlder;
 
 #include <atomic>
 #include <chrono>
@@ -34,6 +37,26 @@ enum SimFault {
   SIM_FAULT_DELAY,         // the reply comes param ms late
 };
 
+// The exchange's side of the text-mode login on the serial cable. With it on, the simulator
+// answers nothing framed until a login succeeded after the device end was opened (DTR rising)
+// and begins again at every opening.
+struct SimLogin {
+  bool enabled = false;
+  std::string password = "1234";
+  // A banner that holds "Welcom" and ends with a second line before the password prompt.
+  bool banner = false;
+  // Banner and prompt come in one write.
+  bool oneWrite = false;
+  // The token answered to the one offered; empty: the one offered.
+  std::string answerToken;
+  // A login that another terminal holds is refused with a line holding "Another".
+  bool anotherTerminal = false;
+  // The first n openings are answered with bytes that end no line.
+  int garbageOpenings = 0;
+  // The token line is never answered.
+  bool silentAfterPassword = false;
+};
+
 class CZbSim {
 public:
   CZbSim();
@@ -50,20 +73,37 @@ public:
   // Whether a program has the device end open (the exchange's view of DTR).
   bool DtrOn() const { return m_dtr.load(); }
 
-  // Image contents.
+  // Image contents. The image is a system data image of the current layout, or, while the
+  // version is that of software below 1.0 with an older layout, an image of that layout.
   void FillZero();
   // Random item bytes from a seed (the pad bytes stay zero).
   void FillRandom(uint32_t seed);
-  // The image is the data area of a system data image of the current layout (zero-filled at
-  // first). A raw dump is such a data area; 0, or an errno / EINVAL for a wrong size.
+  // A raw dump is the image's storage as it lies in memory (zero-filled at first); 0, or an
+  // errno / EINVAL for a wrong size.
   int LoadRawDump(const std::string& path);
+  // Seeds the image from a system data file (.DMA): 0, the file-error cause (1 to 13) of a file
+  // that cannot be read, or -1 for one that is not a sound system data file.
+  int LoadDma(const std::string& path);
   std::vector<uint8_t> Image() const;
   void SetImage(const std::vector<uint8_t>& image);
   // One item's bytes in image order; empty for an unknown id.
   std::vector<uint8_t> ItemBytes(int id) const;
   void SetItemBytes(int id, const std::vector<uint8_t>& bytes);
-  // The 16-character software version answered to command 4.
+  // The 16-character software version answered to command 4. A version below 1.0 whose software
+  // code has an older layout makes the simulator serve that layout, converted from the image in
+  // the current layout; any other version serves the current layout.
   void SetVersion(const std::string& version);
+
+  // The login dialogue; set before the program opens the device end.
+  void SetLogin(const SimLogin& login);
+  // Openings of the device end seen (DTR rises), logins completed, the speed (bit/s) the line
+  // was switched to by the last login (0 before one), restart requests (command 21) received
+  // and the last restart code.
+  int DtrRises() const;
+  int LoginsCompleted() const;
+  int LoginSpeed() const;
+  int Restarts() const;
+  int LastRestartCode() const;
 
   // Switches.
   void SetSilent(bool silent);
@@ -101,16 +141,26 @@ private:
     std::vector<uint8_t> bytes;
   };
 
+  CSysDataImage& Served();
+  const CSysDataImage& Served() const;
+  std::vector<uint8_t>& ServedStorage();
+  // Converts every item of the current-layout image into the older one, when there is one.
+  void SeedOlder();
   void Run();
   void HandleFrame(const std::vector<uint8_t>& frame);
   std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
   void WriteLine(const std::vector<uint8_t>& bytes);
   void WritePaced(const uint8_t* bytes, size_t count);
   void CloseMaster();
+  void OnDtrEvents();
+  void OnLoginBytes(const uint8_t* bytes, size_t count);
+  void LoginLine(const std::string& line);
+  void WriteText(const std::string& text);
 
-  mutable std::mutex m_mutex; // image, switches, log
-  std::mutex m_writeMutex;    // writes on the line
-  std::unique_ptr<CSysData> m_data;
+  mutable std::mutex m_mutex;             // image, switches, log
+  std::mutex m_writeMutex;                // writes on the line
+  std::unique_ptr<CSysData> m_data;       // the image in the current layout
+  std::unique_ptr<CSysDataOlder> m_older; // the older layout served, or none
   std::string m_version = "Q301ZB470  /1.00";
   bool m_silent = false;
   int m_delayMs = 0;
@@ -127,6 +177,19 @@ private:
   std::atomic<bool> m_dropRequested{false};
   std::thread m_thread;
   std::atomic<bool> m_dtr{false};
+  // Login: the watch on the device end, its open count, the dialogue's step.
+  enum LoginStep { LOGIN_OFF, LOGIN_FIRST_LINE, LOGIN_PASSWORD, LOGIN_TOKEN, LOGIN_DONE };
+  int m_notifyFd = -1;
+  int m_opens = 0;
+  SimLogin m_login;
+  LoginStep m_loginStep = LOGIN_OFF;
+  std::string m_loginLine;
+  bool m_speedSwitchPending = false;
+  int m_dtrRises = 0;
+  int m_logins = 0;
+  int m_loginSpeed = 0;
+  int m_restarts = 0;
+  int m_lastRestart = 0;
   std::vector<uint8_t> m_rxBuf;
   std::chrono::steady_clock::time_point m_rxStart{};
   std::chrono::steady_clock::time_point m_lineFree{};

@@ -2,7 +2,10 @@
 // its device end (to be entered as the device of a COM port, profile section "CommDevices"),
 // and serves until it is interrupted.
 //
-//   zbsim [--seed N | --raw FILE] [--rate BITS] [--delay MS] [--version TEXT]
+//   zbsim [--seed N | --raw FILE | --dma FILE] [--rate BITS] [--delay MS] [--version TEXT]
+//
+// A version of software below 1.0 whose code has an older layout ("Q091ZB470  /0.50") serves
+// that layout.
 
 #include "tools/zbsim/ZbSim.h"
 
@@ -22,8 +25,9 @@ void OnSignal(int) {
 }
 
 int Usage() {
-  std::fprintf(
-      stderr, "usage: zbsim [--seed N | --raw FILE] [--rate BITS] [--delay MS] [--version TEXT]\n");
+  std::fprintf(stderr,
+               "usage: zbsim [--seed N | --raw FILE | --dma FILE] [--rate BITS] [--delay MS] "
+               "[--version TEXT]\n");
   return 2;
 }
 
@@ -41,6 +45,12 @@ int main(int argc, char** argv) {
     } else if (a == "--raw") {
       if (int err = sim.LoadRawDump(v)) {
         std::fprintf(stderr, "zbsim: cannot load %s: %s\n", v.c_str(), std::strerror(err));
+        return 1;
+      }
+    } else if (a == "--dma") {
+      if (int cause = sim.LoadDma(v)) {
+        std::fprintf(stderr, "zbsim: cannot load %s (%s)\n", v.c_str(),
+                     cause < 0 ? "not a system data file" : "file error");
         return 1;
       }
     } else if (a == "--rate") {

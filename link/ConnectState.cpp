@@ -1,0 +1,299 @@
+// messages: 10005 10007 10091 10092
+#include "link/ConnectState.h"
+
+#include "app/UiBridge.h"
+#include "link/CommLink.h"
+#include "link/LinkHost.h"
+#include "link/LinkTypes.h"
+#include "link/PbxFrame.h"
+#include "link/PbxListener.h"
+#include "link/PbxPacket.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Trace.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t kVersionChars = 16;
+
+void Inform(int messageId) {
+  ILinkHost& host = LinkHost();
+  UiBridge().MessageBox(host.MessageText(messageId), MsgIcon::Information, MB_OK_ONLY);
+}
+
+void SetKinds(int kind) {
+  ILinkHost& host = LinkHost();
+  host.SetRequestedConnKind(kind);
+  host.SetCurrentConnKind(kind);
+}
+
+void SendRequest(uint8_t command, uint8_t address, const uint8_t* param) {
+  CCommLink* link = CurrentCommLink();
+  if (!link)
+    return;
+  CPbxPacket p(command, address);
+  if (param)
+    p.PutByte(*param);
+  p.Finish();
+  link->SendPacket(p);
+}
+
+// Command 4 (system 1) to address and its reply; with the mailbox locked by the caller. 0 and
+// the 16 characters of the version; 17 or 19; 144 for an error answer or an error status;
+// STATUS_DAMAGED for a reply too short for a version.
+int ReadVersion(uint8_t address, CPbxFrame& reply, std::string& version) {
+  version.clear();
+  CCommLink* link = CurrentCommLink();
+  if (!link)
+    return LINK_LOST;
+  uint8_t system = 1;
+  SendRequest(CMD_READ_VERSION, address, &system);
+  int result = reply.WaitReply();
+  if (result != LINK_OK)
+    return result;
+  if (reply.m_status != 0)
+    return LINK_ERROR_ANSWER;
+  if (reply.IsDamaged() || reply.m_dataLength < kVersionChars ||
+      reply.Remaining() < kVersionChars + 1) {
+    reply.m_status = STATUS_DAMAGED;
+    return STATUS_DAMAGED;
+  }
+  const uint8_t* at = reply.Data() + reply.m_cursor;
+  version.assign(reinterpret_cast<const char*>(at), kVersionChars);
+  // The rest of the data and the checksum are consumed with the version.
+  reply.m_cursor = static_cast<uint32_t>(
+      std::min(reply.Size(), static_cast<size_t>(reply.m_cursor) + reply.m_dataLength + 1));
+  return LINK_OK;
+}
+
+// The error text of a failed version read.
+std::string ReadErrorText(const CPbxFrame& reply, int result) {
+  return reply.GetErrorText(result == LINK_NO_REPLY || result == LINK_LOST ? result : 0);
+}
+
+int CompleteCalledConnect(int kind, uint8_t address) {
+  ILinkHost& host = LinkHost();
+  host.SetCurrentConnKind(kind);
+  host.SetPaneText(PANE_CONN_STATE, host.ConnStateText(kind));
+  // The version of an earlier connection must not stand for this exchange's.
+  host.SetRemoteVersion(std::string());
+  host.SetPaneText(PANE_VERSION, std::string());
+  CPbxFrame reply;
+  std::string version;
+  int result = LINK_LOST;
+  if (CCommLink* link = CurrentCommLink()) {
+    link->LockMailbox();
+    result = ReadVersion(address, reply, version);
+    link->UnlockMailbox();
+  }
+  if (result == LINK_OK) {
+    host.SetRemoteVersion(version);
+    host.SetPaneText(PANE_VERSION, version);
+  } else {
+    ZB_TRACE("version read after connecting failed: %d", result);
+    UiBridge().MessageBox(ReadErrorText(reply, result), MsgIcon::Exclamation, MB_OK_ONLY);
+  }
+  host.MarkConnectTime();
+  host.SetFrameTimer(FRAME_TIMER_CLOCK, 1000);
+  host.RecalcLayout();
+  host.SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);
+  Inform(10091);
+  SetKinds(kind);
+  return result;
+}
+
+// The state after the local connection ended: not connected, link deleted, panes cleared.
+void CloseConnection(bool killClock) {
+  ILinkHost& host = LinkHost();
+  SetKinds(CONN_NONE);
+  host.SetLocalVersion(std::string());
+  host.SetPaneText(PANE_VERSION, std::string());
+  DeleteCommLink();
+  if (killClock)
+    host.KillFrameTimer(FRAME_TIMER_CLOCK);
+  host.SetPaneText(PANE_CONN_STATE, host.ConnStateText(CONN_NONE));
+  host.SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);
+  host.SetPaneText(PANE_MESSAGE, std::string());
+  Inform(10007);
+  host.SetPaneText(PANE_TIME, std::string());
+}
+
+void SendRestart(uint8_t code, uint8_t address) {
+  SendRequest(CMD_RESTART, address, &code);
+}
+
+// An error answer from the exchange: the connection falls back to the local exchange.
+void FallBackToLocal() {
+  ILinkHost& host = LinkHost();
+  SetKinds(CONN_LOCAL);
+  host.SetRemoteVersion(std::string());
+  host.SetPaneText(PANE_VERSION, host.LocalVersion());
+  host.SetPaneText(PANE_CONN_STATE, host.ConnStateText(CONN_LOCAL));
+  host.KillFrameTimer(FRAME_TIMER_CLOCK);
+  host.SetRestartCode(0);
+  Inform(10007);
+  host.SetPaneText(PANE_TIME, std::string());
+  host.RecalcLayout();
+}
+
+} // namespace
+
+int CompleteLocalConnect(bool show) {
+  ILinkHost& host = LinkHost();
+  host.SetCurrentConnKind(CONN_LOCAL);
+  host.SetPaneText(PANE_CONN_STATE, host.ConnStateText(CONN_LOCAL));
+  host.SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);
+  host.SetLocalVersion(std::string());
+  CPbxFrame reply;
+  std::string version;
+  int result = LINK_LOST;
+  if (CCommLink* link = CurrentCommLink()) {
+    result = ReadVersion(ADDR_LOCAL, reply, version);
+    link->UnlockMailbox(); // the lock the login left
+  }
+  if (result == LINK_OK) {
+    host.SetLocalVersion(version);
+    host.SetPaneText(PANE_VERSION, version);
+    host.RecalcLayout();
+    if (show)
+      Inform(10005);
+    return 0;
+  }
+  SetNotConnected();
+  UiBridge().MessageBox(ReadErrorText(reply, result), MsgIcon::None, MB_OK_ONLY);
+  return result;
+}
+
+int CompleteRemoteConnect() {
+  return CompleteCalledConnect(CONN_REMOTE, ADDR_REMOTE);
+}
+
+int CompleteDirectConnect() {
+  return CompleteCalledConnect(CONN_DIRECT, ADDR_DIRECT);
+}
+
+void SetNotConnected() {
+  ILinkHost& host = LinkHost();
+  host.SetPaneText(PANE_CONN_STATE, host.ConnStateText(CONN_NONE));
+  host.SetPaneText(PANE_VERSION, std::string());
+  SetKinds(CONN_NONE);
+  host.SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);
+  host.RecalcLayout();
+}
+
+void Disconnect() {
+  ILinkHost& host = LinkHost();
+  if (host.IsInteractive())
+    host.EndInteractiveMode();
+  uint8_t code = static_cast<uint8_t>(host.RestartCode());
+  switch (host.CurrentConnKind()) {
+  case CONN_LOCAL:
+    if (code) {
+      // The exchange restarts and the line drops; the line-lost notice closes the connection.
+      SendRestart(code, ADDR_LOCAL);
+      break;
+    }
+    if (CCommLink* link = CurrentCommLink())
+      link->ClearDtr();
+    CloseConnection(false);
+    break;
+  case CONN_DIRECT:
+    if (code) {
+      SendRestart(code, ADDR_DIRECT);
+      zb::clock().sleepFor(std::chrono::milliseconds(200));
+    }
+    CloseConnection(true);
+    break;
+  case CONN_REMOTE:
+    if (code) {
+      SendRestart(code, ADDR_REMOTE);
+      if (CCommLink* link = CurrentCommLink())
+        zb::clock().sleepFor(std::chrono::milliseconds(link->m_speedCode));
+    }
+    SendRequest(CMD_RELEASE_RELAYED, ADDR_LOCAL, nullptr);
+    SetKinds(CONN_LOCAL);
+    break;
+  default:
+    break;
+  }
+  host.SetRestartCode(0);
+  host.RecalcLayout();
+}
+
+void RestartLocal(uint8_t code) {
+  LinkHost().SetRestartCode(code);
+  Disconnect();
+}
+
+void OnFrameReady() {
+  CCommLink* link = CurrentCommLink();
+  // A notice queued before someone locked the mailbox: the lock holder reads its replies itself.
+  if (!link || link->LockCount() > 0)
+    return;
+  CPbxFrame frames;
+  link->ReadFrame(frames);
+  while (frames.Remaining() > 0) {
+    if (frames.Remaining() < 6)
+      break;
+    size_t start = frames.m_cursor;
+    frames.ParseHeader();
+    size_t end = start + frames.m_length + 2;
+    if (frames.Size() < end)
+      break; // an incomplete frame
+    if (frames.IsErrorAnswer()) {
+      uint8_t checksum;
+      frames.GetByte(checksum);
+      FallBackToLocal();
+    }
+    GetListenerList().Dispatch(frames);
+    if (frames.m_cursor < end)
+      frames.m_cursor = static_cast<uint32_t>(end);
+  }
+}
+
+void OnLinkLost() {
+  // A notice that outlived its link (closing a lost serial line restarts its reader, which
+  // reports the loss again) must not hand the listeners a second error answer.
+  if (!CurrentCommLink())
+    return;
+  ILinkHost& host = LinkHost();
+  CPbxFrame lost = MakeLineLostFrame(host.CurrentConnKind() == CONN_DIRECT);
+  lost.ParseHeader();
+  GetListenerList().Dispatch(lost);
+  if (host.CurrentConnKind() == CONN_NONE)
+    return;
+  if (host.IsInteractive())
+    host.EndInteractiveMode();
+  if (CCommLink* link = CurrentCommLink())
+    link->ClearDtr();
+  CloseConnection(true);
+  host.RecalcLayout();
+}
+
+void OnLinkClosed() {
+  CPbxFrame ended = MakeCallEndedFrame();
+  ended.ParseHeader();
+  GetListenerList().Dispatch(ended);
+  Disconnect();
+}
+
+int ConnectedVersion(std::string& version) {
+  ILinkHost& host = LinkHost();
+  switch (host.CurrentConnKind()) {
+  case CONN_LOCAL:
+    version = host.LocalVersion();
+    break;
+  case CONN_REMOTE:
+  case CONN_DIRECT:
+    version = host.RemoteVersion();
+    break;
+  default:
+    version.clear();
+    break;
+  }
+  if (version.size() == kVersionChars)
+    return 0;
+  UiBridge().MessageBox(host.MessageText(10092), MsgIcon::Exclamation, MB_OK_ONLY);
+  return 1;
+}

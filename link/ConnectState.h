@@ -1,0 +1,47 @@
+#pragma once
+// The connection procedures of the main frame: completing a connection, taking it down, and the
+// answers to the link's notices. The frame keeps the state (ILinkHost: connection kinds,
+// versions, restart code, panes, timers) and forwards to these:
+//
+//   WM_COMMAND 110 (data arrived)  -> OnFrameReady()
+//   WM_COMMAND 109 (line lost)     -> OnLinkLost()
+//   WM_COMMAND 108 (call ended)    -> OnLinkClosed()
+//   Connect/Disconnect commands    -> CompleteLocalConnect(), CompleteRemoteConnect(),
+//                                     CompleteDirectConnect(), SetNotConnected(), Disconnect()
+//   first reset command (local)    -> RestartLocal(code)
+//
+// All of it runs on the user-interface thread.
+
+#include <cstdint>
+#include <string>
+
+// After the local login (which left the mailbox locked): reads the exchange's software version,
+// unlocks the mailbox and shows the connection; with show set, confirms with message 10005.
+// 0 when connected; otherwise 17, 19, 144 (an error answer or status) or 18 (a damaged or short
+// reply), after the program was set not connected and the error shown.
+int CompleteLocalConnect(bool show);
+// After the relayed login, or the dialled call and its password. The connection counts as up
+// whatever the version read gives; a failed read is reported and leaves the version unknown, so
+// that transfers that depend on it refuse (ConnectedVersion). 0, or the version read's result.
+int CompleteRemoteConnect();
+int CompleteDirectConnect();
+// After a connect procedure failed or was cancelled.
+void SetNotConnected();
+// Closes the connection the way its kind requires, sending a pending restart command first.
+void Disconnect();
+// Makes the exchange on the cable restart (1 reset, 2 clear all data, 3 clear all data but the
+// ISDN data); the line loss that follows closes the connection.
+void RestartLocal(uint8_t code);
+
+// WM_COMMAND 110: takes the whole frames out of the mailbox and hands each to the listeners; an
+// error answer first makes the connection fall back to the local exchange.
+void OnFrameReady();
+// WM_COMMAND 109: every listener receives the line-lost error answer, then the connection closes.
+void OnLinkLost();
+// WM_COMMAND 108: every listener receives the call-ended error answer, then Disconnect().
+void OnLinkClosed();
+
+// The software version of the exchange the program talks to now (the local one on a local
+// connection, else the remote one). 0 with the version; 1 when not connected or the version is
+// not known, after showing message 10092: a transfer whose layout depends on it must not run.
+int ConnectedVersion(std::string& version);

@@ -1,0 +1,101 @@
+#pragma once
+// A small main frame for the connection tests: the connection state, panes, timers and saved
+// connection values that the link asks of the frame, recorded for the tests to look at; a
+// bridge that records message boxes; and a fixture with the simulated exchange.
+
+#include "app/LngSection.h"
+#include "link/ConnectState.h"
+#include "link/LocalLogin.h"
+#include "link/PbxListener.h"
+#include "tests/link/LinkTestSupport.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TestFrame : public TestHost {
+public:
+  void SetRequestedConnKind(int k) override { requested = k; }
+  void SetCurrentConnKind(int k) override { current = k; }
+  std::string LocalVersion() const override { return localVersion; }
+  void SetLocalVersion(const std::string& v) override { localVersion = v; }
+  std::string RemoteVersion() const override { return remoteVersion; }
+  void SetRemoteVersion(const std::string& v) override { remoteVersion = v; }
+  int RestartCode() const override { return restartCode; }
+  void SetRestartCode(int c) override { restartCode = c; }
+  void MarkConnectTime() override { ++connectTimes; }
+  bool IsInteractive() const override { return interactive; }
+  void EndInteractiveMode() override {
+    interactive = false;
+    ++interactiveEnds;
+  }
+  void SetPaneText(int id, const std::string& text) override { panes[id] = text; }
+  void SetBlinkText(const std::string& text) override { blink = text; }
+  void SetFrameTimer(int id, int ms) override { timers.push_back({id, ms}); }
+  void KillFrameTimer(int id) override { timers.push_back({id, -1}); }
+  void RecalcLayout() override { ++layouts; }
+  std::string SavedLocalPassword() const override { return savedPassword; }
+  void SetSavedLocalPassword(const std::string& p) override { savedPassword = p; }
+  bool PasswordSave() const override { return passwordSave; }
+  void SetPasswordSave(bool s) override { passwordSave = s; }
+  const CLngSection* FindSection(const std::string& name) override {
+    auto it = sections.find(name);
+    return it == sections.end() ? nullptr : &it->second;
+  }
+
+  bool TimerArmed(int id, int ms) const {
+    for (const auto& t : timers)
+      if (t.first == id && t.second == ms)
+        return true;
+    return false;
+  }
+
+  std::string localVersion, remoteVersion;
+  int restartCode = 0;
+  int connectTimes = 0;
+  bool interactive = false;
+  int interactiveEnds = 0;
+  std::map<int, std::string> panes;
+  std::string blink;
+  std::vector<std::pair<int, int>> timers; // (id, ms); ms -1: killed
+  int layouts = 0;
+  std::string savedPassword;
+  bool passwordSave = false;
+  std::map<std::string, CLngSection> sections;
+};
+
+// Records message boxes (text and icon) beside what RecordingBridge records.
+class BoxBridge : public RecordingBridge {
+public:
+  int MessageBox(const std::string& text, MsgIcon icon, int) override {
+    boxes.push_back(text);
+    icons.push_back(icon);
+    return ID_OK;
+  }
+  std::vector<std::string> boxes;
+  std::vector<MsgIcon> icons;
+};
+
+// The simulator fixture with the test frame and the recording bridge installed in place of the
+// plain ones.
+class FrameFixture : public SimFixture {
+protected:
+  void SetUp() override {
+    SimFixture::SetUp();
+    SetUiBridge(&ui);
+    SetLinkHost(&frame);
+  }
+  void TearDown() override {
+    DeleteListenerList();
+    SimFixture::TearDown();
+  }
+  void Fast(int factor = 20) {
+    m_fast = std::make_unique<zb::ScaledClock>(factor);
+    zb::setClock(m_fast.get());
+  }
+
+  BoxBridge ui;
+  TestFrame frame;
+  std::unique_ptr<zb::ScaledClock> m_fast;
+};
