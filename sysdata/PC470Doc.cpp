@@ -74,11 +74,14 @@ CPC470Doc::CPC470Doc(IProgressWindow* progress) {
   m_mapper = std::make_unique<CFieldMapper>();
   m_mapper->Init(&m_sysData, &m_workData);
   m_bClosing = 0;
+  SetScreenDocument(this);
 }
 
 CPC470Doc::~CPC470Doc() {
   // The reverse of construction: the help topic, the mapper (it owns nothing), the screen
   // description; the images go with the members.
+  if (ScreenDocument() == this)
+    SetScreenDocument(nullptr);
   m_helpTopic.clear();
   m_mapper.reset();
   m_screens.reset();
@@ -165,4 +168,31 @@ int CPC470Doc::GetLinkedItems(int max, int* out) {
   int n = std::min(static_cast<int>(all.size()), std::max(max, 0));
   std::copy_n(all.begin(), n, out);
   return n;
+}
+
+int CPC470Doc::MapperGetText(std::string_view key, int row, std::string& text) {
+  return m_mapper->GetText(key, row, text);
+}
+
+int CPC470Doc::MapperSetText(std::string_view key, int row, const std::string& text) {
+  return m_mapper->SetText(key, row, text);
+}
+
+void CPC470Doc::ListExtensions(std::string_view list, std::vector<std::string>& out) {
+  std::vector<std::string> entries;
+  if (list == "DssExtension")
+    m_mapper->ListDssExtensions(entries);
+  else if (list == "HurryExtension")
+    m_mapper->ListHurryExtensions(entries);
+  else if (list == "VMExtension")
+    m_mapper->ListVmExtensions(entries);
+  else if (list == "PhantomExtension")
+    m_mapper->ListPhantomExtensions(entries);
+  else if (list == "FloatingExtension")
+    m_mapper->ListFloatingExtensions(entries);
+  out.insert(out.end(), entries.begin(), entries.end());
+}
+
+bool CPC470Doc::UnmaskCells() {
+  return FrameState().m_bUnmaskCells != 0;
 }

@@ -5,6 +5,7 @@
 // The forms' frames and views live on the user-interface side, which the document reaches
 // through the view host the main frame installs.
 
+#include "screens/ScreenDocument.h"
 #include "sysdata/SysData.h"
 
 #include <memory>
@@ -24,7 +25,7 @@ public:
                        const std::string& caption) = 0;
 };
 
-class CPC470Doc {
+class CPC470Doc : public IScreenDocument {
 public:
   // Builds both images, then loads the screen description of the model/language folder with
   // progress in the given window (not owned; null loads without one), then binds the mapper.
@@ -46,6 +47,17 @@ public:
   // Re-activates the form of viewClass whose frame caption equals caption, or opens a new one.
   int OpenView(const std::string& frameClass, const std::string& viewClass,
                const std::string& caption);
+  // What the screen items use of the document (installed for them while the document lives).
+  CSysData& WorkData() override { return m_workData; }
+  int MapperGetText(std::string_view key, int row, std::string& text) override;
+  int MapperSetText(std::string_view key, int row, const std::string& text) override;
+  void ListExtensions(std::string_view list, std::vector<std::string>& out) override;
+  std::string GetLabel(const std::string& key, const std::string& title) override {
+    return static_cast<const CPC470Doc&>(*this).GetLabel(key, title);
+  }
+  CScreenDefs& Screens() override { return *m_screens; }
+  bool UnmaskCells() override;
+
   // The text of key in the language section of the screen title (see the title patterns);
   // the key itself when the section or the value is missing or empty.
   std::string GetLabel(const std::string& key, const std::string& screenTitle) const;

@@ -135,6 +135,29 @@ TEST_F(ShellCoreTest, LabelsComeFromTheLanguageSectionElseTheKey) {
   EXPECT_EQ(doc.OpenView("CChildFrame", "CViewX", "x"), -1) << "no view host installed";
 }
 
+TEST(DocumentForItems, InstalledWhileItLivesAndForwardsToItsMapperAndImages) {
+  AppPaths().Set(ZB_DATA_DIR, "QM-ZB470NE(G)", "English");
+  CFrameState state;
+  SetFrameState(&state);
+  {
+    CPC470Doc doc;
+    ASSERT_EQ(ScreenDocument(), &doc);
+    EXPECT_EQ(&doc.WorkData(), &doc.m_workData);
+    std::string text;
+    EXPECT_EQ(doc.MapperGetText("no such key", 0, text), 20099);
+    EXPECT_EQ(doc.MapperSetText("no such key", 0, "1"), 20099);
+    std::vector<std::string> entries{"kept"};
+    doc.ListExtensions("NoSuchList", entries);
+    EXPECT_EQ(entries, std::vector<std::string>{"kept"});
+    state.m_bUnmaskCells = 1;
+    EXPECT_TRUE(doc.UnmaskCells());
+    state.m_bUnmaskCells = 0;
+    EXPECT_FALSE(doc.UnmaskCells());
+  }
+  EXPECT_EQ(ScreenDocument(), nullptr);
+  SetFrameState(nullptr);
+}
+
 TEST(FileErrors, TextsOfTheCauses) {
   AppPaths().Set(ZB_DATA_DIR, "QM-ZB470NE(G)", "English");
   EXPECT_EQ(FileErrorText(9, "/a/b.DMA"), "An error occurred while seeking in /a/b.DMA.");
