@@ -11,6 +11,7 @@
 #include "tests/link/LinkTestSupport.h"
 #include "tests/ui/UiTestUtil.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
 #include <gtest/gtest.h>
 
@@ -86,6 +87,22 @@ TEST_F(FormViewSizeTest, AViewOutsideAFrameSavesNothing) {
   view.SaveWindowSize();
   EXPECT_FALSE(profile->hasSection("Systemdata"));
   EXPECT_EQ(view.GetParentFrame(), nullptr);
+}
+
+TEST_F(FormViewSizeTest, AFormBuiltFromItsTemplateKnowsItsSizeAndControls) {
+  static const zb::DlgControl kControls[] = {
+      {zb::DlgClass::DefButton, 1, 10, 60, 50, 14, "OK", zb::dlg::TabStop},
+      {zb::DlgClass::Edit, 1000, 10, 10, 100, 12},
+  };
+  static const zb::DlgTemplate kForm{nullptr, 200, 90, nullptr, 8, kControls};
+  CMyFormView view(kForm, nullptr);
+  const QSize size = view.property("templateSize").toSize();
+  EXPECT_EQ(size, view.Controls().mapRect(0, 0, 200, 90).size());
+  EXPECT_GT(size.width(), size.height());
+  ASSERT_NE(view.Controls().lineEdit(1000), nullptr);
+  EXPECT_EQ(view.Controls().lineEdit(1000)->parentWidget(), &view);
+  EXPECT_TRUE(view.m_changes.empty());
+  EXPECT_TRUE(view.m_section.empty());
 }
 
 // A form over the document online with the simulated exchange.
