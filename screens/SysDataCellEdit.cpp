@@ -88,6 +88,8 @@ CSysDataCellEdit::CSysDataCellEdit(CSysDataGrid* grid, const QRect& rect, const 
   setAcceptDrops(false); // dropped text would bypass the typing rules
   setGeometry(rect);
   setText(zb::toQString(text));
+  if (grid) // every change of the text is the grid's to know of
+    connect(this, &QLineEdit::textChanged, this, [grid] { grid->OnEditChange(); });
   hide();
 }
 

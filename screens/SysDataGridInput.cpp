@@ -465,21 +465,31 @@ bool CSysDataGrid::eventFilter(QObject* watched, QEvent* e) {
       return !ScrollTo(horizontal, SCROLL_END, 0, false);
     return false;
   }
-  const bool editor = Within(m_edit, widget) || Within(m_combo, widget) ||
-                      Within(m_button, widget) || Within(m_check, widget);
+  auto isEditor = [this](const QWidget* w) {
+    return Within(m_edit, w) || Within(m_combo, w) || Within(m_button, w) || Within(m_check, w);
+  };
+  const bool editor = isEditor(widget);
   if (watched != control && !editor)
     return CMyGrid::eventFilter(watched, e);
   switch (e->type()) {
   case QEvent::KeyPress: {
+    // A key goes to the focus widget first and may then be passed up to the grid: the table
+    // takes it at the first. Without the focus in the grid, the receiver counts as the focus.
     QWidget* focus = QApplication::focusWidget();
-    if (!focus)
+    if (!focus || (focus != control && !isEditor(focus)))
       focus = widget;
     if (watched != focus)
-      return false; // passed up from the focus widget: the table has seen it
+      return false;
     return PreTranslateMessage(static_cast<QKeyEvent*>(e), focus);
   }
   case QEvent::Wheel:
     return OnMouseWheel(static_cast<QWheelEvent*>(e)->angleDelta().y());
+  case QEvent::MouseButtonDblClick:
+    // A double click is the control's alone: it neither ends the edit nor toggles a check cell
+    // a second time.
+    if (watched == control && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+      return CMyGrid::OnLButtonDown(static_cast<QMouseEvent*>(e));
+    return editor ? false : CMyGrid::eventFilter(watched, e);
   case QEvent::Resize:
     if (watched == control)
       OnSize();

@@ -86,6 +86,11 @@ protected:
     frame->show();
     area->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+    // Showing sized the control: let the re-placing that this arms pass before the grid is set
+    // up, so that it does not end an edit in the middle of a test.
+    QTest::qWait(80);
+    grid->KillTimer(TIMER_REPLACE);
+    grid->KillTimer(TIMER_HEADERS);
   }
   void TearDown() override {
     grid.reset();
@@ -569,6 +574,9 @@ TEST_F(GridEditTest, CheckClicksStoreAtOnce) {
   EXPECT_EQ(frame->m_bModified, 1);
   ASSERT_TRUE(grid->m_check);
   EXPECT_TRUE(grid->m_check->isVisible());
+  // The second press of a double click is not another click.
+  QTest::mouseDClick(ctrl, Qt::LeftButton, Qt::NoModifier, CellCenter(0, 3) + QPoint(10, 0));
+  EXPECT_EQ(Word(kWord, 0), 1);
   // The second click lands on the box itself.
   QTest::mouseClick(grid->m_check, Qt::LeftButton);
   EXPECT_EQ(Pict(0, 3), CSysDataGrid::Picture(PICT_UNCHECKED));
@@ -669,6 +677,67 @@ TEST_F(GridEditTest, TextInACellDisablesItsListedColumns) {
   grid->SetRow(1);
   grid->SetCol(2);
   EXPECT_EQ(grid->GetCellForeColor(), 0u);
+}
+
+TEST_F(GridEditTest, AnAcceptedValueRereadsTheCellsThatDependOnIt) {
+  CScreenSection& s = NewSection("Dep", 2);
+  AddItem<CScreenItem>(s, "No.");
+  CEditItem& a = AddItem<CEditItem>(s, "A", "", "A");
+  a.m_reloadItemRows = {2, 3};
+  AddItem<CEditItem>(s, "B", "", "B");
+  AddItem<CEditItem>(s, "T", "", "tamcod");
+  CEditItem& key = AddItem<CEditItem>(s, "K", "", "K");
+  key.m_reloadAllRows = 4; // its own column holds the key
+  key.m_reloadKeys = {"ALL"};
+  for (int r = 0; r < 2; ++r) {
+    doc.mapperTexts[{"A", r}] = "a";
+    doc.mapperTexts[{"B", r}] = "b";
+    doc.mapperTexts[{"tamcod", r}] = "";
+    doc.mapperTexts[{"K", r}] = "";
+  }
+  doc.labels[{"Dep", "ALL"}] = "All";
+  Setup("Dep");
+  EXPECT_EQ(Cell(0, 3), "Cleared");
+  // What the exchange side made of the new value shows in the listed columns of the row.
+  doc.mapperTexts[{"B", 0}] = "b2";
+  doc.mapperTexts[{"tamcod", 0}] = "5";
+  doc.mapperTexts[{"B", 1}] = "b3";
+  grid->m_edit->setText("x");
+  EXPECT_EQ(grid->EndEdit(1, 0), 1);
+  EXPECT_EQ(Cell(0, 2), "b2");
+  EXPECT_EQ(Cell(0, 3), "Set[5]");
+  EXPECT_EQ(Cell(1, 2), "b"); // other rows only with a reload-all
+  // A key value that names the entry's key reloads every cell.
+  GoTo(0, 4);
+  grid->m_edit->setText("All");
+  EXPECT_EQ(grid->EndEdit(1, 0), 1);
+  EXPECT_EQ(Cell(1, 2), "b3");
+  // An unnamed value does not.
+  doc.mapperTexts[{"B", 1}] = "b4";
+  GoTo(0, 4);
+  grid->m_edit->setText("None");
+  EXPECT_EQ(grid->EndEdit(1, 0), 1);
+  EXPECT_EQ(Cell(1, 2), "b3");
+}
+
+TEST_F(GridEditTest, ACellButtonWritesItsValue) {
+  CScreenSection& s = NewSection("Btn", 2);
+  AddItem<CScreenItem>(s, "No.");
+  CButtonItem& button = AddItem<CButtonItem>(s, "Clear", "", "Code");
+  button.m_buttonStr = "Clear";
+  button.m_value = "-1"; // the empty value
+  button.m_reloadItemRows = {2};
+  AddItem<CEditItem>(s, "Code", "", "Code");
+  doc.mapperTexts[{"Code", 0}] = "1234";
+  Setup("Btn");
+  ASSERT_TRUE(grid->m_button);
+  EXPECT_EQ(Cell(0, 2), "1234");
+  QTest::mouseClick(grid->m_button, Qt::LeftButton);
+  ASSERT_FALSE(doc.sets.empty());
+  EXPECT_EQ(doc.sets.back(), (FakeDocument::Set{"Code", 0, ""}));
+  EXPECT_EQ(Cell(0, 2), "");
+  EXPECT_EQ(frame->m_bModified, 1);
+  EXPECT_TRUE(grid->m_pendingValue.empty());
 }
 
 // ---- wheel, scroll keys, size -------------------------------------------------------------------
