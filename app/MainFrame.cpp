@@ -395,6 +395,9 @@ void CMainFrame::PostCommand(int id) {
 }
 
 void CMainFrame::PostToSmdrMonitor() {
+  // Only a monitor registered when the bytes arrive takes them.
+  if (m_pSmdrMonitor == nullptr)
+    return;
   emit smdrDataPosted();
 }
 

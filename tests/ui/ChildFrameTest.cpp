@@ -105,7 +105,7 @@ TEST_F(ChildFrameTest, UncommittedEditsAskBeforeTheFrameCloses) {
   bridge.answers = {ID_YES};
   EXPECT_TRUE(child->close());
   EXPECT_EQ(CViewTestForm::saved, 1);
-  QTRY_COMPARE(frames(), size_t(0));
+  ASSERT_TRUE(uitest::soon([&] { return frames() == size_t(0); }));
 }
 
 TEST_F(ChildFrameTest, FormsWithoutEditsCloseWithoutAQuestion) {

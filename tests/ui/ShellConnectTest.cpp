@@ -112,7 +112,7 @@ TEST_F(ShellConnectTest, DisconnectInInteractiveModeWithAFormOpenRefuses) {
   // Without the form the data of Interactive mode goes with the connection.
   for (CChildFrame* f : frame->ChildFrames())
     f->close();
-  QTRY_VERIFY(!frame->AreFormsOpen());
+  ASSERT_TRUE(uitest::soon([&] { return !frame->AreFormsOpen(); }));
   bridge.answers = {ID_YES};
   ASSERT_TRUE(frame->OnCommand(ID_DISCONNECT));
   EXPECT_EQ(frame->m_connKind, CONN_NONE);

@@ -169,7 +169,7 @@ TEST_F(ShellMenusTest, RulesApplyToCommandsRegisteredElsewhere) {
   EXPECT_EQ(loads, 0);
   frame->m_connKind = CONN_LOCAL;
   frame->PostCommand(ID_SYSDATA_LOAD_FROM_PBX);
-  QTRY_COMPARE(loads, 1);
+  ASSERT_TRUE(uitest::soon([&] { return loads == 1; }));
   EXPECT_TRUE(bridge.shown.empty());
 }
 

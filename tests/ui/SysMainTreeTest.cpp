@@ -207,7 +207,7 @@ TEST_F(SysMainTreeTest, LeafCommandsReachTheFrameAndOpenTheirForms) {
   t->Tree()->setCurrentItem(t->Tree()->invisibleRootItem()->child(0)->child(0));
   QTest::keyClick(t->Tree(), Qt::Key_Return);
   EXPECT_EQ(frame->ChildFrames().size(), 1u) << "posted, not run at once";
-  QTRY_COMPARE(frame->ChildFrames().size(), size_t(2));
+  ASSERT_TRUE(uitest::soon([&] { return frame->ChildFrames().size() == size_t(2); }));
   EXPECT_EQ(frame->ActiveChildFrame()->windowTitle().toStdString(), "SYSTEM - Miscellaneous");
   SetUiBridge(&bridge);
 }
