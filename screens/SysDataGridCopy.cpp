@@ -227,7 +227,7 @@ void CSysDataGrid::PasteRow() {
   const int mark = RowOfKey(*this, m_copyKey);
   if (mark >= 0)
     PaintCopyMark(*this, mark);
-  MarkFrameModified(*this);
+  ::MarkFrameModified(*this); // the file's helper, not the member of the same name
   SetRedraw(true);
   if (m_markCol != -1 && m_markRow != -1) {
     SetRow(m_markRow);
