@@ -113,6 +113,22 @@ TEST_F(OnlineTest, OpeningReadsTheScreenAndOkWritesIt) {
   EXPECT_TRUE(bridge.shown.empty());
 }
 
+TEST_F(OnlineTest, AFailedReadIsShownAndTheFormOpensOnTheCommittedValues) {
+  doc->m_sysData.SetValue(kTimer, 0, 21);
+  sim.SetFault(1, SIM_FAULT_ERROR_ANSWER, 0x21);
+  CSettingForm* form = OpenForm("CViewSysTimers");
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(bridge.shown.size(), 1u);
+  EXPECT_EQ(Cell(form, 0, 1), "21");
+  // What was not read is not written back over the exchange's values.
+  Store(form, kTimer, 0, 22);
+  Requests();
+  Click(form->m_btnapply);
+  for (const auto& request : Requests())
+    EXPECT_NE(request.first, 0) << "a write of item " << request.second;
+  EXPECT_EQ(form->GetParentFrame()->m_bModified, 1);
+}
+
 TEST_F(OnlineTest, OkWithoutAnEditWritesNothing) {
   CSettingForm* form = OpenForm("CViewSysTimers");
   ASSERT_NE(form, nullptr);

@@ -6,6 +6,7 @@
 #include "platform/core/Profile.h"
 
 #include <QLabel>
+#include <set>
 
 using formtest::FormFixture;
 
