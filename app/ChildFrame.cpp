@@ -157,9 +157,13 @@ void CZB470PCView::RestoreWindowSize() {
 }
 
 void CZB470PCView::SaveWindowSize() {
-  if (m_profileSection.empty())
+  SaveViewWindowSize(this, m_profileSection);
+}
+
+void SaveViewWindowSize(QWidget* view, const std::string& section) {
+  if (section.empty())
     return;
-  QWidget* frame = parentWidget();
+  QWidget* frame = view->parentWidget();
   while (frame != nullptr && qobject_cast<QMdiSubWindow*>(frame) == nullptr)
     frame = frame->parentWidget();
   if (frame == nullptr)
@@ -172,6 +176,6 @@ void CZB470PCView::SaveWindowSize() {
   if (frame->isMinimized())
     return;
   p.writeInt("Systemdata", "Maximized", 0);
-  p.writeInt(m_profileSection, "BeforeWindowWidth", frame->width());
-  p.writeInt(m_profileSection, "BeforeWindowHeight", frame->height());
+  p.writeInt(section, "BeforeWindowWidth", frame->width());
+  p.writeInt(section, "BeforeWindowHeight", frame->height());
 }

@@ -50,6 +50,11 @@ private:
   bool m_bNoQuestion = false;
 };
 
+// Stores the size of the frame window that holds view under profile section section (nothing
+// while it is empty): maximised, only "Systemdata"/"Maximized" = 1; minimised, nothing;
+// otherwise "Maximized" = 0 and the frame's "BeforeWindowWidth" and "BeforeWindowHeight".
+void SaveViewWindowSize(QWidget* view, const std::string& section);
+
 using ViewFactory = std::function<QWidget*(CPC470Doc* doc)>;
 void RegisterViewClass(const std::string& className, ViewFactory factory);
 // A new view of that class, or null when none is registered.

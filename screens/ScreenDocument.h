@@ -33,6 +33,9 @@ public:
   virtual CScreenDefs& Screens() = 0;
   // The main frame's hidden display mode (CMainFrame::m_bUnmaskCells).
   virtual bool UnmaskCells() = 0;
+  // The field mapper's port test (CFieldMapper::IsPortSelectable) for a grid row: 1 when the
+  // row's port may be chosen. A document without a mapper lets every row be chosen.
+  virtual int IsPortSelectable(int /*row*/) { return 1; }
 };
 
 // The document the items use (null until one is installed).

@@ -9,3 +9,7 @@ int CScreenDocumentBinding::MapperGetText(std::string_view key, int row, std::st
 int CScreenDocumentBinding::MapperSetText(std::string_view key, int row, const std::string& text) {
   return m_mapper.SetText(key, row, text);
 }
+
+int CScreenDocumentBinding::IsPortSelectable(int row) {
+  return m_mapper.IsPortSelectable(row);
+}

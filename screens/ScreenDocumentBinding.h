@@ -17,6 +17,7 @@ public:
   int MapperGetText(std::string_view key, int row, std::string& text) override;
   int MapperSetText(std::string_view key, int row, const std::string& text) override;
   CScreenDefs& Screens() override { return m_screens; }
+  int IsPortSelectable(int row) override;
 
 protected:
   CSysData& m_work;

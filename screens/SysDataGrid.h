@@ -109,6 +109,25 @@ public:
   virtual int OnEndEdit(int close, int reserved);
   int EndEdit(int commit, int reserved) { return OnEndEdit(commit, reserved); }
 
+  // --- Row copy and paste (SysDataGridCopy.cpp) ---
+  // Marks the current row as the copy source: 1, or 0 when the row cannot be copied or one
+  // of its values cannot be read (that message is shown).
+  int CopyRow();
+  // Paints the mark of the row named by m_copyKey: 1 when painted; 0 when there is none or it
+  // is a no-copy row (Redraw then stays 0).
+  int ShowCopyMark();
+  // Copies the marked row's values into the current row (the mark stays), or into every other
+  // row (the mark goes). A refused value leaves its cell as it was; the first refusal is
+  // shown once the paste is over.
+  void PasteRow();
+  void PasteAllRows();
+  // 1 when imageRow is in the section's <nocopyline list.
+  int IsNoCopyRow(int imageRow);
+  // Updates the disable and grey lists of the columns that column col's check item links to,
+  // after value was pasted into imageRow.
+  void ApplyCheckLinks(CScreenSection* section, int col, CColumnFunc* colFunc,
+                       const std::string& value, int imageRow);
+
   // The section of m_title in the document's screen description, or null.
   CScreenSection* Section() const;
   // The stripe colour of a control row.
@@ -169,6 +188,11 @@ private:
   void SetSortPicture(int col, int picture);
   void ColorTextByRows(int firstCol);
 };
+
+// The one grid column that row pastes leave out, 0 for none. A form sets it just before
+// PasteRow or PasteAllRows and back to 0 right after.
+extern int thePasteSkipColumn;
+inline int& PasteSkipColumn = thePasteSkipColumn;
 
 // The model variant of the edit's character filter for a model folder name: 2 for
 // "QM-ZB470NE...", 1 for "QM-ZB470E...", else 0.

@@ -196,3 +196,7 @@ void CPC470Doc::ListExtensions(std::string_view list, std::vector<std::string>& 
 bool CPC470Doc::UnmaskCells() {
   return FrameState().m_bUnmaskCells != 0;
 }
+
+int CPC470Doc::IsPortSelectable(int row) {
+  return m_mapper->IsPortSelectable(row);
+}

@@ -57,6 +57,7 @@ public:
   }
   CScreenDefs& Screens() override { return *m_screens; }
   bool UnmaskCells() override;
+  int IsPortSelectable(int row) override;
 
   // The text of key in the language section of the screen title (see the title patterns);
   // the key itself when the section or the value is missing or empty.
