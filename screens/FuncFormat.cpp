@@ -213,12 +213,7 @@ void CFuncFormat::BuildCheckCell(CScreenSection& section, CScreenItem& item, int
   g.SetCellPictureAlignment(4);
 }
 
-void CFuncFormat::BuildTextCell(CScreenSection& section, CScreenItem& item, int r, int c,
-                                QFontMetrics& fm) {
-  CSysDataGrid& g = *m_grid;
-  int error = 0;
-  std::string text = item.GetText(this, r, c, error);
-  const std::string type = item.GetType();
+bool CFuncFormat::ApplyLockDisplay(const std::string& type, std::string& text) {
   if (type == "extprg.stlock" || type == "extprg.stlock_ISDN") {
     if (text.empty() || text.size() == 3)
       text = Label("Locked") + "[" + text + "]";
@@ -230,9 +225,20 @@ void CFuncFormat::BuildTextCell(CScreenSection& section, CScreenItem& item, int 
     text = text.size() == 3 ? Label("Log Locked") + "[" + text + "]" : Label("Unlocked");
   } else if (type == "tamcod") {
     text = text.empty() ? Label("Cleared") : Label("Set") + "[" + text + "]";
-  } else if (c < m_firstcol) {
-    text = Label(text);
+  } else {
+    return false;
   }
+  return true;
+}
+
+void CFuncFormat::BuildTextCell(CScreenSection& section, CScreenItem& item, int r, int c,
+                                QFontMetrics& fm) {
+  CSysDataGrid& g = *m_grid;
+  int error = 0;
+  std::string text = item.GetText(this, r, c, error);
+  const std::string type = item.GetType();
+  if (!ApplyLockDisplay(type, text) && c < m_firstcol)
+    text = Label(text);
   if (item.IsNoStrAfterDisable() && c + 1 < static_cast<int>(section.m_items.size())) {
     CScreenItem& next = *section.m_items[c + 1];
     if (text.empty()) {

@@ -19,6 +19,9 @@ public:
   void BuildGrid(const std::string& title) override;
   void MoveByKey(int key) override;
   void TrackCursor(const QPoint& point) override;
+  // The shown text of the lock and code fields ("extprg.stlock", "extprg.stlock_ISDN",
+  // "loglock", "tamcod"); false (text unchanged) for any other type key.
+  bool ApplyLockDisplay(const std::string& type, std::string& text);
 
   std::string m_title;
 

@@ -146,6 +146,10 @@ int CMyGrid::GetScrollPos(bool horizontal) const {
   return b ? b->value() : 0;
 }
 
+QScrollBar* CMyGrid::ScrollBar(bool horizontal) const {
+  return Bar(GetSafeWidget(), horizontal ? Qt::Horizontal : Qt::Vertical);
+}
+
 int CMyGrid::GetHScrollMax() const {
   const QScrollBar* b = Bar(GetSafeWidget(), Qt::Horizontal);
   return b ? b->maximum() : 0;

@@ -20,6 +20,7 @@
 #include <string>
 
 class QMouseEvent;
+class QScrollBar;
 class QWidget;
 
 class CMyGrid : public QObject, public CZevGrid {
@@ -62,6 +63,8 @@ public:
   // positions and horizontal range maximum.
   QRect ClientRect() const;
   int GetScrollPos(bool horizontal) const;
+  // The control window's horizontal or vertical scroll bar, or null.
+  QScrollBar* ScrollBar(bool horizontal) const;
   int GetHScrollMax() const;
   // Pixels per logical inch of the grid window.
   int ResolutionX() const;

@@ -7,12 +7,8 @@
 #include "screens/ScreenDefs.h"
 #include "screens/ScreenDocument.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -67,6 +63,7 @@ CSysDataGrid::CSysDataGrid() {
 }
 
 CSysDataGrid::~CSysDataGrid() {
+  DestroyEditors();
   if (--g_pictureUsers == 0)
     for (zb::PictureRef& p : g_pictures)
       p.reset();
@@ -98,6 +95,7 @@ void CSysDataGrid::Setup(const std::string& title, IScreenDocument* doc, CColumn
   m_title = title;
   m_model = ModelVariant(AppPaths().m_strModel);
   StoreRowHeight();
+  WatchScrollBars();
   if (m_colFunc) {
     m_colFunc->BuildGrid(title);
     m_colFunc->MoveByKey(37);
@@ -121,6 +119,7 @@ void CSysDataGrid::Setup(const std::string& title, IScreenDocument* doc, CColumn
   LoadDescriptions(title);
   ShowDescription();
   m_busy = 0;
+  BindChildFrame();
 }
 
 void CSysDataGrid::Reload(const std::string& title, int reset, int goTo, int row, int col) {
@@ -368,17 +367,6 @@ int CSysDataGrid::SnapshotColumnWidths(int compare) {
   return same;
 }
 
-bool CSysDataGrid::OnLButtonDown(QMouseEvent* e) {
-  if (e->position().toPoint().y() < GetRowHeightPixels(0) + 2) {
-    SnapshotColumnWidths(0);
-    return CMyGrid::OnLButtonDown(e);
-  }
-  // A press on a data cell: the mouse handling of the cells moves the cursor there.
-  if (m_colFunc)
-    m_colFunc->TrackCursor(e->position().toPoint());
-  return true;
-}
-
 bool CSysDataGrid::OnLButtonUp(QMouseEvent* e) {
   SetRedraw(false);
   const QPoint p = e->position().toPoint();
@@ -449,77 +437,4 @@ void CSysDataGrid::ShowDescription() {
     i = m_colFunc->m_currow + 1;
   const int n = static_cast<int>(m_descLines.size());
   m_descStatic->setText(i >= 1 && i <= n ? zb::toQString(m_descLines[i - 1]) : QString());
-}
-
-int CSysDataGrid::OnEndEdit(int, int) {
-  DestroyEditors();
-  return 1;
-}
-
-// ---- in-place editors --------------------------------------------------------------------------
-
-void CSysDataGrid::DestroyEditors() {
-  delete m_edit.data();
-  delete m_combo.data();
-  delete m_button.data();
-  delete m_check.data();
-}
-
-void CSysDataGrid::CreateEdit(const QRect& rect, const std::string& text) {
-  delete m_edit.data();
-  m_edit = new QLineEdit(GetSafeWidget());
-  m_edit->setObjectName(QString::number(ID_CELL_EDIT));
-  m_edit->setFont(CreateCellFont());
-  m_edit->setFrame(false);
-  m_edit->setStyleSheet("background-color: #E0FFE0; color: black;");
-  m_edit->setGeometry(rect);
-  m_edit->setText(zb::toQString(text));
-  m_edit->hide();
-}
-
-void CSysDataGrid::CreateCombo(const QRect& rect, bool editable, int selectionHeight) {
-  delete m_combo.data();
-  m_combo = new QComboBox(GetSafeWidget());
-  m_combo->setObjectName(QString::number(ID_CELL_COMBO));
-  m_combo->setFont(CreateCellFont());
-  m_combo->setEditable(editable);
-  m_combo->setGeometry(rect.left(), rect.top(), rect.width(), std::max(1, selectionHeight));
-  m_combo->setMaxVisibleItems(std::max(1, rect.height() / std::max(1, selectionHeight)));
-  m_comboChanged = 0;
-  m_combo->hide();
-}
-
-void CSysDataGrid::CreateButton(const QRect& rect, const std::string& caption) {
-  delete m_button.data();
-  m_button = new QPushButton(zb::toQString(caption), GetSafeWidget());
-  m_button->setObjectName(QString::number(ID_CELL_BUTTON));
-  m_button->setFont(CreateCellFont());
-  m_button->setGeometry(rect);
-  m_button->hide();
-  m_button->setFocus(Qt::OtherFocusReason);
-}
-
-void CSysDataGrid::CreateCheck(const QRect& rect, const std::string& caption, bool checked) {
-  delete m_check.data();
-  m_check = new QCheckBox(zb::toQString(caption), GetSafeWidget());
-  m_check->setObjectName(QString::number(ID_CELL_CHECK));
-  m_check->setGeometry(rect);
-  m_check->setChecked(checked);
-  m_check->hide();
-  m_check->setFocus(Qt::OtherFocusReason);
-}
-
-QWidget* CSysDataGrid::OpenEditor() const {
-  if (m_edit)
-    return m_edit;
-  if (m_combo)
-    return m_combo;
-  if (m_button)
-    return m_button;
-  return m_check;
-}
-
-void CSysDataGrid::ShowOpenEditor() {
-  if (QWidget* w = OpenEditor())
-    w->show();
 }

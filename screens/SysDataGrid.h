@@ -10,6 +10,7 @@
 
 #include "platform/component/Variant.h"
 #include "screens/MyGrid.h"
+#include "screens/SysDataCellEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,17 +20,17 @@
 #include <QPointer>
 #include <QPushButton>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 class CColumnFunc;
 class CScreenSection;
 class IScreenDocument;
-class QCheckBox;
-class QComboBox;
+class CScreenItem;
+class QKeyEvent;
 class QLabel;
-class QLineEdit;
-class QPushButton;
+class QTimer;
 
 // Cell colours (0x00BBGGRR).
 inline constexpr uint32_t COLOR_STRIPE_ODD = 0xFFFFFF;
@@ -64,6 +65,27 @@ inline constexpr const char* kNoValueCellText = "-------";
 
 // Key codes of the cell cursor beyond the arrow keys.
 enum CellKey { KEY_NONE = 0, KEY_PREVCELL = 176, KEY_NEXTCELL = 177 };
+
+// One-shot timers of the grid window.
+enum SysDataGridTimer {
+  TIMER_REPLACE = 400,      // 50 ms after a size change: end the edit and re-place the editor
+  TIMER_HEADERS = 500,      // 50 ms after a size change: the header widths
+  TIMER_REFUSAL = 600,      // 10 ms: a refusal while the edit stayed open is announced
+  TIMER_COMBOCLOSED = 1000, // 50 ms after Enter closed the list: the editor reopens
+};
+
+// Scroll actions of the grid's scroll handlers.
+enum SysDataScrollCode {
+  SCROLL_LINEUP = 0,
+  SCROLL_LINEDOWN = 1,
+  SCROLL_PAGEUP = 2,
+  SCROLL_PAGEDOWN = 3,
+  SCROLL_THUMBPOSITION = 4,
+  SCROLL_THUMBTRACK = 5,
+  SCROLL_TOP = 6,
+  SCROLL_BOTTOM = 7,
+  SCROLL_END = 8,
+};
 
 class CSysDataGrid : public CMyGrid {
 public:
@@ -104,10 +126,41 @@ public:
   // The profile layout key of a section title.
   static std::string HeaderLayoutKey(const std::string& title);
 
-  // Ends the open in-place edit. The commit and its checks come with the end-of-edit handling;
-  // until then the edit closes without storing and the result is 1.
+  // ---- End of edit (SysDataGridEdit.cpp) ----
+  // Ends the open in-place edit: close 1 closes the editor, 0 keeps it and only stores. The
+  // new value goes through the cell's screen item into the working image; dependent cells are
+  // refreshed and the form's frame is marked modified. 1 when accepted or nothing had to be
+  // stored, 0 when refused (the message is shown, or 10 ms later while the edit stays open).
   virtual int OnEndEdit(int close, int reserved);
   int EndEdit(int commit, int reserved) { return OnEndEdit(commit, reserved); }
+  // Queues an end of edit that keeps the editor (what the edit and the list ask for).
+  void PostEndEdit();
+  // A beep and the text of that message in a message box with the exclamation icon.
+  void ShowGridMessage(int number);
+  // Notifications of the in-place controls.
+  void OnEditChange();
+  void OnComboSelChange();
+  void OnComboEditUpdate();
+  void OnCheckClicked();
+  void OnCellButton();
+  // The grid's one-shot timers by id.
+  void SetTimer(int id, int ms);
+  void KillTimer(int id);
+  bool IsTimerSet(int id) const;
+  virtual void OnTimer(int id);
+
+  // ---- Mouse, keys, scrolling (SysDataGridInput.cpp) ----
+  // The key table: true when the key was handled here and goes no further. focus is the
+  // widget holding the keyboard focus.
+  bool PreTranslateMessage(QKeyEvent* e, QWidget* focus);
+  // A cursor key (arrows, KEY_PREVCELL, KEY_NEXTCELL, 0) or Space for the grid.
+  void OnKeyDown(int key);
+  // Scroll actions (SysDataScrollCode); false when the edit refused and nothing scrolled.
+  bool OnVScroll(int code, int pos);
+  bool OnHScroll(int code, int pos);
+  // One wheel turn of delta (120 a notch); true when it scrolled.
+  bool OnMouseWheel(int delta);
+  void OnSize();
 
   // --- Row copy and paste (SysDataGridCopy.cpp) ---
   // Marks the current row as the copy source: 1, or 0 when the row cannot be copied or one
@@ -142,16 +195,27 @@ public:
   void CreateButton(const QRect& rect, const std::string& caption);
   void CreateCheck(const QRect& rect, const std::string& caption, bool checked);
   void DestroyEditors();
+  // Destroys one editor's window (later, as it may be handling an event); the pointer is
+  // null at once. The grid keeps the focus when the editor had it.
+  template <class T> void DestroyEditor(QPointer<T>& editor) {
+    if (QWidget* w = editor.data()) {
+      editor = nullptr;
+      DestroyEditorWindow(w);
+    }
+  }
   // Shows the first editor that has a window (edit, combo, button, check).
   void ShowOpenEditor();
   QWidget* OpenEditor() const;
 
   IScreenDocument* m_doc = nullptr;
   CColumnFunc* m_colFunc = nullptr;
-  QPointer<QLineEdit> m_edit;
-  QPointer<QComboBox> m_combo;
-  QPointer<QPushButton> m_button;
-  QPointer<QCheckBox> m_check;
+  QPointer<CSysDataCellEdit> m_edit;
+  QPointer<CSysDataCellCombo> m_combo;
+  QPointer<CSysDataCellButton> m_button;
+  QPointer<CSysDataCellCheck> m_check;
+  // The edit's flag: the next Enter release in it is ignored (the grid already ended the edit
+  // for that Enter, or refused it). Kept here as the edit's window comes and goes.
+  int m_skipEnter = 0;
   int m_comboChanged = 0;
   std::string m_textBeforeEdit;
   QPoint m_cursorPoint;
@@ -183,10 +247,36 @@ protected:
   bool OnLButtonDown(QMouseEvent* e) override;
   bool OnLButtonUp(QMouseEvent* e) override;
   bool OnRButtonDown(QMouseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
   void SetSortPicture(int col, int picture);
   void ColorTextByRows(int firstCol);
+
+  // End of edit and input helpers (SysDataGridEdit.cpp, SysDataGridInput.cpp).
+  void DestroyEditorWindow(QWidget* w);
+  void WatchEditor(QWidget* w);
+  void BindChildFrame();
+  void MarkFrameModified();
+  // The item of the current cell (of the column, or of the row in a vertical section).
+  CScreenItem* CurrentItem();
+  int CurrentImageRow();
+  std::string StoredText(int col, int imageRow, int& error);
+  void ShowCell(int dataRow, int col, const std::string& text);
+  void ShowCellEmpty(int dataRow, int col);
+  void RefreshDependentCells(CScreenItem& item, const std::string& newText, int imageRow);
+  void ReloadAllCells(CScreenItem& item, bool onlyValues);
+  void ShowDeferredRefusal();
+  // Refuses an input: the edit's text selected, a beep when asked.
+  void RefuseInput(bool beep);
+  bool ScrollTo(bool horizontal, int code, int pos, bool base);
+  void BaseScroll(bool horizontal, int code, int pos);
+  void PostScroll(int code);
+  void WatchScrollBars();
+
+  std::map<int, QTimer*> m_timers;
+  bool m_inBaseScroll = false;
+  bool m_forwardingKey = false;
 };
 
 // The one grid column that row pastes leave out, 0 for none. A form sets it just before
