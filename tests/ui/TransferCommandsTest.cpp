@@ -141,6 +141,7 @@ TEST_F(TransferCommandsTest, FailureEndsOfLoadAndSave) {
        false},
       {"wrong length", CONN_LOCAL, false, SIM_FAULT_WRONG_LENGTH, 0, CONN_LOCAL, true, false},
   };
+  RegisterViewClass("CTransferTestForm", [](CPC470Doc*) { return new QWidget; });
   zb::ScaledClock fast(200);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,6 +156,13 @@ TEST_F(TransferCommandsTest, FailureEndsOfLoadAndSave) {
     frame->m_remoteVersion = c.conn == CONN_REMOTE ? frame->m_localVersion : "";
     frame->m_bDataLoaded = c.save ? 1 : 0;
     frame->m_strDataFile.clear();
+    // The ends that change the connection also end Interactive mode with its forms.
+    const bool interactive = !c.save && c.connAfter != c.conn;
+    frame->m_bInteractive = interactive ? 1 : 0;
+    if (interactive) {
+      frame->OpenView(Doc(), "CChildFrame", "CTransferTestForm", "Form");
+      frame->SetLongTitle("Interactive");
+    }
     bridge.shown.clear();
     sim.SetFault(30, c.fault, c.param);
     frame->OnCommand(c.save ? 2106 : 2105);
@@ -190,6 +198,11 @@ TEST_F(TransferCommandsTest, FailureEndsOfLoadAndSave) {
       break;
     }
     EXPECT_EQ(frame->m_bDataLoaded, c.save ? 1 : 0);
+    if (interactive) {
+      EXPECT_EQ(frame->m_bInteractive, 0);
+      EXPECT_TRUE(frame->ChildFrames().empty());
+      EXPECT_EQ(Title(), "Dealer Version - QM-ZB470NE");
+    }
     EXPECT_EQ(frame->m_connKind, c.connAfter);
     EXPECT_EQ(CurrentCommLink() != nullptr, c.linkAfter);
     if (c.linkAfter) {
