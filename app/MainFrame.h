@@ -187,9 +187,6 @@ public:
   void OnCloseForm();
   void OnCloseAllForms();
   void OnExit();
-  // Whether a form is active (Close Form, Close All Form).
-  bool OnUpdateCloseForm() const;
-  bool OnUpdateCloseAllForms() const { return OnUpdateCloseForm(); }
   // Interactive (2107): switches the online editing of the exchange on or off.
   void OnInteractive();
   // Frame timers: 1 blinks m_strBlink in the message pane, 2 stops it, 3 shows the connected

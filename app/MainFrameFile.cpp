@@ -176,10 +176,6 @@ std::string CMainFrame::ShowFileDialog(bool save) {
 
 // --- Closing forms ---
 
-bool CMainFrame::OnUpdateCloseForm() const {
-  return ActiveChildFrame() != nullptr;
-}
-
 void CMainFrame::OnCloseForm() {
   QPointer<CChildFrame> frame = ActiveChildFrame();
   if (frame == nullptr)

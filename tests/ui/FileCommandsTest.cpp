@@ -199,7 +199,6 @@ TEST_F(FileCommandsTest, FormsBlockTheCommandsThatReplaceOrWriteData) {
 TEST_F(FileCommandsTest, CloseFormAsksForUnappliedChangesAndCloseAllDoesNot) {
   CChildFrame* a = OpenForm("Form A");
   ASSERT_NE(a, nullptr);
-  EXPECT_TRUE(frame->OnUpdateCloseForm());
   a->m_bModified = 1;
   bridge.answers = {ID_NO};
   frame->OnCloseForm();
@@ -210,7 +209,6 @@ TEST_F(FileCommandsTest, CloseFormAsksForUnappliedChangesAndCloseAllDoesNot) {
   EXPECT_EQ(a->m_bModified, 1);
   frame->OnCloseForm(); // Yes
   EXPECT_TRUE(frame->ChildFrames().empty());
-  EXPECT_FALSE(frame->OnUpdateCloseForm());
 
   // Close All closes changed forms without asking.
   OpenForm("Form B")->m_bModified = 1;
