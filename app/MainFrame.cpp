@@ -88,6 +88,7 @@ CMainFrame::CMainFrame() {
       },
       Qt::QueuedConnection);
   OnCreate();
+  AddDataCommands();
 }
 
 CMainFrame::~CMainFrame() {
