@@ -31,6 +31,11 @@ QWidget* CreateView(const std::string& className, CPC470Doc* doc) {
   return it == viewClasses().end() || !it->second ? nullptr : it->second(doc);
 }
 
+bool IsViewClassRegistered(const std::string& className) {
+  auto it = viewClasses().find(className);
+  return it != viewClasses().end() && it->second;
+}
+
 CChildFrame::CChildFrame() {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -134,19 +139,36 @@ void CZB470PCView::OnInitialUpdate() {
 }
 
 void CZB470PCView::RestoreWindowSize() {
-  QWidget* frame = parentWidget();
+  RestoreViewFrameSize(this, m_profileSection);
+}
+
+void CZB470PCView::SaveWindowSize() {
+  SaveViewFrameSize(this, m_profileSection);
+}
+
+namespace {
+
+QWidget* frameOf(QWidget* view) {
+  QWidget* frame = view != nullptr ? view->parentWidget() : nullptr;
   while (frame != nullptr && qobject_cast<QMdiSubWindow*>(frame) == nullptr)
     frame = frame->parentWidget();
+  return frame;
+}
+
+} // namespace
+
+void RestoreViewFrameSize(QWidget* view, const std::string& profileSection) {
+  QWidget* frame = frameOf(view);
   if (frame == nullptr)
     return;
   const zb::Profile& p = zb::profile();
   QSize size = frame->size();
-  int w = p.getInt(m_profileSection, "BeforeWindowWidth", 0);
+  int w = p.getInt(profileSection, "BeforeWindowWidth", 0);
   if (w == 0)
-    w = p.getInt(m_profileSection, "WindowWidth", 0);
-  int h = p.getInt(m_profileSection, "BeforeWindowHeight", 0);
+    w = p.getInt(profileSection, "WindowWidth", 0);
+  int h = p.getInt(profileSection, "BeforeWindowHeight", 0);
   if (h == 0)
-    h = p.getInt(m_profileSection, "WindowHeight", 0);
+    h = p.getInt(profileSection, "WindowHeight", 0);
   if (w >= 1)
     size.setWidth(w);
   if (h >= 1)
@@ -156,16 +178,10 @@ void CZB470PCView::RestoreWindowSize() {
     frame->showMaximized();
 }
 
-void CZB470PCView::SaveWindowSize() {
-  SaveViewWindowSize(this, m_profileSection);
-}
-
-void SaveViewWindowSize(QWidget* view, const std::string& section) {
-  if (section.empty())
+void SaveViewFrameSize(QWidget* view, const std::string& profileSection) {
+  if (profileSection.empty())
     return;
-  QWidget* frame = view->parentWidget();
-  while (frame != nullptr && qobject_cast<QMdiSubWindow*>(frame) == nullptr)
-    frame = frame->parentWidget();
+  QWidget* frame = frameOf(view);
   if (frame == nullptr)
     return;
   zb::Profile& p = zb::profile();
@@ -176,6 +192,6 @@ void SaveViewWindowSize(QWidget* view, const std::string& section) {
   if (frame->isMinimized())
     return;
   p.writeInt("Systemdata", "Maximized", 0);
-  p.writeInt(section, "BeforeWindowWidth", frame->width());
-  p.writeInt(section, "BeforeWindowHeight", frame->height());
+  p.writeInt(profileSection, "BeforeWindowWidth", frame->width());
+  p.writeInt(profileSection, "BeforeWindowHeight", frame->height());
 }

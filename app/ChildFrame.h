@@ -50,15 +50,19 @@ private:
   bool m_bNoQuestion = false;
 };
 
-// Stores the size of the frame window that holds view under profile section section (nothing
-// while it is empty): maximised, only "Systemdata"/"Maximized" = 1; minimised, nothing;
-// otherwise "Maximized" = 0 and the frame's "BeforeWindowWidth" and "BeforeWindowHeight".
-void SaveViewWindowSize(QWidget* view, const std::string& section);
-
 using ViewFactory = std::function<QWidget*(CPC470Doc* doc)>;
 void RegisterViewClass(const std::string& className, ViewFactory factory);
 // A new view of that class, or null when none is registered.
 QWidget* CreateView(const std::string& className, CPC470Doc* doc);
+// Whether a view class of that name is registered.
+bool IsViewClassRegistered(const std::string& className);
+
+// The size of a view's frame kept in the profile section of the view: restored from
+// "BeforeWindowWidth"/"BeforeWindowHeight" (else "WindowWidth"/"WindowHeight"; a value of 1 or
+// more replaces the current one), maximised when "Systemdata"/"Maximized" is not 0; saved back
+// when the frame goes.
+void RestoreViewFrameSize(QWidget* view, const std::string& profileSection);
+void SaveViewFrameSize(QWidget* view, const std::string& profileSection);
 
 // The template's default view: an empty form, shown only when a further document window opens.
 class CZB470PCView : public QWidget {

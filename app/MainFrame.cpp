@@ -74,21 +74,20 @@ CMainFrame::CMainFrame() {
   m_pSmdrMonitor = nullptr;
   m_timers = std::make_unique<zb::TimerSet>(this, [this](int id) { OnTimer(id); });
   connect(
-      this, &CMainFrame::commandPosted, this,
-      [this](int id) {
-        OnCommand(id);
-        connect(
-            this, &CMainFrame::smdrDataPosted, this,
-            [this] {
-              if (m_pSmdrMonitor != nullptr)
-                QMetaObject::invokeMethod(m_pSmdrMonitor, "OnCommand", Qt::DirectConnection,
-                                          Q_ARG(int, 110));
-            },
-            Qt::QueuedConnection);
+      this, &CMainFrame::commandPosted, this, [this](int id) { OnCommand(id); },
+      Qt::QueuedConnection);
+  // Connected once: each notice reaches the monitor once.
+  connect(
+      this, &CMainFrame::smdrDataPosted, this,
+      [this] {
+        if (m_pSmdrMonitor != nullptr)
+          QMetaObject::invokeMethod(m_pSmdrMonitor, "OnCommand", Qt::DirectConnection,
+                                    Q_ARG(int, 110));
       },
       Qt::QueuedConnection);
   OnCreate();
   AddDataCommands();
+  AddShellCommands();
 }
 
 CMainFrame::~CMainFrame() {
@@ -293,18 +292,10 @@ void CMainFrame::RefreshStatusTexts() {
   }
 }
 
-bool CMainFrame::LoadMenus() {
-  return true;
-}
 bool CMainFrame::CreateToolBar() {
   return true;
 }
-void CMainFrame::BuildMainMenu() {}
-void CMainFrame::ApplyMenuTexts() {
-  RefreshStatusTexts();
-}
 void CMainFrame::ApplyToolBarTexts() {}
-void CMainFrame::RestoreWindowMenu() {}
 void CMainFrame::RecalcLayout() {}
 
 // --- Forms ---
@@ -339,12 +330,7 @@ int CMainFrame::ShowSystemProgramMenu(bool show) {
   std::string caption = "System Program Menu";
   if (const CLngSection* s = FindLngSection("SystemDataTree"))
     caption = s->GetValue("Title", "System Program Menu");
-  CChildFrame* tree = nullptr;
-  for (CChildFrame* f : ChildFrames())
-    if (f->widget() != nullptr && f->widget()->inherits("CZbSysMainTree")) {
-      tree = f;
-      break;
-    }
+  CChildFrame* tree = SysMainTreeFrame();
   if (show) {
     if (tree != nullptr) {
       tree->show();
@@ -398,9 +384,7 @@ void CMainFrame::AddCommand(int id, CommandHandler handler, UpdateHandler update
 
 bool CMainFrame::OnCommand(int id) {
   auto it = m_commands.find(id);
-  if (it == m_commands.end() || !it->second.run)
-    return false;
-  if (it->second.update && !it->second.update())
+  if (it == m_commands.end() || !IsCommandEnabled(id))
     return false;
   CommandHandler run = it->second.run; // the handler may replace its own entry
   run();
@@ -412,6 +396,9 @@ void CMainFrame::PostCommand(int id) {
 }
 
 void CMainFrame::PostToSmdrMonitor() {
+  // Only a monitor registered when the bytes arrive takes them.
+  if (m_pSmdrMonitor == nullptr)
+    return;
   emit smdrDataPosted();
 }
 
@@ -462,12 +449,11 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
 }
 
 bool CMainFrame::OnClose() {
-  // The forms close without their own question: edits not applied are dropped.
+  // Each form closes as its own close box closes it: one with edits not yet applied asks
+  // first, and when it stays open the program does too.
   for (CChildFrame* f : ChildFrames())
-    if (f->isVisible() || f->widget() != nullptr) {
-      f->m_bModified = 0;
-      f->CloseWithoutQuestion();
-    }
+    if (!f->close())
+      return false;
   // messages: 10019 10006
   if (m_bDataLoaded) {
     if (UiBridge().MessageBox(GetMessageText(10019), MsgIcon::Question, MB_YES_NO) != ID_YES)

@@ -9,6 +9,7 @@
 //   AddTimerHandler(id, handler)        a window timer branch; arm it with SetTimer(id, ms)
 // Every timer is one-shot: OnTimer kills the timer it received before it runs the branch.
 
+#include "app/CommandEnabling.h"
 #include "app/FontProfile.h"
 #include "app/FrameState.h"
 #include "app/SysDataProgressDlg.h"
@@ -26,7 +27,9 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QMdiArea;
 class QMdiSubWindow;
 class CChildFrame;
@@ -229,6 +232,80 @@ private:
   // ===== end of the system data block =====
 
 public:
+  // ===== Menus, command enabling, form openers, connect commands (MainFrameMenus.cpp,
+  // MainFrameForms.cpp, MainFrameConnect.cpp) =====
+  // Top-level entries of the menu bar, in their order on a full bar.
+  enum MenuEntry {
+    MENU_SYSTEM_DATA,
+    MENU_CONNECT,
+    MENU_VIEW,
+    MENU_SOFTWARE_UPDATE,
+    MENU_MAINTENANCE,
+    MENU_SCREEN_EDITOR,
+    MENU_WINDOW,
+    MENU_HELP,
+    MENU_ENTRIES
+  };
+  // The drop-down menu of an entry, whether the bar shows it or not; null before LoadMenus.
+  QMenu* MenuOf(int entry) const;
+  // The drop-down menus the bar shows now, in order.
+  std::vector<QMenu*> MenuBarEntries() const;
+  // The popup menus 202 to 210 (they list the form commands; nothing shows them).
+  QMenu* PopupMenu(int resource) const;
+  QMenu* ConnectSubMenu() const { return m_connectSub; }
+  QMenu* DefaultClearSubMenu() const { return m_defaultClearSub; }
+  // The item of command id in the bar's menus, or null.
+  QAction* MenuAction(int id) const;
+  void ApplyPopupMenuTexts();
+  // Qt puts no system-menu entry of a maximised form on the bar: always false.
+  bool HasChildSystemMenu() const { return false; }
+  // Sets the enabling, check marks and language texts of a drop-down menu's items, as each
+  // time it opens.
+  void UpdateMenu(QMenu* menu);
+  // The frame's state as the enabling rules read it.
+  CCommandInputs CommandInputs() const;
+  // Whether command id can run now: it has a handler, its rule allows it and so does the
+  // handler's own update function when it has one.
+  bool IsCommandEnabled(int id) const;
+  // The System Program Menu's frame, or null when the form does not exist.
+  CChildFrame* SysMainTreeFrame() const;
+  // 2112: toggles the hidden display mode of masked cells.
+  void OnToggleUnmaskCells();
+  // The form openers: opens or activates the form of a form command.
+  void OnOpenForm(int id);
+  void OnConnectLocal();
+  void OnDisconnect();
+  // The Window menu: cascade, tile one above another, tile side by side.
+  void OnWindowArrange(int id);
+
+  // ILinkHost: the connection state, versions and saved login values the frame keeps.
+  void SetRequestedConnKind(int kind) override { m_connRequested = kind; }
+  void SetCurrentConnKind(int kind) override { m_connKind = kind; }
+  std::string LocalVersion() const override { return m_localVersion; }
+  void SetLocalVersion(const std::string& v) override { m_localVersion = v; }
+  std::string RemoteVersion() const override { return m_remoteVersion; }
+  void SetRemoteVersion(const std::string& v) override { m_remoteVersion = v; }
+  int RestartCode() const override { return m_restartCode; }
+  void SetRestartCode(int code) override { m_restartCode = static_cast<uint8_t>(code); }
+  bool IsInteractive() const override { return m_bInteractive != 0; }
+  std::string SavedLocalPassword() const override { return m_lclPwd; }
+  void SetSavedLocalPassword(const std::string& password) override { m_lclPwd = password; }
+  bool PasswordSave() const override { return m_bPasswordSave != 0; }
+  void SetPasswordSave(bool save) override { m_bPasswordSave = save ? 1 : 0; }
+  const CLngSection* FindSection(const std::string& name) override { return FindLngSection(name); }
+
+private:
+  // Registers the handlers of the menus, the form openers and the connect commands.
+  void AddShellCommands();
+  QAction* AddMenuItem(QMenu* menu, int id, const char* text, bool checkable = false);
+  QMenu* m_menus[MENU_ENTRIES] = {};
+  QMenu* m_menuPopups[9] = {};
+  QMenu* m_connectSub = nullptr;
+  QMenu* m_defaultClearSub = nullptr;
+
+public:
+  // ===== end of menus, command enabling, form openers, connect commands =====
+
 signals:
   void commandPosted(int id);
   void smdrDataPosted();

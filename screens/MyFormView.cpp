@@ -30,7 +30,7 @@ CSysData* CMyFormView::Committed() const {
 }
 
 void CMyFormView::SaveWindowSize() {
-  SaveViewWindowSize(this, m_section);
+  SaveViewFrameSize(this, m_section);
 }
 
 void CMyFormView::GoToItem(const std::string&, int) {}

@@ -9,10 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-// Stand-ins of form views, named as the design's classes are.
-class CZbSysMainTree : public QWidget {
-  Q_OBJECT
-};
+// Stand-ins of form views, named as the design's classes are (the System Program Menu is the
+// real one, which the main frame registers).
 class CViewTestForm : public QWidget {
   Q_OBJECT
 public:
@@ -35,7 +33,6 @@ namespace {
 class ChildFrameTest : public ::testing::Test, public uitest::ShellFixture {
 protected:
   ChildFrameTest() {
-    RegisterViewClass("CZbSysMainTree", [](CPC470Doc*) { return new CZbSysMainTree; });
     RegisterViewClass("CViewTestForm", [](CPC470Doc*) { return new CViewTestForm; });
     RegisterViewClass("CViewHelpEdit", [](CPC470Doc*) { return new CViewHelpEdit; });
     frame = std::make_unique<CMainFrame>();
@@ -108,7 +105,7 @@ TEST_F(ChildFrameTest, UncommittedEditsAskBeforeTheFrameCloses) {
   bridge.answers = {ID_YES};
   EXPECT_TRUE(child->close());
   EXPECT_EQ(CViewTestForm::saved, 1);
-  QTRY_COMPARE(frames(), size_t(0));
+  ASSERT_TRUE(uitest::soon([&] { return frames() == size_t(0); }));
 }
 
 TEST_F(ChildFrameTest, FormsWithoutEditsCloseWithoutAQuestion) {

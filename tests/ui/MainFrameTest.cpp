@@ -153,7 +153,7 @@ TEST_F(MainFrameTest, PostedCommandsRunQueuedFromAnyThreadWhenEnabled) {
   std::thread reader([&] { f->PostCommand(110); });
   reader.join();
   EXPECT_TRUE(ran.empty()) << "posted, not run at once";
-  QTRY_COMPARE(ran.size(), size_t(1));
+  ASSERT_TRUE(uitest::soon([&] { return ran.size() == size_t(1); }));
   enabled = false;
   EXPECT_FALSE(f->OnCommand(2101));
   EXPECT_FALSE(f->OnCommand(9999));
@@ -170,7 +170,7 @@ TEST_F(MainFrameTest, TimersAreOneShotAndReArmedByTheirBranch) {
       f->SetTimer(1, 0);
   });
   f->SetTimer(1, 0);
-  QTRY_COMPARE(runs, 3);
+  ASSERT_TRUE(uitest::soon([&] { return runs == 3; }));
   QTest::qWait(50);
   EXPECT_EQ(runs, 3);
   EXPECT_FALSE(f->IsTimerActive(1));
@@ -207,8 +207,18 @@ TEST_F(MainFrameTest, IsTheLinksHostWithTheConnectionKindsAndTheSmdrMonitor) {
   f->m_pSmdrMonitor = &monitor;
   std::thread reader([&] { host.PostToSmdrMonitor(); });
   reader.join();
-  QTRY_COMPARE(monitor.received.size(), size_t(1));
+  ASSERT_TRUE(uitest::soon([&] { return monitor.received.size() == size_t(1); }));
   EXPECT_EQ(monitor.received[0], 110);
+  // Commands posted meanwhile do not multiply the notices.
+  int ran = 0;
+  f->AddCommand(77, [&] { ++ran; });
+  f->PostCommand(77);
+  f->PostCommand(77);
+  ASSERT_TRUE(uitest::soon([&] { return ran == 2; }));
+  host.PostToSmdrMonitor();
+  ASSERT_TRUE(uitest::soon([&] { return monitor.received.size() == size_t(2); }));
+  QTest::qWait(30);
+  EXPECT_EQ(monitor.received.size(), size_t(2));
   f->m_pSmdrMonitor = nullptr;
 }
 

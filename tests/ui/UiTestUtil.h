@@ -10,6 +10,7 @@
 #include "tests/app/TempFolder.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -87,6 +88,12 @@ public:
   std::unique_ptr<zb::Profile> profile;
   RecordingBridge bridge;
 };
+
+// Waits, processing events, until done() holds; false when it does not within ms. (Qt's QTRY_
+// macros cannot fail a GoogleTest case: wrap this in ASSERT_TRUE instead.)
+inline bool soon(const std::function<bool()>& done, int ms = 5000) {
+  return QTest::qWaitFor(done, ms);
+}
 
 // Runs action on the first modal dialog of class T once it is shown (polled every 10 ms, for at
 // most about 10 s).

@@ -1,0 +1,36 @@
+// The form openers of the main frame and the registration of the shell's command handlers.
+#include "app/ChildFrame.h"
+#include "app/CommandIds.h"
+#include "app/FormOpeners.h"
+#include "app/MainFrame.h"
+#include "app/SysMainTree.h"
+
+#include <QApplication>
+
+void CMainFrame::AddShellCommands() {
+  RegisterSysMainTree();
+  for (const CFormCommand& form : FormCommands()) {
+    const int id = form.id;
+    AddCommand(id, [this, id] { OnOpenForm(id); });
+  }
+  AddCommand(ID_TOGGLE_UNMASK_CELLS, [this] { OnToggleUnmaskCells(); });
+  AddCommand(ID_CONNECT_LOCAL, [this] { OnConnectLocal(); });
+  AddCommand(ID_DISCONNECT, [this] { OnDisconnect(); });
+  for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT})
+    AddCommand(id, [this, id] { OnWindowArrange(id); });
+}
+
+void CMainFrame::OnOpenForm(int id) {
+  const CFormCommand* form = FindFormCommand(id);
+  if (form == nullptr)
+    return;
+  CPC470Doc* doc = GetSysDataDoc();
+  // The full level's forms build their grids under a wait cursor; the limited ones show none.
+  const bool wait = !IsLimitedFormCommand(id);
+  if (wait)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (form->viewClass != nullptr && doc != nullptr)
+    doc->OpenView("CChildFrame", form->viewClass, FormCaption(id));
+  if (wait)
+    QApplication::restoreOverrideCursor();
+}

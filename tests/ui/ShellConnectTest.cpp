@@ -1,0 +1,137 @@
+// The Local connect and Disconnect commands of the main frame against the simulated exchange
+// on a pseudo-terminal.
+#include "app/ChildFrame.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "link/CommLink.h"
+#include "link/ConnectDlg.h"
+#include "link/PbxListener.h"
+#include "platform/core/Clock.h"
+#include "tests/ui/UiTestUtil.h"
+#include "tools/zbsim/ZbSim.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ShellConnectTest : public ::testing::Test, public uitest::ShellFixture {
+protected:
+  void SetUp() override {
+    m_fast = std::make_unique<zb::ScaledClock>(20);
+    zb::setClock(m_fast.get());
+    ASSERT_EQ(sim.Start(), 0);
+    profile->writeString("CommDevices", "COM1", sim.DevicePath());
+    SaveCommParam(0, 9600, 8, 0, 0, 0);
+    SimLogin login;
+    login.enabled = true;
+    login.password = "4711";
+    sim.SetLogin(login);
+    frame = std::make_unique<CMainFrame>();
+    SetFrameState(frame.get());
+    SetLinkHost(frame.get());
+    ASSERT_EQ(frame->LoadLanguageFile(AppPaths().LanguageFilePath()), 0);
+    frame->m_pDocTemplate = [](CMainFrame&) { return std::make_unique<CPC470Doc>(); };
+    frame->show();
+  }
+  void TearDown() override {
+    frame.reset();
+    DeleteCommLink();
+    DeleteListenerList();
+    sim.Stop();
+    SetLinkHost(nullptr);
+    SetFrameState(nullptr);
+    zb::setClock(nullptr);
+  }
+  // Types the password into the login dialog once it shows, and presses OK or Cancel.
+  void answerLogin(const char* password, bool ok) {
+    uitest::whenModal<QDialog>([password, ok](QDialog* d) {
+      auto* dlg = dynamic_cast<CConnectDlg*>(d);
+      ASSERT_NE(dlg, nullptr);
+      dlg->Controls().lineEdit(CConnectDlg::IDC_PASSWORD)->setText(password);
+      dlg->Controls().button(ok ? CConnectDlg::IDC_OK : CConnectDlg::IDC_CANCEL)->click();
+    });
+  }
+
+  CZbSim sim;
+  std::unique_ptr<zb::ScaledClock> m_fast;
+  std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(ShellConnectTest, LocalConnectSetsTheConnectionAndDisconnectEndsIt) {
+  answerLogin("4711", true);
+  ASSERT_TRUE(frame->OnCommand(ID_CONNECT_LOCAL));
+  EXPECT_EQ(frame->m_connKind, CONN_LOCAL);
+  EXPECT_EQ(frame->m_connRequested, CONN_LOCAL);
+  EXPECT_EQ(frame->m_localVersion, "Q301ZB470  /1.00");
+  EXPECT_EQ(frame->StatusPaneText(ID_INDICATOR_STATE), GetMessageText(5));
+  EXPECT_EQ(frame->StatusPaneText(ID_INDICATOR_VERSION), "Q301ZB470  /1.00");
+  ASSERT_FALSE(bridge.shown.empty());
+  EXPECT_EQ(bridge.shown.back().text, GetMessageText(10005));
+  EXPECT_EQ(sim.LoginsCompleted(), 1);
+  // Now Local is refused and Disconnect allowed.
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_CONNECT_LOCAL));
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_DISCONNECT));
+
+  // Disconnect asks first; No keeps the connection.
+  bridge.answers = {ID_NO};
+  ASSERT_TRUE(frame->OnCommand(ID_DISCONNECT));
+  EXPECT_EQ(bridge.shown.back().text, GetMessageText(10006));
+  EXPECT_EQ(frame->m_connKind, CONN_LOCAL);
+  // Data loaded from a file stays loaded across a disconnect.
+  frame->m_bDataLoaded = 1;
+  bridge.answers = {ID_YES};
+  ASSERT_TRUE(frame->OnCommand(ID_DISCONNECT));
+  EXPECT_EQ(frame->m_connKind, CONN_NONE);
+  EXPECT_EQ(frame->m_bDataLoaded, 1);
+  EXPECT_EQ(CurrentCommLink(), nullptr);
+  EXPECT_EQ(frame->StatusPaneText(ID_INDICATOR_STATE), GetMessageText(4));
+}
+
+TEST_F(ShellConnectTest, ACancelledLoginLeavesNoConnection) {
+  answerLogin("", false);
+  ASSERT_TRUE(frame->OnCommand(ID_CONNECT_LOCAL));
+  EXPECT_EQ(frame->m_connKind, CONN_NONE);
+  EXPECT_EQ(CurrentCommLink(), nullptr);
+  EXPECT_EQ(sim.LoginsCompleted(), 0);
+}
+
+TEST_F(ShellConnectTest, DisconnectInInteractiveModeWithAFormOpenRefuses) {
+  answerLogin("4711", true);
+  ASSERT_TRUE(frame->OnCommand(ID_CONNECT_LOCAL));
+  ASSERT_EQ(frame->m_connKind, CONN_LOCAL);
+  frame->m_bInteractive = 1;
+  frame->m_bDataLoaded = 1;
+  frame->GetSysDataDoc()->OpenView("CChildFrame", "CZB470PCView", "form");
+  bridge.answers = {ID_YES};
+  ASSERT_TRUE(frame->OnCommand(ID_DISCONNECT));
+  EXPECT_EQ(bridge.shown.back().text, GetMessageText(10021));
+  EXPECT_EQ(frame->m_connKind, CONN_LOCAL);
+  // Without the form the data of Interactive mode goes with the connection.
+  for (CChildFrame* f : frame->ChildFrames())
+    f->close();
+  ASSERT_TRUE(uitest::soon([&] { return !frame->AreFormsOpen(); }));
+  bridge.answers = {ID_YES};
+  ASSERT_TRUE(frame->OnCommand(ID_DISCONNECT));
+  EXPECT_EQ(frame->m_connKind, CONN_NONE);
+  EXPECT_EQ(frame->m_bInteractive, 0);
+  EXPECT_EQ(frame->m_bDataLoaded, 0);
+}
+
+TEST_F(ShellConnectTest, TheLoginPasswordIsKeptByTheFrameAndSavedEncrypted) {
+  frame->m_bPasswordSave = 1;
+  answerLogin("4711", true);
+  ASSERT_TRUE(frame->OnCommand(ID_CONNECT_LOCAL));
+  ASSERT_EQ(frame->m_connKind, CONN_LOCAL);
+  EXPECT_EQ(frame->m_lclPwd, "4711");
+  frame.reset(); // writes "Main" back
+  std::string stored = profile->getString("Main", "LclPwd");
+  EXPECT_FALSE(stored.empty());
+  EXPECT_EQ(stored.find("4711"), std::string::npos);
+  CMainFrame again;
+  EXPECT_EQ(again.m_lclPwd, "4711");
+}
+
+} // namespace
