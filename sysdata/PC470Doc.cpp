@@ -111,6 +111,23 @@ int CPC470Doc::OpenView(const std::string& frameClass, const std::string& viewCl
   return m_pViewHost->OpenView(*this, frameClass, viewClass, caption);
 }
 
+void CPC470Doc::AddView(IDocView* view) {
+  if (view != nullptr && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+    m_views.push_back(view);
+}
+
+void CPC470Doc::RemoveView(IDocView* view) {
+  m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+void CPC470Doc::UpdateAllViews(IDocView* sender, int hint) {
+  // A view may close or open others while it reloads: walk a copy, skip the ones gone.
+  const std::vector<IDocView*> views = m_views;
+  for (IDocView* v : views)
+    if (v != sender && std::find(m_views.begin(), m_views.end(), v) != m_views.end())
+      v->OnUpdate(sender, hint);
+}
+
 std::string CPC470Doc::LabelSection(const std::string& screenTitle) {
   for (const TitlePattern& p : kTitlePatterns) {
     if (screenTitle.find(p.pattern) != std::string::npos)

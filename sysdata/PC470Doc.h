@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CScreenDefs;
 class CFieldMapper;
@@ -23,6 +24,14 @@ public:
   // 0 when the form was opened or activated; non-zero when it could not be made.
   virtual int OpenView(CPC470Doc& doc, const std::string& frameClass, const std::string& viewClass,
                        const std::string& caption) = 0;
+};
+
+// A view that the document tells of changes: the open forms register while they live and
+// receive the update hints (screen ids 10001 to 10060) that a committing form sends.
+class IDocView {
+public:
+  virtual ~IDocView() = default;
+  virtual void OnUpdate(IDocView* sender, int hint) = 0;
 };
 
 class CPC470Doc : public IScreenDocument {
@@ -76,6 +85,14 @@ public:
   // min(count, max) of them into out; returns that number.
   static int GetLinkedItems(int max, int* out);
 
+  // The document's view list: views add themselves when they open and remove themselves when
+  // they go. UpdateAllViews calls OnUpdate of every listed view but the sender, in list order;
+  // a view removed meanwhile is passed over.
+  void AddView(IDocView* view);
+  void RemoveView(IDocView* view);
+  void UpdateAllViews(IDocView* sender, int hint);
+  const std::vector<IDocView*>& Views() const { return m_views; }
+
   // True when the user cancelled the loading of the screen description.
   bool LoadCancelled() const { return m_bLoadCancelled; }
 
@@ -92,4 +109,5 @@ public:
 
 private:
   bool m_bLoadCancelled = false;
+  std::vector<IDocView*> m_views;
 };

@@ -1,0 +1,110 @@
+#include "forms/system/PagedForm.h"
+
+#include "fieldmap/FieldMapper.h"
+#include "platform/core/Profile.h"
+
+#include <cstdio>
+
+CPagedForm::CPagedForm(const SettingFormDef& def, std::vector<std::string> pages, CPC470Doc* doc)
+    : CSettingForm(def, doc), m_pages(std::move(pages)) {
+  m_tab = new CFormTabCtrl(this);
+  m_tab->m_onSelChanging = [this] { return OnSelchangingTab() != 0; };
+  m_tab->m_onSelChange = [this] { OnSelchangeTab(); };
+}
+
+void CPagedForm::OnInitialUpdate() {
+  // The tabs come after the captions and before the grid; the base builds both around them,
+  // so they are made first here: nothing of the base reads them.
+  m_section = std::string("Systemdata\\") + Def().title;
+  CPC470Doc* doc = GetDocument();
+  for (size_t n = 1; n <= m_pages.size(); ++n) {
+    char key[16];
+    std::snprintf(key, sizeof key, "Page%zu", n);
+    std::string text = zb::profile().getString(m_section, key, key);
+    if (doc != nullptr)
+      text = doc->GetLabel(text, m_pages.front());
+    m_tab->InsertItem(static_cast<int>(n - 1), text);
+  }
+  m_tab->SetCurSel(0);
+  m_page = 0;
+  CSettingForm::OnInitialUpdate();
+}
+
+std::string CPagedForm::CurrentTitle() const {
+  return m_page >= 0 && m_page < static_cast<int>(m_pages.size()) ? m_pages[m_page]
+                                                                  : std::string(Def().title);
+}
+
+void CPagedForm::LayoutControls(int cx, int cy) {
+  if (m_tab)
+    m_tab->setGeometry(0, kFormBandHeight, cx, kPagedTabHeight);
+  QWidget* grid = m_grid.GetSafeWidget();
+  if (grid == nullptr)
+    return;
+  QWidget* header = Def().headerId != 0 ? m_hdrgrid.GetSafeWidget() : nullptr;
+  if (header == nullptr) {
+    grid->setGeometry(0, kPagedGridTop, cx, cy - kPagedGridTop);
+  } else {
+    const int h = m_grid.GetRowHeightPixels(1);
+    header->setGeometry(0, kPagedGridTop, cx, h + kPagedGridTop);
+    grid->setGeometry(0, h + kPagedGridTop + 1, cx, cy - h - kPagedGridTop - 1);
+    header->raise();
+  }
+  grid->raise();
+}
+
+int CPagedForm::OnSelchangingTab() {
+  if (!EndCellEdit())
+    return 1; // the grid has said why
+  if (const int code = CheckScreen(); code != 0) {
+    ShowDataError(code);
+    return 1;
+  }
+  return 0;
+}
+
+void CPagedForm::OnSelchangeTab() {
+  const int k = m_tab ? m_tab->GetCurSel() : -1;
+  QWidget* grid = m_grid.GetSafeWidget();
+  QWidget* header = Def().headerId != 0 ? m_hdrgrid.GetSafeWidget() : nullptr;
+  if (grid)
+    grid->hide();
+  if (header)
+    header->hide();
+  if (k >= 0 && k < static_cast<int>(m_pages.size()))
+    m_grid.Reload(m_pages[k], 1, 0, 0, 0);
+  m_grid.ResetSort();
+  OnPageEntered(k);
+  m_grid.ShowDescription();
+  m_page = k;
+  LayoutControls(width(), height());
+  if (header)
+    header->show();
+  if (grid) {
+    grid->show();
+    grid->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void CPagedForm::JumpTarget(const std::string& entryText, int& page, ItemJump& how) {
+  page = -1;
+  for (size_t i = 0; i < m_pages.size(); ++i)
+    if (m_pages[i] == entryText) {
+      page = static_cast<int>(i);
+      break;
+    }
+  how = Def().jump;
+}
+
+void CPagedForm::GoToItem(const std::string& entryText, int item) {
+  int page = -1;
+  ItemJump how = Def().jump;
+  JumpTarget(entryText, page, how);
+  JumpToItem(item, how, [this, page] {
+    if (page < 0 || page >= static_cast<int>(m_pages.size()))
+      return;
+    m_page = page;
+    if (m_tab)
+      m_tab->SetCurSel(page); // selects without the page-change handlers
+  });
+}

@@ -1,0 +1,52 @@
+#pragma once
+// A setting form that shows its screen on several pages: a tab strip under the button band
+// switches one data grid (and its header grid) between the pages' sections. Leaving a page ends
+// the open cell edit and runs the form's check, either of which can keep the user on the page;
+// entering one rebuilds the grid from its section. The screen is still committed and
+// discarded whole.
+//
+// The first page title is the form's title (profile section, help topic, language section of
+// the tab captions).
+
+#include "forms/system/FormTabCtrl.h"
+#include "forms/system/SettingForm.h"
+
+#include <QPointer>
+#include <string>
+#include <vector>
+
+// The top of the grids of a paged form, and the height of its tab strip.
+inline constexpr int kPagedGridTop = 80;
+inline constexpr int kPagedTabHeight = 55;
+
+class CPagedForm : public CSettingForm {
+  Q_OBJECT
+public:
+  // def.title must be pages[0].
+  CPagedForm(const SettingFormDef& def, std::vector<std::string> pages, CPC470Doc* doc);
+
+  void OnInitialUpdate() override;
+  void GoToItem(const std::string& entryText, int item) override;
+
+  // Leaving the page shown: 1 refuses the change, 0 allows it.
+  virtual int OnSelchangingTab();
+  // Entering the page the tab strip selected.
+  virtual void OnSelchangeTab();
+
+  const std::vector<std::string>& Pages() const { return m_pages; }
+
+  QPointer<CFormTabCtrl> m_tab;
+  int m_page = 0;
+
+protected:
+  std::string CurrentTitle() const override;
+  void LayoutControls(int cx, int cy) override;
+  // Where a jump goes: the page (-1 keeps the page shown) and whether the item is a row or a
+  // column there. The page whose title equals the entry text; the form's jump kind.
+  virtual void JumpTarget(const std::string& entryText, int& page, ItemJump& how);
+  // Further steps of entering page k, after the grid was rebuilt and its sort reset.
+  virtual void OnPageEntered(int) {}
+
+private:
+  std::vector<std::string> m_pages;
+};

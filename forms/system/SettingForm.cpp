@@ -1,0 +1,390 @@
+#include "forms/system/SettingForm.h"
+
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "fieldmap/FieldMapper.h"
+#include "platform/core/Profile.h"
+#include "platform/qt/TextEdge.h"
+#include "screens/ColumnFuncGrid.h"
+#include "screens/FuncFormat.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QResizeEvent>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr const char* kCommonSection = "SystemdataCommon";
+
+struct StoredTemplate {
+  std::vector<zb::DlgControl> controls;
+  zb::DlgTemplate dialog;
+};
+
+QWidget* FrameOf(const QWidget* view) {
+  for (QWidget* w = view->parentWidget(); w != nullptr; w = w->parentWidget())
+    if (qobject_cast<QMdiSubWindow*>(w) != nullptr)
+      return w;
+  return nullptr;
+}
+
+} // namespace
+
+const zb::DlgTemplate& SettingFormTemplate(const SettingFormDef& def) {
+  static std::map<int, std::unique_ptr<StoredTemplate>> templates;
+  std::unique_ptr<StoredTemplate>& t = templates[def.templateId];
+  if (!t) {
+    RegisterFormControlFactories();
+    t = std::make_unique<StoredTemplate>();
+    t->controls = SettingFormControls(def);
+    t->dialog = zb::DlgTemplate{nullptr, def.templateCx, def.templateCy, "Arial", 8, t->controls};
+  }
+  return t->dialog;
+}
+
+CSettingForm::CSettingForm(const SettingFormDef& def, CPC470Doc* doc)
+    : CMyFormView(SettingFormTemplate(def), doc), m_scrno(def.screen), m_def(def) {
+  BindControls();
+  if (doc != nullptr)
+    doc->AddView(this);
+}
+
+CSettingForm::~CSettingForm() {
+  OnDestroy();
+}
+
+void CSettingForm::BindControls() {
+  zb::DialogBuilder& c = Controls();
+  m_btnpasteall = c.button(IDC_FORM_PASTEALL);
+  m_btnpaste = c.button(IDC_FORM_PASTE);
+  m_btncopy = c.button(IDC_FORM_COPY);
+  m_btnhelp = c.button(IDC_FORM_HELP);
+  m_desc = c.label(IDC_FORM_DESC);
+  m_btnok = c.button(IDC_FORM_OK);
+  m_btncancel = c.button(IDC_FORM_CANCEL);
+  m_btnapply = c.button(IDC_FORM_APPLY);
+  if (QWidget* w = c.control(m_def.gridId))
+    m_grid.Attach(w);
+  if (m_def.headerId != 0)
+    if (QWidget* w = c.control(m_def.headerId))
+      m_hdrgrid.Attach(w);
+
+  auto on = [this](QAbstractButton* b, void (CSettingForm::*handler)()) {
+    if (b != nullptr)
+      connect(b, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+  };
+  on(m_btncancel, &CSettingForm::OnButtonCancel);
+  on(m_btnok, &CSettingForm::OnButtonOk);
+  on(m_btnapply, &CSettingForm::OnButtonApply);
+  on(m_btnhelp, &CSettingForm::OnButtonHelp);
+  if (m_def.copy != CopyButtons::None) {
+    on(m_btncopy, &CSettingForm::OnButtonCopy);
+    on(m_btnpaste, &CSettingForm::OnButtonPaste);
+    on(m_btnpasteall, &CSettingForm::OnButtonPasteAll);
+  }
+}
+
+std::string CSettingForm::ButtonCaption(const char* profileKey) const {
+  const std::string key = zb::profile().getString("Systemdata", profileKey);
+  CPC470Doc* doc = GetDocument();
+  return doc != nullptr ? doc->GetLabel(key, kCommonSection) : key;
+}
+
+void CSettingForm::SetButtonCaption(QAbstractButton* button, const char* profileKey) {
+  if (button != nullptr)
+    button->setText(zb::toQString(ButtonCaption(profileKey)));
+}
+
+void CSettingForm::OnInitialUpdate() {
+  m_init = 1;
+  m_section = std::string("Systemdata\\") + m_def.title;
+  const int cx = width(), cy = height();
+  SetButtonCaption(m_btnok, "ButtonOk");
+  SetButtonCaption(m_btncancel, "ButtonCancel");
+  SetButtonCaption(m_btnapply, "ButtonApply");
+  SetButtonCaption(m_btnhelp, "ButtonHelp");
+  if (m_def.copy != CopyButtons::None) {
+    SetButtonCaption(m_btncopy, "ButtonCopy");
+    SetButtonCaption(m_btnpaste, "ButtonPaste");
+    if (m_btnpaste)
+      m_btnpaste->setEnabled(false);
+    SetButtonCaption(m_btnpasteall, "ButtonPasteAll");
+    if (m_btnpasteall)
+      m_btnpasteall->setEnabled(false);
+  }
+  CPC470Doc* doc = GetDocument();
+  // A read that fails is reported by the base; the form opens on the committed values.
+  ReadScreenFromPbx(m_def.screenId);
+  if (doc != nullptr)
+    doc->m_workData.CopyScreenFrom(doc->m_sysData, m_scrno);
+  m_grid.Setup(m_def.title, doc, new CFuncFormat, m_def.headerId != 0 ? &m_hdrgrid : nullptr,
+               nullptr, m_desc);
+  if (CChildFrame* frame = GetParentFrame()) {
+    // Closing the frame ends the open cell edit first and stays while its value is refused.
+    if (!frame->m_hasCellEditor)
+      frame->m_hasCellEditor = [this] { return m_grid.m_edit != nullptr; };
+    if (!frame->m_endCellEdit)
+      frame->m_endCellEdit = [this](int commit) { return m_grid.EndEdit(commit, 0); };
+  }
+  LayoutControls(cx, cy);
+  if (m_def.headerId != 0) {
+    m_hdrgrid.GetSafeWidget()->raise();
+    m_grid.GetSafeWidget()->raise();
+  }
+  SaveLoadWindowSize(0);
+}
+
+void CSettingForm::LayoutControls(int cx, int cy) {
+  QWidget* grid = m_grid.GetSafeWidget();
+  if (grid == nullptr)
+    return;
+  QWidget* header = m_def.headerId != 0 ? m_hdrgrid.GetSafeWidget() : nullptr;
+  if (header == nullptr) {
+    grid->setGeometry(0, kFormBandHeight, cx, cy - kFormBandHeight);
+    return;
+  }
+  const int h = m_grid.GetRowHeightPixels(1);
+  header->setGeometry(0, kFormBandHeight, cx, h + kFormBandHeight);
+  grid->setGeometry(0, h + kFormBandHeight + 1, cx, cy - h - kFormBandHeight - 1);
+}
+
+void CSettingForm::resizeEvent(QResizeEvent* e) {
+  CMyFormView::resizeEvent(e);
+  if (m_init != 1)
+    return;
+  QWidget* frame = FrameOf(this);
+  if (frame != nullptr && !frame->isMaximized())
+    zb::profile().writeInt("Systemdata", "Maximized", 0);
+  LayoutControls(e->size().width(), e->size().height());
+}
+
+void CSettingForm::SaveLoadWindowSize(int save) {
+  QWidget* frame = FrameOf(this);
+  if (frame == nullptr)
+    return;
+  zb::Profile& p = zb::profile();
+  if (save == 1) {
+    if (frame->isMaximized()) {
+      p.writeInt("Systemdata", "Maximized", 1);
+      return;
+    }
+    p.writeInt("Systemdata", "Maximized", 0);
+    p.writeInt(m_section, "BeforeWindowWidth", frame->width());
+    p.writeInt(m_section, "BeforeWindowHeight", frame->height());
+    return;
+  }
+  int w = p.getInt(m_section, "BeforeWindowWidth", 0);
+  int h = p.getInt(m_section, "BeforeWindowHeight", 0);
+  if (w == 0)
+    w = p.getInt(m_section, "WindowWidth", 0);
+  if (h == 0)
+    h = p.getInt(m_section, "WindowHeight", 0);
+  QSize size = this->size();
+  if (w > 0)
+    size.setWidth(w);
+  if (h > 0)
+    size.setHeight(h);
+  const QSize before = frame->size();
+  frame->resize(size.expandedTo(frame->minimumSize()));
+  // The resize reaches the form's size handling, which clears "Maximized" for a frame that is
+  // not maximized; a frame that is not shown yet gets its resize later, so say it here.
+  if (frame->size() != before && !frame->isMaximized() && m_init == 1)
+    p.writeInt("Systemdata", "Maximized", 0);
+  if (m_desc) {
+    const int x = m_desc->x();
+    m_desc->setGeometry(x, m_desc->y(), std::max(0, size.width() - x), m_desc->height());
+  }
+  if (QWidget* grid = m_grid.GetSafeWidget())
+    grid->setFocus(Qt::OtherFocusReason);
+  if (p.getInt("Systemdata", "Maximized", 0) != 0)
+    frame->showMaximized();
+}
+
+bool CSettingForm::EndCellEdit() {
+  if (m_grid.m_edit == nullptr)
+    return true;
+  return m_grid.EndEdit(1, 0) != 0;
+}
+
+IDocView* CSettingForm::ActiveView() {
+  if (CMainFrame* main = MainFrame())
+    if (CChildFrame* f = main->ActiveChildFrame())
+      if (auto* v = dynamic_cast<IDocView*>(f->widget()))
+        return v;
+  return this;
+}
+
+bool CSettingForm::Commit() {
+  CPC470Doc* doc = GetDocument();
+  if (doc == nullptr)
+    return false;
+  if (const int code = CheckScreen(); code != 0) {
+    ShowDataError(code);
+    return false;
+  }
+  // A screen whose key numbers do not fit the committed image's digit table is not copied at
+  // all; the edits stay in the working image.
+  if (doc->m_workData.CopyScreenTo(doc->m_sysData, m_scrno) == 0) {
+    ShowDataError(kCodeDigitTableFull);
+    return false;
+  }
+  CChildFrame* frame = GetParentFrame();
+  if (frame == nullptr || frame->m_bModified == 0)
+    return true;
+  frame->m_bModified = 0;
+  // A failed write has been reported; the screen stays marked for the next OK or Apply.
+  const int written = WriteScreenToPbx();
+  if (written != 0)
+    frame->m_bModified = 1;
+  doc->UpdateAllViews(ActiveView(), m_def.screenId);
+  return written == 0;
+}
+
+bool CSettingForm::DestroyFrame(bool question) {
+  CChildFrame* frame = GetParentFrame();
+  if (frame == nullptr)
+    return false;
+  if (!question)
+    return frame->CloseWithoutQuestion();
+  // The form has ended its cell edit already: the frame only asks and goes.
+  auto endEdit = std::move(frame->m_hasCellEditor);
+  frame->m_hasCellEditor = nullptr;
+  const bool closed = frame->close();
+  if (!closed)
+    frame->m_hasCellEditor = std::move(endEdit);
+  return closed;
+}
+
+void CSettingForm::OnButtonOk() {
+  if (!EndCellEdit())
+    return; // the refused value stays in its cell for the user to mend
+  SaveLoadWindowSize(1);
+  m_closemode = CLOSE_OK;
+  if (!Commit()) {
+    m_closemode = CLOSE_FRAME;
+    return;
+  }
+  DestroyFrame(false);
+}
+
+void CSettingForm::OnButtonApply() {
+  if (!EndCellEdit())
+    return;
+  Commit();
+}
+
+void CSettingForm::OnButtonCancel() {
+  EndCellEdit(); // a refused value is dropped with the other edits
+  m_closemode = CLOSE_CANCEL;
+  OnCancelling();
+  // The frame is deleted later, so the form is still here after a close that went through.
+  if (DestroyFrame(true))
+    OnDiscarded();
+}
+
+void CSettingForm::OnButtonHelp() {
+  CPC470Doc* doc = GetDocument();
+  if (doc == nullptr)
+    return;
+  doc->m_helpTopic = m_def.title;
+  std::string caption = ButtonCaption("ButtonHelp") + " - ";
+  if (CChildFrame* frame = GetParentFrame())
+    caption += zb::fromQString(frame->windowTitle());
+  doc->OpenView("CChildFrame", "CViewEasyHelp", caption);
+}
+
+void CSettingForm::OnButtonCopy() {
+  auto enablePaste = [this](bool on) {
+    if (m_btnpaste)
+      m_btnpaste->setEnabled(on);
+    if (m_btnpasteall)
+      m_btnpasteall->setEnabled(on);
+  };
+  if (!EndCellEdit()) {
+    enablePaste(false);
+    return;
+  }
+  enablePaste(m_grid.CopyRow() != 0);
+}
+
+void CSettingForm::OnButtonPaste() {
+  m_grid.PasteRow();
+}
+
+void CSettingForm::OnButtonPasteAll() {
+  m_grid.PasteAllRows();
+  if (m_btnpaste)
+    m_btnpaste->setEnabled(false);
+  if (m_btnpasteall)
+    m_btnpasteall->setEnabled(false);
+  if (QWidget* grid = m_grid.GetSafeWidget())
+    grid->setFocus(Qt::OtherFocusReason);
+}
+
+void CSettingForm::RefreshGrid() {
+  const bool header = m_def.headerId != 0 && m_hdrgrid.GetSafeWidget() != nullptr;
+  m_grid.SetRedraw(false);
+  if (header)
+    m_hdrgrid.SetRedraw(false);
+  m_grid.Reload(CurrentTitle(), 0, 0, 0, 0);
+  if (!m_grid.m_copyKey.empty())
+    m_grid.ShowCopyMark();
+  m_grid.SetRedraw(true);
+  if (header)
+    m_hdrgrid.SetRedraw(true);
+}
+
+void CSettingForm::OnUpdate(IDocView*, int hint) {
+  if (m_init == 1 && CPC470Doc::ScreensShareData(m_def.screenId, hint) != 0)
+    RefreshGrid();
+}
+
+void CSettingForm::SetCursor(int row, int col) {
+  if (m_grid.m_colFunc == nullptr)
+    return;
+  m_grid.m_colFunc->m_currow = row;
+  m_grid.m_colFunc->m_curcol = col;
+}
+
+void CSettingForm::GoToItem(const std::string&, int item) {
+  JumpToItem(item, m_def.jump);
+}
+
+void CSettingForm::JumpToItem(int item, ItemJump how, const std::function<void()>& selectPage) {
+  if (m_grid.m_colFunc == nullptr)
+    return;
+  // The open edit is committed at the cell where it was opened; the cursor then goes to the
+  // item's row (the column stays) or column (the row stays).
+  const int row = m_grid.m_colFunc->m_currow, col = m_grid.m_colFunc->m_curcol;
+  if (how == ItemJump::Row)
+    SetCursor(item - 1, col);
+  else
+    SetCursor(row, item);
+  if (selectPage)
+    selectPage();
+  m_grid.Reload(CurrentTitle(), 0, 1, row, col);
+  if (m_def.headerId != 0)
+    m_grid.SyncHeaderWidths();
+  m_grid.ShowDescription();
+}
+
+void CSettingForm::closeEvent(QCloseEvent* e) {
+  CMyFormView::closeEvent(e);
+  if (e->isAccepted())
+    OnDestroy();
+}
+
+void CSettingForm::OnDestroy() {
+  if (m_destroyed)
+    return;
+  m_destroyed = true;
+  CPC470Doc* doc = GetDocument();
+  if (doc == nullptr)
+    return;
+  if (m_init == 1 && m_closemode != CLOSE_OK)
+    doc->m_workData.CopyScreenFrom(doc->m_sysData, m_scrno);
+  doc->RemoveView(this);
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The shape every setting form shares: a form over its dialog template in a child frame, with
+// a system-data grid built from the screen section named by its title over the working image.
+// Opening copies the screen's items from the committed into the working image (after reading
+// them from the exchange in Interactive mode); OK and Apply commit them back, write them to the
+// exchange and tell the other open forms; Cancel and closing discard them.
+//
+// A form may add a header grid above its data grid and the row copy buttons (Copy, Paste,
+// Paste All); both come from its SettingFormDef.
+
+#include "forms/system/SettingFormDef.h"
+#include "screens/MyFormView.h"
+#include "screens/SysDataGrid.h"
+#include "sysdata/PC470Doc.h"
+
+#include <QPointer>
+#include <functional>
+#include <string>
+
+class QAbstractButton;
+class QLabel;
+
+// How a form ended.
+enum FormCloseMode { CLOSE_OK = 1, CLOSE_CANCEL = 2, CLOSE_FRAME = 3 };
+
+class CSettingForm : public CMyFormView, public IDocView {
+  Q_OBJECT
+public:
+  CSettingForm(const SettingFormDef& def, CPC470Doc* doc);
+  ~CSettingForm() override;
+
+  const SettingFormDef& Def() const { return m_def; }
+
+  // The frame has been made and is not shown yet: captions, the exchange read, the working
+  // copy of the screen, the grid, the layout and the stored window size.
+  Q_INVOKABLE virtual void OnInitialUpdate();
+  // Another form committed the screen of id hint: reloads when the screens share an item.
+  void OnUpdate(IDocView* sender, int hint) override;
+  // Shows item number item (from 1) of the form's section, as a row or a column.
+  void GoToItem(const std::string& entryText, int item) override;
+
+  void OnButtonOk();
+  void OnButtonApply();
+  void OnButtonCancel();
+  void OnButtonHelp();
+  void OnButtonCopy();
+  void OnButtonPaste();
+  void OnButtonPasteAll();
+
+  // save 1 stores the frame's size (or only "Maximized" = 1 when maximized); 0 restores it.
+  void SaveLoadWindowSize(int save);
+
+  int m_init = 0;
+  int m_closemode = CLOSE_FRAME;
+  int m_scrno = 0;
+  QPointer<QAbstractButton> m_btnpasteall;
+  QPointer<QAbstractButton> m_btnpaste;
+  QPointer<QAbstractButton> m_btncopy;
+  QPointer<QAbstractButton> m_btnhelp;
+  QPointer<QLabel> m_desc;
+  QPointer<QAbstractButton> m_btnok;
+  QPointer<QAbstractButton> m_btncancel;
+  QPointer<QAbstractButton> m_btnapply;
+  CSysDataGrid m_grid;
+  CMyGrid m_hdrgrid;
+
+protected:
+  // The section the grid shows now (a paged form: that of its page).
+  virtual std::string CurrentTitle() const { return m_def.title; }
+  // The form's check of its whole screen before a commit or a page change: 0, or the code
+  // of the field error that refuses it. None here.
+  virtual int CheckScreen() { return 0; }
+  // Places the grids (and a paged form's tab strip) for a client area of cx by cy.
+  virtual void LayoutControls(int cx, int cy);
+  // Rebuilds the grid from the working image, keeping the cursor, the scroll position and the
+  // copy mark.
+  virtual void RefreshGrid();
+  // What Cancel does once its edit has ended and before the frame goes.
+  virtual void OnCancelling() {}
+  // After the frame has gone other than by OK and the edits were discarded.
+  virtual void OnDiscarded() {}
+
+  // Ends the open in-place edit of the data grid with commit; false when its value was
+  // refused (the grid has said why) and the editor stays.
+  bool EndCellEdit();
+  // Commits the screen: the check, the copy into the committed image, and, when the frame is
+  // modified, the exchange write and the update of the other forms. False when the commit was
+  // refused or its exchange write failed (the frame stays modified).
+  bool Commit();
+  // Destroys the frame; with question the frame asks before edits are dropped. False when the
+  // frame stays.
+  bool DestroyFrame(bool question);
+  // The sender of the update hint: the view of the active child frame, else this form.
+  IDocView* ActiveView();
+  // A caption of the language section "SystemdataCommon" for a profile key of "Systemdata".
+  std::string ButtonCaption(const char* profileKey) const;
+  void SetButtonCaption(QAbstractButton* button, const char* profileKey);
+  // The grid's column function cursor.
+  void SetCursor(int row, int col);
+  // Shows item number item as a row (row item - 1) or a column (column item); selectPage runs
+  // before the grid is rebuilt.
+  void JumpToItem(int item, ItemJump how, const std::function<void()>& selectPage = {});
+
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+private:
+  // The frame's destroy reached the form: discards the edits unless it ended by OK, and leaves
+  // the document's view list. Runs once.
+  void OnDestroy();
+  void BindControls();
+
+  const SettingFormDef& m_def;
+  bool m_destroyed = false;
+};
+
+// The dialog template of a setting form (kept for the life of the process).
+const zb::DlgTemplate& SettingFormTemplate(const SettingFormDef& def);

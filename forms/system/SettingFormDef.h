@@ -1,0 +1,68 @@
+#pragma once
+// The constants that make one setting form: its title, screen, update hint, dialog template,
+// controls and the way a program-list jump finds an item. The forms of the System menu are a
+// table of them.
+
+#include "platform/qt/DialogTemplate.h"
+
+#include <string>
+#include <vector>
+
+// Fixed control ids of every setting form's template.
+enum SettingFormControl {
+  IDC_FORM_OK = 1029,
+  IDC_FORM_APPLY = 301,
+  IDC_FORM_CANCEL = 304,
+  IDC_FORM_HELP = 305,
+  IDC_FORM_COPY = 306,
+  IDC_FORM_PASTE = 307,
+  IDC_FORM_PASTEALL = 308,
+  IDC_FORM_DESC = 1056,
+  IDC_FORM_TAB = 1149,
+};
+
+// The height of the button band above a form's grids, in pixels.
+inline constexpr int kFormBandHeight = 50;
+
+// The class id of the grid control.
+inline constexpr const char* kZevGridClassId = "{74212949-6366-11D4-AA46-00005A423437}";
+
+// How a program-list jump selects an item: the data row item - 1 (sections with one item per
+// row) or the grid column item (one item per column).
+enum class ItemJump { Row, Column };
+
+// The row copy buttons of a form's template.
+enum class CopyButtons {
+  None,   // the template has none
+  Hidden, // the template holds them hidden: captioned, never shown
+  Shown,  // Copy, Paste and Paste All work
+};
+
+struct SettingFormDef {
+  const char* viewClass; // the run-time class name of the form
+  const char* title;     // section, help topic, profile section "Systemdata\" + title
+  int screen;            // unit of the copies between the images (1 to 61)
+  int screenId;          // update hint and exchange-read key
+  int templateId;        // dialog resource
+  int templateCx;        // template size in dialog units
+  int templateCy;
+  int gridId;   // data grid control
+  int headerId; // header grid control, 0 for none
+  int command;  // the System menu command that opens it
+  ItemJump jump;
+  CopyButtons copy;
+};
+
+// The twelve forms of the system settings, in command order.
+const std::vector<SettingFormDef>& SystemFormDefs();
+// The form of a view class or of a title; null when none.
+const SettingFormDef* FindSystemFormDef(const std::string& viewClassOrTitle);
+
+// The controls of a form's template in template order: the data grid, OK, Apply, Cancel,
+// Help, the copy buttons (visible in the button row or hidden), the header grid, the
+// description line.
+std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def);
+
+// Makes the grid control's class creatable by the dialog templates (once per process): the
+// control is created through the component registry.
+void RegisterFormControlFactories();

@@ -1,0 +1,88 @@
+// The forms of the System menu and the dialog templates of the setting forms.
+
+#include "forms/system/SettingFormDef.h"
+
+#include "platform/component/ComponentHost.h"
+
+#include <vector>
+
+namespace {
+
+using J = ItemJump;
+using C = CopyButtons;
+
+const std::vector<SettingFormDef> kSystemForms = {
+    {"CViewSysMiscell", "System Miscellaneous", 23, 10022, 167, 160, 30, 1126, 0, 1301, J::Row,
+     C::None},
+    {"CViewSysEmergDial", "System Emergency Dial", 25, 10024, 169, 160, 30, 1124, 0, 1303,
+     J::Column, C::Hidden},
+    {"CViewSysQuickDial", "System Quick Dial", 26, 10025, 170, 160, 30, 1127, 0, 1304, J::Column,
+     C::None},
+    {"CViewSysAbsMsg", "System Absent Messages", 27, 10026, 171, 160, 30, 1118, 0, 1305, J::Column,
+     C::Hidden},
+    {"CViewSysClsSvc", "System Class Of Service", 28, 10027, 172, 280, 37, 1122, 1164, 1306,
+     J::Column, C::Shown},
+    {"CViewSysChargeSet", "System Charge Settings", 29, 10028, 173, 160, 30, 1121, 0, 1307, J::Row,
+     C::None},
+    {"CViewSysActCode", "System Account Code", 30, 10029, 174, 160, 30, 1119, 0, 1308, J::Column,
+     C::Hidden},
+    {"CViewSysDayNight", "System Day/Night", 31, 10030, 175, 160, 37, 1123, 1165, 1309, J::Column,
+     C::Hidden},
+    {"CViewSysTimers", "System Timers", 32, 10031, 176, 160, 32, 1130, 0, 1310, J::Row, C::None},
+    {"CViewSysFlexNum", "System Flexible Number", 33, 10032, 177, 160, 30, 1125, 0, 1311, J::Row,
+     C::None},
+    {"CViewSysUCDTimTbl", "System UCD Time Table", 34, 10033, 178, 160, 30, 1131, 0, 1312,
+     J::Column, C::Hidden},
+    {"CViewSysAddFunc", "System Additional Function", 36, 10035, 180, 160, 30, 1120, 0, 1314,
+     J::Row, C::None},
+};
+
+} // namespace
+
+const std::vector<SettingFormDef>& SystemFormDefs() {
+  return kSystemForms;
+}
+
+const SettingFormDef* FindSystemFormDef(const std::string& name) {
+  for (const SettingFormDef& d : kSystemForms)
+    if (name == d.viewClass || name == d.title)
+      return &d;
+  return nullptr;
+}
+
+std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def) {
+  using zb::DlgClass;
+  namespace dlg = zb::dlg;
+  const bool header = def.headerId != 0;
+  std::vector<zb::DlgControl> c;
+  c.push_back({DlgClass::Custom, def.gridId, 0, header ? 30 : 24, 6, 6, nullptr, dlg::TabStop,
+               kZevGridClassId});
+  c.push_back({DlgClass::Button, IDC_FORM_OK, 0, 0, 40, 15, "OK", dlg::TabStop});
+  c.push_back({DlgClass::Button, IDC_FORM_APPLY, 40, 0, 40, 15, "APPLY", dlg::TabStop});
+  c.push_back({DlgClass::Button, IDC_FORM_CANCEL, 80, 0, 40, 15, "CANCEL", dlg::TabStop});
+  c.push_back({DlgClass::Button, IDC_FORM_HELP, 120, 0, 40, 15, "HELP", dlg::TabStop});
+  if (def.copy == CopyButtons::Shown) {
+    c.push_back({DlgClass::Button, IDC_FORM_COPY, 160, 0, 40, 15, "COPY", dlg::TabStop});
+    c.push_back({DlgClass::Button, IDC_FORM_PASTE, 200, 0, 40, 15, "PASTE", dlg::TabStop});
+    c.push_back({DlgClass::Button, IDC_FORM_PASTEALL, 240, 0, 40, 15, "PASTEALL", dlg::TabStop});
+  } else if (def.copy == CopyButtons::Hidden) {
+    c.push_back({DlgClass::Button, IDC_FORM_COPY, 0, 0, 6, 6, "COPY", dlg::Hidden});
+    c.push_back({DlgClass::Button, IDC_FORM_PASTE, 0, 0, 6, 6, "PASTE", dlg::Hidden});
+    c.push_back({DlgClass::Button, IDC_FORM_PASTEALL, 0, 0, 6, 6, "PASTEALL", dlg::Hidden});
+  }
+  if (header)
+    c.push_back({DlgClass::Custom, def.headerId, 0, 25, 6, 6, nullptr, 0, kZevGridClassId});
+  c.push_back({DlgClass::Static, IDC_FORM_DESC, 0, 15, 8, 8, "", dlg::NoPrefix});
+  return c;
+}
+
+void RegisterFormControlFactories() {
+  static bool done = false;
+  if (done)
+    return;
+  done = true;
+  zb::registerCustomControl(kZevGridClassId, [](const zb::CustomControlArgs& a) -> QWidget* {
+    return zb::CreateHostedControl(a.parent, a.rect, a.classId,
+                                   std::vector<uint8_t>(a.stream.begin(), a.stream.end()));
+  });
+}

@@ -1,0 +1,183 @@
+#pragma once
+// What the setting form tests share: the main frame with its document over a model/language
+// folder of their own (a screen description with one small section per form, messages and a
+// language file), the grid control registered for the dialog templates, and a few ways to look
+// at an open form.
+
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "forms/system/SettingForm.h"
+#include "forms/system/SystemForms.h"
+#include "screens/ColumnFuncGrid.h"
+#include "tests/ui/UiTestUtil.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMdiArea>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C" int32_t DllRegisterServer(); // the grid control library's registration
+
+namespace formtest {
+
+// The field a fixture section shows for each form, in three columns over four rows; Quick Dial
+// also shows the first flexible number, as the real form does.
+struct FormField {
+  const char* viewClass;
+  const char* field;
+  int maxValue;
+};
+
+inline const std::vector<FormField>& FormFields() {
+  static const std::vector<FormField> fields = {
+      {"CViewSysMiscell", "adb_opext[DDB_SZOPEXT]", 9},
+      {"CViewSysEmergDial", "adb_emerdil[DDB_SZEMERDIL].m_emerlen", 9},
+      {"CViewSysQuickDial", "adb_qikdial[DDB_SZQIKDIAL].m_emerlen", 9},
+      {"CViewSysAbsMsg", "adb_sysmsg[DDB_SZSYSMSG].m_msgflx", 9},
+      {"CViewSysClsSvc", "adb_extcos[D_MAX_COS].m_trlday", 7},
+      {"CViewSysChargeSet", "adb_chginf.m_decpoint", 9},
+      {"CViewSysActCode", "adb_acctcod[D_MAX_ACCTCOD].m_cod1", 9},
+      {"CViewSysDayNight", "adb_daynig[DDB_SZDAYNIG].m_min01", 9},
+      {"CViewSysTimers", "adb_systime.m_trnscal", 9},
+      {"CViewSysFlexNum", "adb_flxno[DDB_SZFLXNO].m_feno1", 9},
+      {"CViewSysUCDTimTbl", "adb_ucdtimtbl[DDB_SZUCDTIMTBL].m_seq1", 9},
+      {"CViewSysAddFunc", "adb_sysadd.m_trnston", 1},
+  };
+  return fields;
+}
+
+inline const char* kFlexField = "adb_flxno[DDB_SZFLXNO].m_feno1";
+
+inline std::string EditItem(const std::string& caption, const std::string& field) {
+  return "<edititem>\n=" + caption + "\n<db:" + field + "\">\n</edititem>\n";
+}
+
+// One section: "No." and three columns of the field (Quick Dial: its field, the flexible
+// number, its field), rows "1" to "4".
+inline std::string FixtureSection(const std::string& title, const std::string& field,
+                                  const std::string& second) {
+  return "<Section " + title + ">\n<header>\n<staticitem>\n=No.\n</staticitem>\n" +
+         EditItem("A", field) + EditItem("B", second) + EditItem("C", field) +
+         "</header>\n<item>\nM,1,4,\"%d\"\n</item>\n</Section>\n";
+}
+
+inline std::string FixtureScreens() {
+  std::string text;
+  for (const FormField& f : FormFields()) {
+    const SettingFormDef* def = FindSystemFormDef(f.viewClass);
+    const bool quick = std::string(f.viewClass) == "CViewSysQuickDial";
+    text += FixtureSection(def->title, f.field, quick ? kFlexField : f.field);
+  }
+  return text;
+}
+
+// The main frame over the model/language folder of AppPaths, shown, with its document made and
+// bridge installed as the user-interface bridge.
+inline std::unique_ptr<CMainFrame> MakeMainFrame(IUiBridge& bridge, QSize size) {
+  auto main = std::make_unique<CMainFrame>();
+  main->LoadLanguageFile(AppPaths().LanguageFilePath());
+  SetFrameState(main.get());
+  SetUiBridge(&bridge);
+  main->m_pDocTemplate = [](CMainFrame&) { return std::make_unique<CPC470Doc>(); };
+  main->resize(size);
+  main->show();
+  main->GetSysDataDoc();
+  return main;
+}
+
+inline void RegisterGridControl() {
+  static const int32_t registered = DllRegisterServer();
+  ASSERT_EQ(registered, 0) << "the grid control library did not register";
+}
+
+class FormFixture : public ::testing::Test, public uitest::ShellFixture {
+protected:
+  // extraScreens: more sections of the screen description; extraMessages: more Message.txt
+  // lines.
+  void Open(const std::string& extraScreens = "", const std::string& extraMessages = "") {
+    RegisterGridControl();
+    RegisterSystemForms();
+    folder.write("M/L/test.dat", FixtureScreens() + extraScreens);
+    folder.write("M/L/Message.txt", "20007\t\tThe resources do not add up.\r\n"
+                                    "20195\t\tThe digit table is full.\r\n"
+                                    "21601\t\tDiscard the changes?\r\n" +
+                                        extraMessages);
+    folder.write("M/L/L.LNG", "BEGIN\tSystemdataCommon\r\n\tOK\t\"Ok!\"\r\n"
+                              "\tHELP\t\"Help!\"\r\nEND\r\n");
+    AppPaths().Set(folder.path(), "M", "L");
+    profile->writeString("Systemdata", "ButtonOk", "OK");
+    profile->writeString("Systemdata", "ButtonCancel", "Cancel");
+    profile->writeString("Systemdata", "ButtonHelp", "HELP");
+    main = MakeMainFrame(bridge, QSize(1000, 800));
+    doc = main->GetSysDataDoc();
+    ASSERT_NE(doc, nullptr);
+  }
+  ~FormFixture() override {
+    main.reset();
+    SetFrameState(nullptr);
+  }
+
+  // Opens (or activates) the form of a view class under the caption of the System opener.
+  CSettingForm* OpenForm(const std::string& viewClass) {
+    const SettingFormDef* def = FindSystemFormDef(viewClass);
+    EXPECT_NE(def, nullptr) << viewClass;
+    if (def == nullptr)
+      return nullptr;
+    EXPECT_EQ(doc->OpenView("CChildFrame", viewClass, Caption(*def)), 0);
+    QApplication::processEvents(); // the shown frame lays its form out
+    return FormOf(viewClass);
+  }
+  static std::string Caption(const SettingFormDef& def) {
+    return std::string("SYSTEM - ") + def.title;
+  }
+  // The open form of a class, or null.
+  CSettingForm* FormOf(const std::string& viewClass) {
+    for (CChildFrame* f : main->ChildFrames())
+      if (f->widget() != nullptr && f->widget()->inherits(viewClass.c_str()))
+        return qobject_cast<CSettingForm*>(f->widget());
+    return nullptr;
+  }
+  size_t Frames() {
+    QApplication::processEvents();
+    return main->ChildFrames().size();
+  }
+  // The text a form's grid shows in a data row and column.
+  static std::string Cell(CSettingForm* form, int dataRow, int col) {
+    return form->m_grid.GetTextMatrix(dataRow + 1, col);
+  }
+  int Work(const std::string& field, int row) {
+    int v = -1;
+    doc->m_workData.GetValue(field, row, &v);
+    return v;
+  }
+  int Committed(const std::string& field, int row) {
+    int v = -1;
+    doc->m_sysData.GetValue(field, row, &v);
+    return v;
+  }
+  // An edit the way the grid stores one: into the working image, marking the frame modified.
+  void Store(CSettingForm* form, const std::string& field, int row, int value) {
+    ASSERT_TRUE(doc->m_workData.SetValue(field, row, value));
+    form->GetParentFrame()->m_bModified = 1;
+  }
+  void Click(QAbstractButton* button) {
+    ASSERT_NE(button, nullptr);
+    button->click();
+    QApplication::processEvents();
+  }
+  bool Shown(const std::string& text) const {
+    for (const uitest::Shown& s : bridge.shown)
+      if (s.text == text)
+        return true;
+    return false;
+  }
+
+  TempFolder folder;
+  std::unique_ptr<CMainFrame> main;
+  CPC470Doc* doc = nullptr;
+};
+
+} // namespace formtest

@@ -1,0 +1,144 @@
+// The paged form mechanism on a form of two pages over the timers screen: tab captions, leaving
+// a page refused by the form's check, entering a page, the jump that selects a page without the
+// page-change handlers, the refresh that keeps the page, and a discard over both pages.
+
+#include "tests/forms/FormTestSupport.h"
+
+#include "forms/system/PagedForm.h"
+#include "platform/core/Profile.h"
+
+#include <QTest>
+
+using formtest::FormFixture;
+
+namespace {
+
+const char* const kTransfer = "adb_systime.m_trnscal";
+const char* const kHold = "adb_systime.m_holdcal";
+
+const SettingFormDef kPagedDef{
+    "CViewTestPaged", "Paged One",      32, 10031, 901, 160, 30, 1130, 0, 0,
+    ItemJump::Row,    CopyButtons::None};
+
+class CViewTestPaged : public CPagedForm {
+  Q_OBJECT
+public:
+  explicit CViewTestPaged(CPC470Doc* doc)
+      : CPagedForm(kPagedDef, {"Paged One", "Paged Two"}, doc) {}
+  void OnSelchangeTab() override {
+    ++entered;
+    CPagedForm::OnSelchangeTab();
+  }
+  int entered = 0;
+  int check = 0;
+
+protected:
+  int CheckScreen() override { return check; }
+};
+
+class PagedFormTest : public FormFixture {
+protected:
+  void SetUp() override {
+    Open(formtest::FixtureSection("Paged One", kTransfer, kTransfer) +
+         formtest::FixtureSection("Paged Two", kHold, kHold));
+    RegisterViewClass("CViewTestPaged",
+                      [](CPC470Doc* d) -> QWidget* { return new CViewTestPaged(d); });
+  }
+  CViewTestPaged* OpenPaged() {
+    EXPECT_EQ(doc->OpenView("CChildFrame", "CViewTestPaged", "Paged"), 0);
+    QApplication::processEvents();
+    return qobject_cast<CViewTestPaged*>(main->ActiveChildFrame()->widget());
+  }
+  void ClickTab(CPagedForm* form, int index) {
+    QTest::mouseClick(form->m_tab, Qt::LeftButton, {}, form->m_tab->tabRect(index).center());
+    QApplication::processEvents();
+  }
+};
+
+} // namespace
+
+TEST_F(PagedFormTest, TabsAreCaptionedFromTheProfileElseTheirKeys) {
+  profile->writeString("Systemdata\\Paged One", "Page1", "First page");
+  CViewTestPaged* form = OpenPaged();
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->m_tab->count(), 2);
+  EXPECT_EQ(form->m_tab->tabText(0), "First page");
+  EXPECT_EQ(form->m_tab->tabText(1), "Page2");
+  EXPECT_EQ(form->m_page, 0);
+  form->GetParentFrame()->resize(600, 400);
+  QApplication::processEvents();
+  EXPECT_EQ(form->m_tab->geometry(), QRect(0, 50, form->width(), 55));
+  EXPECT_EQ(form->m_grid.GetSafeWidget()->geometry(),
+            QRect(0, 80, form->width(), form->height() - 80));
+  EXPECT_EQ(form->m_grid.m_title, "Paged One");
+}
+
+TEST_F(PagedFormTest, EnteringAPageRebuildsTheGridFromItsSection) {
+  doc->m_sysData.SetValue(kHold, 0, 17);
+  CViewTestPaged* form = OpenPaged();
+  ASSERT_NE(form, nullptr);
+  ClickTab(form, 1);
+  EXPECT_EQ(form->entered, 1);
+  EXPECT_EQ(form->m_page, 1);
+  EXPECT_EQ(form->m_grid.m_title, "Paged Two");
+  EXPECT_EQ(Cell(form, 0, 1), "17");
+  EXPECT_TRUE(form->m_grid.GetSafeWidget()->isVisible());
+  // A refresh keeps the page shown.
+  doc->m_workData.SetValue(kHold, 0, 18);
+  doc->UpdateAllViews(nullptr, 10031);
+  EXPECT_EQ(form->m_page, 1);
+  EXPECT_EQ(Cell(form, 0, 1), "18");
+}
+
+TEST_F(PagedFormTest, AFailingCheckKeepsThePage) {
+  CViewTestPaged* form = OpenPaged();
+  ASSERT_NE(form, nullptr);
+  form->check = 7;
+  ClickTab(form, 1);
+  EXPECT_EQ(form->m_tab->currentIndex(), 0);
+  EXPECT_EQ(form->m_page, 0);
+  EXPECT_EQ(form->entered, 0);
+  ASSERT_EQ(bridge.shown.size(), 1u);
+  EXPECT_EQ(bridge.shown[0].text, "The resources do not add up.");
+  EXPECT_EQ(bridge.beeps, 1);
+  // Keys ask too.
+  form->m_tab->setFocus();
+  QTest::keyClick(form->m_tab, Qt::Key_Right);
+  EXPECT_EQ(form->m_tab->currentIndex(), 0);
+  // The same check refuses OK.
+  Click(form->m_btnok);
+  EXPECT_EQ(Frames(), 1u);
+  form->check = 0;
+  ClickTab(form, 1);
+  EXPECT_EQ(form->m_page, 1);
+}
+
+TEST_F(PagedFormTest, AJumpSelectsThePageWithoutThePageChangeHandlers) {
+  CViewTestPaged* form = OpenPaged();
+  ASSERT_NE(form, nullptr);
+  form->GoToItem("Paged Two", 3);
+  EXPECT_EQ(form->entered, 0);
+  EXPECT_EQ(form->m_page, 1);
+  EXPECT_EQ(form->m_tab->currentIndex(), 1);
+  EXPECT_EQ(form->m_grid.m_title, "Paged Two");
+  EXPECT_EQ(form->m_grid.m_colFunc->m_currow, 2);
+  EXPECT_TRUE(form->m_grid.GetSafeWidget()->isVisible());
+  // A title that names no page keeps the page.
+  form->GoToItem("Nowhere", 1);
+  EXPECT_EQ(form->m_page, 1);
+  EXPECT_EQ(form->m_grid.m_colFunc->m_currow, 0);
+}
+
+TEST_F(PagedFormTest, CancelDiscardsTheEditsOfEveryPage) {
+  CViewTestPaged* form = OpenPaged();
+  ASSERT_NE(form, nullptr);
+  Store(form, kTransfer, 0, 5);
+  ClickTab(form, 1);
+  Store(form, kHold, 0, 6);
+  Click(form->m_btncancel);
+  EXPECT_EQ(Frames(), 0u);
+  EXPECT_EQ(Work(kTransfer, 0), 0);
+  EXPECT_EQ(Work(kHold, 0), 0);
+}
+
+#include "PagedFormTest.moc"
