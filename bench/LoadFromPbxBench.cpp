@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -90,8 +92,15 @@ void BM_LoadFromPbxPaced(benchmark::State& state) {
       QElapsedTimer t;
       t.start();
       frame->OnLoadFromPbx();
-      while (frame->IsTimerActive(5) || frame->m_progressDlg.isVisible())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+      // The event loop runs the steps; a slow check ends it without adding work of its own.
+      QEventLoop loop;
+      QTimer check;
+      QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!frame->IsTimerActive(5) && !frame->m_progressDlg.isVisible())
+          loop.quit();
+      });
+      check.start(20);
+      loop.exec();
       wall += static_cast<double>(t.nsecsElapsed()) * 1e-9;
       if (!frame->m_bDataLoaded) {
         state.SkipWithError("the load did not complete");
