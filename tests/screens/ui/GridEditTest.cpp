@@ -831,6 +831,23 @@ TEST_F(GridScrollTest, PageKeysScrollAPageAndAWheelOverTheEditToo) {
   ExpectEditPlaced();
 }
 
+TEST_F(GridScrollTest, AHorizontalScrollKeepsTheEditorOnAVisibleColumn) {
+  CScreenSection& s = NewSection("Wide", 3);
+  AddItem<CScreenItem>(s, "No.");
+  for (int c = 1; c < 12; ++c) // wide columns: the grid scrolls sideways
+    AddItem<CEditItem>(s, "C" + std::to_string(c), "", "W").m_maxLimit = 10u << 16;
+  Setup("Wide");
+  ASSERT_EQ(Cursor(), std::make_pair(0, 1));
+  ASSERT_TRUE(grid->OnHScroll(SCROLL_LINEDOWN, 0));
+  ASSERT_TRUE(grid->OnHScroll(SCROLL_END, 0));
+  EXPECT_EQ(grid->GetLeftCol(), 2);
+  // Column 1 went out of view: the first visible column became current.
+  EXPECT_EQ(Cursor(), std::make_pair(0, 2));
+  ASSERT_TRUE(grid->m_edit);
+  EXPECT_TRUE(grid->m_edit->isVisible());
+  EXPECT_EQ(grid->m_edit->geometry().left(), grid->GetColWidthPixels(0) + 2);
+}
+
 TEST_F(GridScrollTest, AScrollThatTheEditRefusesDoesNotHappen) {
   BuildLong();
   doc.refusals["A"] = 20005;
