@@ -167,13 +167,7 @@ void CSettingForm::SaveLoadWindowSize(int save) {
     return;
   zb::Profile& p = zb::profile();
   if (save == 1) {
-    if (frame->isMaximized()) {
-      p.writeInt("Systemdata", "Maximized", 1);
-      return;
-    }
-    p.writeInt("Systemdata", "Maximized", 0);
-    p.writeInt(m_section, "BeforeWindowWidth", frame->width());
-    p.writeInt(m_section, "BeforeWindowHeight", frame->height());
+    SaveViewFrameSize(this, m_section);
     return;
   }
   int w = p.getInt(m_section, "BeforeWindowWidth", 0);
