@@ -200,7 +200,19 @@ void CSettingForm::SaveLoadWindowSize(int save) {
 bool CSettingForm::EndCellEdit() {
   if (m_grid.m_edit == nullptr)
     return true;
-  return m_grid.EndEdit(1, 0) != 0;
+  const QString typed = m_grid.m_edit->text();
+  if (m_grid.EndEdit(1, 0) != 0)
+    return true;
+  // The grid has shown why and put the stored value back; the typed text returns to the same
+  // cell's editor so that the user can mend it.
+  if (m_grid.m_edit == nullptr)
+    m_grid.OnKeyDown(0);
+  if (m_grid.m_edit != nullptr) {
+    m_grid.m_edit->setText(typed);
+    m_grid.m_edit->selectAll();
+    m_grid.m_edit->setFocus(Qt::OtherFocusReason);
+  }
+  return false;
 }
 
 IDocView* CSettingForm::ActiveView() {

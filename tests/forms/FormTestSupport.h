@@ -52,7 +52,8 @@ inline const std::vector<FormField>& FormFields() {
 inline const char* kFlexField = "adb_flxno[DDB_SZFLXNO].m_feno1";
 
 inline std::string EditItem(const std::string& caption, const std::string& field) {
-  return "<edititem>\n=" + caption + "\n<db:" + field + "\">\n</edititem>\n";
+  return "<edititem>\n=" + caption + "\n<db:" + field +
+         "\">\n<opt num2 minmax[0-99]>\n</edititem>\n";
 }
 
 // One section: "No." and three columns of the field (Quick Dial: its field, the flexible
@@ -157,6 +158,15 @@ protected:
     int v = -1;
     doc->m_sysData.GetValue(field, row, &v);
     return v;
+  }
+  // Opens the in-place editor on a cell and types text into it (not yet ended).
+  static void Type(CSettingForm* form, int row, int col, const std::string& text) {
+    form->m_grid.EndEdit(1, 0);
+    form->m_grid.m_colFunc->m_currow = row;
+    form->m_grid.m_colFunc->m_curcol = col;
+    form->m_grid.OnKeyDown(0);
+    ASSERT_TRUE(form->m_grid.m_edit) << "no editor on " << row << "," << col;
+    form->m_grid.m_edit->setText(QString::fromStdString(text));
   }
   // An edit the way the grid stores one: into the working image, marking the frame modified.
   void Store(CSettingForm* form, const std::string& field, int row, int value) {

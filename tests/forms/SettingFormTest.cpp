@@ -79,6 +79,70 @@ TEST_F(SettingFormTest, EditAndOkCommitsAndClosesASecondOpenActivatesTheSameFram
   EXPECT_EQ(profile->getInt("Systemdata\\System Timers", "BeforeWindowWidth", 0) > 0, true);
 }
 
+TEST_F(SettingFormTest, CommandOpensTheFormAndASecondOneActivatesIt) {
+  main->m_bDataLoaded = 1;
+  ASSERT_TRUE(main->OnCommand(1310));
+  QApplication::processEvents();
+  CSettingForm* form = FormOf("CViewSysTimers");
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(main->ActiveChildFrame(), form->GetParentFrame());
+  OpenForm("CViewSysFlexNum");
+  EXPECT_NE(main->ActiveChildFrame(), form->GetParentFrame());
+  main->OnCommand(1310);
+  EXPECT_EQ(Frames(), 2u);
+  EXPECT_EQ(main->ActiveChildFrame(), form->GetParentFrame());
+}
+
+TEST_F(SettingFormTest, ATypedValueIsStoredByTheGridAndCommittedByOk) {
+  CSettingForm* form = OpenForm("CViewSysTimers");
+  ASSERT_NE(form, nullptr);
+  Type(form, 0, 1, "64");
+  Click(form->m_btnok); // ends the open edit first
+  EXPECT_EQ(Committed(kTimer, 0), 64);
+  EXPECT_EQ(Frames(), 0u);
+}
+
+TEST_F(SettingFormTest, OkAndApplyStopWhileTheOpenCellHoldsARefusedValue) {
+  doc->m_sysData.SetValue(kTimer, 0, 8);
+  CSettingForm* form = OpenForm("CViewSysTimers");
+  ASSERT_NE(form, nullptr);
+  for (QAbstractButton* button : {form->m_btnapply.data(), form->m_btnok.data()}) {
+    if (form->m_grid.m_edit) // the refused text of the round before goes
+      form->m_grid.m_edit->setText("8");
+    Type(form, 0, 1, "150"); // above the cell's 99
+    bridge.shown.clear();
+    Click(button);
+    EXPECT_EQ(bridge.shown.size(), 1u) << "the grid says why";
+    EXPECT_EQ(Frames(), 1u);
+    EXPECT_EQ(form->m_closemode, CLOSE_FRAME);
+    EXPECT_EQ(Committed(kTimer, 0), 8);
+    EXPECT_EQ(Work(kTimer, 0), 8);
+    ASSERT_TRUE(form->m_grid.m_edit) << "the typed value is back in its cell's editor";
+    EXPECT_EQ(form->m_grid.m_edit->text(), "150");
+    EXPECT_EQ(form->m_grid.m_colFunc->m_currow, 0);
+    EXPECT_EQ(form->m_grid.m_colFunc->m_curcol, 1);
+  }
+  // Mended, the same OK goes through.
+  form->m_grid.m_edit->setText("15");
+  Click(form->m_btnok);
+  EXPECT_EQ(Committed(kTimer, 0), 15);
+  EXPECT_EQ(Frames(), 0u);
+}
+
+TEST_F(SettingFormTest, ClosingByTheFrameStaysWhileTheOpenCellIsRefused) {
+  CSettingForm* form = OpenForm("CViewSysTimers");
+  ASSERT_NE(form, nullptr);
+  Type(form, 0, 1, "150");
+  EXPECT_FALSE(form->GetParentFrame()->close());
+  EXPECT_EQ(Frames(), 1u);
+  // Cancel drops the refused value with the other edits.
+  bridge.shown.clear();
+  Type(form, 0, 1, "150");
+  Click(form->m_btncancel);
+  EXPECT_EQ(Frames(), 0u);
+  EXPECT_EQ(Work(kTimer, 0), 0);
+}
+
 TEST_F(SettingFormTest, CancelAsksAndDiscardsNoKeepsTheEdits) {
   doc->m_sysData.SetValue(kTimer, 0, 5);
   CSettingForm* form = OpenForm("CViewSysTimers");
