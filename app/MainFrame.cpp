@@ -86,6 +86,7 @@ CMainFrame::CMainFrame() {
       },
       Qt::QueuedConnection);
   OnCreate();
+  AddDataCommands();
   AddShellCommands();
 }
 

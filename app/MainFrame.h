@@ -168,6 +168,70 @@ public:
   int m_transferStep = 0;
   QWidget* m_pSmdrMonitor = nullptr;
 
+  // ===== System data: Load/Save with the exchange, file commands, frame timers 1 to 3 and =====
+  // ===== Interactive mode (MainFrameTransfer, MainFrameFile, MainFrameTimers,             =====
+  // ===== MainFrameInteractive)                                                           =====
+  // Registers the command handlers of this block and the timer branches 1, 2, 3 and 5; the
+  // commands' enabling is the menu's.
+  void AddDataCommands();
+  // Load from PBX (2105) and Save to PBX (2106): check, confirm, choose the image and start the
+  // timer-5 steps.
+  void OnLoadFromPbx();
+  void OnSaveToPbx();
+  // One step of a running Load or Save (timer 5).
+  void OnTransferStep();
+  // System Data file commands: New (2101), Open (2102), Save (2103), Save as (2104), the recent
+  // files (32797 to 32800), Close Form (2109), Close All Form (2110), Exit (2111).
+  void OnFileNew();
+  void OnFileOpen();
+  void OnFileSave();
+  void OnFileSaveAs();
+  void OnRecentFile(int id);
+  void OnCloseForm();
+  void OnCloseAllForms();
+  void OnExit();
+  // Interactive (2107): switches the online editing of the exchange on or off.
+  void OnInteractive();
+  // Frame timers: 1 blinks m_strBlink in the message pane, 2 stops it, 3 shows the connected
+  // time.
+  void OnBlinkTimer();
+  void OnStopBlinkTimer();
+  void OnClockTimer();
+  // Before a command replaces the loaded data: with data loaded, refuses (10021) while a form
+  // other than the System Program Menu is open and otherwise asks 10019; Yes drops the data.
+  // False when the command must end.
+  bool DiscardLoadedData();
+  // Closes every form of the document, the System Program Menu included, without questions.
+  void CloseAllFrames();
+
+  // The file dialogs of Open (save false) and of Save/Save as (save true): the chosen path, or
+  // empty when cancelled. Tests replace it.
+  std::function<std::string(bool save)> m_fileDialog;
+
+private:
+  // Starts a Load (0) or Save (1) after its confirmation.
+  void BeginTransfer(int direction);
+  // The model's default data into image before an older-layout load; false, after telling the
+  // user, when it cannot be read.
+  bool LoadDefaultsForOlderLayout(CSysData& image);
+  void ShowUnsupportedVersion(const std::string& version);
+  // The ends of a transfer; each closes the progress dialog and stops the status blink.
+  void EndTransferSuccess();
+  void EndTransferFailed(int result);
+  void EndTransferLineLost();
+  void EndTransferRemoteError();
+  void CloseTransferProgress();
+  void EndInteractiveAfterTransfer();
+  // Loads the .DMA file at path into the committed image and shows it under name (New, Open,
+  // the recent files); false, with the data no longer loaded, when it failed.
+  bool LoadDataFile(const std::string& path, const std::string& name, bool reportOpenError);
+  void OpenDataFile(const std::string& path);
+  // Writes the committed image to path; reports a failure and then changes nothing.
+  void SaveDataFile(const std::string& path);
+  std::string ShowFileDialog(bool save);
+  // ===== end of the system data block =====
+
+public:
   // ===== Menus, command enabling, form openers, connect commands (MainFrameMenus.cpp,
   // MainFrameForms.cpp, MainFrameConnect.cpp) =====
   // Top-level entries of the menu bar, in their order on a full bar.

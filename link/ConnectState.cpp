@@ -255,7 +255,13 @@ void OnFrameReady() {
 void OnLinkLost() {
   // A notice that outlived its link (closing a lost serial line restarts its reader, which
   // reports the loss again) must not hand the listeners a second error answer.
-  if (!CurrentCommLink())
+  CCommLink* current = CurrentCommLink();
+  if (!current)
+    return;
+  // A locked mailbox belongs to a synchronous wait (a transfer of the system data, a connect
+  // procedure) that meets the loss itself and closes the link: deleting the link under it here,
+  // from the messages its progress display handles, would pull the link from under the wait.
+  if (current->LockCount() > 0)
     return;
   ILinkHost& host = LinkHost();
   CPbxFrame lost = MakeLineLostFrame(host.CurrentConnKind() == CONN_DIRECT);

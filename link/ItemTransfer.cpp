@@ -1,6 +1,7 @@
 #include "link/ItemTransfer.h"
 
 #include "link/CommLink.h"
+#include "link/LinkHost.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
@@ -11,6 +12,17 @@
 #include <vector>
 
 namespace {
+
+// The header of the reply that ended the last item transfer with an error answer (user-interface
+// thread only).
+CPbxFrame g_lastErrorAnswer;
+
+void KeepErrorAnswer(const CPbxFrame& reply) {
+  g_lastErrorAnswer.Clear();
+  g_lastErrorAnswer.m_kind = reply.m_kind;
+  g_lastErrorAnswer.m_command = reply.m_command;
+  g_lastErrorAnswer.m_status = reply.m_status;
+}
 
 // Keeps the mailbox locked for the whole item and unlocks it on every way out.
 class MailboxLock {
@@ -63,6 +75,8 @@ int ReadItemBlocks(int id, CSysItemInfo* item, int address, int blockWords, CPro
     link->SendPacket(packet);
     CPbxFrame reply;
     int result = reply.WaitReply();
+    if (result == LINK_ERROR_ANSWER)
+      KeepErrorAnswer(reply);
     if (result != LINK_OK)
       return result;
     if (reply.IsDamaged() || reply.m_command != CMD_READ_ITEM ||
@@ -109,6 +123,8 @@ int WriteItemBlocks(int id, const CSysItemInfo* item, int address, int blockWord
     link->SendPacket(packet);
     CPbxFrame reply;
     int result = reply.WaitReply();
+    if (result == LINK_ERROR_ANSWER)
+      KeepErrorAnswer(reply);
     if (result != LINK_OK)
       return result;
     if (reply.IsDamaged())
@@ -119,4 +135,12 @@ int WriteItemBlocks(int id, const CSysItemInfo* item, int address, int blockWord
       step->StepIt();
   }
   return 0;
+}
+
+std::string ItemTransferErrorText(int result) {
+  if (result == LINK_NO_REPLY || result == LINK_LOST)
+    return CPbxFrame().GetErrorText(result);
+  if (result == LINK_ERROR_ANSWER)
+    return g_lastErrorAnswer.GetErrorText(0);
+  return LinkHost().MessageText(31009);
 }

@@ -7,6 +7,7 @@
 // damaged frame), else the wait's result (17 no reply, 19 line lost, 144 error answer).
 
 #include <cstdint>
+#include <string>
 
 class CSysItemInfo;
 class CProgressStep;
@@ -18,3 +19,9 @@ int ReadItemBlocks(int id, CSysItemInfo* item, int address, int blockWords, CPro
 // at its end, and one starting outside it sends nothing.
 int WriteItemBlocks(int id, const CSysItemInfo* item, int address, int blockWords, int first,
                     int count, CProgressStep* step);
+
+// The text to show for a failed item transfer's result: the link's text for 17 and 19, the
+// exchange's error text of the error answer that ended the last transfer for 144, and the
+// damaged-answer text for a reply that failed its checks (1) or any other result.
+// messages: 31009
+std::string ItemTransferErrorText(int result);

@@ -137,6 +137,8 @@ public:
   void PostEndEdit();
   // A beep and the text of that message in a message box with the exclamation icon.
   void ShowGridMessage(int number);
+  // Marks the child frame that holds the grid as modified.
+  void MarkFrameModified();
   // Notifications of the in-place controls.
   void OnEditChange();
   void OnComboSelChange();
@@ -257,7 +259,6 @@ private:
   void DestroyEditorWindow(QWidget* w);
   void WatchEditor(QWidget* w);
   void BindChildFrame();
-  void MarkFrameModified();
   // The item of the current cell (of the column, or of the row in a vertical section).
   CScreenItem* CurrentItem();
   int CurrentImageRow();

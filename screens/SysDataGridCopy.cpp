@@ -18,12 +18,6 @@ int thePasteSkipColumn = 0;
 
 namespace {
 
-// The beep and the exclamation box of a grid message.
-void ShowCopyMessage(int number) {
-  UiBridge().Beep();
-  UiBridge().MessageBox(GetMessageText(number), MsgIcon::Exclamation, MB_OK_ONLY);
-}
-
 bool Has(const CRowList& list, int row) {
   return std::find(list.begin(), list.end(), row) != list.end();
 }
@@ -31,15 +25,6 @@ bool Has(const CRowList& list, int row) {
 // The item of column col of the section, or null.
 CScreenItem* ColumnItem(CScreenSection& s, int col) {
   return col >= 0 && col < static_cast<int>(s.m_items.size()) ? s.m_items[col].get() : nullptr;
-}
-
-// Marks the child frame that holds the grid as modified.
-void MarkFrameModified(CSysDataGrid& grid) {
-  for (QWidget* w = grid.GetSafeWidget(); w != nullptr; w = w->parentWidget())
-    if (auto* frame = qobject_cast<CChildFrame*>(w)) {
-      frame->m_bModified = 1;
-      return;
-    }
 }
 
 // The displayed data row whose column-0 text is key; -1 for none (and for an empty key).
@@ -85,7 +70,7 @@ void RecomputeSavedColors(CSysDataGrid& grid) {
 void RebuildWithoutMark(CSysDataGrid& grid) {
   grid.Reload(grid.m_title, 0, 0, 0, 0);
   RecomputeSavedColors(grid);
-  MarkFrameModified(grid);
+  grid.MarkFrameModified();
   grid.m_copyKey.clear();
   if (grid.m_sortCols > 0)
     grid.SortByColumn();
@@ -164,7 +149,7 @@ int CSysDataGrid::CopyRow() {
       int err = 0;
       item->GetText(m_colFunc, R, c, err);
       if (err > 0) {
-        ShowCopyMessage(err);
+        ShowGridMessage(err);
         RebuildWithoutMark(*this);
         return 0;
       }
@@ -227,7 +212,7 @@ void CSysDataGrid::PasteRow() {
   const int mark = RowOfKey(*this, m_copyKey);
   if (mark >= 0)
     PaintCopyMark(*this, mark);
-  ::MarkFrameModified(*this); // the file's helper, not the member of the same name
+  MarkFrameModified();
   SetRedraw(true);
   if (m_markCol != -1 && m_markRow != -1) {
     SetRow(m_markRow);
@@ -236,7 +221,7 @@ void CSysDataGrid::PasteRow() {
   }
   SyncHeaderWidths();
   if (refusal)
-    ShowCopyMessage(refusal);
+    ShowGridMessage(refusal);
 }
 
 void CSysDataGrid::PasteAllRows() {
@@ -258,7 +243,7 @@ void CSysDataGrid::PasteAllRows() {
   SetRedraw(true);
   SyncHeaderWidths();
   if (refusal)
-    ShowCopyMessage(refusal);
+    ShowGridMessage(refusal);
 }
 
 void CSysDataGrid::ApplyCheckLinks(CScreenSection* section, int col, CColumnFunc* colFunc,

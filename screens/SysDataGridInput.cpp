@@ -141,8 +141,13 @@ bool CSysDataGrid::PreTranslateMessage(QKeyEvent* e, QWidget* focus) {
   case Qt::Key_Return:
   case Qt::Key_Enter:
     if (where == KeyFocus::Combo) {
+      // Enter held in the list: its value (typed text of an editable list too) is stored and
+      // the grid takes the focus; the list stays open.
       m_combo->m_enterPressed = 1;
       postToCombo(CELL_VK_RETURN);
+      PostEndEdit();
+      if (control)
+        control->setFocus(Qt::OtherFocusReason);
       return true;
     }
     if (where == KeyFocus::Edit) {

@@ -342,20 +342,27 @@ int CSysDataFile::ReadBlocks(const std::vector<uint8_t>& file) {
       }
       found.push_back({item, id, at});
     }
+    // An older file keeps only what its layout holds; the rest of the new data set is the
+    // model's default data. Without it the previous data would show through, so the file is
+    // refused (with the default file's own error) and the image left as it was.
+    std::unique_ptr<CSysData> scratch;
+    if (older) {
+      scratch = std::make_unique<CSysData>();
+      CSysDataFile defaults(scratch.get(), m_modelCode);
+      defaults.m_takeOlder = false;
+      if (defaults.Load(AppPaths().FolderFile("default.dma")) != 1) {
+        m_fileError = defaults.m_fileError;
+        ZB_TRACE("older file refused: no default data (cause %d)", m_fileError);
+        return 0;
+      }
+    }
     // The whole file is sound and in memory: from here on nothing can fail.
     if (!older) {
       for (const Found& f : found) {
         std::memcpy(f.item->m_data, file.data() + f.at, f.item->Bytes());
       }
     } else {
-      // The model's default data, then the converted blocks, into a scratch copy of the image
-      // that replaces the image's data at the end.
-      auto scratch = std::make_unique<CSysData>();
-      std::copy(m_pImage->m_dataArea.begin(), m_pImage->m_dataArea.end(),
-                scratch->m_dataArea.begin());
-      CSysDataFile defaults(scratch.get(), m_modelCode);
-      defaults.m_takeOlder = false;
-      defaults.Load(AppPaths().FolderFile("default.dma"));
+      // The converted blocks over the default data, which then replace the image's data.
       for (const Found& f : found) {
         std::memcpy(f.item->m_data, file.data() + f.at, f.item->Bytes());
         olderImage->ConvertItemTo(scratch.get(), f.id, f.item);

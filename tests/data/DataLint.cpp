@@ -3,12 +3,16 @@
 #include "app/AppPaths.h"
 #include "app/LngTable.h"
 #include "app/MessageText.h"
+#include "fieldmap/KeyDispatch.h"
+#include "screens/ScreenDefs.h"
+#include "sysdata/SysData.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <typeinfo>
 
 namespace {
 
@@ -96,4 +100,160 @@ std::vector<std::string> MissingTexts(const TextUses& uses, const std::string& i
       missing.push_back("message " + std::to_string(number) + " (asked for at " + at + ")");
   }
   return missing;
+}
+
+namespace {
+
+// One cell the grid reads through an item: the item's row and column arguments.
+struct ItemCell {
+  int row;
+  int col;
+};
+
+class ScreenLinter {
+public:
+  explicit ScreenLinter(std::vector<std::string>& faults) : m_faults(faults) {}
+
+  void Section(const std::string& name, const CScreenSection& s) {
+    const int items = static_cast<int>(s.m_items.size());
+    const int captions = static_cast<int>(s.m_rowCaptions.size());
+    for (int i = 1; i < items; ++i) {
+      // Horizontal: column i, one data row per row caption. Vertical: grid row i - 1, whose data
+      // rows are the grid columns 1 to the caption count, passed as row c - 1 and column i.
+      std::vector<ItemCell> cells;
+      for (int r = 0; r < captions; ++r)
+        cells.push_back({r, i});
+      CScreenItem& item = *s.m_items[i];
+      const std::string where =
+          name + ": item " + std::to_string(i) + " \"" + item.m_caption + "\"";
+      Item(where, item, cells);
+      size_t first = 0, last = 0;
+      if (item.IsMixedItem() && s.SubItemRange(item.m_mixedItemNo, first, last))
+        for (size_t k = first; k < last; ++k)
+          Item(where + " sub-item " + std::to_string(k - first + 1), *s.m_subItems[k], cells);
+    }
+  }
+
+private:
+  void Fault(const std::string& where, const std::string& what) {
+    m_faults.push_back(where + ": " + what);
+  }
+
+  void Item(const std::string& where, CScreenItem& item, const std::vector<ItemCell>& cells) {
+    if (typeid(item) == typeid(CScreenItem))
+      return; // a static item reaches no field
+    RowLists(where, item, static_cast<int>(cells.size()));
+    const std::string& key = item.m_type;
+    const std::string& name = item.m_dbName;
+    const CSysFieldInfo* field = name.empty() ? nullptr : m_image.FindField(name);
+    if (!name.empty() && !field) {
+      Fault(where, "field \"" + name + "\" is not in the field dictionary");
+      return;
+    }
+    if (!key.empty() && key != "bit1") {
+      Key(where, item, cells);
+      return;
+    }
+    if (item.IsButtonItem()) {
+      Fault(where, "a button item needs a key"); // it writes through the mapper only
+      return;
+    }
+    if (!field) {
+      Fault(where, "no field and no key");
+      return;
+    }
+    const bool combo = item.IsComboItem() || item.m_subKind == 2;
+    for (const ItemCell& c : cells) {
+      if (!Reaches(item, key == "bit1", combo, name, c)) {
+        Fault(where, "data row " + std::to_string(c.row) + " lies outside field \"" + name + "\"");
+        break;
+      }
+    }
+    if (combo) {
+      const uint64_t top = key == "bit1" ? 1 : (uint64_t{1} << field->m_bitCount) - 1;
+      Choices(where, item, top);
+    }
+  }
+
+  // Whether the item's route reads the field at the cell.
+  bool Reaches(CScreenItem& item, bool flagBit, bool combo, const std::string& name,
+               const ItemCell& c) const {
+    int v = 0;
+    if (flagBit)
+      return m_image.GetValue2(name, 0, c.row / 16, &v) || m_image.GetValue(name, c.row / 16, &v);
+    if (combo || item.IsCheckItem())
+      return m_image.GetValue(name, c.row, &v);
+    std::vector<uint8_t> buf(1000);
+    return m_image.GetBytes(name, c.row, buf.data()) ||
+           m_image.GetBytes2(name, c.row, c.col, buf.data()) || m_image.GetValue(name, c.row, &v) ||
+           m_image.GetValue2(name, c.row, c.col, &v);
+  }
+
+  void Key(const std::string& where, CScreenItem& item, const std::vector<ItemCell>& cells) {
+    const std::string& key = item.m_type;
+    std::vector<std::pair<KeySide, const char*>> sides{{KS_SET, "writing"}};
+    if (!item.IsButtonItem())
+      sides.insert(sides.begin(), {KS_GET, "reading"});
+    for (const auto& [side, what] : sides) {
+      const KeyMatch m = FindKeyTest(key, side);
+      if (!m.test) {
+        Fault(where, "key \"" + key + "\" has no entry of the key table for " + what);
+        continue;
+      }
+      for (const ItemCell& c : cells) {
+        ConvArgs args;
+        if (ResolveKeyArgs(m, key, c.row, side, args) != 0) {
+          Fault(where, "key \"" + key + "\" does not reach data row " + std::to_string(c.row) +
+                           " for " + what);
+          break;
+        }
+      }
+    }
+  }
+
+  void RowLists(const std::string& where, CScreenItem& item, int rows) {
+    const std::pair<const CRowList*, const char*> lists[] = {
+        {&item.m_disableRows, "disablerows"},
+        {&item.m_noStrRows, "nostrrows"},
+        {&item.m_grayRows, "graycolor"},
+        {&item.m_inputRows, "inputrows"},
+        {&item.m_onStrDisableRows, "onstrdisablerows"},
+        {&item.m_noPasteRows, "nopaste"},
+        {&item.m_notDeleteDisRows, "notdeletedisrows"}};
+    for (const auto& [list, tag] : lists)
+      for (int32_t r : *list)
+        if (r < 0 || r >= rows) {
+          Fault(where, std::string(tag) + " names row " + std::to_string(r) + " of " +
+                           std::to_string(rows) + " data rows");
+          break;
+        }
+  }
+
+  void Choices(const std::string& where, CScreenItem& item, uint64_t top) {
+    std::vector<const CComboChoiceList*> lists;
+    if (auto* combo = dynamic_cast<CComboItem*>(&item)) {
+      lists = {&combo->m_list, &combo->m_list2};
+    } else if (auto* mixed = dynamic_cast<CMixedItem*>(&item)) {
+      lists = {&mixed->m_list};
+    }
+    for (const CComboChoiceList* list : lists)
+      for (const CComboChoice& choice : *list)
+        if (choice.m_value < 0 || static_cast<uint64_t>(choice.m_value) > top) {
+          Fault(where, "choice \"" + choice.m_text + "\" = " + std::to_string(choice.m_value) +
+                           " lies outside the field's range 0 to " + std::to_string(top));
+        }
+  }
+
+  std::vector<std::string>& m_faults;
+  CSysData m_image; // the dictionary and the bounds of every field
+};
+
+} // namespace
+
+std::vector<std::string> LintScreenDescription(const CScreenDefs& screens) {
+  std::vector<std::string> faults;
+  ScreenLinter linter(faults);
+  for (const auto& [name, section] : screens.m_sections)
+    linter.Section(name, *section);
+  return faults;
 }

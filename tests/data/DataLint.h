@@ -34,3 +34,19 @@ void ScanSourceTree(const std::string& root, const std::vector<std::string>& fol
 // convert.txt, Message.txt) lacks; empty when it has everything. Sets AppPaths() to the folder.
 std::vector<std::string> MissingTexts(const TextUses& uses, const std::string& installDir,
                                       const std::string& model, const std::string& language);
+
+class CScreenDefs;
+
+// The screen description lint: one line per fault of the loaded description, empty when it has
+// none. For every section it checks, item by item (the sub-items of a mixed item with the
+// mixed item's rows):
+//   - a field name is one of the field dictionary;
+//   - a mapper key has an entry of the key table for each direction the item uses (a button
+//     item only writes);
+//   - every data row the grid reads reaches the field: a dictionary field holds the row (and
+//     the column of a two-dimensional field), a key's index arguments resolve for the row, and
+//     the row lists (disabled, no text, grey, input, paste and the like) name only data rows;
+//   - every choice of a combo list on a dictionary field or a flag bit fits the field's bits.
+// Data rows: the row captions of a horizontal section; in a vertical section each item has one
+// data row per row caption (its grid columns).
+std::vector<std::string> LintScreenDescription(const CScreenDefs& screens);

@@ -2,7 +2,10 @@
 // shipped model/language folder.
 
 #include "tests/data/DataLint.h"
+#include "app/AppPaths.h"
+#include "screens/ScreenDefs.h"
 #include "tests/app/TempFolder.h"
+#include "tests/screens/ScreenTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,134 @@ TEST(DataLintTest, ShippedFolderHasEveryTextTheSourcesAskFor) {
   for (const std::string& line : MissingTexts(uses, kInstallDir, kModel, kLanguage))
     report += line + "\n";
   EXPECT_EQ("", report) << "add these to data/" << kModel << "/" << kLanguage;
+}
+
+// One fault of each kind, beside items that are in order.
+const char* const kFaultyScreens = R"dat(
+<Section Faulty>
+<header>
+<staticitem>
+=No
+</staticitem>
+<edititem>
+=Ok
+<db:adb_emerdil[DDB_SZEMERDIL].m_emerlen">
+</edititem>
+<edititem>
+=UnknownField
+<db:adb_nosuch.m_field">
+</edititem>
+<edititem>
+=UnknownKey
+<type=no.such.key">
+</edititem>
+<comboitem>
+=ChoiceTooBig
+<db:adb_sysopt.m_pulsext">
+S,"Off"=0
+S,"On"=2
+</comboitem>
+<checkitem>
+=ListBeyondRows
+<db:adb_emerdil[DDB_SZEMERDIL].m_emerlen">
+<disablerows 1,4>
+</checkitem>
+<buttonitem>
+=ButtonWithoutKey
+<db:adb_emerdil[DDB_SZEMERDIL].m_emerlen">
+</buttonitem>
+<edititem>
+=KeyOk
+<type=emerdil">
+</edititem>
+<comboitem>
+=FlagBitOk
+<db:adb_opext[DDB_SZOPEXT]">
+<type=bit1">
+S,"Off"=0
+S,"On"=1
+</comboitem>
+</header>
+<item>
+M,1,3,"%d"
+</item>
+</Section>
+<Section Too Many Rows>
+<header>
+<staticitem>
+=No
+</staticitem>
+<edititem>
+=Number
+<db:adb_emerdil[DDB_SZEMERDIL].m_emerlen">
+</edititem>
+<checkitem>
+=Port
+<type=stnname_JACK">
+</checkitem>
+<buttonitem>
+=Writes
+<type=opext.mane">
+</buttonitem>
+</header>
+<item>
+M,1,15,"%d"
+</item>
+</Section>
+<Section Vertical>
+<direction vertical>
+<header>
+<staticitem>
+=Item
+</staticitem>
+<comboitem>
+=Language
+<db:adb_sysopt.m_language">
+M,0,16,"%d"=0
+</comboitem>
+</header>
+<item>
+S,"Value"
+S,"Second"
+</item>
+</Section>
+)dat";
+
+TEST(ScreenLintTest, ReportsEachFaultOnce) {
+  auto defs = LoadScreenText(kFaultyScreens);
+  ASSERT_EQ(3u, defs->m_sections.size());
+  const std::vector<std::string> expected{
+      "Faulty: item 2 \"UnknownField\": field \"adb_nosuch.m_field\" is not in the field "
+      "dictionary",
+      "Faulty: item 3 \"UnknownKey\": key \"no.such.key\" has no entry of the key table for "
+      "reading",
+      "Faulty: item 3 \"UnknownKey\": key \"no.such.key\" has no entry of the key table for "
+      "writing",
+      "Faulty: item 4 \"ChoiceTooBig\": choice \"On\" = 2 lies outside the field's range 0 to 1",
+      "Faulty: item 5 \"ListBeyondRows\": disablerows names row 4 of 3 data rows",
+      "Faulty: item 6 \"ButtonWithoutKey\": a button item needs a key",
+      // ten emergency numbers; the jack station names end at screen port 13
+      "Too Many Rows: item 1 \"Number\": data row 10 lies outside field "
+      "\"adb_emerdil[DDB_SZEMERDIL].m_emerlen\"",
+      "Too Many Rows: item 2 \"Port\": key \"stnname_JACK\" does not reach data row 14 for "
+      "reading",
+      "Too Many Rows: item 2 \"Port\": key \"stnname_JACK\" does not reach data row 14 for "
+      "writing",
+      // a vertical item reads one data row per row caption; a record of no dimension has them
+      "Vertical: item 1 \"Language\": choice \"16\" = 16 lies outside the field's range 0 to 15",
+  };
+  EXPECT_EQ(expected, LintScreenDescription(*defs));
+}
+
+TEST(ScreenLintTest, ShippedDescriptionHasNoFault) {
+  AppPaths().Set(kInstallDir, kModel, kLanguage);
+  CScreenDefs defs;
+  defs.LoadFile(AppPaths().FolderFile("test.dat"));
+  ASSERT_FALSE(defs.m_sections.empty()) << "no sections in " << AppPaths().FolderFile("test.dat");
+  std::string report;
+  for (const std::string& line : LintScreenDescription(defs))
+    report += line + "\n";
+  EXPECT_EQ("", report);
 }
 
 } // namespace

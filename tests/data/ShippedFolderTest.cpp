@@ -130,7 +130,6 @@ TEST_F(ShippedFolderTest, HasEveryFixedSectionWithItsPositionalPairs) {
 }
 
 TEST_F(ShippedFolderTest, LanguageFileIsInTheEditorsForm) {
-  EXPECT_EQ(table.GetLngSectionCount(), table.GetLngFileSectionCount()); // no convert.txt
   std::string written;
   ASSERT_EQ(0, table.FormatLanguageFile(written));
   std::string shipped = TempFolder::read(AppPaths().LanguageFilePath());
@@ -149,6 +148,15 @@ TEST_F(ShippedFolderTest, LanguageFileIsInTheEditorsForm) {
                                   "writes (the writer's output has "
                                << written.size() << " bytes, the file without comments "
                                << body.size() << ")";
+}
+
+TEST_F(ShippedFolderTest, ConvertFileIsInTheEditorsForm) {
+  // The sections named with blanks (the screens' texts) live in convert.txt.
+  ASSERT_GT(table.GetLngSectionCount(), table.GetLngFileSectionCount());
+  std::string written;
+  ASSERT_EQ(0, table.FormatConvertFile(written));
+  EXPECT_TRUE(written == TempFolder::read(kFolder + "/convert.txt"))
+      << "the shipped convert.txt differs from the form its editor writes";
 }
 
 TEST(ShippedMessagesTest, LinesAreNumberTwoTabsTextWithCrLf) {
@@ -172,7 +180,8 @@ TEST(ShippedMessagesTest, LinesAreNumberTwoTabsTextWithCrLf) {
 }
 
 TEST(ShippedMessagesTest, FilesAreWindows1252WithoutUndefinedBytes) {
-  for (const char* name : {"English.LNG", "Message.txt"}) {
+  for (const char* name :
+       {"English.LNG", "Message.txt", "convert.txt", "test.dat", "systemdata.txt"}) {
     const std::string bytes = TempFolder::read(kFolder + "/" + name);
     ASSERT_FALSE(bytes.empty()) << name;
     for (size_t i = 0; i < bytes.size(); ++i) {

@@ -46,7 +46,7 @@ TEST_F(FormPictureTest, EachSystemFormRendersWithTheShippedData) {
     GTEST_SKIP() << "the shipped screen description has no section for: " << missing;
 
   CSysDataFile file(&doc->m_sysData);
-  ASSERT_EQ(file.Load(AppPaths().FolderFile("default.dma")), 0);
+  ASSERT_EQ(file.Load(AppPaths().FolderFile("default.dma")), 1);
   const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
   std::filesystem::create_directories(out);
   for (const SettingFormDef& def : SystemFormDefs()) {

@@ -190,6 +190,26 @@ TEST_F(ConnectTest, ALineDroppedWhileConnectedReachesEveryListenerOnceAndEndsThe
   EXPECT_EQ(Count("<10007>"), 1);
 }
 
+// A synchronous wait (a system data transfer) holds the mailbox and meets the loss itself: the
+// notice, handled while its progress display pumps messages, must leave the link to it.
+TEST_F(ConnectTest, ALineLostNoticeLeavesTheLinkToTheWaitThatHoldsTheMailbox) {
+  ConnectedLocally();
+  Recorder r;
+  Link()->LockMailbox();
+  sim.DropLine();
+  ASSERT_TRUE(WaitFor([&] { return ui.Count(CMD_LINK_LOST) == 1; }));
+  OnLinkLost();
+  EXPECT_NE(CurrentCommLink(), nullptr);
+  EXPECT_EQ(frame.current, CONN_LOCAL);
+  EXPECT_TRUE(r.seen.empty());
+  // Once the wait let go, the notice closes the connection as usual.
+  Link()->UnlockMailbox();
+  OnLinkLost();
+  EXPECT_EQ(r.seen.size(), 1u);
+  EXPECT_EQ(frame.current, CONN_NONE);
+  EXPECT_EQ(CurrentCommLink(), nullptr);
+}
+
 TEST_F(ConnectTest, LineLossStatusByConnectionKind) {
   struct Case {
     int kind;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,6 +57,14 @@ TEST(DefaultDmaTest, DescriptionRules) {
   EXPECT_EQ(spd[1], 0);
   EXPECT_TRUE(std::all_of(spd + 2, spd + 18, [](uint8_t b) { return b == 0xFF; }));
 
+  // Rules for listed elements only.
+  EXPECT_EQ(ApplyDefaults("8 0 FF 0F\n8:0,2-3 0 FF 12\n", *image, &error), 0) << error;
+  for (const auto& [e, want] : std::vector<std::pair<int, uint16_t>>{
+           {0, 0x12FF}, {1, 0x0FFF}, {2, 0x12FF}, {3, 0x12FF}, {4, 0x0FFF}, {99, 0x0FFF}}) {
+    ASSERT_TRUE(image->ReadWord(8, e, 0, &w));
+    EXPECT_EQ(w, want) << "element " << e;
+  }
+
   struct Bad {
     const char* text;
     int line;
@@ -62,8 +72,17 @@ TEST(DefaultDmaTest, DescriptionRules) {
   const Bad bad[] = {{"3 0 34\n11 0 00\n", 2}, // no item 11
                      {"3 1 34 12\n", 1},       // beyond the 2-byte element
                      {"3 0 3\n", 1},           // not a byte
-                     {"3 0 GG\n", 1},          {"3 0 FF*\n", 1},  {"3\n", 1}, {"3 0\n", 1},
-                     {"x 0 00\n", 1},          {"1 2 FF*17\n", 1}};
+                     {"3 0 GG\n", 1},
+                     {"3 0 FF*\n", 1},
+                     {"3\n", 1},
+                     {"3 0\n", 1},
+                     {"x 0 00\n", 1},
+                     {"1 2 FF*17\n", 1},
+                     {"3:32 0 00\n", 1}, // item 3 has elements 0 to 31
+                     {"3:5-4 0 00\n", 1},
+                     {"3: 0 00\n", 1},
+                     {"3:1, 0 00\n", 1},
+                     {"3:a 0 00\n", 1}};
   for (const Bad& b : bad) {
     error.clear();
     EXPECT_EQ(ApplyDefaults(b.text, *image, &error), b.line) << b.text;

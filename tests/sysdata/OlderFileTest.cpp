@@ -87,11 +87,11 @@ TEST_P(OlderFileTest, ConvertsOverTheModelDefaults) {
       std::equal(trk.begin() + trkOld.size(), trk.end(), trkDefault.begin() + trkOld.size()));
 }
 
-TEST_P(OlderFileTest, WithoutDefaultsTheMissingItemsKeepTheImagesValues) {
-  const auto before156 = ItemBytes(*target, 156);
-  ASSERT_EQ(Load(OlderFile(*old, static_cast<uint32_t>(OlderDataBytes(GetParam())))), 1);
-  EXPECT_EQ(ItemBytes(*target, 156), before156);
-  EXPECT_EQ(ItemBytes(*target, 3), ItemBytes(*old, 3));
+TEST_P(OlderFileTest, WithoutDefaultsTheFileIsRefusedAndTheImageKept) {
+  // The items the older layout lacks would otherwise keep the previous data set's values.
+  const auto before = target->m_dataArea;
+  EXPECT_EQ(Load(OlderFile(*old, static_cast<uint32_t>(OlderDataBytes(GetParam())))), 0);
+  EXPECT_TRUE(target->m_dataArea == before);
 }
 
 TEST_P(OlderFileTest, UnknownDataSizeIsRefusedBeforeTheDefaultsAreTaken) {
@@ -126,6 +126,8 @@ TEST(OlderFileRulesTest, Q071FileNeverExchangesTheLanguage) {
   DmaFolder folder;
   CSysDataQ071 old;
   zb::SetLe16(old.GetItem(21)->m_data + 6, 1 << 11);
+  auto defaults = std::make_unique<CSysData>();
+  ASSERT_EQ(CSysDataFile(defaults.get()).Save(folder.file("default.dma")), 1);
   auto target = std::make_unique<CSysData>();
   CSysDataFile f(target.get());
   ASSERT_EQ(f.Load(folder.write("q071.DMA", OlderFile(old, 92842))), 1);
@@ -142,8 +144,9 @@ TEST(OlderFileRulesTest, DefaultDataInAnOlderLayoutIsRefusedNotFollowed) {
   folder.write("default.dma", file); // would name itself again
   auto target = std::make_unique<CSysData>();
   CSysDataFile f(target.get());
-  ASSERT_EQ(f.Load(folder.write("q101.DMA", file)), 1);
-  EXPECT_EQ(ItemBytes(*target, 3), ItemBytes(old, 3));
+  const auto before = target->m_dataArea;
+  ASSERT_EQ(f.Load(folder.write("q101.DMA", file)), 0);
+  EXPECT_TRUE(target->m_dataArea == before);
   ASSERT_EQ(folder.bridge.texts.size(), 1u);
   EXPECT_EQ(folder.bridge.texts[0], GetMessageText(30001));
 }

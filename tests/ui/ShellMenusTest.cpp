@@ -148,9 +148,8 @@ TEST_F(ShellMenusTest, DefaultClearIsGreyAfterTheTextsAndFollowsItsRuleWhenShown
 TEST_F(ShellMenusTest, RulesApplyToCommandsRegisteredElsewhere) {
   make(LEVEL_FULL);
   int loads = 0;
-  // Load from PBX has no handler yet: disabled whatever the state.
   frame->m_connKind = CONN_LOCAL;
-  EXPECT_FALSE(itemEnabled(ID_SYSDATA_LOAD_FROM_PBX));
+  // The frame's own Load from PBX is replaced by a counting one; the rule still applies.
   frame->AddCommand(ID_SYSDATA_LOAD_FROM_PBX, [&] { ++loads; });
   EXPECT_TRUE(itemEnabled(ID_SYSDATA_LOAD_FROM_PBX));
   EXPECT_FALSE(itemEnabled(ID_CONNECT_LOCAL));

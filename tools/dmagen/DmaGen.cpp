@@ -4,6 +4,7 @@
 #include "sysdata/SysData.h"
 #include "sysdata/SysDataFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -41,6 +42,30 @@ bool ParseNumber(const std::string& word, int* value) {
   return true;
 }
 
+// "12" or "12:0,3-5" into the item id and the chosen elements (none chosen: every element).
+bool ParseTarget(const std::string& word, int* id, std::vector<std::pair<int, int>>& ranges) {
+  const size_t colon = word.find(':');
+  if (!ParseNumber(word.substr(0, colon), id)) {
+    return false;
+  }
+  if (colon == std::string::npos) {
+    return true;
+  }
+  std::istringstream list(word.substr(colon + 1));
+  std::string piece;
+  while (std::getline(list, piece, ',')) {
+    const size_t dash = piece.find('-');
+    int first = 0, last = 0;
+    if (!ParseNumber(piece.substr(0, dash), &first) ||
+        !ParseNumber(dash == std::string::npos ? piece : piece.substr(dash + 1), &last) ||
+        last < first) {
+      return false;
+    }
+    ranges.emplace_back(first, last);
+  }
+  return !ranges.empty() && word.back() != ',';
+}
+
 } // namespace
 
 int ApplyDefaults(const std::string& description, CSysData& image, std::string* error) {
@@ -57,23 +82,35 @@ int ApplyDefaults(const std::string& description, CSysData& image, std::string* 
     }
     int id = 0, offset = 0;
     std::vector<uint8_t> bytes;
-    bool ok = ParseNumber(idWord, &id) && (words >> offsetWord) && ParseNumber(offsetWord, &offset);
+    std::vector<std::pair<int, int>> ranges;
+    bool ok = ParseTarget(idWord, &id, ranges) && (words >> offsetWord) &&
+              ParseNumber(offsetWord, &offset);
     while (ok && (words >> word)) {
       ok = ParseBytes(word, bytes);
     }
     CSysItemInfo* item = ok ? image.GetItem(id) : nullptr;
-    if (item == nullptr || bytes.empty() ||
+    if (item != nullptr && ranges.empty()) {
+      ranges.emplace_back(0, item->m_count - 1);
+    }
+    const bool inside = item != nullptr && std::all_of(ranges.begin(), ranges.end(),
+                                                       [&](const std::pair<int, int>& r) {
+                                                         return r.second < item->m_count;
+                                                       });
+    if (item == nullptr || bytes.empty() || !inside ||
         static_cast<size_t>(offset) + bytes.size() > static_cast<size_t>(item->m_size)) {
       if (error != nullptr) {
         *error = "line " + std::to_string(number) + ": " +
-                 (!ok || bytes.empty() ? "expected <item id> <offset> <byte>..."
-                  : item == nullptr    ? "no item " + idWord
+                 (!ok || bytes.empty() ? "expected <item id>[:<elements>] <offset> <byte>..."
+                  : item == nullptr    ? "no item " + idWord.substr(0, idWord.find(':'))
+                  : !inside            ? "no such element of item " + std::to_string(id)
                                        : "the bytes do not fit the element");
       }
       return number;
     }
-    for (int e = 0; e < item->m_count; ++e) {
-      std::copy(bytes.begin(), bytes.end(), item->Element(e) + offset);
+    for (const auto& [first, last] : ranges) {
+      for (int e = first; e <= last; ++e) {
+        std::copy(bytes.begin(), bytes.end(), item->Element(e) + offset);
+      }
     }
   }
   return 0;

@@ -5,6 +5,8 @@
 // Description: one rule a line; '#' begins a comment. A rule is an item id, a byte offset inside
 // the element and the bytes to put there, in every element of the item:
 //     <item id> <offset> <byte> [<byte> ...]
+// or only in the elements listed after a colon (numbers and ranges, separated by commas):
+//     <item id>:<element>[-<last>][,...] <offset> <byte> [<byte> ...]
 // A byte is two hex digits; "FF*16" stands for sixteen FF bytes. Rules apply in order.
 
 #include <string>

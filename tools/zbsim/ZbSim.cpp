@@ -276,6 +276,8 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
   }
   case 21:
     return MakeFrame(kAnswerKind, 21, 0, {});
+  case 30: // resets a relayed request that timed out: acknowledged
+    return MakeFrame(kAnswerKind, 30, 0, {});
   default:
     return error(kStatusUnknownCommand);
   }

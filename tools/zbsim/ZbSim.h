@@ -2,7 +2,8 @@
 // The simulated exchange: a pseudo-terminal whose device end the program opens as its serial
 // port, and a thread that speaks the exchange's side of the framed protocol on the other end:
 // the software version (command 4), item read and write (commands 1 and 0) on an image of its
-// own (a system data image of the current layout) and the restart (command 21: on the cable the
+// own (a system data image of the current layout), the reset of a timed-out relayed request
+// (command 30, acknowledged) and the restart (command 21: on the cable the
 // line drops), with switches for the faults of a real line. It takes every opening of the device
 // end as DTR rising and every closing as DTR dropping, and can speak the text-mode login first.
 

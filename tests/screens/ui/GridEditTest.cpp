@@ -633,6 +633,31 @@ TEST_F(GridEditTest, ListChoicesStoreThroughTheirItem) {
   EXPECT_EQ(grid->m_combo->currentText(), "On");
 }
 
+TEST_F(GridEditTest, EnterInAnEditableListStoresWhatWasTyped) {
+  CScreenSection& s = NewSection("Typed", 2);
+  AddItem<CScreenItem>(s, "No.");
+  CComboItem& list = AddItem<CComboItem>(s, "Mode", "", "Mode");
+  list.m_options = OPT_EDITABLE_DROPDOWN;
+  list.m_list = {{"10", 10}, {"20", 20}};
+  doc.mapperTexts[{"Mode", 0}] = "10";
+  Setup("Typed");
+  ASSERT_TRUE(grid->m_combo);
+  QLineEdit* field = grid->m_combo->lineEdit();
+  ASSERT_TRUE(field);
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, "20");
+  EXPECT_EQ(Cell(0, 1), "20"); // typing goes into the cell at once
+  EXPECT_TRUE(doc.sets.empty());
+  Key(field, Qt::Key_Return);
+  Settle();
+  ASSERT_EQ(doc.sets.size(), 1u);
+  EXPECT_EQ(doc.sets[0], (FakeDocument::Set{"Mode", 0, "20"}));
+  EXPECT_EQ(frame->m_bModified, 1);
+  EXPECT_TRUE(grid->m_combo); // the list stays
+  EXPECT_EQ(QApplication::focusWidget(), ctrl);
+}
+
 TEST_F(GridEditTest, ARefusedListChoiceSelectsThePreviousEntryAgain) {
   CScreenSection& s = NewSection("Lst", 2);
   AddItem<CScreenItem>(s, "No.");
@@ -804,6 +829,23 @@ TEST_F(GridScrollTest, PageKeysScrollAPageAndAWheelOverTheEditToo) {
   Settle();
   EXPECT_EQ(grid->GetTopRow(), top + 1);
   ExpectEditPlaced();
+}
+
+TEST_F(GridScrollTest, AHorizontalScrollKeepsTheEditorOnAVisibleColumn) {
+  CScreenSection& s = NewSection("Wide", 3);
+  AddItem<CScreenItem>(s, "No.");
+  for (int c = 1; c < 12; ++c) // wide columns: the grid scrolls sideways
+    AddItem<CEditItem>(s, "C" + std::to_string(c), "", "W").m_maxLimit = 10u << 16;
+  Setup("Wide");
+  ASSERT_EQ(Cursor(), std::make_pair(0, 1));
+  ASSERT_TRUE(grid->OnHScroll(SCROLL_LINEDOWN, 0));
+  ASSERT_TRUE(grid->OnHScroll(SCROLL_END, 0));
+  EXPECT_EQ(grid->GetLeftCol(), 2);
+  // Column 1 went out of view: the first visible column became current.
+  EXPECT_EQ(Cursor(), std::make_pair(0, 2));
+  ASSERT_TRUE(grid->m_edit);
+  EXPECT_TRUE(grid->m_edit->isVisible());
+  EXPECT_EQ(grid->m_edit->geometry().left(), grid->GetColWidthPixels(0) + 2);
 }
 
 TEST_F(GridScrollTest, AScrollThatTheEditRefusesDoesNotHappen) {

@@ -1,0 +1,209 @@
+// The shipped system setting screens over the shipped default data: every cell a form shows
+// reads without error and writes back unchanged (what a form does on open and on OK), every
+// choice of a list is stored and shown again, and the texts and layouts the forms look up for
+// them are there.
+
+#include "app/AppPaths.h"
+#include "app/FrameState.h"
+#include "app/LngSection.h"
+#include "platform/core/Profile.h"
+#include "screens/ScreenDefs.h"
+#include "sysdata/PC470Doc.h"
+#include "sysdata/SysDataFile.h"
+#include "tests/app/TempFolder.h"
+#include "tests/screens/ItemTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numeric>
+#include <sstream>
+
+namespace {
+
+const char* const kModel = "QM-ZB470NE(G)";
+const char* const kLanguage = "English";
+
+struct ShippedScreen {
+  const char* title;
+  int screen;
+};
+
+void PrintTo(const ShippedScreen& s, std::ostream* os) {
+  *os << s.title;
+}
+
+const ShippedScreen kScreens[] = {
+    {"System Miscellaneous", 23},   {"System Emergency Dial", 25},   {"System Quick Dial", 26},
+    {"System Absent Messages", 27}, {"System Class Of Service", 28}, {"System Charge Settings", 29},
+};
+
+// One cell of a form's grid and the item that serves it, with the item's own arguments.
+struct Cell {
+  CScreenItem* item;
+  int row; // grid data row
+  int col; // grid column
+};
+
+class ShippedScreenTest : public ::testing::TestWithParam<ShippedScreen> {
+protected:
+  void SetUp() override {
+    AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
+    ASSERT_EQ(0, m_state.LoadLanguageFile(AppPaths().LanguageFilePath()));
+    SetFrameState(&m_state);
+    m_doc = std::make_unique<CPC470Doc>();
+    CSysDataFile file(&m_doc->m_sysData);
+    ASSERT_EQ(1, file.Load(AppPaths().FolderFile("default.dma")));
+    ASSERT_EQ(1, m_doc->m_workData.CopyScreenFrom(m_doc->m_sysData, GetParam().screen));
+    m_section = m_doc->Screens().Lookup(GetParam().title);
+    ASSERT_NE(nullptr, m_section) << "no section " << GetParam().title << " in test.dat";
+    m_cf.title = GetParam().title;
+  }
+  void TearDown() override {
+    m_doc.reset();
+    SetFrameState(nullptr);
+  }
+
+  // Every cell the grid builds from the section, past the caption column.
+  std::vector<Cell> Cells() const {
+    std::vector<Cell> cells;
+    const int items = static_cast<int>(m_section->m_items.size());
+    const int captions = static_cast<int>(m_section->m_rowCaptions.size());
+    if (m_section->m_direction == 0) {
+      for (int r = 0; r < captions; ++r)
+        for (int c = 1; c < items; ++c)
+          cells.push_back({m_section->m_items[c].get(), r, c});
+    } else {
+      for (int r = 0; r + 1 < items; ++r)
+        for (int c = 1; c <= captions; ++c)
+          cells.push_back({m_section->m_items[r + 1].get(), r, c});
+    }
+    return cells;
+  }
+
+  static std::string At(const Cell& cell) {
+    return "cell (" + std::to_string(cell.row) + ", " + std::to_string(cell.col) + ") \"" +
+           cell.item->m_caption + "\"";
+  }
+
+  CFrameState m_state;
+  std::unique_ptr<CPC470Doc> m_doc;
+  CScreenSection* m_section = nullptr;
+  FakeColumnFunc m_cf;
+};
+
+TEST_P(ShippedScreenTest, EveryCellReadsAndWritesBackUnchanged) {
+  const std::vector<Cell> cells = Cells();
+  ASSERT_FALSE(cells.empty());
+  const std::vector<uint8_t> before = m_doc->m_workData.m_dataArea;
+  for (const Cell& cell : cells) {
+    int error = -2;
+    const std::string text = cell.item->GetText(&m_cf, cell.row, cell.col, error);
+    EXPECT_EQ(0, error) << At(cell);
+    if (error != 0)
+      continue;
+    EXPECT_EQ(0, cell.item->SetText(&m_cf, cell.row, cell.col, text))
+        << At(cell) << " \"" << text << "\"";
+    EXPECT_TRUE(before == m_doc->m_workData.m_dataArea)
+        << At(cell) << ": writing \"" << text << "\" back changed the working image";
+    m_doc->m_workData.m_dataArea = before;
+  }
+}
+
+TEST_P(ShippedScreenTest, EveryChoiceIsStoredAndShownAgain) {
+  const std::vector<uint8_t> before = m_doc->m_workData.m_dataArea;
+  int lists = 0;
+  for (const Cell& cell : Cells()) {
+    auto* combo = dynamic_cast<CComboItem*>(cell.item);
+    if (!combo)
+      continue;
+    ++lists;
+    for (const CComboChoice& choice : combo->m_list) {
+      const std::string label = m_doc->GetLabel(choice.m_text, GetParam().title);
+      EXPECT_EQ(0, combo->SetText(&m_cf, cell.row, cell.col, label)) << At(cell) << " " << label;
+      int error = -2;
+      EXPECT_EQ(label, combo->GetText(&m_cf, cell.row, cell.col, error)) << At(cell);
+      EXPECT_EQ(0, error) << At(cell) << " " << label;
+    }
+    m_doc->m_workData.m_dataArea = before;
+  }
+  if (lists == 0)
+    GTEST_SKIP() << "no lists on this screen";
+}
+
+TEST_P(ShippedScreenTest, CaptionsAndDescriptionsAreThere) {
+  const CLngSection* texts = FindLngSection(CPC470Doc::LabelSection(GetParam().title));
+  ASSERT_NE(nullptr, texts) << "no language section for " << GetParam().title;
+  for (const auto& item : m_section->m_items)
+    EXPECT_NE("", texts->GetValue(item->m_caption, "")) << "caption key " << item->m_caption;
+
+  // One description line per item past the caption column, in the block of the title.
+  std::istringstream file(TempFolder::read(AppPaths().FolderFile("systemdata.txt")));
+  std::string line;
+  bool inside = false;
+  size_t lines = 0;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    if (!line.empty() && line[0] == '@') {
+      if (inside)
+        break;
+      inside = line.substr(1) == GetParam().title;
+    } else if (inside && !line.empty() && (line[0] == '[' || line[0] == '(')) {
+      ++lines;
+    }
+  }
+  EXPECT_EQ(m_section->m_items.size() - 1, lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingForms, ShippedScreenTest, ::testing::ValuesIn(kScreens),
+                         [](const auto& info) { return std::to_string(info.param.screen); });
+
+TEST(ShippedHeaderLayoutTest, ClassOfServiceBlocksCoverItsColumns) {
+  zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
+  const std::string section = "Systemdata\\System Class Of Service";
+  ASSERT_EQ(1, install.getInt(section, "GridCount", 0));
+  std::vector<int> spans;
+  std::istringstream assign(install.getString(section, "BlockAssign"));
+  for (std::string n; std::getline(assign, n, ',');)
+    spans.push_back(std::stoi(n));
+  EXPECT_EQ(install.getInt(section, "BlockCount", 0), static_cast<int>(spans.size()));
+
+  AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
+  CFrameState state;
+  ASSERT_EQ(0, state.LoadLanguageFile(AppPaths().LanguageFilePath()));
+  SetFrameState(&state);
+  {
+    CPC470Doc doc;
+    const CScreenSection* cos = doc.Screens().Lookup("System Class Of Service");
+    ASSERT_NE(nullptr, cos);
+    EXPECT_EQ(cos->m_items.size(),
+              static_cast<size_t>(std::accumulate(spans.begin(), spans.end(), 0)));
+    for (size_t b = 1; b <= spans.size(); ++b) {
+      char key[16];
+      std::snprintf(key, sizeof key, "String01%02zu", b);
+      const std::string caption = install.getString(section, key);
+      EXPECT_FALSE(caption.empty()) << key;
+      EXPECT_NE(caption, doc.GetLabel(caption, "System Class Of Service"))
+          << key << " untranslated";
+    }
+  }
+  SetFrameState(nullptr);
+}
+
+TEST(ShippedButtonCaptionsTest, EveryFormButtonKeyHasItsText) {
+  zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
+  AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
+  CFrameState state;
+  ASSERT_EQ(0, state.LoadLanguageFile(AppPaths().LanguageFilePath()));
+  const CLngSection* common = state.FindLngSection("SystemdataCommon");
+  ASSERT_NE(nullptr, common);
+  for (const char* key : {"ButtonOk", "ButtonCancel", "ButtonApply", "ButtonHelp", "ButtonCopy",
+                          "ButtonPaste", "ButtonPasteAll"}) {
+    const std::string value = install.getString("Systemdata", key);
+    ASSERT_FALSE(value.empty()) << key;
+    EXPECT_NE("", common->GetValue(value, "")) << key << " = " << value;
+  }
+}
+
+} // namespace

@@ -1,0 +1,282 @@
+// Load from PBX and Save to PBX against the simulated exchange over a pseudo-terminal: the whole
+// image both ways, Cancel, and every failure end of the timer-5 step machine.
+#include "app/TransferPlan.h"
+#include "link/ItemTransfer.h"
+#include "sysdata/SysDataFile.h"
+#include "tests/ui/DataTestSupport.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+using datatest::DataFixture;
+using datatest::waitUntil;
+using Bytes = std::vector<uint8_t>;
+
+class TransferCommandsTest : public DataFixture {
+protected:
+  // Clicks the progress dialog's Cancel button.
+  void ClickCancel() {
+    for (QAbstractButton* b : frame->m_progressDlg.findChildren<QAbstractButton*>())
+      if (b->isVisible())
+        b->click();
+  }
+  bool CancelVisible() {
+    for (QAbstractButton* b : frame->m_progressDlg.findChildren<QAbstractButton*>())
+      if (b->isVisible())
+        return true;
+    return false;
+  }
+};
+
+TEST_F(TransferCommandsTest, LoadBringsTheExchangesImageAndSaveSendsTheEditedOneBack) {
+  sim.FillRandom(4711);
+  ConnectLocally();
+  EXPECT_EQ(frame->StatusPaneText(ID_INDICATOR_STATE), frame->m_strStateLocal);
+
+  ASSERT_TRUE(frame->OnCommand(2105));
+  EXPECT_TRUE(frame->m_progressDlg.isVisible());
+  EXPECT_FALSE(frame->isEnabled()) << "the progress dialog disables its owner";
+  EXPECT_TRUE(CancelVisible());
+  EXPECT_EQ(frame->m_progressDlg.m_strStatus, GetMessageText(10024));
+  ASSERT_TRUE(TransferEnded());
+  EXPECT_EQ(Shown(), (std::vector<std::string>{GetMessageText(10023)}));
+  EXPECT_EQ(Doc().m_sysData.m_dataArea, sim.Image());
+  EXPECT_EQ(Doc().m_workData.m_dataArea, sim.Image());
+  EXPECT_EQ(frame->m_bDataLoaded, 1);
+  EXPECT_EQ(frame->m_bOwnsTransferImage, 0);
+  EXPECT_EQ(Title(), "Dealer Version - QM-ZB470NE - Local PBX");
+  EXPECT_EQ(frame->StatusPaneText(ID_INDICATOR_STATE), frame->m_strStateLocal);
+  EXPECT_TRUE(frame->isEnabled());
+  EXPECT_EQ(LockCount(), 0);
+  // The bar reached its end with the last block.
+  EXPECT_EQ(frame->m_progressDlg.GetPos(), TransferProgressTotal(Doc().m_sysData, false));
+
+  // An edit, then Save to PBX: the exchange holds the new image.
+  CSysData& data = Doc().m_sysData;
+  for (int id : {1, 10, 146, 241})
+    if (CSysItemInfo* item = data.GetItem(id))
+      for (size_t i = 0; i < item->Bytes(); i += 7)
+        item->m_data[i] ^= 0x5A;
+  ASSERT_NE(data.m_dataArea, sim.Image());
+  bridge.shown.clear();
+  const std::string title = Title();
+  ASSERT_TRUE(frame->OnCommand(2106));
+  EXPECT_FALSE(CancelVisible()) << "a save cannot be cancelled";
+  EXPECT_EQ(frame->m_progressDlg.m_strStatus, GetMessageText(10027));
+  ASSERT_TRUE(TransferEnded());
+  EXPECT_EQ(Shown(), (std::vector<std::string>{GetMessageText(10026)}));
+  EXPECT_EQ(sim.Image(), data.m_dataArea);
+  EXPECT_EQ(frame->m_bDataLoaded, 1);
+  EXPECT_EQ(Title(), title);
+  EXPECT_EQ(LockCount(), 0);
+  EXPECT_EQ(frame->m_progressDlg.GetPos(), TransferProgressTotal(Doc().m_sysData, true));
+}
+
+TEST_F(TransferCommandsTest, NoToTheQuestionOrAFormOpenStartsNothing) {
+  ConnectLocally();
+  bridge.answers = {ID_NO, ID_NO};
+  frame->OnLoadFromPbx();
+  frame->OnSaveToPbx();
+  EXPECT_EQ(Shown(), (std::vector<std::string>{GetMessageText(10023), GetMessageText(10026)}));
+  EXPECT_FALSE(frame->IsTimerActive(5));
+  EXPECT_EQ(LockCount(), 0);
+  EXPECT_EQ(sim.RequestCount(), 0u);
+
+  // With data loaded and a form open, Load refuses with 10021 and does nothing else; Save
+  // refuses even without data.
+  RegisterViewClass("CTransferTestForm", [](CPC470Doc*) { return new QWidget; });
+  frame->OpenView(Doc(), "CChildFrame", "CTransferTestForm", "Form");
+  frame->m_bDataLoaded = 1;
+  frame->m_strDataFile = "/x/a.DMA";
+  bridge.shown.clear();
+  frame->OnLoadFromPbx();
+  frame->m_bDataLoaded = 0;
+  frame->OnSaveToPbx();
+  EXPECT_EQ(Shown(), (std::vector<std::string>{GetMessageText(10021), GetMessageText(10021)}));
+  EXPECT_EQ(frame->m_strDataFile, "/x/a.DMA");
+  EXPECT_EQ(sim.RequestCount(), 0u);
+}
+
+TEST_F(TransferCommandsTest, CancelMidLoadShows10055AndLeavesNoDataLoaded) {
+  sim.FillRandom(7);
+  ConnectLocally();
+  frame->m_bDataLoaded = 1; // data from a file: discarded first (10019)
+  frame->OnLoadFromPbx();
+  ASSERT_TRUE(waitUntil([&] { return frame->m_transferStep > 40; }));
+  ClickCancel();
+  ASSERT_TRUE(TransferEnded());
+  EXPECT_EQ(Shown(), (std::vector<std::string>{GetMessageText(10019), GetMessageText(10023),
+                                               GetMessageText(10055)}));
+  EXPECT_EQ(frame->m_bDataLoaded, 0);
+  EXPECT_LT(frame->m_transferStep, 250);
+  EXPECT_EQ(LockCount(), 0);
+  EXPECT_TRUE(frame->isEnabled());
+  EXPECT_EQ(frame->m_connKind, CONN_LOCAL);
+  EXPECT_EQ(Title(), "Dealer Version - QM-ZB470NE");
+  const size_t sent = sim.RequestCount();
+  waitUntil([] { return false; }, 100);
+  EXPECT_EQ(sim.RequestCount(), sent) << "nothing more is transferred";
+}
+
+// The failure ends of a transfer, by the connection and the fault of one reply.
+TEST_F(TransferCommandsTest, FailureEndsOfLoadAndSave) {
+  struct Case {
+    const char* name;
+    int conn; // CONN_LOCAL, or CONN_REMOTE relayed by the local exchange
+    bool save;
+    SimFault fault;
+    int param;
+    int connAfter;
+    bool linkAfter;
+    bool command30;
+  } cases[] = {
+      {"silence", CONN_LOCAL, false, SIM_FAULT_SILENCE, 0, CONN_LOCAL, true, false},
+      {"silence remote", CONN_REMOTE, false, SIM_FAULT_SILENCE, 0, CONN_REMOTE, true, true},
+      {"dropped line", CONN_LOCAL, false, SIM_FAULT_DROP_LINE, 0, CONN_NONE, false, false},
+      {"error answer", CONN_LOCAL, false, SIM_FAULT_ERROR_ANSWER, 2, CONN_LOCAL, true, false},
+      {"error answer on save", CONN_LOCAL, true, SIM_FAULT_ERROR_ANSWER, 130, CONN_LOCAL, true,
+       false},
+      {"error answer remote", CONN_REMOTE, false, SIM_FAULT_ERROR_ANSWER, 2, CONN_LOCAL, true,
+       false},
+      {"wrong length", CONN_LOCAL, false, SIM_FAULT_WRONG_LENGTH, 0, CONN_LOCAL, true, false},
+  };
+  RegisterViewClass("CTransferTestForm", [](CPC470Doc*) { return new QWidget; });
+  zb::ScaledClock fast(200);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (CurrentCommLink() == nullptr) {
+      sim.Stop();
+      ConnectLocally();
+    }
+    zb::setClock(&fast);
+    sim.ClearFaults();
+    sim.ClearRequests();
+    frame->m_connKind = frame->m_connRequested = c.conn;
+    frame->m_remoteVersion = c.conn == CONN_REMOTE ? frame->m_localVersion : "";
+    frame->m_bDataLoaded = c.save ? 1 : 0;
+    frame->m_strDataFile.clear();
+    // The ends that change the connection also end Interactive mode with its forms.
+    const bool interactive = !c.save && c.connAfter != c.conn;
+    frame->m_bInteractive = interactive ? 1 : 0;
+    if (interactive) {
+      frame->OpenView(Doc(), "CChildFrame", "CTransferTestForm", "Form");
+      frame->SetLongTitle("Interactive");
+    }
+    bridge.shown.clear();
+    sim.SetFault(30, c.fault, c.param);
+    frame->OnCommand(c.save ? 2106 : 2105);
+    ASSERT_TRUE(TransferEnded());
+    zb::setClock(nullptr);
+
+    ASSERT_EQ(bridge.shown.size(), 2u) << ::testing::PrintToString(Shown());
+    const uitest::Shown& end = bridge.shown[1];
+    switch (c.fault) {
+    case SIM_FAULT_SILENCE:
+      EXPECT_EQ(end.text, GetMessageText(10098));
+      break;
+    case SIM_FAULT_DROP_LINE:
+      EXPECT_EQ(end.text, GetMessageText(10));
+      EXPECT_EQ(end.icon, MsgIcon::Information);
+      EXPECT_EQ(frame->StatusPaneText(ID_INDICATOR_STATE), frame->m_strStateOffline);
+      EXPECT_EQ(frame->m_localVersion, "");
+      break;
+    case SIM_FAULT_ERROR_ANSWER:
+      if (c.conn == CONN_REMOTE) {
+        EXPECT_EQ(end.text, GetMessageText(11));
+        EXPECT_EQ(frame->m_remoteVersion, "");
+        EXPECT_EQ(frame->StatusPaneText(ID_INDICATOR_STATE), frame->m_strStateLocal);
+      } else {
+        // The exchange's own reason, never a silent end.
+        EXPECT_EQ(end.text,
+                  GetMessageText(31017) + ": " +
+                      GetMessageText(CPbxFrame::StatusMessage(static_cast<uint8_t>(c.param))));
+      }
+      break;
+    default:
+      EXPECT_EQ(end.text, GetMessageText(31009));
+      break;
+    }
+    EXPECT_EQ(frame->m_bDataLoaded, c.save ? 1 : 0);
+    if (interactive) {
+      EXPECT_EQ(frame->m_bInteractive, 0);
+      EXPECT_TRUE(frame->ChildFrames().empty());
+      EXPECT_EQ(Title(), "Dealer Version - QM-ZB470NE");
+    }
+    EXPECT_EQ(frame->m_connKind, c.connAfter);
+    EXPECT_EQ(CurrentCommLink() != nullptr, c.linkAfter);
+    if (c.linkAfter) {
+      EXPECT_EQ(LockCount(), 0);
+    }
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_FALSE(frame->m_progressDlg.isVisible());
+    bool sent30 = false;
+    if (c.linkAfter) {
+      waitUntil([&] { return sim.RequestCount() > 0 && sim.Requests().back()[3] == 30; }, 500);
+      const std::vector<Bytes> requests = sim.Requests();
+      sent30 = !requests.empty() && requests.back()[2] == ADDR_LOCAL && requests.back()[3] == 30;
+    }
+    EXPECT_EQ(sent30, c.command30);
+  }
+}
+
+TEST_F(TransferCommandsTest, AnOlderExchangeLoadsThroughItsLayoutOverTheDefaultData) {
+  sim.FillRandom(99);
+  sim.SetVersion("Q151ZB470  /0.99");
+  ConnectLocally();
+  frame->OnLoadFromPbx();
+  ASSERT_TRUE(TransferEnded());
+  EXPECT_EQ(frame->m_bDataLoaded, 1);
+  EXPECT_EQ(frame->m_bOwnsTransferImage, 1);
+  auto* older = dynamic_cast<CSysDataOlder*>(frame->m_pTransferImage);
+  ASSERT_NE(older, nullptr);
+  EXPECT_EQ(older->Layout(), OlderLayout::Q101);
+  EXPECT_EQ(older->m_strVersion, "Q151ZB470  /0.99");
+  EXPECT_EQ(LockCount(), 0);
+  // An item both layouts share comes from the exchange.
+  const CSysItemInfo* item = Doc().m_sysData.GetItem(10);
+  EXPECT_EQ(Bytes(item->m_data, item->m_data + item->Bytes()), sim.ItemBytes(10));
+}
+
+TEST_F(TransferCommandsTest, AnOlderLoadWithoutDefaultDataEndsBeforeItStarts) {
+  // A model folder whose default data file is missing.
+  const std::string shipped = std::string(ZB_DATA_DIR) + "/QM-ZB470NE(G)/English/";
+  dir.write("QM-ZB470NE(G)/English/Message.txt", TempFolder::read(shipped + "Message.txt"));
+  AppPaths().Set(dir.path(), "QM-ZB470NE(G)", "English");
+  sim.SetVersion("Q301ZB470  /0.50");
+  ConnectLocally();
+  CSysData& data = Doc().m_sysData;
+  std::fill(data.m_dataArea.begin(), data.m_dataArea.end(), uint8_t{0x33});
+  const Bytes before = data.m_dataArea;
+  frame->OnLoadFromPbx();
+  EXPECT_FALSE(frame->IsTimerActive(5));
+  EXPECT_FALSE(frame->m_progressDlg.isVisible());
+  EXPECT_TRUE(frame->isEnabled());
+  EXPECT_EQ(LockCount(), 0);
+  ASSERT_EQ(bridge.shown.size(), 2u);
+  EXPECT_NE(bridge.shown[1].text.find("default.dma"), std::string::npos) << bridge.shown[1].text;
+  EXPECT_EQ(data.m_dataArea, before);
+  EXPECT_EQ(frame->m_bDataLoaded, 0);
+  EXPECT_EQ(sim.RequestCount(), 0u);
+  AppPaths().Set(ZB_DATA_DIR, "QM-ZB470NE(G)", "English");
+}
+
+TEST_F(TransferCommandsTest, AVersionWithoutALayoutOrUnknownStartsNothing) {
+  sim.SetVersion("Q999ZB470  /0.50");
+  ConnectLocally();
+  frame->OnLoadFromPbx();
+  frame->OnSaveToPbx();
+  ASSERT_EQ(bridge.shown.size(), 4u);
+  EXPECT_EQ(bridge.shown[1].text, "Q999ZB470  /0.50 Not Supported");
+  EXPECT_EQ(bridge.shown[3].text, "Q999ZB470  /0.50 Not Supported");
+  // A connection whose version read failed.
+  frame->m_localVersion.clear();
+  frame->OnLoadFromPbx();
+  EXPECT_EQ(bridge.shown.back().text, GetMessageText(10092));
+  EXPECT_FALSE(frame->IsTimerActive(5));
+  EXPECT_FALSE(frame->m_progressDlg.isVisible());
+  EXPECT_EQ(LockCount(), 0);
+  EXPECT_EQ(sim.RequestCount(), 0u);
+}
+
+} // namespace
