@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMdiArea>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -161,6 +162,12 @@ protected:
   }
   // Opens the in-place editor on a cell and types text into it (not yet ended).
   static void Type(CSettingForm* form, int row, int col, const std::string& text) {
+    // A size change of the grid ends the open edit 50 ms later: let those of the opening pass.
+    QApplication::processEvents();
+    for (int i = 0; i < 400 && (form->m_grid.IsTimerSet(TIMER_REPLACE) ||
+                                form->m_grid.IsTimerSet(TIMER_HEADERS));
+         ++i)
+      QTest::qWait(5);
     form->m_grid.EndEdit(1, 0);
     form->m_grid.m_colFunc->m_currow = row;
     form->m_grid.m_colFunc->m_curcol = col;
