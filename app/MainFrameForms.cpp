@@ -4,11 +4,13 @@
 #include "app/FormOpeners.h"
 #include "app/MainFrame.h"
 #include "app/SysMainTree.h"
+#include "forms/system/SystemForms.h"
 
 #include <QApplication>
 
 void CMainFrame::AddShellCommands() {
   RegisterSysMainTree();
+  RegisterSystemForms();
   for (const CFormCommand& form : FormCommands()) {
     const int id = form.id;
     AddCommand(id, [this, id] { OnOpenForm(id); });

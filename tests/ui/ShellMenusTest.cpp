@@ -3,6 +3,7 @@
 // unsaved edits.
 #include "app/ChildFrame.h"
 #include "app/CommandIds.h"
+#include "app/FormOpeners.h"
 #include "app/MainFrame.h"
 #include "tests/ui/UiTestUtil.h"
 
@@ -235,5 +236,15 @@ TEST_F(ShellMenusTest, TheWindowCommandsArrangeTheForms) {
 }
 
 } // namespace
+
+TEST_F(ShellMenusTest, TheSystemSettingFormsAreRegisteredByTheFrame) {
+  make(LEVEL_FULL);
+  // Screens 24 and 35 (1302, 1313) have forms of their own that are not built yet.
+  for (int id = 1301; id <= 1314; ++id) {
+    const bool built = id != 1302 && id != 1313;
+    EXPECT_EQ(frame->IsCommandEnabled(id), built) << id;
+    EXPECT_EQ(IsViewClassRegistered(FindFormCommand(id)->viewClass), built) << id;
+  }
+}
 
 #include "ShellMenusTest.moc"

@@ -198,10 +198,10 @@ TEST_F(SysMainTreeTest, DoubleClickOpensTheSelectedLeafAwayFromTheLeftEdge) {
 }
 
 TEST_F(SysMainTreeTest, LeafCommandsReachTheFrameAndOpenTheirForms) {
-  // A stand-in of the form of 1301.
-  RegisterViewClass("CViewSysMiscell", [](CPC470Doc*) { return new QWidget; });
   CZbSysMainTree* t = open(LEVEL_FULL);
   ASSERT_NE(t, nullptr);
+  // A stand-in of the form of 1301 in place of the one the frame registered.
+  RegisterViewClass("CViewSysMiscell", [](CPC470Doc*) { return new QWidget; });
   // The tree posts through the bridge, which is the frame in the program.
   SetUiBridge(frame.get());
   t->Tree()->setCurrentItem(t->Tree()->invisibleRootItem()->child(0)->child(0));
