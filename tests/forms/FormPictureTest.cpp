@@ -42,8 +42,8 @@ TEST_F(FormPictureTest, EachSystemFormRendersWithTheShippedData) {
   for (const SettingFormDef& def : SystemFormDefs())
     if (doc->m_screens->Lookup(def.title) == nullptr)
       missing += std::string(missing.empty() ? "" : ", ") + def.title;
-  if (!missing.empty())
-    GTEST_SKIP() << "the shipped screen description has no section for: " << missing;
+  ASSERT_TRUE(missing.empty()) << "the shipped screen description has no section for: "
+                               << missing;
 
   CSysDataFile file(&doc->m_sysData);
   ASSERT_EQ(file.Load(AppPaths().FolderFile("default.dma")), 1);
