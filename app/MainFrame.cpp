@@ -54,6 +54,11 @@ constexpr int kStateWidth = 80;
 const char* const kTimeResource = "00:00:00  ";
 constexpr int kVersionWidth = 35;
 
+// The texts the status blink can show: message texts 8, 10, 9 and 11, in this order.
+std::vector<std::string> BlinkTexts() {
+  return {GetMessageText(8), GetMessageText(10), GetMessageText(9), GetMessageText(11)};
+}
+
 } // namespace
 
 CMainFrame* MainFrame() {
@@ -62,8 +67,7 @@ CMainFrame* MainFrame() {
 
 CMainFrame::CMainFrame() {
   g_mainFrame = this;
-  // Message texts 8, 10, 9 and 11, in this order.
-  m_blinkTexts = {GetMessageText(8), GetMessageText(10), GetMessageText(9), GetMessageText(11)};
+  m_blinkTexts = BlinkTexts();
   m_bStartCancelled = 0;
   m_restartCode = 0;
   m_bUnmaskCells = 0;
@@ -269,7 +273,7 @@ void CMainFrame::SetLongTitle(const std::string& name) {
 }
 
 void CMainFrame::RefreshStatusTexts() {
-  m_blinkTexts = {GetMessageText(8), GetMessageText(10), GetMessageText(9), GetMessageText(11)};
+  m_blinkTexts = BlinkTexts();
   m_strStateDirect = GetMessageText(7);
   m_strStateRemote = GetMessageText(6);
   m_strStateLocal = GetMessageText(5);

@@ -34,20 +34,27 @@ void CViewSysFlexNum::OnDiscarded() {
     doc->UpdateAllViews(this, Def().screenId);
 }
 
+namespace {
+
+// Registers view class T under its own class name.
+template <class T> void AddViewClass() {
+  RegisterViewClass(T::staticMetaObject.className(),
+                    [](CPC470Doc* doc) -> QWidget* { return new T(doc); });
+}
+
+} // namespace
+
 void RegisterSystemForms() {
-  auto add = []<class T>(const char* name, T*) {
-    RegisterViewClass(name, [](CPC470Doc* doc) -> QWidget* { return new T(doc); });
-  };
-  add("CViewSysMiscell", static_cast<CViewSysMiscell*>(nullptr));
-  add("CViewSysEmergDial", static_cast<CViewSysEmergDial*>(nullptr));
-  add("CViewSysQuickDial", static_cast<CViewSysQuickDial*>(nullptr));
-  add("CViewSysAbsMsg", static_cast<CViewSysAbsMsg*>(nullptr));
-  add("CViewSysClsSvc", static_cast<CViewSysClsSvc*>(nullptr));
-  add("CViewSysChargeSet", static_cast<CViewSysChargeSet*>(nullptr));
-  add("CViewSysActCode", static_cast<CViewSysActCode*>(nullptr));
-  add("CViewSysDayNight", static_cast<CViewSysDayNight*>(nullptr));
-  add("CViewSysTimers", static_cast<CViewSysTimers*>(nullptr));
-  add("CViewSysFlexNum", static_cast<CViewSysFlexNum*>(nullptr));
-  add("CViewSysUCDTimTbl", static_cast<CViewSysUCDTimTbl*>(nullptr));
-  add("CViewSysAddFunc", static_cast<CViewSysAddFunc*>(nullptr));
+  AddViewClass<CViewSysMiscell>();
+  AddViewClass<CViewSysEmergDial>();
+  AddViewClass<CViewSysQuickDial>();
+  AddViewClass<CViewSysAbsMsg>();
+  AddViewClass<CViewSysClsSvc>();
+  AddViewClass<CViewSysChargeSet>();
+  AddViewClass<CViewSysActCode>();
+  AddViewClass<CViewSysDayNight>();
+  AddViewClass<CViewSysTimers>();
+  AddViewClass<CViewSysFlexNum>();
+  AddViewClass<CViewSysUCDTimTbl>();
+  AddViewClass<CViewSysAddFunc>();
 }
