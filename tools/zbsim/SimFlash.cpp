@@ -97,6 +97,10 @@ std::vector<uint8_t> CSimFlash::Answer(const std::vector<uint8_t>& frame) {
       return reply(kBadRequest, echo);
     if (!m_maintenance)
       return reply(kRefused, echo);
+    if (m_refusals > 0 && address == m_refuseAddress) {
+      --m_refusals;
+      return reply(m_refuseStatus, echo);
+    }
     std::copy(params + 6, params + 6 + length, System(Standby()).begin() + address);
     return reply(0, echo);
   }
@@ -159,4 +163,9 @@ bool CZbSim::InMaintenanceMode() const {
 void CZbSim::SetWriteEcho(bool on) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_flash.SetWriteEcho(on);
+}
+
+void CZbSim::RefuseWrites(uint32_t address, int times, uint8_t status) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_flash.RefuseWrites(address, times, status);
 }

@@ -35,6 +35,12 @@ public:
   void SetActive(int n) { m_active = n == 2 ? 2 : 1; }
   bool InMaintenance() const { return m_maintenance; }
   void SetWriteEcho(bool on) { m_writeEcho = on; }
+  // The next times writes to address are refused with status (their address echoed).
+  void RefuseWrites(uint32_t address, int times, uint8_t status) {
+    m_refuseAddress = address;
+    m_refusals = times;
+    m_refuseStatus = status;
+  }
   // The 16 characters at 0x27C000 of system n.
   std::string VersionOf(int n) const;
   void SetVersionOf(int n, const std::string& version);
@@ -47,4 +53,7 @@ private:
   int m_active = 1;
   bool m_maintenance = false;
   bool m_writeEcho = true;
+  uint32_t m_refuseAddress = 0;
+  int m_refusals = 0;
+  uint8_t m_refuseStatus = 0;
 };

@@ -112,6 +112,8 @@ public:
   bool InMaintenanceMode() const;
   // Write answers echo the written address (on) or carry no data, as below 1.0 (off).
   void SetWriteEcho(bool on);
+  // The next times writes to address are refused with status.
+  void RefuseWrites(uint32_t address, int times, uint8_t status);
 
   // The login dialogue; set before the program opens the device end.
   void SetLogin(const SimLogin& login);
