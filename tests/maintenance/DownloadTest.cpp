@@ -146,7 +146,11 @@ TEST_F(DownloadTest, TwoAnswersLostAfterTheLastChunkAreSentAgainAfterTheFlush) {
   ASSERT_TRUE(RunUntil([&] { return WriteAddresses().size() == 5; }));
   auto lastSent = zb::clock().now();
   ASSERT_TRUE(RunUntil([&] { return WriteAddresses().size() == 7; }));
-  EXPECT_GE(zb::clock().now() - lastSent, std::chrono::milliseconds(4900));
+  // The flush counts from the last answer, which came shortly before the last write went out;
+  // the requests' own time-outs would take 60 s.
+  auto waited = zb::clock().now() - lastSent;
+  EXPECT_GE(waited, std::chrono::milliseconds(4500));
+  EXPECT_LT(waited, std::chrono::milliseconds(10000));
   ASSERT_TRUE(RunToEnd());
   ExpectCompleted();
   auto writes = WriteAddresses();
