@@ -2,10 +2,9 @@
 // exchange, the keys that do nothing while it runs, and the file kept for the next dialog.
 #include "maintenance/ui/Pc2PbxDlg.h"
 #include "tests/maintenance/DownloadTestSupport.h"
-#include "tests/platform/QtApp.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -15,6 +14,21 @@
 namespace {
 
 using namespace zbtest;
+
+// The application, never destroyed: at process exit Qt's own statics (the input devices that
+// key events create) may already be gone.
+struct WithLastingApp {
+  WithLastingApp() {
+    if (QCoreApplication::instance())
+      return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "maintenance_dlg_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
+};
 
 // What the main frame does with the link's notices: frames to the listeners, line loss.
 class FrameBridge : public BoxBridge {
@@ -51,7 +65,7 @@ protected:
     return QTest::qWaitFor([&] { return Enabled(dlg, CPc2PbxDlg::IDC_FILE_LOAD); }, 10000);
   }
 
-  WithQtApp m_app;
+  WithLastingApp m_app;
   FrameBridge gui;
   std::string file;
 };
