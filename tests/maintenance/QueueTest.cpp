@@ -325,9 +325,11 @@ TEST_F(QueueTest, WithAnEmptySendListNothingIsSent) {
   EXPECT_EQ(queue.Pump(), CRequestQueue::PUMP_IDLE);
   EXPECT_EQ(armed.back(), (std::pair<int, int>{kPump, 2}));
   timers.Set(kPump, 0);
-  RunUntil([] { return false; }, 500);
+  ASSERT_TRUE(RunUntil([&] { return armed.size() > 5; }, 60000));
+  for (auto [id, ms] : armed)
+    EXPECT_EQ((std::pair<int, int>{id, ms}), (std::pair<int, int>{kPump, 2}))
+        << "the pump goes on every 2 ms";
   EXPECT_EQ(sim.RequestCount(), 0u);
-  EXPECT_GT(armed.size(), 3u) << "the pump goes on every 2 ms";
 }
 
 TEST_F(QueueTest, WithoutALinkTheQueueIsPurged) {
