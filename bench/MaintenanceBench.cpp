@@ -13,10 +13,12 @@
 // first tick, the burst's three send intervals, in single mode the pump's idle tick per
 // write); the aim is within 5 %.
 
-#include "app/UiBridge.h"
+#include "shell/UiBridge.h"
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
-#include "link/LinkHost.h"
+#include "shell/FrameState.h"
+#include "shell/MessageText.h"
+#include "platform/core/Profile.h"
 #include "maintenance/Pc2PbxDownload.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
@@ -136,14 +138,12 @@ BENCHMARK(BM_SrecCatBaseline)->Unit(benchmark::kMillisecond);
 
 // --- The download ---
 
-class BenchHost : public ILinkHost {
+class BenchFrame : public CFrameState {
 public:
-  int CurrentConnKind() const override { return kind; }
-  int RequestedConnKind() const override { return kind; }
-  std::string LocalVersion() const override { return local; }
-  std::string RemoteVersion() const override { return remote; }
-  int kind = CONN_LOCAL;
-  std::string local = "Q301ZB470  /1.00", remote;
+  BenchFrame() {
+    m_connKind = m_connRequested = CONN_LOCAL;
+    m_localVersion = "Q301ZB470  /1.00";
+  }
 };
 
 class NullView : public CPc2PbxDownload::IView {
@@ -173,14 +173,14 @@ public:
 void BM_DownloadPaced(benchmark::State& state) {
   const bool burst = state.range(0) == 1;
   const int rate = 115200;
-  BenchHost host;
+  BenchFrame frame;
   if (!burst) {
-    host.kind = CONN_REMOTE;
-    host.local = "Q101ZB470  /1.05";
-    host.remote = "Q101ZB470  /0.98";
+    frame.m_connKind = frame.m_connRequested = CONN_REMOTE;
+    frame.m_localVersion = "Q101ZB470  /1.05";
+    frame.m_remoteVersion = "Q101ZB470  /0.98";
   }
   QuietBridge bridge;
-  SetLinkHost(&host);
+  SetFrameState(&frame);
   SetUiBridge(&bridge);
   CZbSim sim;
   sim.SetLineRate(rate);
@@ -199,7 +199,7 @@ void BM_DownloadPaced(benchmark::State& state) {
     state.SkipWithError("no pseudo-terminal");
     return;
   }
-  host.WriteProfileString("CommDevices", "COM1", sim.DevicePath());
+  zb::profile().writeString("CommDevices", "COM1", sim.DevicePath());
   SaveCommParam(0, 115200, 8, 0, 0, 0);
   if (!GetCommLink(LINK_SERIAL, -1)) {
     state.SkipWithError("no link");
@@ -223,7 +223,7 @@ void BM_DownloadPaced(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (bridge.last != LinkHost().MessageText(10029)) {
+    if (bridge.last != GetMessageText(10029)) {
       state.SkipWithError(("the download ended with: " + bridge.last).c_str());
       break;
     }
@@ -244,7 +244,7 @@ void BM_DownloadPaced(benchmark::State& state) {
   DeleteCommLink();
   sim.Stop();
   SetUiBridge(nullptr);
-  SetLinkHost(nullptr);
+  SetFrameState(nullptr);
 }
 BENCHMARK(BM_DownloadPaced)
     ->ArgName("burst")

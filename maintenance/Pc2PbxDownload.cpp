@@ -1,9 +1,10 @@
 // messages: 10029 10030 10034 10035 10036 10077 10081 10098 10099 10100 10101
 #include "maintenance/Pc2PbxDownload.h"
 
-#include "app/UiBridge.h"
+#include "shell/UiBridge.h"
 #include "link/CommLink.h"
-#include "link/LinkHost.h"
+#include "shell/FrameState.h"
+#include "shell/MessageText.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "maintenance/RomImage.h"
@@ -28,7 +29,7 @@ constexpr uint32_t kSumMs = 300000;
 constexpr uint32_t kEraseAfterMismatchMs = 30000;
 
 std::string Text(int id) {
-  return LinkHost().MessageText(id);
+  return GetMessageText(id);
 }
 
 void Show(const std::string& text) {
@@ -91,8 +92,7 @@ void CPc2PbxDownload::RunDueTimers() {
 }
 
 void CPc2PbxDownload::OnInitDialog() {
-  ILinkHost& host = LinkHost();
-  int kind = host.CurrentConnKind();
+  int kind = FrameState().m_connKind;
   m_address = kind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
   CCommLink* link = CurrentCommLink();
   m_sendInterval = SendIntervalFor(kind, link ? link->m_speedCode : 0);
@@ -259,8 +259,8 @@ bool CPc2PbxDownload::IssueChunk(bool sendNow) {
 }
 
 void CPc2PbxDownload::StartWriting() {
-  ILinkHost& host = LinkHost();
-  m_burst = BurstMode(host.CurrentConnKind(), host.LocalVersion(), host.RemoteVersion());
+  const CFrameState& frame = FrameState();
+  m_burst = BurstMode(frame.m_connKind, frame.m_localVersion, frame.m_remoteVersion);
   m_phase = WRITING;
   if (!m_burst) {
     IssueChunk(false);

@@ -1,10 +1,10 @@
 // messages: 10223 30201
 #include "maintenance/RomSoftReader.h"
 
-#include "app/FrameState.h"
-#include "app/TextFile.h"
-#include "app/UiBridge.h"
-#include "link/LinkHost.h"
+#include "shell/FrameState.h"
+#include "shell/TextFile.h"
+#include "shell/UiBridge.h"
+#include "shell/MessageText.h"
 #include "maintenance/RomImage.h"
 
 #include <cerrno>
@@ -39,7 +39,7 @@ bool ReadHex(const char* text, int digits, uint32_t& value) {
 }
 
 void Show(int id, MsgIcon icon) {
-  UiBridge().MessageBox(LinkHost().MessageText(id), icon, MB_OK_ONLY);
+  UiBridge().MessageBox(GetMessageText(id), icon, MB_OK_ONLY);
 }
 
 } // namespace

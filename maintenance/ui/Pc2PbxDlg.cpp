@@ -1,9 +1,9 @@
 // sections: "PC2PBX" "FileSelect"
 #include "maintenance/ui/Pc2PbxDlg.h"
 
-#include "app/LngSection.h"
-#include "app/UiBridge.h"
-#include "link/LinkHost.h"
+#include "shell/LngSection.h"
+#include "shell/UiBridge.h"
+#include "shell/FrameState.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
 #include "platform/qt/TextEdge.h"
@@ -68,7 +68,7 @@ int CPc2PbxDlg::DoModal() {
 void CPc2PbxDlg::OnInitDialog() {
   // With the section every text comes from it (a missing key gives an empty text); without it
   // the template's texts stay.
-  if (const CLngSection* s = LinkHost().FindSection("PC2PBX")) {
+  if (const CLngSection* s = FindLngSection("PC2PBX")) {
     setWindowTitle(zb::toQString(s->GetValue("Title", "")));
     static const struct {
       int id;
@@ -83,7 +83,7 @@ void CPc2PbxDlg::OnInitDialog() {
 
 std::string CPc2PbxDlg::FileFilter() {
   std::string type = "Rom Soft";
-  if (const CLngSection* s = LinkHost().FindSection("FileSelect"))
+  if (const CLngSection* s = FindLngSection("FileSelect"))
     type = s->GetValue("RomSoft", "");
   return type + "(*.s)";
 }

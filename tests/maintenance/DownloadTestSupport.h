@@ -9,7 +9,7 @@
 #include "maintenance/RomSoftReader.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/RomFileBuilder.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <thread>
 
@@ -125,7 +125,7 @@ protected:
   RecordingView view;
   CRomSoftReader reader;
   CRomImage image;
-  TempDir dir;
+  TempFolder dir;
   std::unique_ptr<CPc2PbxDownload> machine;
   int m_lostSeen = 0;
 };

@@ -2,6 +2,7 @@
 // exchange, the keys that do nothing while it runs, and the file kept for the next dialog.
 #include "maintenance/ui/Pc2PbxDlg.h"
 #include "tests/maintenance/DownloadTestSupport.h"
+#include "tests/support/QtApp.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,21 +15,6 @@
 namespace {
 
 using namespace zbtest;
-
-// The application, never destroyed: at process exit Qt's own statics (the input devices that
-// key events create) may already be gone.
-struct WithLastingApp {
-  WithLastingApp() {
-    if (QCoreApplication::instance())
-      return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "maintenance_dlg_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-  }
-};
 
 // What the main frame does with the link's notices: frames to the listeners, line loss.
 class FrameBridge : public BoxBridge {
@@ -65,7 +51,7 @@ protected:
     return QTest::qWaitFor([&] { return Enabled(dlg, CPc2PbxDlg::IDC_FILE_LOAD); }, 10000);
   }
 
-  WithLastingApp m_app;
+  WithQtApp m_app;
   FrameBridge gui;
   std::string file;
 };
@@ -78,14 +64,13 @@ TEST_F(Pc2PbxDlgTest, TextsComeFromTheSectionAndTheTemplateStaysWithoutIt) {
     EXPECT_EQ(dlg.Controls().controlText(CPc2PbxDlg::IDC_FILE_LOAD), "File Load");
     EXPECT_EQ(CPc2PbxDlg::FileFilter(), "Rom Soft(*.s)");
   }
-  CLngSection s;
-  s.Init("PC2PBX");
-  s.AddPair("Title", "Software herunterladen");
-  s.AddPair("Start", "Los");
-  frame.sections["PC2PBX"] = s;
-  CLngSection f;
-  f.Init("FileSelect");
-  frame.sections["FileSelect"] = f;
+  ASSERT_EQ(frame.LoadLanguageFile(dir.write("German.LNG", "BEGIN\tPC2PBX\r\n"
+                                                           "\tTitle\t\"Software herunterladen\"\r\n"
+                                                           "\tStart\t\"Los\"\r\n"
+                                                           "END\r\n"
+                                                           "BEGIN\tFileSelect\r\n"
+                                                           "END\r\n")),
+            0);
   CPc2PbxDlg dlg(reader, image);
   dlg.OnInitDialog();
   EXPECT_EQ(dlg.windowTitle(), "Software herunterladen");

@@ -7,7 +7,7 @@
 #include "maintenance/SRecordWriter.h"
 #include "tests/link/LinkTestSupport.h"
 #include "tests/maintenance/RomFileBuilder.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ TEST_F(MaintSimTest, MaintenanceModeGuardsEraseWriteAndSum) {
 TEST_F(MaintSimTest, VersionsActiveSystemAndSum) {
   zbtest::RomFileBuilder b;
   b.Run(0x010000, zbtest::Bytes(64, 1)).Record(kRomVersionAddress, zbtest::TextBytes("Q101ZB470  /1.05"));
-  zbtest::TempDir dir;
+  zbtest::TempFolder dir;
   zbtest::writeFile(dir.file("s2.s"), b.Text());
   ASSERT_EQ(sim.LoadSoftwareFile(2, dir.file("s2.s")), 0);
   EXPECT_NE(sim.LoadSoftwareFile(2, dir.file("none.s")), 0);

@@ -5,7 +5,7 @@
 #include "maintenance/SoftVersion.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/RomFileBuilder.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -135,10 +135,10 @@ class ReaderFixture {
 public:
   ReaderFixture() {
     SetUiBridge(&ui);
-    SetLinkHost(&host);
+    host.Install();
   }
   ~ReaderFixture() {
-    SetLinkHost(nullptr);
+    TestHost::Uninstall();
     SetUiBridge(nullptr);
   }
   // Writes text as a file and reads it through; the calls of ReadLines made.
@@ -161,7 +161,7 @@ public:
 
   BoxBridge ui;
   TestHost host;
-  zbtest::TempDir dir;
+  zbtest::TempFolder dir;
   CRomSoftReader reader;
 };
 
