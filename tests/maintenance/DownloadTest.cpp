@@ -1,5 +1,6 @@
 // The PC to PBX download's state machine against the simulated exchange: complete runs, the
 // write modes, and faults in each phase.
+#include "link/PbxFrame.h"
 #include "tests/maintenance/DownloadTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +229,34 @@ TEST_F(DownloadTest, RefusedMaintenanceModeShows10101AndErasesNothing) {
   EXPECT_EQ(ui.boxes.back(), "<10101>");
   EXPECT_EQ(Commands(), (std::vector<uint8_t>{CMD_MAINTENANCE_MODE}));
   EXPECT_EQ(view.buttons, (Buttons{true, true, true}));
+}
+
+TEST_F(DownloadTest, APortThatCannotBeOpenedAtASendEndsTheRunAsALostLine) {
+  DeleteCommLink();
+  sim.Stop(); // the port cannot be opened again
+  machine->OnStart();
+  ASSERT_TRUE(RunUntil([&] { return machine->GetPhase() == CPc2PbxDownload::DEAD_END; }));
+  ASSERT_FALSE(ui.boxes.empty());
+  EXPECT_EQ(ui.boxes.front(), "<31002>"); // then the frame's own notice of the lost connection
+  EXPECT_EQ(view.buttons, (Buttons{false, false, true}));
+  EXPECT_TRUE(machine->Queue().IsEmpty());
+  EXPECT_FALSE(machine->Timers().IsArmed(CPc2PbxDownload::TIMER_PUMP)) << "the pump stops";
+}
+
+TEST_F(DownloadTest, AnAnswerForWhichNothingAwaitsIsIgnored) {
+  // An exchange's late "in maintenance mode" after the run: no erase may follow it.
+  for (uint8_t command : {CMD_MAINTENANCE_MODE, CMD_ERASE, CMD_END_FLASH_WRITE, CMD_WRITE_FLASH}) {
+    SCOPED_TRACE(command);
+    CPbxFrame answer;
+    answer.m_bytes = CZbSim::MakeFrame(1, command, command == CMD_MAINTENANCE_MODE ? 'r' : 0,
+                                       {0x00, 0x01, 0x00, 0x00});
+    answer.ParseHeader();
+    machine->OnFrame(answer);
+    EXPECT_EQ(answer.Remaining(), 0u) << "its data and checksum are taken";
+  }
+  EXPECT_TRUE(machine->Queue().IsEmpty());
+  EXPECT_EQ(machine->GetPhase(), CPc2PbxDownload::IDLE);
+  EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(DownloadTest, CancelDoesNothingWhileRunning) {
