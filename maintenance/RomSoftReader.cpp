@@ -5,6 +5,7 @@
 #include "shell/TextFile.h"
 #include "shell/UiBridge.h"
 #include "shell/MessageText.h"
+#include "maintenance/HexDigit.h"
 #include "maintenance/RomImage.h"
 
 #include <cerrno>
@@ -15,16 +16,6 @@
 CRomSoftReader theRomSoftReader;
 
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
 
 // digits hex digits at text; false when one is not a hex digit.
 bool ReadHex(const char* text, int digits, uint32_t& value) {
@@ -52,7 +43,7 @@ CRomSoftReader::~CRomSoftReader() {
 int CRomSoftReader::Open(CRomImage* image) {
   Close();
   m_file = m_fileName.empty() ? nullptr : std::fopen(m_fileName.c_str(), "rb");
-  struct stat st{};
+  struct stat st {};
   if (m_file && (::fstat(::fileno(m_file), &st) != 0 || S_ISDIR(st.st_mode))) {
     std::fclose(m_file);
     m_file = nullptr;
@@ -142,7 +133,7 @@ int CRomSoftReader::ReadLines(int& progress) {
     }
   }
   long pos = std::ftell(m_file);
-  progress = m_fileLength ? static_cast<int>(static_cast<double>(pos) * 1000.0 / m_fileLength)
-                          : 1000;
+  progress =
+      m_fileLength ? static_cast<int>(static_cast<double>(pos) * 1000.0 / m_fileLength) : 1000;
   return 1;
 }
