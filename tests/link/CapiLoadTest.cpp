@@ -4,6 +4,7 @@
 #include "link/CapiClient.h"
 #include "link/LinkHost.h"
 #include "platform/core/CapiBinding.h"
+#include "tools/zbsim/capisim/CapiSimControl.h"
 
 #include <gtest/gtest.h>
 
@@ -43,25 +44,51 @@ TEST(CapiBindingTest, LibraryWithoutTheEntryPointsIsClosedAgain) {
 struct LoadRow {
   const char* name;
   std::string library;
+  unsigned installed;      // what the simulated controller's installed-check answers
+  unsigned registerResult; // and its registration
   int expected;
 };
 
 class CapiLoadTest : public ::testing::TestWithParam<LoadRow> {
 protected:
-  void TearDown() override { CapiUnload(); }
+  void SetUp() override { zbcapisim_reset(); }
+  void TearDown() override {
+    CapiUnload();
+    zbcapisim_reset();
+  }
 };
 
 TEST_P(CapiLoadTest, Result) {
   const LoadRow& row = GetParam();
+  zbcapisim_set_installed(row.installed);
+  zbcapisim_set_register_result(row.registerResult);
+  zbcapisim_set_controllers(2);
   LinkHost().WriteProfileString("Main", "CapiLibrary", row.library);
   EXPECT_EQ(CapiLoad(), row.expected);
   if (row.expected != 0) {
     EXPECT_EQ(CapiControllerCount(), 0) << "nothing of a failed load stays";
+    EXPECT_EQ(CapiConnect("123"), CAPI_STEP_FAILED) << "no ISDN: no call is placed";
+    return;
   }
+  EXPECT_EQ(CapiControllerCount(), 2);
+  EXPECT_EQ(CapiApplId(), 7);
+  unsigned connections, blocks, size;
+  zbcapisim_registration(&connections, &blocks, &size);
+  EXPECT_EQ(connections, 1u);
+  EXPECT_EQ(blocks, 4u);
+  EXPECT_EQ(size, 2048u);
+  EXPECT_EQ(CapiLoad(), 0) << "loaded once for the program's life";
 }
 
+const std::string kSim = ZB_CAPISIM_PATH;
+const std::string kSimWithoutGet = ZB_CAPISIM_NOGET_PATH;
+
 const LoadRow kLoadRows[] = {
-    {"LibraryMissing", "libzb-no-such-capi.so", CAPI_LOAD_NO_LIBRARY},
+    {"Loaded", kSim, 0, 0, 0},
+    {"LibraryMissing", "libzb-no-such-capi.so", 0, 0, CAPI_LOAD_NO_LIBRARY},
+    {"EntryPointMissing", kSimWithoutGet, 0, 0, CAPI_LOAD_NOT_INSTALLED},
+    {"NotInstalled", kSim, CAPI_REG_NOT_INSTALLED, 0, CAPI_LOAD_NOT_INSTALLED},
+    {"RegistrationRefused", kSim, 0, 0x1001, CAPI_LOAD_NOT_REGISTERED},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, CapiLoadTest, ::testing::ValuesIn(kLoadRows),
