@@ -49,6 +49,10 @@ struct LoadRow {
   int expected;
 };
 
+void PrintTo(const LoadRow& row, std::ostream* os) {
+  *os << row.name;
+}
+
 class CapiLoadTest : public ::testing::TestWithParam<LoadRow> {
 protected:
   void SetUp() override { zbcapisim_reset(); }
