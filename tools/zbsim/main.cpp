@@ -3,6 +3,10 @@
 // and serves until it is interrupted.
 //
 //   zbsim [--seed N | --raw FILE | --dma FILE] [--rate BITS] [--delay MS] [--version TEXT]
+//         [--dialled PASSWORD --prefix TEXT]
+//
+// --dialled makes it the exchange at the far end of a dialled call: no text login, requests at
+// address 4, served once command 17 brought the login prefix and the password.
 //
 // A version of software below 1.0 whose code has an older layout ("Q091ZB470  /0.50") serves
 // that layout.
@@ -27,7 +31,7 @@ void OnSignal(int) {
 int Usage() {
   std::fprintf(stderr,
                "usage: zbsim [--seed N | --raw FILE | --dma FILE] [--rate BITS] [--delay MS] "
-               "[--version TEXT]\n");
+               "[--version TEXT] [--dialled PASSWORD --prefix TEXT]\n");
   return 2;
 }
 
@@ -35,6 +39,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   CZbSim sim;
+  SimDialled dialled;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc)
@@ -59,10 +64,16 @@ int main(int argc, char** argv) {
       sim.SetReplyDelay(std::atoi(v.c_str()));
     } else if (a == "--version") {
       sim.SetVersion(v);
+    } else if (a == "--dialled") {
+      dialled.enabled = true;
+      dialled.password = v;
+    } else if (a == "--prefix") {
+      dialled.prefix = v;
     } else {
       return Usage();
     }
   }
+  sim.SetDialled(dialled);
   if (int err = sim.Start()) {
     std::fprintf(stderr, "zbsim: cannot open a pseudo-terminal: %s\n", std::strerror(err));
     return 1;
