@@ -220,14 +220,15 @@ void SendLoop(Channel* c) {
       c->sendQueue.pop_front();
       rate = s.rate;
     }
-    auto start = SteadyClock::now();
-    WriteAll(*c, block.second);
+    // Paced, the block reaches the far end when the channel has carried it.
     if (rate > 0) {
-      lineFree = std::max(lineFree, start) + std::chrono::duration_cast<SteadyClock::duration>(
-                                                 LineTime(block.second.size(), rate));
+      lineFree =
+          std::max(lineFree, SteadyClock::now()) +
+          std::chrono::duration_cast<SteadyClock::duration>(LineTime(block.second.size(), rate));
       if (!SleepUntil(*c, lineFree))
         return;
     }
+    WriteAll(*c, block.second);
     std::lock_guard<std::mutex> lock(s.mutex);
     if (c->stop)
       return;
