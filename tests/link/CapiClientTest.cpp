@@ -297,6 +297,22 @@ const Scenario kScenarios[] = {
      false,
      {CAPI_DISCONNECT_B3_RESP, CAPI_DISCONNECT_RESP},
      nullptr},
+    // Blocks whose confirmations the clearing drains are freed; none outlives the call.
+    {"ClearingWithBlocksUnconfirmedLeavesNoCopy",
+     Nothing,
+     [] {
+       Connected();
+       EXPECT_EQ(Send(10), 0);
+       EXPECT_EQ(Send(20), 0);
+     },
+     [] {
+       CapiDisconnect();
+       return 0;
+     },
+     0,
+     false,
+     {CAPI_DISCONNECT_B3_REQ, CAPI_DISCONNECT_B3_RESP, CAPI_DISCONNECT_REQ, CAPI_DISCONNECT_RESP},
+     [] { EXPECT_EQ(CapiPendingBlocks(), 0u); }},
     {"SendWithoutAConnectionPutsNothing",
      Nothing,
      Nothing,
