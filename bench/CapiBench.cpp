@@ -9,9 +9,9 @@
 
 #include "link/CapiClient.h"
 #include "link/CommLink.h"
-#include "link/LinkHost.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
+#include "platform/core/Profile.h"
 #include "sysdata/SysData.h"
 #include "tools/zbsim/ZbSim.h"
 #include "tools/zbsim/capisim/CapiSimControl.h"
@@ -55,7 +55,7 @@ struct IsdnSession {
     zbcapisim_reset();
     zbcapisim_set_rate(rate);
     zbcapisim_set_number(kNumber, ZBCAPISIM_ANSWER, sim.DevicePath().c_str());
-    LinkHost().WriteProfileString("Main", "CapiLibrary", ZB_CAPISIM_PATH);
+    zb::profile().writeString("Main", "CapiLibrary", ZB_CAPISIM_PATH);
     if (CapiLoad() != 0 || CapiConnect(kNumber) != 0)
       return;
     for (int i = 0; i < 500 && sim.DtrRises() == 0; ++i)
@@ -92,7 +92,7 @@ struct SerialSession {
     sim.FillRandom(64000);
     if (sim.Start() != 0)
       return;
-    LinkHost().WriteProfileString("CommDevices", "COM1", sim.DevicePath());
+    zb::profile().writeString("CommDevices", "COM1", sim.DevicePath());
     SaveCommParam(0, 115200, 8, 0, 0, 0);
     ok = GetCommLink(LINK_SERIAL, -1) != nullptr;
   }

@@ -1,9 +1,9 @@
 #include "link/CapiClient.h"
 
 #include "link/IsdnChannel.h"
-#include "link/LinkHost.h"
 #include "platform/core/CapiBinding.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Profile.h"
 #include "platform/core/Trace.h"
 #include "sysdata/ByteOrder.h"
 
@@ -184,7 +184,9 @@ void ClearCall() {
 int CapiLoad() {
   if (Loaded())
     return 0;
-  std::string name = LinkHost().GetProfileString("Main", "CapiLibrary", "libcapi20.so.3");
+  std::string name = zb::profile().getString("Main", "CapiLibrary");
+  if (name.empty())
+    name = "libcapi20.so.3";
   zb::CapiEntryPoints api;
   void* library = nullptr;
   int bound = zb::BindCapiLibrary(name, &api, &library);

@@ -131,7 +131,7 @@ protected:
     zbcapisim_reset();
     zbcapisim_set_rate(0);
     zbcapisim_set_number(kNumber, ZBCAPISIM_ANSWER, sim.DevicePath().c_str());
-    LinkHost().WriteProfileString("Main", "CapiLibrary", ZB_CAPISIM_PATH);
+    zb::profile().writeString("Main", "CapiLibrary", ZB_CAPISIM_PATH);
     ASSERT_EQ(CapiLoad(), 0);
   }
   void TearDown() override {

@@ -2,8 +2,8 @@
 // CapiLoad gives -1, -2 or -3 for each way loading can fail.
 
 #include "link/CapiClient.h"
-#include "link/LinkHost.h"
 #include "platform/core/CapiBinding.h"
+#include "platform/core/Profile.h"
 #include "tools/zbsim/capisim/CapiSimControl.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ TEST_P(CapiLoadTest, Result) {
   zbcapisim_set_installed(row.installed);
   zbcapisim_set_register_result(row.registerResult);
   zbcapisim_set_controllers(2);
-  LinkHost().WriteProfileString("Main", "CapiLibrary", row.library);
+  zb::profile().writeString("Main", "CapiLibrary", row.library);
   EXPECT_EQ(CapiLoad(), row.expected);
   if (row.expected != 0) {
     EXPECT_EQ(CapiControllerCount(), 0) << "nothing of a failed load stays";

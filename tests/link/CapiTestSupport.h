@@ -3,8 +3,8 @@
 // libzbcapisim.so with a fast clock, and the controller's log of messages read back.
 
 #include "link/CapiClient.h"
-#include "link/LinkHost.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Profile.h"
 #include "sysdata/ByteOrder.h"
 #include "tools/zbsim/capisim/CapiSimControl.h"
 
@@ -79,7 +79,7 @@ protected:
     zbcapisim_set_number(kSilentNumber, ZBCAPISIM_NEVER_ANSWER, "");
     m_clock = std::make_unique<zb::ScaledClock>(100);
     zb::setClock(m_clock.get());
-    LinkHost().WriteProfileString("Main", "CapiLibrary", ZB_CAPISIM_PATH);
+    zb::profile().writeString("Main", "CapiLibrary", ZB_CAPISIM_PATH);
   }
   void TearDown() override {
     zbcapisim_refuse_puts(0);
