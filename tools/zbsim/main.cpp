@@ -3,8 +3,11 @@
 // and serves until it is interrupted.
 //
 //   zbsim [--seed N | --raw FILE | --dma FILE] [--rate BITS] [--delay MS] [--version TEXT]
+//         [--active N] [--system1 FILE] [--system2 FILE] [--software FILE]
 //         [--dialled PASSWORD --prefix TEXT]
 //
+// --system1 and --system2 seed a software system from an S-record file, --software the active
+// one; --active chooses the active system (1 or 2).
 // --dialled makes it the exchange at the far end of a dialled call: no text login, requests at
 // address 4, served once command 17 brought the login prefix and the password.
 //
@@ -31,7 +34,8 @@ void OnSignal(int) {
 int Usage() {
   std::fprintf(stderr,
                "usage: zbsim [--seed N | --raw FILE | --dma FILE] [--rate BITS] [--delay MS] "
-               "[--version TEXT] [--dialled PASSWORD --prefix TEXT]\n");
+               "[--version TEXT] [--active N] [--system1 FILE] [--system2 FILE] "
+               "[--software FILE] [--dialled PASSWORD --prefix TEXT]\n");
   return 2;
 }
 
@@ -64,6 +68,14 @@ int main(int argc, char** argv) {
       sim.SetReplyDelay(std::atoi(v.c_str()));
     } else if (a == "--version") {
       sim.SetVersion(v);
+    } else if (a == "--active") {
+      sim.SetActiveSystem(std::atoi(v.c_str()));
+    } else if (a == "--system1" || a == "--system2" || a == "--software") {
+      int n = a == "--system1" ? 1 : a == "--system2" ? 2 : 0;
+      if (sim.LoadSoftwareFile(n, v) != 0) {
+        std::fprintf(stderr, "zbsim: cannot read the software file %s\n", v.c_str());
+        return 1;
+      }
     } else if (a == "--dialled") {
       dialled.enabled = true;
       dialled.password = v;
