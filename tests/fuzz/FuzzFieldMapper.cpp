@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "fieldmap/FieldMapper.h"
 #include "fieldmap/KeyTable.h"
-#include "screens/ScreenDefs.h"
+#include "screens/model/ScreenDefs.h"
 #include "sysdata/SysData.h"
 #include "sysdata/SysDataFile.h"
 

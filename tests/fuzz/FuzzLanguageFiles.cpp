@@ -2,8 +2,8 @@
 // the writers accept reads back as the same table.
 
 #include "FuzzSupport.h"
-#include "app/LngTable.h"
-#include "app/TextFile.h"
+#include "shell/LngTable.h"
+#include "shell/TextFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

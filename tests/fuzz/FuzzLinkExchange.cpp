@@ -11,7 +11,7 @@
 #include "link/Commcode.h"
 #include "link/ConnectState.h"
 #include "link/IsdnChannel.h"
-#include "link/LinkHost.h"
+#include "shell/LinkHost.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
@@ -112,8 +112,6 @@ private:
 class Host final : public ILinkHost {
 public:
   bool HasMainWindow() const override { return false; }
-  int CurrentConnKind() const override { return CONN_LOCAL; }
-  int RequestedConnKind() const override { return CONN_LOCAL; }
 };
 
 InstantClock g_clock;

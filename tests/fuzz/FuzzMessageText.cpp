@@ -2,7 +2,7 @@
 // and the ends of the number range are looked up.
 
 #include "FuzzSupport.h"
-#include "app/MessageText.h"
+#include "shell/MessageText.h"
 
 #include <climits>
 #include <cstdlib>

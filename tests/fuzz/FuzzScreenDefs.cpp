@@ -2,8 +2,8 @@
 // Promise: the progress bar is only ever moved within 0 to 100.
 
 #include "FuzzSupport.h"
-#include "screens/LoadProgress.h"
-#include "screens/ScreenDefs.h"
+#include "shell/LoadProgress.h"
+#include "screens/model/ScreenDefs.h"
 
 namespace {
 

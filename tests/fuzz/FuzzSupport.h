@@ -4,7 +4,7 @@
 // HOME and the XDG folders point; a model/language folder there with the shipped texts; and the
 // check that stops a run when a promise of the code under test is broken.
 
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 
 #include <cstdint>
 #include <cstdio>
