@@ -176,7 +176,7 @@ TEST_F(LinkPtyTest, PortIndexOutsideTheSettingsRangeOpensNothing) {
   } cases[] = {{4, "COM5"}, {-1, "COM0"}, {INT_MAX, "COM-2147483648"}, {INT_MIN, "COM-2147483647"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.port);
-    host.WriteProfileString("CommDevices", c.key, sim.DevicePath());
+    zb::profile().writeString("CommDevices", c.key, sim.DevicePath());
     SaveCommParam(c.port, 9600, 8, 0, 0, 0);
     EXPECT_EQ(CommDevicePath(c.port), "");
     CCommLink* link = Link();
