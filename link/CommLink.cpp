@@ -144,6 +144,11 @@ int CCommLink::Fd() const {
 void CCommLink::OpenPort() {
   StopComm();
   ClosePort();
+  if (!CommPortInRange(g_active.port)) {
+    ZB_TRACE("no serial port of index %d", g_active.port);
+    m_mailbox.SetLineLost(true);
+    return;
+  }
   std::string path = CommDevicePath(g_active.port);
   int err = m_port.Open(path);
   if (err != 0) {
@@ -291,6 +296,8 @@ void GetCommParam(int& port, int& speed, int& dbits, int& sbits, int& parity, in
 }
 
 std::string CommDevicePath(int port) {
+  if (!CommPortInRange(port))
+    return {};
   char name[32];
   std::snprintf(name, sizeof name, "COM%d", port + 1);
   char def[32];

@@ -99,7 +99,12 @@ void DeleteCommLink();
 // Port settings of profile section "CommParam".
 void SaveCommParam(int port, int speed, int dbits, int sbits, int parity, int crcode);
 void GetCommParam(int& port, int& speed, int& dbits, int& sbits, int& parity, int& crcode);
-// The device path of "COM<port + 1>".
+// The port indexes the port settings offer: 0 (COM1) to 3 (COM4).
+constexpr int kCommPortCount = 4;
+inline bool CommPortInRange(int port) {
+  return port >= 0 && port < kCommPortCount;
+}
+// The device path of "COM<port + 1>"; empty for a port index outside the range.
 std::string CommDevicePath(int port);
 // The XON flag of the next port opening.
 bool CommXonFlag();
