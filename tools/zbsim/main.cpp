@@ -1,8 +1,7 @@
 // zbsim: the simulated exchange as a program. It opens a pseudo-terminal, prints the path of
-// its device end (to be entered as the device of a COM port, profile section "CommDevices"),
-// and serves until it is interrupted.
-//
-//   zbsim [--seed N | --raw FILE | --dma FILE] [--rate BITS] [--delay MS] [--version TEXT]
+// its device end and serves until it is interrupted. The device path is what the program's COM
+// port is pointed at (profile section "CommDevices", e.g. COM1=/dev/pts/7). Like an exchange on
+// a serial cable it asks for its password when the port is opened; --no-login leaves that out.
 //
 // A version of software below 1.0 whose code has an older layout ("Q091ZB470  /0.50") serves
 // that layout.
@@ -24,10 +23,24 @@ void OnSignal(int) {
   g_stop = 1;
 }
 
+const char kUsage[] =
+    "usage: zbsim [OPTION]...\n"
+    "A simulated ZB470 exchange on a pseudo-terminal. It prints the path of the device end and\n"
+    "serves until interrupted (Ctrl+C). Point a COM port of ZB470PC at that path (profile section\n"
+    "\"CommDevices\", e.g. COM1=/dev/pts/7), then choose Local and enter the password.\n"
+    "\n"
+    "  --password TEXT  the password asked for when the port is opened (default 1234)\n"
+    "  --no-login       answer at once, without asking for a password\n"
+    "  --version TEXT   the 16-character software version answered (default \"Q301ZB470  /1.00\")\n"
+    "  --seed N         fill the system data with random values from seed N\n"
+    "  --raw FILE       load the system data from a raw image dump\n"
+    "  --dma FILE       load the system data from a system data file (.DMA)\n"
+    "  --rate BITS      pace the line at this rate in bit/s (default: no pacing)\n"
+    "  --delay MS       answer every request MS milliseconds late\n"
+    "  --help           print this help and exit\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: zbsim [--seed N | --raw FILE | --dma FILE] [--rate BITS] [--delay MS] "
-               "[--version TEXT]\n");
+  std::fprintf(stderr, "usage: zbsim [OPTION]... (zbsim --help lists the options)\n");
   return 2;
 }
 
@@ -35,8 +48,18 @@ int Usage() {
 
 int main(int argc, char** argv) {
   CZbSim sim;
+  SimLogin login;
+  login.enabled = true;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (a == "--no-login") {
+      login.enabled = false;
+      continue;
+    }
     if (i + 1 >= argc)
       return Usage();
     std::string v = argv[++i];
@@ -59,10 +82,13 @@ int main(int argc, char** argv) {
       sim.SetReplyDelay(std::atoi(v.c_str()));
     } else if (a == "--version") {
       sim.SetVersion(v);
+    } else if (a == "--password") {
+      login.password = v;
     } else {
       return Usage();
     }
   }
+  sim.SetLogin(login);
   if (int err = sim.Start()) {
     std::fprintf(stderr, "zbsim: cannot open a pseudo-terminal: %s\n", std::strerror(err));
     return 1;
@@ -71,6 +97,11 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   std::printf("%s\n", sim.DevicePath().c_str());
   std::fflush(stdout);
+  if (isatty(STDERR_FILENO))
+    std::fprintf(stderr,
+                 "zbsim: serving on %s (set COM1=%s in profile section \"CommDevices\"); %s\n",
+                 sim.DevicePath().c_str(), sim.DevicePath().c_str(),
+                 login.enabled ? ("password " + login.password).c_str() : "no login");
   while (!g_stop)
     ::pause();
   sim.Stop();
