@@ -31,6 +31,15 @@ QWidget* FrameOf(const QWidget* view) {
   return nullptr;
 }
 
+// The size of a new child window: three quarters of the MDI area it opens in (the template's
+// size when the frame is in none yet).
+QSize DefaultChildSize(const QWidget* frame) {
+  const QWidget* area = frame->parentWidget();
+  if (area == nullptr || area->width() <= 0 || area->height() <= 0)
+    return QSize();
+  return QSize(area->width() * 3 / 4, area->height() * 3 / 4);
+}
+
 } // namespace
 
 const zb::DlgTemplate& SettingFormTemplate(const SettingFormDef& def) {
@@ -176,16 +185,21 @@ void CSettingForm::SaveLoadWindowSize(int save) {
     w = p.getInt(m_section, "WindowWidth", 0);
   if (h == 0)
     h = p.getInt(m_section, "WindowHeight", 0);
+  // Without a stored size or the installation's fall-back, a new form takes the size a new
+  // child window gets in the MDI area, so that its grid shows rows from the start.
   QSize size = this->size();
+  if (w <= 0 || h <= 0)
+    size = DefaultChildSize(frame).expandedTo(size);
   if (w > 0)
     size.setWidth(w);
   if (h > 0)
     size.setHeight(h);
   const QSize before = frame->size();
   frame->resize(size.expandedTo(frame->minimumSize()));
-  // The resize reaches the form's size handling, which clears "Maximized" for a frame that is
-  // not maximized; a frame that is not shown yet gets its resize later, so say it here.
-  if (frame->size() != before && !frame->isMaximized() && m_init == 1)
+  // The resize to a stored size reaches the form's size handling, which clears "Maximized" for
+  // a frame that is not maximized; a frame that is not shown yet gets its resize later, so say
+  // it here. The default size of a new child window is no stored size.
+  if (frame->size() != before && !frame->isMaximized() && m_init == 1 && (w > 0 || h > 0))
     p.writeInt("Systemdata", "Maximized", 0);
   if (m_desc) {
     const int x = m_desc->x();
