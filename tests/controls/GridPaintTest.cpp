@@ -141,3 +141,25 @@ TEST_F(GridPaint, FocusFrameOnlyWhileTheGridHasTheFocus) {
   EXPECT_EQ(At(Render(), cell, 20, kRowH - 2), QColor(0xC0, 0xC0, 0xC0));
   EXPECT_EQ(At(Render(), CellRect(2, 3), 0, 8), QColor(255, 255, 255));
 }
+
+// A face that is no installed font (the language settings' default face after the code page
+// conversion, a name of another system, none) is drawn as Liberation Sans, not left to Qt's
+// fall-back.
+class GridFontFace : public GridPaint, public ::testing::WithParamInterface<const char*> {
+protected:
+  QImage CellWithFace(const std::string& face) {
+    grid.SetRow(4);
+    grid.SetCol(4);
+    grid.SetCellFontName(face);
+    grid.SetTextMatrix(4, 4, "Off");
+    return Render().copy(CellRect(4, 4));
+  }
+};
+
+TEST_P(GridFontFace, IsDrawnAsLiberationSans) {
+  const QImage expected = CellWithFace("Liberation Sans");
+  EXPECT_EQ(CellWithFace(GetParam()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, GridFontFace,
+                         ::testing::Values("?? ??????", "No Such Face", "", "Arial"));
