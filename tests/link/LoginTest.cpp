@@ -161,7 +161,7 @@ TEST_F(LoginTest, NothingStartsWithoutAPasswordOrALine) {
   EXPECT_FALSE(l.AnyTimerArmed());
   frame.savedPassword = "old";
   DeleteCommLink();
-  frame.WriteProfileString("CommDevices", "COM1", "/nonexistent/tty");
+  zb::profile().writeString("CommDevices", "COM1", "/nonexistent/tty");
   EXPECT_FALSE(l.OnOK("4711", false));
   // The box names the port, its device path and why it did not open.
   EXPECT_EQ(ui.boxes.back(), "<10050>\n\n" + CommOpenProblem(0, "/nonexistent/tty", ENOENT));

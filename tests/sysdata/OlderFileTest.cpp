@@ -1,6 +1,6 @@
 // Version "0100" system data files: read through the older layouts after the model's defaults.
 
-#include "app/MessageText.h"
+#include "shell/MessageText.h"
 #include "sysdata/SysData.h"
 #include "sysdata/SysDataFile.h"
 #include "sysdata/SysDataQ071.h"
