@@ -63,7 +63,7 @@ bool CLocalLogin::OnOK(const std::string& password, bool savePassword) {
   }
   if (!link->IsCtsOn()) {
     // A port that did not open says which one, at which device path, and why.
-    std::string text = host.MessageText(10050);
+    std::string text = GetMessageText(10050);
     if (link->OpenError() != 0)
       text += "\n\n" + zb::fromUtf8(CommOpenProblem(link->DevicePort(), link->DevicePath(),
                                                      link->OpenError()));
