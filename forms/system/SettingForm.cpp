@@ -161,12 +161,14 @@ void CSettingForm::LayoutControls(int cx, int cy) {
 
 void CSettingForm::resizeEvent(QResizeEvent* e) {
   CMyFormView::resizeEvent(e);
+  // Every size change places the grids, also one that comes before the opening has finished
+  // (a frame that the MDI area makes maximized at once).
+  LayoutControls(e->size().width(), e->size().height());
   if (m_init != 1)
     return;
   QWidget* frame = FrameOf(this);
   if (frame != nullptr && !frame->isMaximized())
     zb::profile().writeInt("Systemdata", "Maximized", 0);
-  LayoutControls(e->size().width(), e->size().height());
 }
 
 void CSettingForm::SaveLoadWindowSize(int save) {

@@ -10,7 +10,11 @@
 #include "sysdata/SysDataFile.h"
 #include "tools/zbinstall/Install.h"
 
+#include <QClipboard>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <filesystem>
 
@@ -46,7 +50,7 @@ protected:
     CChildFrame* frame = main->ActiveChildFrame();
     EXPECT_NE(frame, nullptr) << def.viewClass;
     if (frame == nullptr || frame->widget() == nullptr ||
-        !frame->widget()->inherits(def.viewClass)) {
+        !IsViewOfClass(frame->widget(), def.viewClass)) {
       ADD_FAILURE() << def.viewClass << " did not open";
       return nullptr;
     }
@@ -98,9 +102,21 @@ TEST_F(FormPictureTest, EachSystemFormOpensShowingItsGridFromTheFirstRow) {
     const int row = form->m_grid.m_colFunc->m_currow;
     EXPECT_EQ(row, 0) << "the cursor starts on the first data row";
     EXPECT_TRUE(form->m_grid.GetRowIsVisible(row + 1));
+    EXPECT_EQ(form->m_grid.GetRow(), row + 1) << "the grid's own current row";
     const QString shown = form->m_desc->text();
     form->m_grid.ShowDescription();
     EXPECT_EQ(form->m_desc->text(), shown) << "the description line names another cell";
+
+    // The open in-place editor draws the cell's face as the grid does (the language settings'
+    // default face is no installed font), and its text fits its height.
+    QWidget* editor = form->m_grid.m_edit;
+    if (editor == nullptr)
+      editor = form->m_grid.m_combo;
+    if (editor != nullptr) {
+      EXPECT_EQ(QFontInfo(editor->font()).family().toStdString(), "Liberation Sans");
+      EXPECT_GE(editor->height(), QFontMetrics(editor->font()).height())
+          << "the editor clips its text";
+    }
 
     const std::filesystem::path png = out / (std::string(def.viewClass) + ".png");
     const std::filesystem::path mainPng = out / (std::string(def.viewClass) + "-main.png");
@@ -185,3 +201,83 @@ TEST_F(FormPictureTest, TheInstallationsFallBackSizeIsTheOpeningSize) {
   frame->CloseWithoutQuestion();
   QApplication::processEvents();
 }
+
+// A form whose stored size leaves room for only a row or two still opens on its first row with
+// the current cell in view and the description line naming it.
+TEST_F(FormPictureTest, ASmallStoredSizeOpensOnTheFirstRow) {
+  for (const SettingFormDef& def : SystemFormDefs()) {
+    SCOPED_TRACE(def.viewClass);
+    const std::string section = std::string("Systemdata\\") + def.title;
+    profile->writeInt(section, "BeforeWindowWidth", 420);
+    profile->writeInt(section, "BeforeWindowHeight", 100);
+    CChildFrame* frame = OpenByCommand(def);
+    ASSERT_NE(frame, nullptr);
+    QTest::qWait(150);
+    auto* form = qobject_cast<CSettingForm*>(frame->widget());
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->m_grid.m_colFunc, nullptr);
+    EXPECT_EQ(form->m_grid.m_colFunc->m_currow, 0);
+    EXPECT_EQ(form->m_grid.GetRow(), 1);
+    EXPECT_TRUE(form->m_grid.GetRowIsVisible(1)) << "top row " << form->m_grid.GetTopRow();
+    const QString shown = form->m_desc->text();
+    form->m_grid.ShowDescription();
+    EXPECT_EQ(form->m_desc->text(), shown) << "the description line names another cell";
+    frame->CloseWithoutQuestion();
+    QApplication::processEvents();
+  }
+}
+
+// A paste is one edit: a text that the cell's typing rules would refuse anywhere is refused
+// whole with the grid's message and the cell keeps its text; one that passes is stored at the
+// end of the edit like typed text.
+struct PasteCase {
+  const char* name;
+  int row;            // of System Timers: 0 Transfer Recall (3 to 48), 1 No Answer (1 to 12)
+  const char* pasted; // into the whole selected text of the cell
+  bool refused;
+  const char* after; // the editor's text after the paste
+};
+
+class FormPasteTest : public FormPictureTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(FormPasteTest, APasteIsOneEdit) {
+  const PasteCase& c = GetParam();
+  const SettingFormDef* def = FindSystemFormDef("CViewSysTimers");
+  ASSERT_NE(def, nullptr);
+  CChildFrame* frame = OpenByCommand(*def);
+  ASSERT_NE(frame, nullptr);
+  auto* form = qobject_cast<CSettingForm*>(frame->widget());
+  ASSERT_NE(form, nullptr);
+  QTest::qWait(150);
+  form->m_grid.EndEdit(1, 0);
+  form->m_grid.m_colFunc->m_currow = c.row;
+  form->m_grid.m_colFunc->m_curcol = 1;
+  form->m_grid.OnKeyDown(0);
+  QLineEdit* edit = form->m_grid.m_edit;
+  ASSERT_NE(edit, nullptr);
+  const QString before = edit->text();
+  edit->selectAll();
+  QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+  bridge.shown.clear();
+  QTest::keySequence(edit, QKeySequence::Paste);
+  EXPECT_EQ(edit->text().toStdString(), c.refused ? before.toStdString() : std::string(c.after));
+  if (c.refused) {
+    ASSERT_EQ(bridge.shown.size(), 1u);
+    EXPECT_EQ(bridge.shown[0].text, GetMessageText(21002));
+  } else {
+    EXPECT_TRUE(bridge.shown.empty());
+    EXPECT_NE(form->m_grid.EndEdit(1, 0), 0);
+    EXPECT_EQ(form->m_grid.GetTextMatrix(c.row + 1, 1), c.after);
+  }
+  frame->CloseWithoutQuestion();
+  QApplication::processEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormPasteTest,
+    ::testing::Values(PasteCase{"AboveTheRange", 0, "50", true, ""},
+                      PasteCase{"TooLong", 1, "1234567890", true, ""},
+                      PasteCase{"NotDigits", 0, "1x", true, ""},
+                      PasteCase{"InRange", 0, "45", false, "45"},
+                      PasteCase{"InRangeWithALineEnd", 1, "12\r\n", false, "12"}),
+    [](const auto& info) { return std::string(info.param.name); });
