@@ -16,6 +16,8 @@ void CMainFrame::AddShellCommands() {
     AddCommand(id, [this, id] { OnOpenForm(id); });
   }
   AddCommand(ID_TOGGLE_UNMASK_CELLS, [this] { OnToggleUnmaskCells(); });
+  AddCommand(ID_VIEW_SYSTEM_PROGRAM_MAIN, [this] { OnViewSystemProgramMain(); });
+  AddCommand(ID_VIEW_DISPLAY_INIT_PASSWORD, [this] { OnViewDisplayInitPassword(); });
   AddCommand(ID_CONNECT_LOCAL, [this] { OnConnectLocal(); });
   AddCommand(ID_DISCONNECT, [this] { OnDisconnect(); });
   for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT})
