@@ -109,7 +109,6 @@ void CSettingForm::SetButtonCaption(QAbstractButton* button, const char* profile
 void CSettingForm::OnInitialUpdate() {
   m_init = 1;
   m_section = std::string("Systemdata\\") + m_def.title;
-  const int cx = width(), cy = height();
   SetButtonCaption(m_btnok, "ButtonOk");
   SetButtonCaption(m_btncancel, "ButtonCancel");
   SetButtonCaption(m_btnapply, "ButtonApply");
@@ -137,7 +136,8 @@ void CSettingForm::OnInitialUpdate() {
     if (!frame->m_endCellEdit)
       frame->m_endCellEdit = [this](int commit) { return m_grid.EndEdit(commit, 0); };
   }
-  LayoutControls(cx, cy);
+  // The size the form has now: the MDI area may have maximized the frame meanwhile.
+  LayoutControls(width(), height());
   if (m_def.headerId != 0) {
     m_hdrgrid.GetSafeWidget()->raise();
     m_grid.GetSafeWidget()->raise();
@@ -196,7 +196,9 @@ void CSettingForm::SaveLoadWindowSize(int save) {
   if (h > 0)
     size.setHeight(h);
   const QSize before = frame->size();
-  frame->resize(size.expandedTo(frame->minimumSize()));
+  // A frame the MDI area made maximized (the active form is) keeps the area's size.
+  if (!frame->isMaximized())
+    frame->resize(size.expandedTo(frame->minimumSize()));
   // The resize to a stored size reaches the form's size handling, which clears "Maximized" for
   // a frame that is not maximized; a frame that is not shown yet gets its resize later, so say
   // it here. The default size of a new child window is no stored size.

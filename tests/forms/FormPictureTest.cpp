@@ -152,6 +152,7 @@ TEST_F(FormPictureTest, AFormOpenedMaximizedLaysItsGridOut) {
     frames.push_back(frame);
     QTest::qWait(150);
     EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), frame->mdiArea()->viewport()->rect());
     auto* form = qobject_cast<CSettingForm*>(frame->widget());
     ASSERT_NE(form, nullptr);
     QWidget* grid = form->m_grid.GetSafeWidget();
