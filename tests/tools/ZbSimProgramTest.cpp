@@ -106,7 +106,8 @@ TEST(ZbSimProgram, HelpListsEveryOption) {
   std::string help = sim.allOutput();
   EXPECT_EQ(0, sim.exitStatus());
   for (const char* option : {"--password", "--no-login", "--version", "--seed", "--raw", "--dma",
-                             "--rate", "--delay", "--help", "CommDevices"})
+                             "--rate", "--delay", "--system1", "--system2", "--software",
+                             "--active", "--help", "CommDevices"})
     EXPECT_NE(std::string::npos, help.find(option)) << option << " missing in:\n" << help;
 }
 

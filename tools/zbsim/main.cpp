@@ -2,6 +2,8 @@
 // its device end and serves until it is interrupted. The device path is what the program's COM
 // port is pointed at (profile section "CommDevices", e.g. COM1=/dev/pts/7). Like an exchange on
 // a serial cable it asks for its password when the port is opened; --no-login leaves that out.
+// --system1 and --system2 seed a software system from an S-record file, --software the active
+// one; --active chooses the active system (1 or 2). zbsim --help lists every option.
 //
 // A version of software below 1.0 whose code has an older layout ("Q091ZB470  /0.50") serves
 // that layout.
@@ -37,6 +39,10 @@ const char kUsage[] =
     "  --dma FILE       load the system data from a system data file (.DMA)\n"
     "  --rate BITS      pace the line at this rate in bit/s (default: no pacing)\n"
     "  --delay MS       answer every request MS milliseconds late\n"
+    "  --system1 FILE   seed software system 1 from an S-record file\n"
+    "  --system2 FILE   seed software system 2 from an S-record file\n"
+    "  --software FILE  seed the active software system from an S-record file\n"
+    "  --active N       make software system N (1 or 2) the active one\n"
     "  --help           print this help and exit\n";
 
 int Usage() {
@@ -84,6 +90,14 @@ int main(int argc, char** argv) {
       sim.SetVersion(v);
     } else if (a == "--password") {
       login.password = v;
+    } else if (a == "--active") {
+      sim.SetActiveSystem(std::atoi(v.c_str()));
+    } else if (a == "--system1" || a == "--system2" || a == "--software") {
+      int n = a == "--system1" ? 1 : a == "--system2" ? 2 : 0;
+      if (sim.LoadSoftwareFile(n, v) != 0) {
+        std::fprintf(stderr, "zbsim: cannot read the software file %s\n", v.c_str());
+        return 1;
+      }
     } else {
       return Usage();
     }
