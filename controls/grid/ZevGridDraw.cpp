@@ -5,6 +5,7 @@
 
 #include "controls/grid/GridText.h"
 #include "platform/component/ComponentHost.h"
+#include "platform/qt/FontFace.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -205,9 +206,7 @@ void CZevGridCtrl::OnDraw(QPainter& target, const QRect& bounds) {
       }
       ++m_paintedCells;
       const int l = clampPx(x), tp = clampPx(y), r = clampPx(x + w), b = clampPx(y + h);
-      QFont font(GridTextToQString(cell->fontName));
-      font.setPixelSize(fontPixels);
-      dc.setFont(font);
+      dc.setFont(zb::displayFont(GridTextToQString(cell->fontName), fontPixels));
       uint32_t textColor;
       if ((i < m_fixedRows || t < m_fixedCols) && cell->customColors == 0) {
         textColor = m_foreColorFixed;

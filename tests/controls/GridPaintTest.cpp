@@ -205,3 +205,25 @@ INSTANTIATE_TEST_SUITE_P(Directions, GridWidestCells,
                          ::testing::Values(WideShape{"Columns", 1, 32, 0, 0, 30},
                                            WideShape{"FixedRows", 32, 1, 32, 30, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A face that is no installed font (the language settings' default face after the code page
+// conversion, a name of another system, none) is drawn as Liberation Sans, not left to Qt's
+// fall-back.
+class GridFontFace : public GridPaint, public ::testing::WithParamInterface<const char*> {
+protected:
+  QImage CellWithFace(const std::string& face) {
+    grid.SetRow(4);
+    grid.SetCol(4);
+    grid.SetCellFontName(face);
+    grid.SetTextMatrix(4, 4, "Off");
+    return Render().copy(CellRect(4, 4));
+  }
+};
+
+TEST_P(GridFontFace, IsDrawnAsLiberationSans) {
+  const QImage expected = CellWithFace("Liberation Sans");
+  EXPECT_EQ(CellWithFace(GetParam()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, GridFontFace,
+                         ::testing::Values("?? ??????", "No Such Face", "", "Arial"));
