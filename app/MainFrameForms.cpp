@@ -18,6 +18,8 @@ void CMainFrame::AddShellCommands() {
     AddCommand(id, [this, id] { OnOpenForm(id); });
   }
   AddCommand(ID_TOGGLE_UNMASK_CELLS, [this] { OnToggleUnmaskCells(); });
+  AddCommand(ID_VIEW_SYSTEM_PROGRAM_MAIN, [this] { OnViewSystemProgramMain(); });
+  AddCommand(ID_VIEW_DISPLAY_INIT_PASSWORD, [this] { OnViewDisplayInitPassword(); });
   AddCommand(ID_CONNECT_LOCAL, [this] { OnConnectLocal(); });
   AddCommand(ID_DISCONNECT, [this] { OnDisconnect(); });
   // The maintenance dialogs: a command is enabled once its dialog class is registered.

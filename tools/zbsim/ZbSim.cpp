@@ -243,6 +243,9 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
     sum += frame[i];
   if (static_cast<uint8_t>(sum) != frame.back())
     return error(kStatusDamaged);
+  std::vector<uint8_t> gated;
+  if (DialledGate(frame, &gated))
+    return gated;
   uint8_t command = frame[3];
   size_t params = frame.size() - 5; // after address and command, before the checksum
   if (CSimFlash::Handles(command))
@@ -313,6 +316,10 @@ void CZbSim::OnDtrEvents() {
         m_rxBuf.clear();
         m_loginLine.clear();
         m_speedSwitchPending = false;
+        {
+          std::lock_guard<std::mutex> lock(m_mutex);
+          m_dialledAccepted = false; // a new call
+        }
         if (!login.enabled)
           continue;
         // Back at the line's first speed; the exchange answers DTR after a moment.

@@ -62,6 +62,21 @@ struct SimLogin {
   bool silentAfterPassword = false;
 };
 
+// The exchange at the far end of a dialled call (ISDN or modem). With it on there is no text
+// login: the exchange answers at address 4 only, and only command 17 until a password was
+// accepted on this call (every other request gets an error answer). Command 17 carries one
+// byte n and n characters, the login prefix followed by the password; its answer's status is
+// 0 when both match, 5 when either does not, 7 while another terminal is logged in, or the
+// status a test set. After it, commands 4, 1, 0, 21 and 30 are served. Every opening of the
+// device end is a new call.
+struct SimDialled {
+  bool enabled = false;
+  std::string prefix;
+  std::string password = "1234";
+  bool anotherTerminal = false;
+  int status = -1; // >= 0: the answer to every command 17
+};
+
 class CZbSim {
 public:
   CZbSim();
@@ -117,6 +132,10 @@ public:
 
   // The login dialogue; set before the program opens the device end.
   void SetLogin(const SimLogin& login);
+  // The dialled exchange; set before the call opens the device end.
+  void SetDialled(const SimDialled& dialled);
+  // Whether the password was accepted on the current call.
+  bool DialledAccepted() const;
   // Openings of the device end seen (DTR rises), logins completed, the speed (bit/s) the line
   // was switched to by the last login (0 before one), restart requests (command 21) received
   // and the last restart code.
@@ -170,6 +189,9 @@ private:
   void Run();
   void HandleFrame(const std::vector<uint8_t>& frame);
   std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
+  // The dialled exchange's gate, with the mutex held: true with *reply when it answers the
+  // request itself (the password, or an error before it or at another address).
+  bool DialledGate(const std::vector<uint8_t>& frame, std::vector<uint8_t>* reply);
   void WriteLine(const std::vector<uint8_t>& bytes);
   void WritePaced(const uint8_t* bytes, size_t count);
   void CloseMaster();
@@ -204,6 +226,8 @@ private:
   int m_notifyFd = -1;
   int m_opens = 0;
   SimLogin m_login;
+  SimDialled m_dialled;
+  bool m_dialledAccepted = false;
   LoginStep m_loginStep = LOGIN_OFF;
   std::string m_loginLine;
   bool m_speedSwitchPending = false;
