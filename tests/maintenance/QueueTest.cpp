@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -98,9 +99,42 @@ TEST_F(MaintSimTest, MaintenanceModeGuardsEraseWriteAndSum) {
   EXPECT_EQ(sim.SoftwareSystem(1), before) << "the running system is never written";
 }
 
+TEST_F(MaintSimTest, DiagnosticTextsAreAnsweredFromTheCodeTable) {
+  struct Step {
+    const char* text;
+    const char* answer;
+  };
+  const Step steps[] = {
+      {"M1 3", "OK 0"},    {"M2", "OK 0"},    {"IF 1,2", "OK 2,1"}, {"M6", "OK 1"},
+      {"M2 1", "ER 0001"}, {"M1", "ER 0001"}, {"M8 3,", "ER 0001"}, {"M3 0A,FF,1", "ER 0001"},
+      {"ZZ", "ER 0000"},   {"M", "ER 0000"},  {"I7 1,12", "OK"},
+  };
+  sim.SetDiagnosticAnswer("M6", "OK 0");
+  sim.SetDiagnosticAnswer("M6", "");
+  sim.SetDiagnosticAnswer("I7", "ER 0006");
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.text);
+    Bytes text(s.text, s.text + std::strlen(s.text));
+    text.push_back(0x0D);
+    CPbxFrame reply;
+    ASSERT_EQ(Exchange(Packet(CMD_DIAGNOSTIC_TEXT, text), reply), 0);
+    EXPECT_EQ(reply.m_command, CMD_DIAGNOSTIC_TEXT);
+    EXPECT_EQ(reply.m_status, 0);
+    const std::string answer(reply.Data() + reply.m_cursor,
+                             reply.Data() + reply.m_cursor + reply.m_dataLength);
+    EXPECT_EQ(answer, std::string(s.text) == "I7 1,12" ? "ER 0006" : s.answer);
+  }
+  EXPECT_EQ(sim.DiagnosticTexts().size(), std::size(steps));
+  EXPECT_EQ(sim.DiagnosticTexts()[2], "IF 1,2");
+  // A text without its carriage return is a bad request.
+  CPbxFrame reply;
+  EXPECT_NE(Exchange(Packet(CMD_DIAGNOSTIC_TEXT, {'M', '2'}), reply), 0);
+}
+
 TEST_F(MaintSimTest, VersionsActiveSystemAndSum) {
   zbtest::RomFileBuilder b;
-  b.Run(0x010000, zbtest::Bytes(64, 1)).Record(kRomVersionAddress, zbtest::TextBytes("Q101ZB470  /1.05"));
+  b.Run(0x010000, zbtest::Bytes(64, 1))
+      .Record(kRomVersionAddress, zbtest::TextBytes("Q101ZB470  /1.05"));
   zbtest::TempFolder dir;
   zbtest::writeFile(dir.file("s2.s"), b.Text());
   ASSERT_EQ(sim.LoadSoftwareFile(2, dir.file("s2.s")), 0);
@@ -198,16 +232,18 @@ protected:
   // The answers now in the mailbox.
   CPbxFrame Answers(size_t count) {
     CPbxFrame frames;
-    RunUntil([&] {
-      Link()->ReadRaw(frames);
-      size_t whole = 0, at = 0;
-      while (at + 2 <= frames.Size()) {
-        at += 2 + (frames.Data()[at] << 8 | frames.Data()[at + 1]);
-        if (at <= frames.Size())
-          ++whole;
-      }
-      return whole >= count;
-    }, 5000);
+    RunUntil(
+        [&] {
+          Link()->ReadRaw(frames);
+          size_t whole = 0, at = 0;
+          while (at + 2 <= frames.Size()) {
+            at += 2 + (frames.Data()[at] << 8 | frames.Data()[at + 1]);
+            if (at <= frames.Size())
+              ++whole;
+          }
+          return whole >= count;
+        },
+        5000);
     return frames;
   }
 
@@ -241,9 +277,9 @@ TEST_F(QueueTest, ARequestNeverAnsweredGoesOutThreeTimesWithNewIdsThenFails) {
   timers.Set(kPump, 0);
   ASSERT_TRUE(RunUntil([&] { return queue.m_failed; }, 200000));
   EXPECT_EQ(RequestTimerIds(), (std::vector<int>{16, 32, 48}));
-  EXPECT_EQ(results, (std::vector<int>{CRequestQueue::TIMEOUT_REQUEUED,
-                                       CRequestQueue::TIMEOUT_REQUEUED,
-                                       CRequestQueue::TIMEOUT_FAILED}));
+  EXPECT_EQ(results,
+            (std::vector<int>{CRequestQueue::TIMEOUT_REQUEUED, CRequestQueue::TIMEOUT_REQUEUED,
+                              CRequestQueue::TIMEOUT_FAILED}));
   EXPECT_EQ(queue.m_outstanding, 0);
   EXPECT_EQ(Commands(), (std::vector<uint8_t>{CMD_ERASE, CMD_ERASE, CMD_ERASE}));
   EXPECT_TRUE(queue.IsEmpty());

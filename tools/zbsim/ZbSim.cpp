@@ -281,6 +281,8 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
       return error(kStatusBadRequest);
     return MakeFrame(kAnswerKind, 0, 0, {});
   }
+  case 14:
+    return m_diagnostic.Answer(frame);
   case 21:
     return MakeFrame(kAnswerKind, 21, 0, {});
   case 30: // resets a relayed request that timed out: acknowledged

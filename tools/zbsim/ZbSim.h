@@ -7,6 +7,7 @@
 // line drops), with switches for the faults of a real line. It takes every opening of the device
 // end as DTR rising and every closing as DTR dropping, and can speak the text-mode login first.
 
+#include "tools/zbsim/SimDiagnostic.h"
 #include "tools/zbsim/SimFlash.h"
 
 class CSysData;
@@ -145,6 +146,11 @@ public:
   int Restarts() const;
   int LastRestartCode() const;
 
+  // Diagnostic text commands (command 14, see SimDiagnostic.h): the answer of a code from now on
+  // (empty: the table's), and the texts received.
+  void SetDiagnosticAnswer(const std::string& code, const std::string& answer);
+  std::vector<std::string> DiagnosticTexts() const;
+
   // Switches.
   void SetSilent(bool silent);
   void SetReplyDelay(int ms);
@@ -206,6 +212,7 @@ private:
   std::unique_ptr<CSysDataOlder> m_older; // the older layout served, or none
   std::string m_version = "Q301ZB470  /1.00";
   CSimFlash m_flash;
+  CSimDiagnostic m_diagnostic;
   bool m_silent = false;
   int m_delayMs = 0;
   int m_rate = 0;
