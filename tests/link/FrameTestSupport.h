@@ -4,6 +4,7 @@
 // bridge that records message boxes; and a fixture with the simulated exchange.
 
 #include "shell/LngSection.h"
+#include "link/CommLink.h"
 #include "link/ConnectState.h"
 #include "link/LocalLogin.h"
 #include "link/PbxListener.h"
@@ -84,7 +85,21 @@ protected:
     zb::setClock(m_fast.get());
   }
 
+  // What the frame's message loop does with the link's notices: a lost line, then the frames
+  // that arrived.
+  void PumpLinkNotices() {
+    const int lost = ui.Count(CMD_LINK_LOST);
+    if (lost > m_lostSeen) {
+      m_lostSeen = lost;
+      OnLinkLost();
+    }
+    CCommLink* link = CurrentCommLink();
+    if (link && link->Mailbox().ByteCount() > 0)
+      OnFrameReady();
+  }
+
   BoxBridge ui;
   TestFrame frame;
   std::unique_ptr<zb::ScaledClock> m_fast;
+  int m_lostSeen = 0;
 };

@@ -87,14 +87,7 @@ protected:
     return true;
   }
   void Step() {
-    int lost = ui.Count(CMD_LINK_LOST);
-    if (lost > m_lostSeen) {
-      m_lostSeen = lost;
-      OnLinkLost();
-    }
-    CCommLink* link = CurrentCommLink();
-    if (link && link->Mailbox().ByteCount() > 0)
-      OnFrameReady();
+    PumpLinkNotices();
     machine->RunDueTimers();
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
@@ -127,7 +120,6 @@ protected:
   CRomImage image;
   TempFolder dir;
   std::unique_ptr<CPc2PbxDownload> machine;
-  int m_lostSeen = 0;
 };
 
 } // namespace zbtest
