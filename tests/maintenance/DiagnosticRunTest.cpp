@@ -163,3 +163,20 @@ TEST_F(DiagnosticRunTest, AFrameWhileIdleChangesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DiagnosticRunTest, EveryRowOfTheShippedListRunsToItsEnd) {
+  ASSERT_NE(nullptr, Link());
+  ASSERT_EQ(1, def.LoadFile(std::string(ZB_DATA_DIR) + "/QM-ZB470NE(G)/English/Diagnostic.lst"));
+  for (const CGridRow& row : def.Rows())
+    def.FindItem(row.id, 9)->value = 1;
+  run.OnStart();
+  ASSERT_TRUE(RunUntil([&] { return view.start; }));
+  EXPECT_TRUE(view.cancel);
+  EXPECT_EQ(static_cast<size_t>(def.RowCount()), sim.DiagnosticTexts().size());
+  EXPECT_EQ(static_cast<size_t>(2 * def.RowCount()), view.log.size());
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+} // namespace

@@ -2,9 +2,13 @@
 // the exchange's answers, with the built-in English texts.
 #include "maintenance/DiagnosticText.h"
 #include "maintenance/GridDefinition.h"
+#include "shell/LngSection.h"
+#include "shell/LngTable.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -128,6 +132,60 @@ TEST(DiagnosticCommandTest, TheCaptionKeysNameTheCodes) {
     EXPECT_EQ(6u, std::string(row.captionKey).size()) << row.captionKey;
   }
   EXPECT_EQ(nullptr, FindDiagnosticRow(150));
+}
+
+} // namespace
+
+namespace {
+
+const std::string kShippedFolder = std::string(ZB_DATA_DIR) + "/QM-ZB470NE(G)/English/";
+
+TEST(ShippedDiagnosticListTest, LoadsWithCommandRowsAndEveryKeyInTheSection) {
+  CGridDefinition def;
+  ASSERT_EQ(1, def.LoadFile(kShippedFolder + "Diagnostic.lst"));
+  EXPECT_EQ(5, def.ColumnCount());
+  CLngTable table;
+  ASSERT_EQ(0, table.LoadLanguageFile(kShippedFolder + "English.LNG"));
+  const CLngSection* section = table.FindLngSection("Diagnostic");
+  ASSERT_NE(nullptr, section);
+  auto has = [&](const std::string& key) {
+    return section->GetValue(key, "\x01missing") != "\x01missing";
+  };
+  for (const CGridRow& row : def.Rows()) {
+    SCOPED_TRACE(row.id);
+    const DiagnosticRowKeys* keys = FindDiagnosticRow(row.id);
+    ASSERT_NE(nullptr, keys) << "a row id outside the 19";
+    EXPECT_TRUE(has(keys->captionKey)) << keys->captionKey;
+    std::string code;
+    ASSERT_EQ(1, def.GetItemText(row.id, 0, code));
+    EXPECT_EQ(std::string(keys->captionKey).substr(4), code);
+    ASSERT_NE(nullptr, def.FindItem(row.id, 9));
+    EXPECT_EQ(GRID_CHECK, def.FindItem(row.id, 9)->type);
+    const char* paramKeys[2] = {keys->param1Key, keys->param2Key};
+    for (int p = 0; p < 2; ++p) {
+      const CGridItem* item = def.FindItem(row.id, p + 1);
+      if (item == nullptr || paramKeys[p] == nullptr)
+        continue;
+      if (row.id == 111) {
+        EXPECT_EQ(GRID_ACTION, item->type);
+        EXPECT_TRUE(has(paramKeys[p]));
+        continue;
+      }
+      if (item->type != GRID_LIST)
+        continue; // a number item in place of a list (row 113)
+      for (size_t i = 0; i < item->choices.size(); ++i) {
+        char key[32];
+        std::snprintf(key, sizeof key, paramKeys[p], static_cast<int>(i));
+        EXPECT_TRUE(has(key)) << key;
+      }
+    }
+  }
+  const char* texts[] = {
+      "Title",       "Start",          "Cancel",        "Diagnosis",    "Command",   "Parameter",
+      "ResultOkMsg", "ResultNg0000",   "ResultNg0006",  "ResultFormat", "AnswerOk",  "AnswerNg",
+      "AnswerExist", "AnswerNotExist", "AnswerDisable", "AnswerEnable", "AnswerTone"};
+  for (const char* key : texts)
+    EXPECT_TRUE(has(key)) << key;
 }
 
 } // namespace
