@@ -302,17 +302,36 @@ TEST_F(ConnectTest, DisconnectWithoutAConnectionOnlyClearsTheRestartCode) {
   EXPECT_TRUE(frame.panes.empty());
 }
 
-TEST_F(ConnectTest, AFailedLocalVersionReadLeavesTheProgramNotConnected) {
+// The version read is the proof of a local connection: whatever ends it, the program is left
+// not connected, the link the login opened is gone (the next Local starts on a fresh one) and the
+// result tells what happened.
+TEST_F(ConnectTest, AFailedLocalVersionReadLeavesTheProgramNotConnectedWithoutALink) {
+  struct Case {
+    const char* name;
+    SimFault fault;
+    int result;
+    const char* box;
+  } cases[] = {
+      {"no reply", SIM_FAULT_SILENCE, LINK_NO_REPLY, "<31001>"},
+      {"damaged reply", SIM_FAULT_BAD_CHECKSUM, STATUS_DAMAGED, "<31009>"},
+      {"line lost (last: the line stays down)", SIM_FAULT_DROP_LINE, LINK_LOST, "<31002>"},
+  };
   Fast(100);
-  ASSERT_NE(Link(), nullptr);
-  Link()->LockMailbox(); // as the login leaves it
-  sim.SetSilent(true);
-  EXPECT_EQ(CompleteLocalConnect(true), LINK_NO_REPLY);
-  EXPECT_EQ(frame.current, CONN_NONE);
-  EXPECT_EQ(frame.panes[PANE_CONN_STATE], "<4>");
-  EXPECT_EQ(frame.localVersion, "");
-  EXPECT_EQ(Link()->LockCount(), 0);
-  EXPECT_EQ(ui.boxes, std::vector<std::string>{"<31001>"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.boxes.clear();
+    frame.panes.clear();
+    ASSERT_NE(Link(), nullptr);
+    CCommLink* link = Link();
+    link->LockMailbox(); // as the login leaves it
+    sim.SetFault(1, c.fault);
+    EXPECT_EQ(CompleteLocalConnect(true), c.result);
+    EXPECT_EQ(frame.current, CONN_NONE);
+    EXPECT_EQ(frame.panes[PANE_CONN_STATE], "<4>");
+    EXPECT_EQ(frame.localVersion, "");
+    EXPECT_EQ(CurrentCommLink(), nullptr) << "a failed connect keeps no link";
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{c.box});
+  }
 }
 
 TEST_F(ConnectTest, AnErrorAnswerToTheLocalVersionReadGivesTheExchangesMessage) {
