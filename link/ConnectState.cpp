@@ -267,8 +267,12 @@ void OnLinkLost() {
   // A locked mailbox belongs to a synchronous wait (a transfer of the system data, a connect
   // procedure) that meets the loss itself and closes the link: deleting the link under it here,
   // from the messages its progress display handles, would pull the link from under the wait.
-  if (current->LockCount() > 0)
+  // Should the link outlive the lock (the loss came after the last reply), the last unlock
+  // posts the notice again.
+  if (current->LockCount() > 0) {
+    current->DeferLineLost();
     return;
+  }
   ILinkHost& host = LinkHost();
   CPbxFrame lost = MakeLineLostFrame(host.CurrentConnKind() == CONN_DIRECT);
   lost.ParseHeader();

@@ -192,22 +192,40 @@ TEST_F(ConnectTest, ALineDroppedWhileConnectedReachesEveryListenerOnceAndEndsThe
 
 // A synchronous wait (a system data transfer) holds the mailbox and meets the loss itself: the
 // notice, handled while its progress display pumps messages, must leave the link to it.
+// The reader posts the loss once; each posted notice is handled once, as the frame does.
 TEST_F(ConnectTest, ALineLostNoticeLeavesTheLinkToTheWaitThatHoldsTheMailbox) {
   ConnectedLocally();
   Recorder r;
   Link()->LockMailbox();
+  Link()->LockMailbox(); // a transfer's lock and its item's
   sim.DropLine();
   ASSERT_TRUE(WaitFor([&] { return ui.Count(CMD_LINK_LOST) == 1; }));
   OnLinkLost();
   EXPECT_NE(CurrentCommLink(), nullptr);
   EXPECT_EQ(frame.current, CONN_LOCAL);
   EXPECT_TRUE(r.seen.empty());
-  // Once the wait let go, the notice closes the connection as usual.
   Link()->UnlockMailbox();
+  EXPECT_EQ(ui.Count(CMD_LINK_LOST), 1) << "still held";
+  // The wait let go of the link without closing it (the loss came after its last reply): the
+  // loss is posted again and then closes the connection as usual.
+  Link()->UnlockMailbox();
+  ASSERT_EQ(ui.Count(CMD_LINK_LOST), 2);
   OnLinkLost();
   EXPECT_EQ(r.seen.size(), 1u);
   EXPECT_EQ(frame.current, CONN_NONE);
   EXPECT_EQ(CurrentCommLink(), nullptr);
+  EXPECT_EQ(Count("<10007>"), 1);
+}
+
+// A wait that met the loss and closed the link itself leaves nothing to post again.
+TEST_F(ConnectTest, ALineLostNoticePutOffByAWaitThatClosedTheLinkIsNotPostedAgain) {
+  ConnectedLocally();
+  Link()->LockMailbox();
+  sim.DropLine();
+  ASSERT_TRUE(WaitFor([&] { return ui.Count(CMD_LINK_LOST) == 1; }));
+  OnLinkLost();
+  DeleteCommLink();
+  EXPECT_EQ(ui.Count(CMD_LINK_LOST), 1);
 }
 
 TEST_F(ConnectTest, LineLossStatusByConnectionKind) {
