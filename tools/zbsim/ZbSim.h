@@ -36,6 +36,7 @@ enum SimFault {
   SIM_FAULT_WRONG_LENGTH,  // the reply carries 2 data bytes more
   SIM_FAULT_DROP_LINE,     // the line drops (master closed) instead of the reply
   SIM_FAULT_DELAY,         // the reply comes param ms late
+  SIM_FAULT_DROP_AFTER,    // the reply, then the line drops param ms later
 };
 
 // The exchange's side of the text-mode login on the serial cable. With it on, the simulator
