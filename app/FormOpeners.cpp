@@ -2,8 +2,8 @@
 // sections: "AnalogCoLine" "LIMTSystem" "LIMTExtension" "LIMTProprietaryTelephone"
 #include "app/FormOpeners.h"
 
-#include "app/FrameState.h"
-#include "app/LngSection.h"
+#include "shell/FrameState.h"
+#include "shell/LngSection.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "app/MainFrame.h"
 
-#include "app/AppPaths.h"
-#include "app/ChildFrame.h"
-#include "app/MessageText.h"
+#include "shell/AppPaths.h"
+#include "screens/ChildFrame.h"
+#include "shell/MessageText.h"
 #include "app/QtUiBridge.h"
 #include "link/CommLink.h"
 #include "platform/core/Profile.h"
@@ -110,6 +110,8 @@ CMainFrame::~CMainFrame() {
     delete m_pTransferImage;
   m_pTransferImage = nullptr;
   m_progressDlg.DestroyWindow();
+  if (m_mdiArea != nullptr && FormArea() == m_mdiArea)
+    SetFormArea(nullptr);
   if (&FrameState() == this)
     SetFrameState(nullptr);
   if (&UiBridge() == this)
@@ -153,6 +155,7 @@ void CMainFrame::OnCreate() {
   m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(m_mdiArea);
+  SetFormArea(m_mdiArea, [this] { RestoreWindowMenu(); });
 
   // The four panes: the message pane stretches; the others take the width of their texts.
   QStatusBar* bar = statusBar();
@@ -323,7 +326,7 @@ bool CMainFrame::AreFormsOpen() const {
     return false;
   for (CChildFrame* f : ChildFrames()) {
     QWidget* view = f->widget();
-    if (view != nullptr && !view->inherits("CZbSysMainTree"))
+    if (view != nullptr && !IsViewOfClass(view, "CZbSysMainTree"))
       return true;
   }
   return false;
@@ -357,7 +360,7 @@ int CMainFrame::OpenView(CPC470Doc& doc, const std::string& frameClass,
   QString qcaption = zb::toQString(caption);
   for (CChildFrame* f : ChildFrames()) {
     QWidget* view = f->widget();
-    if (view != nullptr && view->inherits(viewClass.c_str()) && f->windowTitle() == qcaption) {
+    if (IsViewOfClass(view, viewClass) && f->windowTitle() == qcaption) {
       f->show();
       m_mdiArea->setActiveSubWindow(f);
       return 0;

@@ -11,12 +11,12 @@
 
 #include "app/CommandEnabling.h"
 #include "app/FontProfile.h"
-#include "app/FrameState.h"
+#include "shell/FrameState.h"
 #include "app/SysDataProgressDlg.h"
-#include "app/UiBridge.h"
-#include "link/LinkHost.h"
+#include "shell/UiBridge.h"
+#include "shell/LinkHost.h"
 #include "platform/qt/TimerSet.h"
-#include "sysdata/PC470Doc.h"
+#include "screens/model/PC470Doc.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -117,10 +117,8 @@ public:
   void PostCommand(int id) override; // any thread
   void SetStatusText(const std::string& text) override { SetStatusMessage(text); }
 
-  // --- ILinkHost: the connection state the link reads ---
+  // --- ILinkHost: what the link asks of the frame ---
   bool HasMainWindow() const override { return true; }
-  int CurrentConnKind() const override { return m_connKind; }
-  int RequestedConnKind() const override { return m_connRequested; }
   // Queues "data arrived" (110) for the SMDR monitor window, when one is registered; its
   // OnCommand(int) slot receives it on the user-interface thread.
   void PostToSmdrMonitor() override;
@@ -278,21 +276,13 @@ public:
   // The Window menu: cascade, tile one above another, tile side by side.
   void OnWindowArrange(int id);
 
-  // ILinkHost: the connection state, versions and saved login values the frame keeps.
-  void SetRequestedConnKind(int kind) override { m_connRequested = kind; }
-  void SetCurrentConnKind(int kind) override { m_connKind = kind; }
-  std::string LocalVersion() const override { return m_localVersion; }
-  void SetLocalVersion(const std::string& v) override { m_localVersion = v; }
-  std::string RemoteVersion() const override { return m_remoteVersion; }
-  void SetRemoteVersion(const std::string& v) override { m_remoteVersion = v; }
+  // ILinkHost: the restart code and the saved login values the frame keeps.
   int RestartCode() const override { return m_restartCode; }
   void SetRestartCode(int code) override { m_restartCode = static_cast<uint8_t>(code); }
-  bool IsInteractive() const override { return m_bInteractive != 0; }
   std::string SavedLocalPassword() const override { return m_lclPwd; }
   void SetSavedLocalPassword(const std::string& password) override { m_lclPwd = password; }
   bool PasswordSave() const override { return m_bPasswordSave != 0; }
   void SetPasswordSave(bool save) override { m_bPasswordSave = save ? 1 : 0; }
-  const CLngSection* FindSection(const std::string& name) override { return FindLngSection(name); }
 
 private:
   // Registers the handlers of the menus, the form openers and the connect commands.

@@ -1,8 +1,8 @@
 // The Connect commands of the main frame that run here: the local login and Disconnect.
 // messages: 10006 10021
 #include "app/MainFrame.h"
-#include "app/MessageText.h"
-#include "link/ConnectDlg.h"
+#include "shell/MessageText.h"
+#include "link/ui/ConnectDlg.h"
 #include "link/ConnectState.h"
 
 void CMainFrame::OnConnectLocal() {

@@ -3,11 +3,11 @@
 
 #include "app/MainFrame.h"
 
-#include "app/AppPaths.h"
-#include "app/ChildFrame.h"
-#include "app/MessageText.h"
+#include "shell/AppPaths.h"
+#include "screens/ChildFrame.h"
+#include "shell/MessageText.h"
 #include "app/ProgrammingApp.h"
-#include "app/TextFile.h"
+#include "shell/TextFile.h"
 #include "platform/core/Trace.h"
 #include "platform/qt/TextEdge.h"
 #include "sysdata/SysDataFile.h"

@@ -1,5 +1,5 @@
 // The form openers of the main frame and the registration of the shell's command handlers.
-#include "app/ChildFrame.h"
+#include "screens/ChildFrame.h"
 #include "app/CommandIds.h"
 #include "app/FormOpeners.h"
 #include "app/MainFrame.h"

@@ -4,7 +4,7 @@
 
 #include "app/MainFrame.h"
 
-#include "app/MessageText.h"
+#include "shell/MessageText.h"
 #include "link/ItemTransfer.h"
 #include "link/LinkTypes.h"
 #include "platform/core/Trace.h"

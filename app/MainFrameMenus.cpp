@@ -2,7 +2,7 @@
 // Window commands of the main frame.
 // sections: "MainMenu" "PopupConnect" "PopupSoftwareUpdate" "ISDNCo" "ISDNExt" "ExtJack"
 // sections: "HuntingGroup" "System" "ARS" "TRS" "LCR" "AnalogCo"
-#include "app/ChildFrame.h"
+#include "screens/ChildFrame.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/ProgrammingApp.h"
@@ -324,7 +324,7 @@ void CMainFrame::RestoreWindowMenu() {
 
 CChildFrame* CMainFrame::SysMainTreeFrame() const {
   for (CChildFrame* f : ChildFrames())
-    if (f->widget() != nullptr && f->widget()->inherits("CZbSysMainTree"))
+    if (IsViewOfClass(f->widget(), "CZbSysMainTree"))
       return f;
   return nullptr;
 }

@@ -5,9 +5,9 @@
 
 #include "app/MainFrame.h"
 
-#include "app/AppPaths.h"
-#include "app/MessageText.h"
-#include "app/TextFile.h"
+#include "shell/AppPaths.h"
+#include "shell/MessageText.h"
+#include "shell/TextFile.h"
 #include "app/TransferPlan.h"
 #include "link/CommLink.h"
 #include "link/ConnectState.h"

@@ -2,8 +2,8 @@
 
 #include "app/AccessLevel.h"
 #include "app/MainFrame.h"
-#include "app/MessageText.h"
-#include "app/UiBridge.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
 #include "platform/core/Profile.h"
 #include "platform/qt/TextEdge.h"
 

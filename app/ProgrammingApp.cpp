@@ -1,6 +1,6 @@
 #include "app/ProgrammingApp.h"
 
-#include "app/FrameState.h"
+#include "shell/FrameState.h"
 #include "app/MainFrame.h"
 #include "app/ModelLanguageDlg.h"
 #include "app/PasswordDlg.h"
@@ -13,7 +13,7 @@
 #include <clocale>
 
 #include "platform/qt/TextEdge.h"
-#include "screens/LoadProgress.h"
+#include "shell/LoadProgress.h"
 // The progress dialog as the window the screen description loader drives.
 class CScreenLoadProgress : public IProgressWindow {
 public:

@@ -8,7 +8,7 @@
 // main frame's LoadMenus/CreateToolBar/BuildMainMenu/ApplyMenuTexts/ApplyToolBarTexts, which
 // InitInstance already calls in order; other steps go into InitInstance at their place.
 
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "app/InstanceLock.h"
 #include "app/QtUiBridge.h"
 #include "app/RecentFiles.h"

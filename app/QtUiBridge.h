@@ -2,7 +2,7 @@
 // Message boxes of the program: the icon the caller names, the buttons as MsgButtons, the
 // result as MsgResult. Texts are bytes in the folder's code page.
 
-#include "app/UiBridge.h"
+#include "shell/UiBridge.h"
 
 class QWidget;
 

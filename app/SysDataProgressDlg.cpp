@@ -1,6 +1,6 @@
 #include "app/SysDataProgressDlg.h"
 
-#include "app/FrameState.h"
+#include "shell/FrameState.h"
 #include "platform/qt/TextEdge.h"
 
 #include <QAbstractButton>

@@ -6,7 +6,7 @@
 // reads with CheckCancelButton; Enter does nothing.
 
 #include "platform/qt/DialogTemplate.h"
-#include "link/ProgressStep.h"
+#include "shell/ProgressStep.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -3,11 +3,11 @@
 // sections: "LIMTSystem" "LIMTExtension" "LIMTProprietaryTelephone"
 #include "app/SysMainTree.h"
 
-#include "app/AppPaths.h"
-#include "app/ChildFrame.h"
+#include "shell/AppPaths.h"
+#include "screens/ChildFrame.h"
 #include "app/CommandIds.h"
-#include "app/FrameState.h"
-#include "app/UiBridge.h"
+#include "shell/FrameState.h"
+#include "shell/UiBridge.h"
 #include "platform/qt/TextEdge.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 // Load and save of a system data file (aim: well under a millisecond each).
 
-#include "app/UiBridge.h"
+#include "shell/UiBridge.h"
 #include "sysdata/SysData.h"
 #include "sysdata/SysDataFile.h"
 

@@ -5,7 +5,8 @@
 // counters give the requests per second and the time the link adds per request.
 
 #include "link/CommLink.h"
-#include "link/LinkHost.h"
+#include "shell/LinkHost.h"
+#include "platform/core/Profile.h"
 #include "sysdata/SysData.h"
 #include "tools/zbsim/ZbSim.h"
 
@@ -29,7 +30,7 @@ struct Session {
     sim.SetLineRate(rate);
     if (sim.Start() != 0)
       return;
-    LinkHost().WriteProfileString("CommDevices", "COM1", sim.DevicePath());
+    zb::profile().writeString("CommDevices", "COM1", sim.DevicePath());
     SaveCommParam(0, 115200, 8, 0, 0, 0);
     ok = GetCommLink(LINK_SERIAL, -1) != nullptr;
   }

@@ -5,12 +5,12 @@
 // wire in both directions at 10 bits a byte over the line rate plus the 10 ms timer steps (250
 // expiries: ids 1 to 249 and the end). Aim: within 5 % of 1.
 
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "app/MainFrame.h"
-#include "app/UiBridge.h"
+#include "shell/UiBridge.h"
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
-#include "link/LinkHost.h"
+#include "shell/LinkHost.h"
 #include "platform/core/Profile.h"
 #include "tests/ui/FrameLinkHost.h"
 #include "tools/zbsim/ZbSim.h"

@@ -1,8 +1,8 @@
 // Loading the screen description: a generated test.dat of about 1, 2.5 and 5 MB, read with and
 // without a progress window (aim: 5 MB well under a second, time linear in the size).
 
-#include "screens/LoadProgress.h"
-#include "screens/ScreenDefs.h"
+#include "shell/LoadProgress.h"
+#include "screens/model/ScreenDefs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 
 #include "fieldmap/FieldMapper.h"
 
-#include "app/MessageText.h"
-#include "app/UiBridge.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
 #include "fieldmap/KeyDispatch.h"
 
 #include <climits>

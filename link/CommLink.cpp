@@ -2,7 +2,8 @@
 
 #include "link/Commcode.h"
 #include "link/IsdnChannel.h"
-#include "link/LinkHost.h"
+#include "shell/LinkHost.h"
+#include "platform/core/Profile.h"
 #include "link/PbxPacket.h"
 #include "platform/core/Trace.h"
 
@@ -31,14 +32,26 @@ bool g_xon = false;
 
 const char kSection[] = "CommParam";
 
+// A saved line setting; an empty or unreadable value counts as missing.
+int ProfileInt(const char* section, const char* key, int def) {
+  std::string v = zb::profile().getString(section, key, std::string());
+  if (v.empty())
+    return def;
+  try {
+    return std::stoi(v);
+  } catch (...) {
+    return def;
+  }
+}
+
 void WriteSaved() {
   ILinkHost& h = LinkHost();
-  h.WriteProfileInt(kSection, "port", g_saved.port);
-  h.WriteProfileInt(kSection, "speed", g_saved.speed);
-  h.WriteProfileInt(kSection, "dbits", g_saved.dbits);
-  h.WriteProfileInt(kSection, "sbits", g_saved.sbits);
-  h.WriteProfileInt(kSection, "parity", g_saved.parity);
-  h.WriteProfileInt(kSection, "crcode", g_saved.crcode);
+  zb::profile().writeInt(kSection, "port", g_saved.port);
+  zb::profile().writeInt(kSection, "speed", g_saved.speed);
+  zb::profile().writeInt(kSection, "dbits", g_saved.dbits);
+  zb::profile().writeInt(kSection, "sbits", g_saved.sbits);
+  zb::profile().writeInt(kSection, "parity", g_saved.parity);
+  zb::profile().writeInt(kSection, "crcode", g_saved.crcode);
 }
 
 // A stored speed below 10 bit/s has no time-outs and no meaning: the default speed is used.
@@ -68,15 +81,15 @@ CommTimeouts CCommLink::TimeoutsFor(int speed) {
 
 CCommLink::CCommLink(int kind, int handle) {
   ILinkHost& h = LinkHost();
-  if (h.GetProfileInt(kSection, "port", 100) == 100) {
+  if (ProfileInt(kSection, "port", 100) == 100) {
     WriteSaved();
   } else {
-    g_saved.port = h.GetProfileInt(kSection, "port", 100);
-    g_saved.speed = h.GetProfileInt(kSection, "speed", 100);
-    g_saved.dbits = h.GetProfileInt(kSection, "dbits", 100);
-    g_saved.sbits = h.GetProfileInt(kSection, "sbits", 100);
-    g_saved.parity = h.GetProfileInt(kSection, "parity", 100);
-    g_saved.crcode = h.GetProfileInt(kSection, "crcode", 100);
+    g_saved.port = ProfileInt(kSection, "port", 100);
+    g_saved.speed = ProfileInt(kSection, "speed", 100);
+    g_saved.dbits = ProfileInt(kSection, "dbits", 100);
+    g_saved.sbits = ProfileInt(kSection, "sbits", 100);
+    g_saved.parity = ProfileInt(kSection, "parity", 100);
+    g_saved.crcode = ProfileInt(kSection, "crcode", 100);
     g_active = g_saved;
   }
   // The mailbox is an object of the link; it starts zeroed.
@@ -282,7 +295,7 @@ std::string CommDevicePath(int port) {
   std::snprintf(name, sizeof name, "COM%d", port + 1);
   char def[32];
   std::snprintf(def, sizeof def, "/dev/ttyS%d", port);
-  return LinkHost().GetProfileString("CommDevices", name, def);
+  return zb::profile().getString("CommDevices", name, def);
 }
 
 bool CommXonFlag() {

@@ -1,10 +1,10 @@
 #include "link/Commcode.h"
 
-#include "app/UiBridge.h"
+#include "shell/UiBridge.h"
 #include "link/CommLink.h"
 #include "link/CommMailbox.h"
 #include "link/IsdnChannel.h"
-#include "link/LinkHost.h"
+#include "shell/LinkHost.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "platform/core/Clock.h"

@@ -1,9 +1,11 @@
 // messages: 10005 10007 10091 10092
 #include "link/ConnectState.h"
 
-#include "app/UiBridge.h"
+#include "shell/UiBridge.h"
 #include "link/CommLink.h"
-#include "link/LinkHost.h"
+#include "shell/LinkHost.h"
+#include "shell/FrameState.h"
+#include "shell/MessageText.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxListener.h"
@@ -19,13 +21,13 @@ constexpr size_t kVersionChars = 16;
 
 void Inform(int messageId) {
   ILinkHost& host = LinkHost();
-  UiBridge().MessageBox(host.MessageText(messageId), MsgIcon::Information, MB_OK_ONLY);
+  UiBridge().MessageBox(GetMessageText(messageId), MsgIcon::Information, MB_OK_ONLY);
 }
 
 void SetKinds(int kind) {
   ILinkHost& host = LinkHost();
-  host.SetRequestedConnKind(kind);
-  host.SetCurrentConnKind(kind);
+  FrameState().m_connRequested = kind;
+  FrameState().m_connKind = kind;
 }
 
 void SendRequest(uint8_t command, uint8_t address, const uint8_t* param) {
@@ -76,10 +78,10 @@ std::string ReadErrorText(const CPbxFrame& reply, int result) {
 
 int CompleteCalledConnect(int kind, uint8_t address) {
   ILinkHost& host = LinkHost();
-  host.SetCurrentConnKind(kind);
-  host.SetPaneText(PANE_CONN_STATE, host.ConnStateText(kind));
+  FrameState().m_connKind = kind;
+  host.SetPaneText(PANE_CONN_STATE, ConnStateText(kind));
   // The version of an earlier connection must not stand for this exchange's.
-  host.SetRemoteVersion(std::string());
+  FrameState().m_remoteVersion = std::string();
   host.SetPaneText(PANE_VERSION, std::string());
   CPbxFrame reply;
   std::string version;
@@ -90,7 +92,7 @@ int CompleteCalledConnect(int kind, uint8_t address) {
     link->UnlockMailbox();
   }
   if (result == LINK_OK) {
-    host.SetRemoteVersion(version);
+    FrameState().m_remoteVersion = version;
     host.SetPaneText(PANE_VERSION, version);
   } else {
     ZB_TRACE("version read after connecting failed: %d", result);
@@ -109,12 +111,12 @@ int CompleteCalledConnect(int kind, uint8_t address) {
 void CloseConnection(bool killClock) {
   ILinkHost& host = LinkHost();
   SetKinds(CONN_NONE);
-  host.SetLocalVersion(std::string());
+  FrameState().m_localVersion = std::string();
   host.SetPaneText(PANE_VERSION, std::string());
   DeleteCommLink();
   if (killClock)
     host.KillFrameTimer(FRAME_TIMER_CLOCK);
-  host.SetPaneText(PANE_CONN_STATE, host.ConnStateText(CONN_NONE));
+  host.SetPaneText(PANE_CONN_STATE, ConnStateText(CONN_NONE));
   host.SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);
   host.SetPaneText(PANE_MESSAGE, std::string());
   Inform(10007);
@@ -129,9 +131,9 @@ void SendRestart(uint8_t code, uint8_t address) {
 void FallBackToLocal() {
   ILinkHost& host = LinkHost();
   SetKinds(CONN_LOCAL);
-  host.SetRemoteVersion(std::string());
-  host.SetPaneText(PANE_VERSION, host.LocalVersion());
-  host.SetPaneText(PANE_CONN_STATE, host.ConnStateText(CONN_LOCAL));
+  FrameState().m_remoteVersion = std::string();
+  host.SetPaneText(PANE_VERSION, FrameState().m_localVersion);
+  host.SetPaneText(PANE_CONN_STATE, ConnStateText(CONN_LOCAL));
   host.KillFrameTimer(FRAME_TIMER_CLOCK);
   host.SetRestartCode(0);
   Inform(10007);
@@ -143,10 +145,10 @@ void FallBackToLocal() {
 
 int CompleteLocalConnect(bool show) {
   ILinkHost& host = LinkHost();
-  host.SetCurrentConnKind(CONN_LOCAL);
-  host.SetPaneText(PANE_CONN_STATE, host.ConnStateText(CONN_LOCAL));
+  FrameState().m_connKind = CONN_LOCAL;
+  host.SetPaneText(PANE_CONN_STATE, ConnStateText(CONN_LOCAL));
   host.SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);
-  host.SetLocalVersion(std::string());
+  FrameState().m_localVersion = std::string();
   CPbxFrame reply;
   std::string version;
   int result = LINK_LOST;
@@ -155,7 +157,7 @@ int CompleteLocalConnect(bool show) {
     link->UnlockMailbox(); // the lock the login left
   }
   if (result == LINK_OK) {
-    host.SetLocalVersion(version);
+    FrameState().m_localVersion = version;
     host.SetPaneText(PANE_VERSION, version);
     host.RecalcLayout();
     if (show)
@@ -181,7 +183,7 @@ int CompleteDirectConnect() {
 
 void SetNotConnected() {
   ILinkHost& host = LinkHost();
-  host.SetPaneText(PANE_CONN_STATE, host.ConnStateText(CONN_NONE));
+  host.SetPaneText(PANE_CONN_STATE, ConnStateText(CONN_NONE));
   host.SetPaneText(PANE_VERSION, std::string());
   SetKinds(CONN_NONE);
   host.SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);
@@ -190,10 +192,10 @@ void SetNotConnected() {
 
 void Disconnect() {
   ILinkHost& host = LinkHost();
-  if (host.IsInteractive())
+  if ((FrameState().m_bInteractive != 0))
     host.EndInteractiveMode();
   uint8_t code = static_cast<uint8_t>(host.RestartCode());
-  switch (host.CurrentConnKind()) {
+  switch (FrameState().m_connKind) {
   case CONN_LOCAL:
     if (code) {
       // The exchange restarts and the line drops; the line-lost notice closes the connection.
@@ -274,12 +276,12 @@ void OnLinkLost() {
     return;
   }
   ILinkHost& host = LinkHost();
-  CPbxFrame lost = MakeLineLostFrame(host.CurrentConnKind() == CONN_DIRECT);
+  CPbxFrame lost = MakeLineLostFrame(FrameState().m_connKind == CONN_DIRECT);
   lost.ParseHeader();
   GetListenerList().Dispatch(lost);
-  if (host.CurrentConnKind() == CONN_NONE)
+  if (FrameState().m_connKind == CONN_NONE)
     return;
-  if (host.IsInteractive())
+  if ((FrameState().m_bInteractive != 0))
     host.EndInteractiveMode();
   if (CCommLink* link = CurrentCommLink())
     link->ClearDtr();
@@ -296,13 +298,13 @@ void OnLinkClosed() {
 
 int ConnectedVersion(std::string& version) {
   ILinkHost& host = LinkHost();
-  switch (host.CurrentConnKind()) {
+  switch (FrameState().m_connKind) {
   case CONN_LOCAL:
-    version = host.LocalVersion();
+    version = FrameState().m_localVersion;
     break;
   case CONN_REMOTE:
   case CONN_DIRECT:
-    version = host.RemoteVersion();
+    version = FrameState().m_remoteVersion;
     break;
   default:
     version.clear();
@@ -310,6 +312,6 @@ int ConnectedVersion(std::string& version) {
   }
   if (version.size() == kVersionChars)
     return 0;
-  UiBridge().MessageBox(host.MessageText(10092), MsgIcon::Exclamation, MB_OK_ONLY);
+  UiBridge().MessageBox(GetMessageText(10092), MsgIcon::Exclamation, MB_OK_ONLY);
   return 1;
 }

@@ -1,11 +1,12 @@
 #include "link/ItemTransfer.h"
 
 #include "link/CommLink.h"
-#include "link/LinkHost.h"
+#include "shell/LinkHost.h"
+#include "shell/MessageText.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
-#include "link/ProgressStep.h"
+#include "shell/ProgressStep.h"
 #include "sysdata/SysItemInfo.h"
 
 #include <algorithm>
@@ -142,5 +143,5 @@ std::string ItemTransferErrorText(int result) {
     return CPbxFrame().GetErrorText(result);
   if (result == LINK_ERROR_ANSWER)
     return g_lastErrorAnswer.GetErrorText(0);
-  return LinkHost().MessageText(31009);
+  return GetMessageText(31009);
 }

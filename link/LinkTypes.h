@@ -2,13 +2,13 @@
 // Constants of the exchange link: link kinds, connection kinds, request addresses, link results,
 // reply kinds and the command numbers of the protocol.
 
+#include "shell/ConnKinds.h"
+
 #include <cstdint>
 
 // Link kinds of CCommLink.
 enum { LINK_UNUSABLE = 0, LINK_SERIAL = 1, LINK_MODEM = 2, LINK_ISDN = 3 };
 
-// Connection kinds of the main frame.
-enum { CONN_LOCAL = 0, CONN_REMOTE = 1, CONN_DIRECT = 2, CONN_NONE = 3 };
 
 // Address byte of a request.
 enum : uint8_t { ADDR_LOCAL = 0, ADDR_REMOTE = 2, ADDR_DIRECT = 4 };

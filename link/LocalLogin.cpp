@@ -1,9 +1,10 @@
 // messages: 8 10001 10050 10099 30501 30502
 #include "link/LocalLogin.h"
 
-#include "app/UiBridge.h"
+#include "shell/UiBridge.h"
 #include "link/CommLink.h"
-#include "link/LinkHost.h"
+#include "shell/LinkHost.h"
+#include "shell/MessageText.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "platform/core/CodePage.h"
@@ -30,7 +31,7 @@ CCommLink* Link() {
 }
 
 void Show(int messageId, MsgIcon icon) {
-  UiBridge().MessageBox(LinkHost().MessageText(messageId), icon, MB_OK_ONLY);
+  UiBridge().MessageBox(GetMessageText(messageId), icon, MB_OK_ONLY);
 }
 
 } // namespace
@@ -70,7 +71,7 @@ bool CLocalLogin::OnOK(const std::string& password, bool savePassword) {
       m_view->FocusPassword();
     return false;
   }
-  host.SetBlinkText(host.MessageText(8));
+  host.SetBlinkText(GetMessageText(8));
   host.SetFrameTimer(FRAME_TIMER_BLINK, 0);
   int port, speed, dbits, sbits, parity, crcode;
   GetCommParam(port, speed, dbits, sbits, parity, crcode);

@@ -2,8 +2,9 @@
 // messages: 30502 31001-31005 31007-31019
 #include "link/PbxFrame.h"
 
-#include "app/UiBridge.h"
-#include "link/LinkHost.h"
+#include "shell/UiBridge.h"
+#include "shell/LinkHost.h"
+#include "shell/MessageText.h"
 #include "link/LinkTypes.h"
 
 void CPbxFrame::PutByte(uint8_t v) {
@@ -132,14 +133,14 @@ int CPbxFrame::StatusMessage(uint8_t status) {
 std::string CPbxFrame::GetErrorText(int code) const {
   ILinkHost& host = LinkHost();
   if (code == LINK_NO_REPLY)
-    return host.MessageText(31001);
+    return GetMessageText(31001);
   if (code == LINK_LOST)
-    return host.MessageText(31002);
+    return GetMessageText(31002);
   std::string text;
   if (m_kind == KIND_ERROR)
-    text = host.MessageText(31017) + ": ";
+    text = GetMessageText(31017) + ": ";
   if (int id = StatusMessage(m_status))
-    text += host.MessageText(id);
+    text += GetMessageText(id);
   return text;
 }
 

@@ -1,12 +1,13 @@
 #include "link/PbxPacket.h"
 
-#include "link/LinkHost.h"
+#include "shell/LinkHost.h"
+#include "shell/FrameState.h"
 #include "link/LinkTypes.h"
 
 CPbxPacket::CPbxPacket(uint8_t command, uint8_t address) : m_address(address), m_command(command) {
   ILinkHost& host = LinkHost();
   if (host.HasMainWindow() &&
-      (host.CurrentConnKind() == CONN_DIRECT || host.RequestedConnKind() == CONN_DIRECT))
+      (FrameState().m_connKind == CONN_DIRECT || FrameState().m_connRequested == CONN_DIRECT))
     m_address = ADDR_DIRECT;
 }
 

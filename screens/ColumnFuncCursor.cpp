@@ -3,9 +3,9 @@
 
 #include "screens/ColumnFuncGrid.h"
 
-#include "app/UiBridge.h"
-#include "screens/ScreenDefs.h"
-#include "screens/ScreenDocument.h"
+#include "shell/UiBridge.h"
+#include "screens/model/ScreenDefs.h"
+#include "screens/model/ScreenDocument.h"
 #include "screens/SysDataGrid.h"
 
 #include <QGuiApplication>

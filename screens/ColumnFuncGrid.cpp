@@ -3,10 +3,10 @@
 
 #include "screens/ColumnFuncGrid.h"
 
-#include "app/MessageText.h"
+#include "shell/MessageText.h"
 #include "platform/qt/TextEdge.h"
-#include "screens/ScreenDefs.h"
-#include "screens/ScreenDocument.h"
+#include "screens/model/ScreenDefs.h"
+#include "screens/model/ScreenDocument.h"
 #include "screens/SysDataGrid.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 //
 // Rectangles are in the grid window's client coordinates, pixels, right and bottom exclusive.
 
-#include "screens/ColumnFunc.h"
+#include "screens/model/ColumnFunc.h"
 
 #include <QPoint>
 

@@ -1,10 +1,10 @@
 #include "screens/FuncFormat.h"
 
-#include "app/MessageText.h"
-#include "app/UiBridge.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
 #include "platform/qt/TextEdge.h"
-#include "screens/ScreenDefs.h"
-#include "screens/ScreenDocument.h"
+#include "screens/model/ScreenDefs.h"
+#include "screens/model/ScreenDocument.h"
 #include "screens/SysDataGrid.h"
 
 #include <QApplication>

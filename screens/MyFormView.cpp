@@ -1,10 +1,10 @@
 #include "screens/MyFormView.h"
 
-#include "app/ChildFrame.h"
-#include "app/FrameState.h"
-#include "app/MessageText.h"
-#include "app/UiBridge.h"
-#include "sysdata/PC470Doc.h"
+#include "screens/ChildFrame.h"
+#include "shell/FrameState.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
+#include "screens/model/PC470Doc.h"
 
 CMyFormView::CMyFormView(CPC470Doc* doc, QWidget* parent) : QWidget(parent), m_pDoc(doc) {}
 

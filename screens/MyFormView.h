@@ -13,7 +13,7 @@
 // form keeps its change list.
 
 #include "platform/qt/DialogTemplate.h"
-#include "screens/ScreenTransfer.h"
+#include "screens/model/ScreenTransfer.h"
 
 #include <QWidget>
 #include <functional>

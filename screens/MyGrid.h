@@ -8,7 +8,7 @@
 // the control only while AllowUserResizing is exactly 1, and the focus goes on to the partner.
 // Subclasses take the mouse through the virtual handlers below.
 
-#include "screens/ColumnFunc.h"
+#include "screens/model/ColumnFunc.h"
 #include "screens/ZevGrid.h"
 
 #include <QFont>

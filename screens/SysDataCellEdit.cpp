@@ -4,14 +4,14 @@
 
 #include "screens/SysDataCellEdit.h"
 
-#include "app/UiBridge.h"
+#include "shell/UiBridge.h"
 #include "fieldmap/PbxCharset.h"
 #include "platform/qt/TextEdge.h"
 #include "screens/ColumnFuncGrid.h"
-#include "screens/ItemRoutes.h"
+#include "screens/model/ItemRoutes.h"
 #include "screens/MyGrid.h"
-#include "screens/ScreenDefs.h"
-#include "screens/ScreenDocument.h"
+#include "screens/model/ScreenDefs.h"
+#include "screens/model/ScreenDocument.h"
 #include "screens/SysDataGrid.h"
 
 #include <QApplication>

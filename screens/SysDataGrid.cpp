@@ -1,11 +1,11 @@
 #include "screens/SysDataGrid.h"
 
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "platform/qt/TextEdge.h"
 #include "screens/ColumnFuncGrid.h"
 #include "screens/GridPictures.h"
-#include "screens/ScreenDefs.h"
-#include "screens/ScreenDocument.h"
+#include "screens/model/ScreenDefs.h"
+#include "screens/model/ScreenDocument.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -4,12 +4,12 @@
 // row through the column's screen item), never as cell texts; the grid is rebuilt from the
 // image afterwards.
 
-#include "app/ChildFrame.h"
-#include "app/MessageText.h"
-#include "app/UiBridge.h"
+#include "screens/ChildFrame.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
 #include "screens/ColumnFuncGrid.h"
-#include "screens/ScreenDefs.h"
-#include "screens/ScreenDocument.h"
+#include "screens/model/ScreenDefs.h"
+#include "screens/model/ScreenDocument.h"
 #include "screens/SysDataGrid.h"
 
 #include <algorithm>

@@ -4,15 +4,15 @@
 
 #include "screens/SysDataGrid.h"
 
-#include "app/ChildFrame.h"
-#include "app/MessageText.h"
-#include "app/UiBridge.h"
+#include "screens/ChildFrame.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
 #include "platform/core/Profile.h"
 #include "platform/qt/TextEdge.h"
 #include "screens/ColumnFuncGrid.h"
 #include "screens/FuncFormat.h"
-#include "screens/ScreenDefs.h"
-#include "screens/ScreenDocument.h"
+#include "screens/model/ScreenDefs.h"
+#include "screens/model/ScreenDocument.h"
 
 #include <QApplication>
 #include <QSignalBlocker>

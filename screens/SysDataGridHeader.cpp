@@ -4,7 +4,7 @@
 #include "screens/SysDataGrid.h"
 
 #include "platform/core/Profile.h"
-#include "screens/ScreenDocument.h"
+#include "screens/model/ScreenDocument.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,10 +5,10 @@
 
 #include "screens/SysDataGrid.h"
 
-#include "app/UiBridge.h"
+#include "shell/UiBridge.h"
 #include "platform/qt/TextEdge.h"
 #include "screens/ColumnFuncGrid.h"
-#include "screens/ScreenItem.h"
+#include "screens/model/ScreenItem.h"
 
 #include <QApplication>
 #include <QKeyEvent>

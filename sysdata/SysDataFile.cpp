@@ -1,9 +1,9 @@
 #include "sysdata/SysDataFile.h"
 
-#include "app/AppPaths.h"
-#include "app/MessageText.h"
-#include "app/TextFile.h"
-#include "app/UiBridge.h"
+#include "shell/AppPaths.h"
+#include "shell/MessageText.h"
+#include "shell/TextFile.h"
+#include "shell/UiBridge.h"
 #include "platform/core/Trace.h"
 #include "sysdata/ByteOrder.h"
 #include "sysdata/SysData.h"

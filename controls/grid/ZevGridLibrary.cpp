@@ -2,6 +2,7 @@
 
 #include "controls/grid/ZevGridCtrl.h"
 
+#include "platform/component/ControlLibrary.h"
 #include "platform/component/ComponentRegistry.h"
 
 #include <QWidget>
@@ -30,17 +31,6 @@ const zb::LibraryRegistration& Registration() {
   return reg;
 }
 
-class CZevGridFactory final : public zb::IClassFactory {
-public:
-  const zb::ClassInfo& Info() const override { return CZevGridCtrl::ClassInformation(); }
-  int32_t CreateInstance(void* parentWindow, zb::IComponent** out) override {
-    if (!out)
-      return zb::E_POINTER;
-    *out = new CZevGridCtrl(static_cast<QWidget*>(parentWindow));
-    return zb::S_OK;
-  }
-};
-
 std::string libraryPath() {
   static const char anchor = 0;
   return zb::ModulePathOf(&anchor);
@@ -60,15 +50,8 @@ __attribute__((visibility("default"))) int32_t DllUnregisterServer() {
 
 __attribute__((visibility("default"))) int32_t DllGetClassObject(const char* classId,
                                                                  zb::IClassFactory** out) {
-  if (!out)
-    return zb::E_POINTER;
-  *out = nullptr;
-  static CZevGridFactory factory;
-  if (classId && zb::NormalizeClassId(classId) == CZevGridCtrl::ClassInformation().classId) {
-    *out = &factory;
-    return zb::S_OK;
-  }
-  return zb::CLASS_E_CLASSNOTAVAILABLE;
+  static zb::ControlClassFactory<CZevGridCtrl> factory;
+  return zb::GetControlClassObject(factory, classId, out);
 }
 
 // Windows of the control may outlive any one host; the library stays loaded.

@@ -1,7 +1,6 @@
 #include "forms/system/SettingForm.h"
 
-#include "app/ChildFrame.h"
-#include "app/MainFrame.h"
+#include "screens/ChildFrame.h"
 #include "fieldmap/FieldMapper.h"
 #include "platform/core/Profile.h"
 #include "platform/qt/TextEdge.h"
@@ -216,10 +215,9 @@ bool CSettingForm::EndCellEdit() {
 }
 
 IDocView* CSettingForm::ActiveView() {
-  if (CMainFrame* main = MainFrame())
-    if (CChildFrame* f = main->ActiveChildFrame())
-      if (auto* v = dynamic_cast<IDocView*>(f->widget()))
-        return v;
+  if (CChildFrame* f = ActiveChildFrame())
+    if (auto* v = dynamic_cast<IDocView*>(f->widget()))
+      return v;
   return this;
 }
 

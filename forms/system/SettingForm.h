@@ -11,7 +11,7 @@
 #include "forms/system/SettingFormDef.h"
 #include "screens/MyFormView.h"
 #include "screens/SysDataGrid.h"
-#include "sysdata/PC470Doc.h"
+#include "screens/model/PC470Doc.h"
 
 #include <QPointer>
 #include <functional>

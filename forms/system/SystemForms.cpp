@@ -1,31 +1,13 @@
 #include "forms/system/SystemForms.h"
 
-#include "app/ChildFrame.h"
+#include "screens/ChildFrame.h"
 
-namespace {
+#include <functional>
+#include <map>
+#include <string>
 
-const SettingFormDef& DefOf(const char* viewClass) {
-  return *FindSystemFormDef(viewClass);
-}
-
-} // namespace
-
-CViewSysMiscell::CViewSysMiscell(CPC470Doc* doc) : CSettingForm(DefOf("CViewSysMiscell"), doc) {}
-CViewSysEmergDial::CViewSysEmergDial(CPC470Doc* doc)
-    : CSettingForm(DefOf("CViewSysEmergDial"), doc) {}
-CViewSysQuickDial::CViewSysQuickDial(CPC470Doc* doc)
-    : CSettingForm(DefOf("CViewSysQuickDial"), doc) {}
-CViewSysAbsMsg::CViewSysAbsMsg(CPC470Doc* doc) : CSettingForm(DefOf("CViewSysAbsMsg"), doc) {}
-CViewSysClsSvc::CViewSysClsSvc(CPC470Doc* doc) : CSettingForm(DefOf("CViewSysClsSvc"), doc) {}
-CViewSysChargeSet::CViewSysChargeSet(CPC470Doc* doc)
-    : CSettingForm(DefOf("CViewSysChargeSet"), doc) {}
-CViewSysActCode::CViewSysActCode(CPC470Doc* doc) : CSettingForm(DefOf("CViewSysActCode"), doc) {}
-CViewSysDayNight::CViewSysDayNight(CPC470Doc* doc) : CSettingForm(DefOf("CViewSysDayNight"), doc) {}
-CViewSysTimers::CViewSysTimers(CPC470Doc* doc) : CSettingForm(DefOf("CViewSysTimers"), doc) {}
-CViewSysFlexNum::CViewSysFlexNum(CPC470Doc* doc) : CSettingForm(DefOf("CViewSysFlexNum"), doc) {}
-CViewSysUCDTimTbl::CViewSysUCDTimTbl(CPC470Doc* doc)
-    : CSettingForm(DefOf("CViewSysUCDTimTbl"), doc) {}
-CViewSysAddFunc::CViewSysAddFunc(CPC470Doc* doc) : CSettingForm(DefOf("CViewSysAddFunc"), doc) {}
+CViewSysFlexNum::CViewSysFlexNum(CPC470Doc* doc)
+    : CSettingForm(*FindSystemFormDef("CViewSysFlexNum"), doc) {}
 
 void CViewSysFlexNum::OnDiscarded() {
   // Sent once the committed numbers are back in the working image, so that no other form
@@ -34,27 +16,19 @@ void CViewSysFlexNum::OnDiscarded() {
     doc->UpdateAllViews(this, Def().screenId);
 }
 
-namespace {
-
-// Registers view class T under its own class name.
-template <class T> void AddViewClass() {
-  RegisterViewClass(T::staticMetaObject.className(),
-                    [](CPC470Doc* doc) -> QWidget* { return new T(doc); });
-}
-
-} // namespace
-
 void RegisterSystemForms() {
-  AddViewClass<CViewSysMiscell>();
-  AddViewClass<CViewSysEmergDial>();
-  AddViewClass<CViewSysQuickDial>();
-  AddViewClass<CViewSysAbsMsg>();
-  AddViewClass<CViewSysClsSvc>();
-  AddViewClass<CViewSysChargeSet>();
-  AddViewClass<CViewSysActCode>();
-  AddViewClass<CViewSysDayNight>();
-  AddViewClass<CViewSysTimers>();
-  AddViewClass<CViewSysFlexNum>();
-  AddViewClass<CViewSysUCDTimTbl>();
-  AddViewClass<CViewSysAddFunc>();
+  // The rows whose form has a class of its own; every other row is the common setting form.
+  static const std::map<std::string, ViewFactory> kOwnClasses = {
+      {"CViewSysFlexNum", [](CPC470Doc* doc) -> QWidget* { return new CViewSysFlexNum(doc); }},
+  };
+  for (const SettingFormDef& def : SystemFormDefs()) {
+    auto own = kOwnClasses.find(def.viewClass);
+    if (own != kOwnClasses.end()) {
+      RegisterViewClass(def.viewClass, own->second);
+    } else {
+      const SettingFormDef* row = &def;
+      RegisterViewClass(def.viewClass,
+                        [row](CPC470Doc* doc) -> QWidget* { return new CSettingForm(*row, doc); });
+    }
+  }
 }

@@ -1,16 +1,18 @@
 // The enabling rules of the main frame's commands, the places of their menu texts, and the
 // form commands with their captions.
 #include "app/CommandEnabling.h"
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "app/CommandIds.h"
 #include "app/FormOpeners.h"
-#include "app/FrameState.h"
-#include "tests/app/TempFolder.h"
+#include "shell/FrameState.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+using zbtest::TempFolder;
 
 namespace {
 

@@ -2,21 +2,23 @@
 // passwords, the model/language folder scan, the instance lock, recent files, the font profile,
 // titles and file-error texts.
 #include "app/AccessLevel.h"
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "app/FontProfile.h"
-#include "app/FrameState.h"
+#include "shell/FrameState.h"
 #include "app/InstanceLock.h"
 #include "app/ModelFolders.h"
 #include "app/RecentFiles.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Secrets.h"
-#include "sysdata/PC470Doc.h"
-#include "tests/app/TempFolder.h"
+#include "screens/model/PC470Doc.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+
+using zbtest::TempFolder;
 
 namespace {
 

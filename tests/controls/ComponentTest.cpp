@@ -1,5 +1,6 @@
 // The plain parts of the component layer: variants, events, member lookup, the registry file.
 
+#include "tests/support/TempFolder.h"
 #include "platform/component/Component.h"
 #include "platform/component/ComponentRegistry.h"
 
@@ -23,18 +24,7 @@ public:
   const void* NativeImage() const override { return nullptr; }
 };
 
-std::string TempDir() {
-  char tmpl[] = "/tmp/zbcompXXXXXX";
-  const char* d = ::mkdtemp(tmpl);
-  return d ? d : "/tmp";
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using zbtest::readFile;
 } // namespace
 
 TEST(Variant, NumericKindsCoerceAndOthersRefuse) {
@@ -109,8 +99,8 @@ TEST(ComponentResult, EveryCodeHasAText) {
 }
 
 TEST(RegistryFile, KeepsSectionsWithLiteralNamesAndWritesCrLf) {
-  const std::string dir = TempDir();
-  const std::string path = dir + "/sub/components.ini";
+  zbtest::TempFolder folder;
+  const std::string path = folder.file("sub/components.ini");
   zb::RegistryFile f;
   ASSERT_TRUE(f.Load(path)) << "a missing file is an empty registry";
   f.Set("CLSID\\{A}", "InprocServer32", "/x/lib a.so");
@@ -118,7 +108,7 @@ TEST(RegistryFile, KeepsSectionsWithLiteralNamesAndWritesCrLf) {
   f.Set("Other", "k", "v");
   f.Set("CLSID\\{A}", "Name", "A2");
   ASSERT_TRUE(f.Save(path));
-  EXPECT_EQ(ReadAll(path),
+  EXPECT_EQ(readFile(path),
             "[CLSID\\{A}]\r\nInprocServer32=/x/lib a.so\r\nName=A2\r\n\r\n[Other]\r\nk=v\r\n\r\n");
   zb::RegistryFile g;
   ASSERT_TRUE(g.Load(path));
@@ -128,7 +118,6 @@ TEST(RegistryFile, KeepsSectionsWithLiteralNamesAndWritesCrLf) {
   EXPECT_FALSE(g.HasSection("CLSID\\{A}"));
   EXPECT_EQ(g.Sections(), std::vector<std::string>{"Other"});
   EXPECT_FALSE(g.Save("/proc/no-such-place/components.ini"));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ComponentRegistry, PathSitsBesideTheProfile) {

@@ -6,7 +6,7 @@
 #include "platform/component/ComponentHost.h"
 #include "screens/ZevGrid.h"
 
-#include "TestApp.h"
+#include "tests/support/QtApp.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -43,7 +43,7 @@ inline std::vector<uint8_t> CommonGridStream() {
 class GridTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    TestApp();
+    zbtest::qtApp();
     host = std::make_unique<QWidget>();
     host->resize(640, 480);
     ctrl = new CZevGridCtrl(host.get());

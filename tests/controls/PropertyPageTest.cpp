@@ -7,7 +7,7 @@
 #include "controls/tab/ZevTabCtrl.h"
 
 #include "GridTestSupport.h"
-#include "TestApp.h"
+#include "tests/support/QtApp.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -49,7 +49,7 @@ private:
 class PageTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    TestApp();
+    zbtest::qtApp();
     host = std::make_unique<QWidget>();
     grid = new CZevGridCtrl(host.get());
     ASSERT_EQ(grid->Load(GridStream({10, 2, 1, 1, 2, 0, 1, 1}, 0, 1)), zb::S_OK);

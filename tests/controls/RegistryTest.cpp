@@ -1,10 +1,11 @@
 // Registration of the grid library into its own registry file, creation by class id, and the
 // hosting of a control in a dialog window.
 
+#include "tests/support/TempFolder.h"
 #include "platform/component/ComponentHost.h"
 #include "platform/component/ComponentRegistry.h"
 
-#include "TestApp.h"
+#include "tests/support/QtApp.h"
 
 #include <QWidget>
 #include <dlfcn.h>
@@ -20,14 +21,12 @@ const char* const kGridClass = "{74212949-6366-11D4-AA46-00005A423437}";
 class Registry : public ::testing::Test {
 protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zbregXXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    ASSERT_FALSE(folder.path().empty());
+    dir = folder.path();
     ::setenv("ZB470PC_PROFILE", (dir + "/ZB470PC.ini").c_str(), 1);
     lib = ::dlopen(ZEVGRID_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << ::dlerror();
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   int32_t Call(const char* entry) {
     auto fn = reinterpret_cast<ZbDllRegisterServerFn>(::dlsym(lib, entry));
     return fn ? fn() : -1;
@@ -37,6 +36,7 @@ protected:
     EXPECT_TRUE(f.Load(dir + "/components.ini"));
     return f;
   }
+  zbtest::TempFolder folder;
   std::string dir;
   void* lib = nullptr;
 };
@@ -133,7 +133,7 @@ TEST_F(Registry, LibraryRefusesClassesItDoesNotHave) {
 }
 
 TEST_F(Registry, HostCreatesTheRegisteredGridFromItsStoredStream) {
-  TestApp();
+  zbtest::qtApp();
   ASSERT_EQ(Call("DllRegisterServer"), zb::S_OK);
   QWidget dialog;
   dialog.resize(300, 200);
@@ -178,7 +178,7 @@ TEST_F(Registry, HostCreatesTheRegisteredGridFromItsStoredStream) {
 }
 
 TEST_F(Registry, HostReportsAnUnregisteredClass) {
-  TestApp();
+  zbtest::qtApp();
   QWidget dialog;
   int32_t result = 0;
   EXPECT_EQ(zb::CreateHostedControl(&dialog, QRect(), kGridClass, {}, nullptr, &result), nullptr);

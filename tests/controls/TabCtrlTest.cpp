@@ -1,12 +1,13 @@
 // The tab control: its stored stream, the rotation by click and by Tab, the Click event, the
 // guards against indexes outside the tabs, its painting, and its wrapper.
 
+#include "tests/support/TempFolder.h"
 #include "controls/tab/ZevTabCtrl.h"
 #include "platform/component/ComponentHost.h"
 #include "platform/component/ComponentRegistry.h"
 #include "screens/ZevTab.h"
 
-#include "TestApp.h"
+#include "tests/support/QtApp.h"
 
 #include <QImage>
 #include <QPainter>
@@ -47,7 +48,7 @@ struct Fired {
 class TabTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    TestApp();
+    zbtest::qtApp();
     host = std::make_unique<QWidget>();
     host->resize(300, 200);
     ctrl = new CZevTabCtrl(host.get());
@@ -297,10 +298,9 @@ namespace {
 class TabLibrary : public ::testing::Test {
 protected:
   void SetUp() override {
-    TestApp();
-    char tmpl[] = "/tmp/zbtabXXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    zbtest::qtApp();
+    ASSERT_FALSE(folder.path().empty());
+    dir = folder.path();
     ::setenv("ZB470PC_PROFILE", (dir + "/ZB470PC.ini").c_str(), 1);
     lib = ::dlopen(ZEVTAB_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << ::dlerror();
@@ -309,6 +309,7 @@ protected:
     auto fn = reinterpret_cast<ZbDllRegisterServerFn>(::dlsym(lib, entry));
     return fn ? fn() : -1;
   }
+  zbtest::TempFolder folder;
   std::string dir;
   void* lib = nullptr;
 };

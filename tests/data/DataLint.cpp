@@ -1,10 +1,10 @@
 #include "tests/data/DataLint.h"
 
-#include "app/AppPaths.h"
-#include "app/LngTable.h"
-#include "app/MessageText.h"
+#include "shell/AppPaths.h"
+#include "shell/LngTable.h"
+#include "shell/MessageText.h"
 #include "fieldmap/KeyDispatch.h"
-#include "screens/ScreenDefs.h"
+#include "screens/model/ScreenDefs.h"
 #include "sysdata/SysData.h"
 
 #include <algorithm>

@@ -2,12 +2,14 @@
 // shipped model/language folder.
 
 #include "tests/data/DataLint.h"
-#include "app/AppPaths.h"
-#include "screens/ScreenDefs.h"
-#include "tests/app/TempFolder.h"
+#include "shell/AppPaths.h"
+#include "screens/model/ScreenDefs.h"
+#include "tests/support/TempFolder.h"
 #include "tests/screens/ScreenTestUtil.h"
 
 #include <gtest/gtest.h>
+
+using zbtest::TempFolder;
 
 namespace {
 

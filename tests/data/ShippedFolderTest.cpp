@@ -1,15 +1,17 @@
 // The shipped model/language folder: the fixed language sections, and files in the form the
 // program's own editors write them.
 
-#include "app/AppPaths.h"
-#include "app/LngTable.h"
-#include "app/MessageText.h"
-#include "tests/app/TempFolder.h"
+#include "shell/AppPaths.h"
+#include "shell/LngTable.h"
+#include "shell/MessageText.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
+
+using zbtest::TempFolder;
 
 namespace {
 

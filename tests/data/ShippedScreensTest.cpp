@@ -3,14 +3,14 @@
 // choice of a list is stored and shown again, and the texts and layouts the forms look up for
 // them are there.
 
-#include "app/AppPaths.h"
-#include "app/FrameState.h"
-#include "app/LngSection.h"
+#include "shell/AppPaths.h"
+#include "shell/FrameState.h"
+#include "shell/LngSection.h"
 #include "platform/core/Profile.h"
-#include "screens/ScreenDefs.h"
-#include "sysdata/PC470Doc.h"
+#include "screens/model/ScreenDefs.h"
+#include "screens/model/PC470Doc.h"
 #include "sysdata/SysDataFile.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/screens/ItemTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,8 @@
 #include <memory>
 #include <numeric>
 #include <sstream>
+
+using zbtest::TempFolder;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Trunk authorisation codes through the field mapper.
 
-#include "ConvGolden.h"
+#include "tests/support/ConvGolden.h"
 
 namespace {
 

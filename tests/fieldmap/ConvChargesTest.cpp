@@ -1,6 +1,6 @@
 // Charge rates and the currency unit through the field mapper.
 
-#include "ConvGolden.h"
+#include "tests/support/ConvGolden.h"
 
 namespace {
 

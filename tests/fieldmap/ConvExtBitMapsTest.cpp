@@ -1,6 +1,6 @@
 // Extension bit maps, hunting kinds and DISA user codes through the field mapper.
 
-#include "ConvGolden.h"
+#include "tests/support/ConvGolden.h"
 
 namespace {
 

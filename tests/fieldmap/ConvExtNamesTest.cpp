@@ -1,6 +1,6 @@
 // Extension names, operator and manager ports and absent messages through the field mapper.
 
-#include "ConvGolden.h"
+#include "tests/support/ConvGolden.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Call forwarding and do-not-disturb through the field mapper, and the extension feature check.
 
-#include "ConvGolden.h"
-#include "NumberImages.h"
+#include "tests/support/ConvGolden.h"
+#include "tests/support/NumberImages.h"
 
 #include <memory>
 

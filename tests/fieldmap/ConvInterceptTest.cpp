@@ -1,7 +1,7 @@
 // Call-handling intercept fields through the field mapper, and screen 4's check of them. The
 // destinations are looked up in the committed image.
 
-#include "ConvGolden.h"
+#include "tests/support/ConvGolden.h"
 
 #include "sysdata/SysData.h"
 

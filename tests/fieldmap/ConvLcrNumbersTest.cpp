@@ -1,6 +1,6 @@
 // Least-cost routing number tables through the field mapper.
 
-#include "ConvGolden.h"
+#include "tests/support/ConvGolden.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Least-cost routing time and fee tables through the field mapper.
 
-#include "ConvGolden.h"
+#include "tests/support/ConvGolden.h"
 
 namespace {
 

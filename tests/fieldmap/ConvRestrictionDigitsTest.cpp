@@ -1,6 +1,6 @@
 // Toll-restriction codes, ARS lead digits and ARS digits to add through the field mapper.
 
-#include "ConvGolden.h"
+#include "tests/support/ConvGolden.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // table when it opens, the cells read that table and the setters keep it and the working image in
 // step; the screen's check refuses plans that are half filled or have gaps.
 
-#include "ConvGolden.h"
+#include "tests/support/ConvGolden.h"
 
 #include "sysdata/SysData.h"
 

@@ -1,7 +1,7 @@
 // Speed-dial numbers and names through the field mapper, and the families of this group being
 // built.
 
-#include "ConvGolden.h"
+#include "tests/support/ConvGolden.h"
 
 #include "fieldmap/ConverterRegistry.h"
 

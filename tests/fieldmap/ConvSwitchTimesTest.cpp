@@ -1,7 +1,7 @@
 // Day/night and ARS switching times, local trunk groups and account codes through the field
 // mapper.
 
-#include "ConvGolden.h"
+#include "tests/support/ConvGolden.h"
 
 namespace {
 

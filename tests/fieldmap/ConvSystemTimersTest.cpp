@@ -1,6 +1,6 @@
 // System timers, administration codes and system options through the field mapper.
 
-#include "ConvGolden.h"
+#include "tests/support/ConvGolden.h"
 
 namespace {
 

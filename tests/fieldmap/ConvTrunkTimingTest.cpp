@@ -1,6 +1,6 @@
 // Trunk line timing and dial-behind digits through the field mapper.
 
-#include "ConvGolden.h"
+#include "tests/support/ConvGolden.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The extension lists of combo cells, built from the committed image.
 
-#include "NumberImages.h"
+#include "tests/support/NumberImages.h"
 #include "fieldmap/FieldMapper.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // addresses, the images the converters read and write, and the messages of their codes.
 
 #include "fieldmap/FieldMapper.h"
-#include "tests/fieldmap/NumberImages.h"
+#include "tests/support/NumberImages.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "fieldmap/ExtNumbers.h"
 #include "fieldmap/PortTables.h"
 #include "sysdata/SysData.h"
-#include "tests/fieldmap/NumberImages.h"
+#include "tests/support/NumberImages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // reaches with which index arguments, the result map, bounds, "not built" entries and the
 // field-error report.
 
-#include "app/AppPaths.h"
-#include "app/MessageText.h"
-#include "app/UiBridge.h"
+#include "shell/AppPaths.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
 #include "fieldmap/FieldMapper.h"
 #include "fieldmap/KeyDispatch.h"
 #include "sysdata/SysData.h"

@@ -1,5 +1,6 @@
 zb_add_test(NAME fieldmap_families2_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/FamilyGolden.cpp
+          ${ZB_SOURCE_DIR}/tests/support/ConvGolden.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ConvTrunkSettingsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ConvVoiceMailTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ConvExtPortSettingsTest.cpp

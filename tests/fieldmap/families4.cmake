@@ -1,5 +1,5 @@
 zb_add_test(NAME fieldmap_conv4_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConvGolden.cpp
+  SOURCES ${ZB_SOURCE_DIR}/tests/support/ConvGolden.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ConvChargesTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ConvLcrNumbersTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ConvLcrTimeFeeTest.cpp

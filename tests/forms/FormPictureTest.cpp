@@ -4,7 +4,7 @@
 
 #include "tests/forms/FormTestSupport.h"
 
-#include "screens/ScreenDefs.h"
+#include "screens/model/ScreenDefs.h"
 #include "sysdata/SysDataFile.h"
 #include "tools/zbinstall/Install.h"
 

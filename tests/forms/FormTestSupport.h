@@ -4,7 +4,7 @@
 // language file), the grid control registered for the dialog templates, and a few ways to look
 // at an open form.
 
-#include "app/ChildFrame.h"
+#include "screens/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "forms/system/SettingForm.h"
 #include "forms/system/SystemForms.h"
@@ -138,7 +138,7 @@ protected:
   // The open form of a class, or null.
   CSettingForm* FormOf(const std::string& viewClass) {
     for (CChildFrame* f : main->ChildFrames())
-      if (f->widget() != nullptr && f->widget()->inherits(viewClass.c_str()))
+      if (IsViewOfClass(f->widget(), viewClass))
         return qobject_cast<CSettingForm*>(f->widget());
     return nullptr;
   }

@@ -3,6 +3,8 @@
 
 #include "tests/forms/FormTestSupport.h"
 
+#include "app/FormOpeners.h"
+#include "shell/FrameState.h"
 #include "platform/core/Profile.h"
 
 #include <QLabel>
@@ -42,6 +44,26 @@ TEST(SystemFormTable, TwelveFormsWithTheirScreensAndCommands) {
   }
   EXPECT_EQ(classes.size(), 12u);
   EXPECT_EQ(FindSystemFormDef("CViewSysSpeedDial"), nullptr);
+}
+
+// The form table and the frame's table of form commands name the same view class and screen for
+// every command, and the shipped language file captions each command.
+TEST(SystemFormTable, AgreesWithTheCommandTableOnEveryRow) {
+  CFrameState state;
+  ASSERT_EQ(state.LoadLanguageFile(std::string(ZB_DATA_DIR) + "/QM-ZB470NE(G)/English/English.LNG"), 0);
+  CFrameState& before = FrameState();
+  SetFrameState(&state);
+  for (const SettingFormDef& d : SystemFormDefs()) {
+    const CFormCommand* c = FindFormCommand(d.command);
+    ASSERT_NE(c, nullptr) << d.viewClass;
+    ASSERT_NE(c->viewClass, nullptr) << d.viewClass;
+    EXPECT_STREQ(c->viewClass, d.viewClass);
+    EXPECT_EQ(c->screen, d.screen) << d.viewClass;
+    const std::string caption = FormCaption(d.command);
+    EXPECT_EQ(caption.rfind("SYSTEM - ", 0), 0u) << caption;
+    EXPECT_GT(caption.size(), std::string("SYSTEM - ").size()) << d.viewClass;
+  }
+  SetFrameState(&before == &state ? nullptr : &before);
 }
 
 TEST_F(SettingFormTest, OpeningCopiesTheCommittedScreenAndCaptionsTheButtons) {

@@ -1,7 +1,8 @@
 // The "Connect" dialog: its texts and a login through it against the simulated exchange.
-#include "link/ConnectDlg.h"
+#include "link/ui/ConnectDlg.h"
+#include "tests/support/TempFolder.h"
 #include "tests/link/FrameTestSupport.h"
-#include "tests/platform/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using zbtest::TempFolder;
 
 namespace {
 
@@ -29,12 +32,14 @@ TEST_F(ConnectDlgTest, TextsComeFromTheSectionAndAMissingKeyIsBlank) {
     EXPECT_EQ(dlg.Controls().lineEdit(CConnectDlg::IDC_PASSWORD)->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(dlg.Controls().checkBox(CConnectDlg::IDC_SAVE_PASSWORD)->isChecked());
   }
-  CLngSection s;
-  s.Init("ConnectLocal");
-  s.AddPair("Title", "Verbinden");
-  s.AddPair("Password", "Kennwort");
-  s.AddPair("Cancel", "Abbrechen");
-  frame.sections["ConnectLocal"] = s;
+  TempFolder folder;
+  ASSERT_EQ(frame.LoadLanguageFile(folder.write("German.LNG", "BEGIN\tConnectLocal\r\n"
+                                                              "\tTitle\t\"Verbinden\"\r\n"
+                                                              "\tPassword\t\"Kennwort\"\r\n"
+                                                              "\tCancel\t\"Abbrechen\"\r\n"
+                                                              "END\r\n")),
+            0);
+  ASSERT_NE(frame.FindLngSection("ConnectLocal"), nullptr);
   CConnectDlg dlg;
   dlg.OnInitDialog();
   EXPECT_EQ(dlg.windowTitle(), "Verbinden");

@@ -3,7 +3,7 @@
 // connection values that the link asks of the frame, recorded for the tests to look at; a
 // bridge that records message boxes; and a fixture with the simulated exchange.
 
-#include "app/LngSection.h"
+#include "shell/LngSection.h"
 #include "link/ConnectState.h"
 #include "link/LocalLogin.h"
 #include "link/PbxListener.h"
@@ -16,18 +16,11 @@
 
 class TestFrame : public TestHost {
 public:
-  void SetRequestedConnKind(int k) override { requested = k; }
-  void SetCurrentConnKind(int k) override { current = k; }
-  std::string LocalVersion() const override { return localVersion; }
-  void SetLocalVersion(const std::string& v) override { localVersion = v; }
-  std::string RemoteVersion() const override { return remoteVersion; }
-  void SetRemoteVersion(const std::string& v) override { remoteVersion = v; }
   int RestartCode() const override { return restartCode; }
   void SetRestartCode(int c) override { restartCode = c; }
   void MarkConnectTime() override { ++connectTimes; }
-  bool IsInteractive() const override { return interactive; }
   void EndInteractiveMode() override {
-    interactive = false;
+    interactive = 0;
     ++interactiveEnds;
   }
   void SetPaneText(int id, const std::string& text) override { panes[id] = text; }
@@ -39,10 +32,6 @@ public:
   void SetSavedLocalPassword(const std::string& p) override { savedPassword = p; }
   bool PasswordSave() const override { return passwordSave; }
   void SetPasswordSave(bool s) override { passwordSave = s; }
-  const CLngSection* FindSection(const std::string& name) override {
-    auto it = sections.find(name);
-    return it == sections.end() ? nullptr : &it->second;
-  }
 
   bool TimerArmed(int id, int ms) const {
     for (const auto& t : timers)
@@ -51,10 +40,11 @@ public:
     return false;
   }
 
-  std::string localVersion, remoteVersion;
+  std::string& localVersion = m_localVersion;
+  std::string& remoteVersion = m_remoteVersion;
   int restartCode = 0;
   int connectTimes = 0;
-  bool interactive = false;
+  int& interactive = m_bInteractive;
   int interactiveEnds = 0;
   std::map<int, std::string> panes;
   std::string blink;
@@ -62,7 +52,6 @@ public:
   int layouts = 0;
   std::string savedPassword;
   bool passwordSave = false;
-  std::map<std::string, CLngSection> sections;
 };
 
 // Records message boxes (text and icon) beside what RecordingBridge records.
@@ -84,7 +73,7 @@ protected:
   void SetUp() override {
     SimFixture::SetUp();
     SetUiBridge(&ui);
-    SetLinkHost(&frame);
+    frame.Install();
   }
   void TearDown() override {
     DeleteListenerList();

@@ -1,3 +1,4 @@
+#include "platform/core/Profile.h"
 #include "link/CommLink.h"
 #include "link/Commcode.h"
 #include "link/IsdnChannel.h"
@@ -167,7 +168,7 @@ TEST_F(LinkPtyTest, SendOnALostLineReturnsLineLostAtOnce) {
 }
 
 TEST_F(LinkPtyTest, PortThatCannotOpenReportsNoClearToSend) {
-  host.WriteProfileString("CommDevices", "COM1", "/nonexistent/zb470-port");
+  zb::profile().writeString("CommDevices", "COM1", "/nonexistent/zb470-port");
   CCommLink* link = Link();
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->m_kind, LINK_SERIAL);
@@ -227,21 +228,21 @@ TEST_F(LinkPtyTest, SpeedSwitchesAndTimeOuts) {
 
 TEST_F(LinkPtyTest, FirstRunWritesDefaultsAndStoredSettingsAreRead) {
   for (const char* key : {"port", "speed", "dbits", "sbits", "parity", "crcode"})
-    host.WriteProfileString("CommParam", key, "");
+    zb::profile().writeString("CommParam", key, "");
   SaveCommParam(0, 9600, 8, 0, 0, 0);
   for (const char* key : {"port", "speed", "dbits", "sbits", "parity", "crcode"})
-    host.WriteProfileString("CommParam", key, "");
+    zb::profile().writeString("CommParam", key, "");
   ASSERT_NE(Link(), nullptr);
-  EXPECT_EQ(host.GetProfileInt("CommParam", "port", -1), 0);
-  EXPECT_EQ(host.GetProfileInt("CommParam", "speed", -1), 9600);
-  EXPECT_EQ(host.GetProfileInt("CommParam", "dbits", -1), 8);
-  EXPECT_EQ(host.GetProfileInt("CommParam", "crcode", -1), 0);
+  EXPECT_EQ(zb::profile().getInt("CommParam", "port", -1), 0);
+  EXPECT_EQ(zb::profile().getInt("CommParam", "speed", -1), 9600);
+  EXPECT_EQ(zb::profile().getInt("CommParam", "dbits", -1), 8);
+  EXPECT_EQ(zb::profile().getInt("CommParam", "crcode", -1), 0);
   DeleteCommLink();
 
-  host.WriteProfileString("CommDevices", "COM3", sim.DevicePath());
-  host.WriteProfileInt("CommParam", "port", 2);
-  host.WriteProfileString("CommParam", "speed", "");
-  host.WriteProfileString("CommParam", "dbits", "");
+  zb::profile().writeString("CommDevices", "COM3", sim.DevicePath());
+  zb::profile().writeInt("CommParam", "port", 2);
+  zb::profile().writeString("CommParam", "speed", "");
+  zb::profile().writeString("CommParam", "dbits", "");
   CCommLink* link = Link();
   ASSERT_NE(link, nullptr);
   EXPECT_TRUE(link->IsCtsOn()) << "COM3 opened";

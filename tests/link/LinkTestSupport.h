@@ -1,11 +1,14 @@
 #pragma once
 // Fakes and a fixture shared by the link tests: a user-interface bridge that records what the
-// link posts and shows, a link host with numbered message texts and connection kinds, and a
+// link posts and shows, a link host that is also the frame state, numbered message texts, and a
 // simulated exchange on a pseudo-terminal that the link opens as COM1.
 
-#include "app/UiBridge.h"
+#include "shell/UiBridge.h"
 #include "link/CommLink.h"
-#include "link/LinkHost.h"
+#include "shell/FrameState.h"
+#include "shell/LinkHost.h"
+#include "shell/MessageText.h"
+#include "platform/core/Profile.h"
 #include "platform/core/Clock.h"
 #include "tools/zbsim/ZbSim.h"
 
@@ -49,20 +52,36 @@ private:
   std::vector<std::string> m_status;
 };
 
-class TestHost : public ILinkHost {
+// Message texts of the link tests: "<number>".
+inline std::string NumberedMessage(int id) {
+  return "<" + std::to_string(id) + ">";
+}
+
+// The link's host and the frame state in one: the connection kinds are the frame state's.
+class TestHost : public ILinkHost, public CFrameState {
 public:
-  int CurrentConnKind() const override { return current; }
-  int RequestedConnKind() const override { return requested; }
-  std::string MessageText(int id) override { return "<" + std::to_string(id) + ">"; }
   bool HasMainWindow() const override { return mainWindow; }
   void PostToSmdrMonitor() override {
     if (smdrMonitor)
       ++smdrPosts;
   }
+  // Installs this as the link host and the frame state, with numbered message texts; Uninstall
+  // restores the program's own.
+  void Install() {
+    SetLinkHost(this);
+    SetFrameState(this);
+    SetMessageTextSource(&NumberedMessage);
+  }
+  static void Uninstall() {
+    SetMessageTextSource(nullptr);
+    SetFrameState(nullptr);
+    SetLinkHost(nullptr);
+  }
+
   bool smdrMonitor = false;
   std::atomic<int> smdrPosts{0};
-  int current = CONN_NONE;
-  int requested = CONN_NONE;
+  int& current = m_connKind;
+  int& requested = m_connRequested;
   bool mainWindow = true;
 };
 
@@ -72,16 +91,16 @@ class SimFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     SetUiBridge(&bridge);
-    SetLinkHost(&host);
+    host.Install();
     ASSERT_EQ(sim.Start(), 0);
-    host.WriteProfileString("CommDevices", "COM1", sim.DevicePath());
+    zb::profile().writeString("CommDevices", "COM1", sim.DevicePath());
     SaveCommParam(0, 9600, 8, 0, 0, 0);
   }
   void TearDown() override {
     DeleteCommLink();
     sim.Stop();
     zb::setClock(nullptr);
-    SetLinkHost(nullptr);
+    TestHost::Uninstall();
     SetUiBridge(nullptr);
   }
   CCommLink* Link() { return GetCommLink(LINK_SERIAL, -1); }

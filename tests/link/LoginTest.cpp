@@ -160,7 +160,7 @@ TEST_F(LoginTest, NothingStartsWithoutAPasswordOrALine) {
   EXPECT_FALSE(l.AnyTimerArmed());
   frame.savedPassword = "old";
   DeleteCommLink();
-  frame.WriteProfileString("CommDevices", "COM1", "/nonexistent/tty");
+  zb::profile().writeString("CommDevices", "COM1", "/nonexistent/tty");
   EXPECT_FALSE(l.OnOK("4711", false));
   EXPECT_EQ(ui.boxes.back(), "<10050>");
   EXPECT_EQ(frame.savedPassword, "") << "an unticked box forgets the password at OK";

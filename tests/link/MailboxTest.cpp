@@ -20,10 +20,10 @@ class MailboxTest : public ::testing::Test {
 protected:
   void SetUp() override {
     SetUiBridge(&bridge);
-    SetLinkHost(&host);
+    host.Install();
   }
   void TearDown() override {
-    SetLinkHost(nullptr);
+    TestHost::Uninstall();
     SetUiBridge(nullptr);
   }
   RecordingBridge bridge;

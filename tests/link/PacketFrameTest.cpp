@@ -1,4 +1,4 @@
-#include "link/LinkHost.h"
+#include "shell/LinkHost.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
@@ -18,8 +18,8 @@ CPbxFrame FrameOf(const Bytes& b) {
 
 class PacketTest : public ::testing::Test {
 protected:
-  void SetUp() override { SetLinkHost(&host); }
-  void TearDown() override { SetLinkHost(nullptr); }
+  void SetUp() override { host.Install(); }
+  void TearDown() override { TestHost::Uninstall(); }
   TestHost host;
 };
 

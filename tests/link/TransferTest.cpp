@@ -1,5 +1,5 @@
 #include "link/LinkTypes.h"
-#include "link/ProgressStep.h"
+#include "shell/ProgressStep.h"
 #include "sysdata/SysData.h"
 #include "tests/link/LinkTestSupport.h"
 

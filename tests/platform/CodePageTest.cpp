@@ -1,7 +1,7 @@
 #include "platform/core/CodePage.h"
 
 #include "platform/core/Profile.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <iconv.h>
 
@@ -107,7 +107,7 @@ TEST(CodePage, UnknownCodePageConvertsAsCp1252) {
 }
 
 TEST(CodePage, ActiveCodePageComesFromTheProfileAndCanBeSet) {
-  zbtest::TempDir dir;
+  zbtest::TempFolder dir;
   zb::Profile p(dir.file("p.ini"));
   ASSERT_EQ(0, p.writeString("Main", "CodePage", "CP932"));
   zb::setProfile(&p);

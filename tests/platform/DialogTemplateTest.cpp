@@ -1,6 +1,6 @@
 #include "platform/qt/DialogTemplate.h"
 
-#include "tests/platform/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "platform/core/Profile.h"
 
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <climits>
 #include <filesystem>
@@ -12,7 +12,7 @@ namespace {
 
 using zb::Profile;
 using zbtest::readFile;
-using zbtest::TempDir;
+using zbtest::TempFolder;
 using zbtest::writeFile;
 
 struct Awkward {
@@ -44,7 +44,7 @@ const Awkward kAwkward[] = {
 };
 
 TEST(Profile, AwkwardNamesAndValuesComeBackAsWritten) {
-  TempDir dir;
+  TempFolder dir;
   {
     Profile p(dir.file("p.ini"));
     for (const Awkward& a : kAwkward)
@@ -66,7 +66,7 @@ TEST(Profile, AwkwardNamesAndValuesComeBackAsWritten) {
 }
 
 TEST(Profile, NamesMatchIgnoringCaseAndKeepTheirFirstSpelling) {
-  TempDir dir;
+  TempFolder dir;
   Profile p(dir.file("p.ini"));
   ASSERT_EQ(0, p.writeString("Main", "Install Dir", "/a"));
   EXPECT_EQ("/a", p.getString("MAIN", "install dir"));
@@ -77,7 +77,7 @@ TEST(Profile, NamesMatchIgnoringCaseAndKeepTheirFirstSpelling) {
 }
 
 TEST(Profile, GetIntReadsLikeAtoi) {
-  TempDir dir;
+  TempFolder dir;
   Profile p(dir.file("p.ini"));
   const struct {
     const char* text;
@@ -101,7 +101,7 @@ TEST(Profile, GetIntReadsLikeAtoi) {
 }
 
 TEST(Profile, DeleteKeyAndSection) {
-  TempDir dir;
+  TempFolder dir;
   Profile p(dir.file("p.ini"));
   ASSERT_EQ(0, p.writeString("A", "k1", "1"));
   ASSERT_EQ(0, p.writeString("A", "k2", "2"));
@@ -118,7 +118,7 @@ TEST(Profile, DeleteKeyAndSection) {
 }
 
 TEST(Profile, MergeAddsMissingKeysAndNeverOverwrites) {
-  TempDir dir;
+  TempFolder dir;
   Profile user(dir.file("user.ini"));
   ASSERT_EQ(0, user.writeString("Systemdata", "ButtonOk", "mine"));
   ASSERT_EQ(0, user.writeString("Main", "Maximized", "0"));
@@ -148,7 +148,7 @@ TEST(Profile, MergeAddsMissingKeysAndNeverOverwrites) {
 }
 
 TEST(Profile, InterruptedSaveLeavesTheOldFile) {
-  TempDir dir;
+  TempFolder dir;
   std::string path = dir.file("p.ini");
   Profile p(path);
   ASSERT_EQ(0, p.writeString("Main", "Install Dir", "/old"));
@@ -174,7 +174,7 @@ TEST(Profile, InterruptedSaveLeavesTheOldFile) {
 }
 
 TEST(Profile, FileIsPrivateAndItsFolderIsCreated) {
-  TempDir dir;
+  TempFolder dir;
   std::string path = dir.file("Velmarode/deeper/ZB470PC.ini");
   Profile p(path);
   ASSERT_EQ(0, p.writeString("Main", "User pwd", "hash"));
@@ -184,7 +184,7 @@ TEST(Profile, FileIsPrivateAndItsFolderIsCreated) {
 }
 
 TEST(Profile, UnreadableFileIsNeverOverwritten) {
-  TempDir dir;
+  TempFolder dir;
   std::string path = dir.file("p.ini");
   std::filesystem::create_directory(path); // exists, but cannot be read as a file
   Profile p(path);
@@ -194,7 +194,7 @@ TEST(Profile, UnreadableFileIsNeverOverwritten) {
 }
 
 TEST(Profile, HandWrittenFileReadsLeniently) {
-  TempDir dir;
+  TempFolder dir;
   writeFile(dir.file("p.ini"), "orphan=before any section\n"
                                "[Main\n"
                                "no equals sign\n"
@@ -249,7 +249,7 @@ TEST(Profile, ProcessWideProfileUsesTheTestsOwnFileAndCanBeReplaced) {
   ASSERT_NE(nullptr, over);
   EXPECT_EQ(std::string(over), zb::profile().path());
 
-  TempDir dir;
+  TempFolder dir;
   Profile mine(dir.file("p.ini"));
   zb::setProfile(&mine);
   EXPECT_EQ(&mine, &zb::profile());

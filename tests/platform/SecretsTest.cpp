@@ -1,7 +1,7 @@
 #include "platform/core/Secrets.h"
 
 #include "platform/core/Profile.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <sodium.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 namespace {
 
 using zbtest::readFile;
-using zbtest::TempDir;
+using zbtest::TempFolder;
 using zbtest::writeFile;
 
 TEST(PasswordHash, VerifiesTheRightPasswordOnly) {
@@ -43,7 +43,7 @@ TEST(PasswordHash, AnythingButAHashNeverMatches) {
 }
 
 TEST(SecretBox, RoundTripAndCreatesAPrivateKeyFile) {
-  TempDir dir;
+  TempFolder dir;
   zb::SecretBox box(dir.file("keys/ZB470PC.key"));
   const std::string secrets[] = {"LclPwd1", "", std::string("\x00\xff\x80 bytes", 9),
                                  std::string(1000, 'x')};
@@ -70,7 +70,7 @@ TEST(SecretBox, RoundTripAndCreatesAPrivateKeyFile) {
 }
 
 TEST(SecretBox, ExistingKeyIsKeptAndUsed) {
-  TempDir dir;
+  TempFolder dir;
   zb::SecretBox box(dir.file("k.key"));
   std::string text;
   ASSERT_EQ(zb::SECRET_OK, box.protect("pw", text));
@@ -80,7 +80,7 @@ TEST(SecretBox, ExistingKeyIsKeptAndUsed) {
 }
 
 TEST(SecretBox, TamperedOrForeignTextIsRefused) {
-  TempDir dir;
+  TempFolder dir;
   zb::SecretBox box(dir.file("k.key"));
   std::string text;
   ASSERT_EQ(zb::SECRET_OK, box.protect("TelPwd", text));
@@ -107,7 +107,7 @@ TEST(SecretBox, TamperedOrForeignTextIsRefused) {
 }
 
 TEST(SecretBox, UnsafeKeyFilesAreRefused) {
-  TempDir dir;
+  TempFolder dir;
   zb::SecretBox box(dir.file("k.key"));
   std::string text, plain;
   ASSERT_EQ(zb::SECRET_OK, box.protect("pw", text));
@@ -130,7 +130,7 @@ TEST(SecretBox, UnsafeKeyFilesAreRefused) {
 }
 
 TEST(SecretBox, MissingKeyIsNotCreatedWhenDecrypting) {
-  TempDir dir;
+  TempFolder dir;
   std::string plain;
   zb::SecretBox box(dir.file("none.key"));
   EXPECT_EQ(zb::SECRET_NO_KEY, box.unprotect(std::string(56, 'A'), plain));
@@ -138,7 +138,7 @@ TEST(SecretBox, MissingKeyIsNotCreatedWhenDecrypting) {
 }
 
 TEST(SecretBox, DefaultKeyLivesBesideTheProfile) {
-  TempDir dir;
+  TempFolder dir;
   zb::Profile p(dir.file("cfg/ZB470PC.ini"));
   zb::setProfile(&p);
   EXPECT_EQ(dir.file("cfg/ZB470PC.key"), zb::defaultKeyFilePath());

@@ -1,6 +1,6 @@
 #include "platform/qt/TimerSet.h"
 
-#include "tests/platform/QtApp.h"
+#include "tests/support/QtApp.h"
 
 #include <QElapsedTimer>
 #include <QTest>

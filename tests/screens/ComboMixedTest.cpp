@@ -3,10 +3,10 @@
 #include "tests/screens/ItemTestUtil.h"
 #include "tests/screens/ScreenTestUtil.h"
 
-#include "app/AppPaths.h"
-#include "app/MessageText.h"
-#include "app/UiBridge.h"
-#include "screens/ScreenItem.h"
+#include "shell/AppPaths.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
+#include "screens/model/ScreenItem.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

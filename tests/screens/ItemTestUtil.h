@@ -3,9 +3,9 @@
 // the mapper, labels and extension lists are tables; the grid's cells and controls are
 // recorded.
 
-#include "screens/ColumnFunc.h"
-#include "screens/ScreenDefs.h"
-#include "screens/ScreenDocument.h"
+#include "screens/model/ColumnFunc.h"
+#include "screens/model/ScreenDefs.h"
+#include "screens/model/ScreenDocument.h"
 #include "sysdata/SysData.h"
 
 #include <map>

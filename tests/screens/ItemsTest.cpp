@@ -3,7 +3,7 @@
 
 #include "tests/screens/ItemTestUtil.h"
 
-#include "screens/ScreenItem.h"
+#include "screens/model/ScreenItem.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Items with a mapper key reach the field through the document's real field mapper.
 
 #include "fieldmap/FieldMapper.h"
-#include "screens/ScreenDefs.h"
-#include "screens/ScreenDocumentBinding.h"
-#include "screens/ScreenItem.h"
+#include "screens/model/ScreenDefs.h"
+#include "screens/model/ScreenDocumentBinding.h"
+#include "screens/model/ScreenItem.h"
 #include "sysdata/SysData.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The load of the screen description: the file's place, progress, Cancel and failures.
 
-#include "app/AppPaths.h"
+#include "shell/AppPaths.h"
 #include "tests/screens/ScreenTestUtil.h"
 
 #include <gtest/gtest.h>

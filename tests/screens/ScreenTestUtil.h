@@ -2,13 +2,15 @@
 // Helpers of the screen description tests: a description loaded from a small fixture text, and
 // a progress window that records what the loader does with it.
 
-#include "screens/LoadProgress.h"
-#include "screens/ScreenDefs.h"
-#include "tests/app/TempFolder.h"
+#include "shell/LoadProgress.h"
+#include "screens/model/ScreenDefs.h"
+#include "tests/support/TempFolder.h"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+using zbtest::TempFolder;
 
 class FakeProgress : public IProgressWindow {
 public:

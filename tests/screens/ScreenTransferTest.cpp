@@ -2,9 +2,9 @@
 // transfer takes, the items it reads and writes and in what order, the defaults of older
 // software, and what a failed item leaves behind.
 
-#include "screens/ScreenTransfer.h"
-#include "app/AppPaths.h"
-#include "app/FrameState.h"
+#include "screens/model/ScreenTransfer.h"
+#include "shell/AppPaths.h"
+#include "shell/FrameState.h"
 #include "link/LinkTypes.h"
 #include "sysdata/SysData.h"
 #include "sysdata/SysDataFile.h"
@@ -116,7 +116,10 @@ TEST_F(ScreenTransferTest, ReadingTakesTheScreensItemsFromTheAddressOfTheConnect
   struct Case {
     int connKind;
     int addr;
-  } cases[] = {{CONN_LOCAL, ADDR_LOCAL}, {CONN_REMOTE, ADDR_REMOTE}, {CONN_DIRECT, ADDR_REMOTE}};
+  } cases[] = {{CONN_LOCAL, ADDR_LOCAL},
+               {CONN_REMOTE, ADDR_REMOTE},
+               // Asked for at the remote address; the packet of a dialled link carries address 4.
+               {CONN_DIRECT, ADDR_DIRECT}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.connKind);
     state.m_connKind = c.connKind;
@@ -251,7 +254,7 @@ TEST_F(ScreenTransferTest, ADroppedLineMidWriteKeepsTheRecordsNotWritten) {
 
 TEST(ScreenTransferErrorTextTest, EachFailureHasItsText) {
   TestHost host;
-  SetLinkHost(&host);
+  host.Install();
   struct Case {
     int result;
     const char* text;
@@ -262,7 +265,7 @@ TEST(ScreenTransferErrorTextTest, EachFailureHasItsText) {
                {1, "<31009>"}};
   for (const Case& c : cases)
     EXPECT_EQ(ScreenTransferErrorText(c.result), c.text) << c.result;
-  SetLinkHost(nullptr);
+  TestHost::Uninstall();
 }
 
 } // namespace

@@ -3,14 +3,14 @@
 // without an error and takes every text back unchanged, and its captions, descriptions and
 // header layout are there.
 
-#include "app/AppPaths.h"
-#include "app/FrameState.h"
+#include "shell/AppPaths.h"
+#include "shell/FrameState.h"
 #include "platform/core/Profile.h"
-#include "screens/ScreenDefs.h"
-#include "screens/ScreenItem.h"
-#include "sysdata/PC470Doc.h"
+#include "screens/model/ScreenDefs.h"
+#include "screens/model/ScreenItem.h"
+#include "screens/model/PC470Doc.h"
 #include "sysdata/SysDataFile.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/screens/ItemTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using zbtest::TempFolder;
 
 namespace {
 

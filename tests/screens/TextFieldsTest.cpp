@@ -1,10 +1,12 @@
 // Fields of the TXT import and export: quoting, splitting, unquoting, dial strings.
 
-#include "screens/TextFields.h"
+#include "screens/model/TextFields.h"
 #include "platform/core/Profile.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+using zbtest::TempFolder;
 
 namespace {
 

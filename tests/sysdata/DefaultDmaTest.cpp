@@ -2,7 +2,7 @@
 
 #include "sysdata/SysData.h"
 #include "sysdata/SysDataFile.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tools/dmagen/DmaGen.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+using zbtest::TempFolder;
 
 namespace {
 

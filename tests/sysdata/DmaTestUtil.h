@@ -2,16 +2,18 @@
 // Helpers of the system data file tests: a model/language folder of their own with the shipped
 // messages, a bridge that records message boxes, and hand-made .DMA files.
 
-#include "app/AppPaths.h"
-#include "app/UiBridge.h"
+#include "shell/AppPaths.h"
+#include "shell/UiBridge.h"
 #include "sysdata/ByteOrder.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
+
+using zbtest::TempFolder;
 
 class RecordingBridge : public IUiBridge {
 public:

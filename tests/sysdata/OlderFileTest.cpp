@@ -1,8 +1,8 @@
 // Version "0100" system data files: read through the older layouts after the model's defaults.
 
-#include "app/AppPaths.h"
-#include "app/MessageText.h"
-#include "app/TextFile.h"
+#include "shell/AppPaths.h"
+#include "shell/MessageText.h"
+#include "shell/TextFile.h"
 #include "sysdata/SysData.h"
 #include "sysdata/SysDataFile.h"
 #include "sysdata/SysDataQ071.h"

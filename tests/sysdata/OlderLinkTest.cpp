@@ -5,7 +5,7 @@
 #include "sysdata/SysData.h"
 #include "sysdata/SysDataFile.h"
 #include "sysdata/SysDataOlder.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/link/LinkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include <memory>
 #include <random>
 #include <set>
+
+using zbtest::TempFolder;
 
 namespace {
 

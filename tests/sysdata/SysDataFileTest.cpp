@@ -2,8 +2,8 @@
 // saving without losing the old file.
 
 #include "sysdata/SysDataFile.h"
-#include "app/MessageText.h"
-#include "app/TextFile.h"
+#include "shell/MessageText.h"
+#include "shell/TextFile.h"
 #include "sysdata/SysData.h"
 #include "tests/sysdata/DmaTestUtil.h"
 

@@ -1,7 +1,7 @@
 #include "tools/zbinstall/Install.h"
 
 #include "platform/core/Secrets.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@ using zbinstall::Install;
 using zbinstall::InstallOptions;
 using zbinstall::InstallReport;
 using zbtest::readFile;
-using zbtest::TempDir;
+using zbtest::TempFolder;
 using zbtest::writeFile;
 
 class InstallTest : public ::testing::Test {
@@ -35,7 +35,7 @@ protected:
   }
   std::string dataPath() const { return fs::canonical(m_dir.file("data")).string(); }
 
-  TempDir m_dir;
+  TempFolder m_dir;
   InstallOptions m_options;
 };
 
@@ -148,7 +148,7 @@ TEST(InstallData, ShippedValuesFileReads) {
 }
 
 TEST(InstallProgram, InstallsIntoTheProfileNamedByTheEnvironment) {
-  TempDir dir;
+  TempFolder dir;
   fs::create_directories(dir.file("data"));
   writeFile(dir.file("data/ZB470PC-install.ini"), "[Systemdata]\nButtonOk=Ok\n");
   std::string command = "ZB470PC_PROFILE='" + dir.file("p.ini") +

@@ -1,6 +1,6 @@
 // Forms in child frames: open or activate by caption, the System Program Menu, the question
 // before edits are dropped, and the minimum size.
-#include "app/ChildFrame.h"
+#include "screens/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "tests/ui/UiTestUtil.h"
 

@@ -5,12 +5,12 @@
 // link opens COM1 (the simulator's device end) and the local connect procedure reads the
 // exchange's version; a small link host hands the procedure the frame's connection state.
 
-#include "app/ChildFrame.h"
+#include "screens/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/ProgrammingApp.h"
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
-#include "link/LinkHost.h"
+#include "shell/LinkHost.h"
 #include "link/PbxFrame.h"
 #include "platform/core/Clock.h"
 #include "tests/ui/FrameLinkHost.h"

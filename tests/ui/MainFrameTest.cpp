@@ -200,8 +200,8 @@ TEST_F(MainFrameTest, IsTheLinksHostWithTheConnectionKindsAndTheSmdrMonitor) {
   f->m_connKind = CONN_LOCAL;
   f->m_connRequested = CONN_DIRECT;
   ILinkHost& host = *f;
-  EXPECT_EQ(host.CurrentConnKind(), CONN_LOCAL);
-  EXPECT_EQ(host.RequestedConnKind(), CONN_DIRECT);
+  EXPECT_EQ(FrameState().m_connKind, CONN_LOCAL);
+  EXPECT_EQ(FrameState().m_connRequested, CONN_DIRECT);
   host.PostToSmdrMonitor(); // none registered: nothing
   CSmdrStandIn monitor;
   f->m_pSmdrMonitor = &monitor;

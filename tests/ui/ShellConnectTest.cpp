@@ -1,10 +1,10 @@
 // The Local connect and Disconnect commands of the main frame against the simulated exchange
 // on a pseudo-terminal.
-#include "app/ChildFrame.h"
+#include "screens/ChildFrame.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "link/CommLink.h"
-#include "link/ConnectDlg.h"
+#include "link/ui/ConnectDlg.h"
 #include "link/PbxListener.h"
 #include "platform/core/Clock.h"
 #include "tests/ui/UiTestUtil.h"

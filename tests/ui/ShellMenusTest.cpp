@@ -1,7 +1,7 @@
 // The menu bar by access level, its texts from the language file or the built-in ones, the
 // enabling of menu items and posted commands, the form openers and closing the program with
 // unsaved edits.
-#include "app/ChildFrame.h"
+#include "screens/ChildFrame.h"
 #include "app/CommandIds.h"
 #include "app/FormOpeners.h"
 #include "app/MainFrame.h"

@@ -1,7 +1,7 @@
 // The System Program Menu: the dealer and limited trees by model, their texts, the commands the
 // leaves post, and the hidden key sequences.
 #include "app/SysMainTree.h"
-#include "app/ChildFrame.h"
+#include "screens/ChildFrame.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "tests/ui/UiTestUtil.h"

@@ -3,11 +3,12 @@
 // folder, a bridge that records message boxes and answers them from a queue, and a way to act on
 // a modal dialog once it is shown.
 
-#include "app/AppPaths.h"
-#include "app/MessageText.h"
-#include "app/UiBridge.h"
+#include "tests/support/QtApp.h"
+#include "shell/AppPaths.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
 #include "platform/core/Profile.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <QApplication>
 #include <QTest>
@@ -19,20 +20,11 @@
 #include <string>
 #include <vector>
 
+using zbtest::TempFolder;
+
 namespace uitest {
 
-// The application object of these tests. It is never destroyed: at process exit Qt's own
-// statics (the input devices that key events create) may already be gone.
-inline QApplication& qtApp() {
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-    return *app;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "ui_shell_test";
-  static char* argv[] = {name, nullptr};
-  return *new QApplication(argc, argv);
-}
+using zbtest::qtApp;
 
 struct Shown {
   std::string text;

@@ -1,6 +1,6 @@
 #include "tools/dmagen/DmaGen.h"
 
-#include "app/TextFile.h"
+#include "shell/TextFile.h"
 #include "sysdata/SysData.h"
 #include "sysdata/SysDataFile.h"
 

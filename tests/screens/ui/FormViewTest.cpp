@@ -2,12 +2,13 @@
 // screen read from and written to the simulated exchange on a pseudo-terminal in Interactive
 // mode, with the reports and the modified mark after a failure.
 
-#include "app/ChildFrame.h"
-#include "app/FrameState.h"
+#include "platform/core/Profile.h"
+#include "screens/ChildFrame.h"
+#include "shell/FrameState.h"
 #include "link/CommLink.h"
 #include "link/LinkTypes.h"
 #include "screens/MyFormView.h"
-#include "sysdata/PC470Doc.h"
+#include "screens/model/PC470Doc.h"
 #include "tests/link/LinkTestSupport.h"
 #include "tests/ui/UiTestUtil.h"
 
@@ -109,10 +110,10 @@ TEST_F(FormViewSizeTest, AFormBuiltFromItsTemplateKnowsItsSizeAndControls) {
 class FormViewLinkTest : public FormViewFixture {
 protected:
   void SetUp() override {
-    SetLinkHost(&host);
+    host.Install();
     SetFrameState(&state);
     ASSERT_EQ(sim.Start(), 0);
-    host.WriteProfileString("CommDevices", "COM1", sim.DevicePath());
+    zb::profile().writeString("CommDevices", "COM1", sim.DevicePath());
     SaveCommParam(0, 9600, 8, 0, 0, 0);
     ASSERT_NE(GetCommLink(LINK_SERIAL, -1), nullptr);
     sim.SetVersion(kLevel100);
@@ -129,7 +130,7 @@ protected:
     DeleteCommLink();
     sim.Stop();
     SetFrameState(nullptr);
-    SetLinkHost(nullptr);
+    TestHost::Uninstall();
   }
   std::vector<std::string> Shown() {
     std::vector<std::string> texts;

@@ -6,8 +6,8 @@
 
 #include "tests/screens/ui/GridUiSupport.h"
 
-#include "app/ChildFrame.h"
-#include "app/UiBridge.h"
+#include "screens/ChildFrame.h"
+#include "shell/UiBridge.h"
 #include "platform/core/Profile.h"
 
 #include <QApplication>
@@ -62,7 +62,7 @@ struct Bridge : IUiBridge {
 class GridEditTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    GridTestApp();
+    zbtest::qtApp();
     folder.write("M/L/Message.txt", "20301\tThis item cannot be set in this row.\r\n"
                                     "21001\tEnter a value.\r\n"
                                     "21002\tOut of range.\r\n"

@@ -3,11 +3,12 @@
 // window, a fake document over a real working image, and a model/language folder of their own
 // (Message.txt, systemdata.txt).
 
-#include "app/AppPaths.h"
+#include "tests/support/QtApp.h"
+#include "shell/AppPaths.h"
 #include "controls/grid/ZevGridCtrl.h"
 #include "screens/FuncFormat.h"
 #include "screens/SysDataGrid.h"
-#include "tests/app/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/screens/ItemTestUtil.h"
 
 #include <QApplication>
@@ -15,15 +16,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-inline QApplication& GridTestApp() {
-  static int argc = 1;
-  static char name[] = "screens_grid_test";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+using zbtest::TempFolder;
+
 
 // A grid control of the size of a form's grid on its own host window.
 inline CZevGridCtrl* NewGridCtrl(QWidget* host, QRect rect) {
@@ -48,7 +42,7 @@ T& AddItem(CScreenSection& s, const std::string& caption, const std::string& db 
 class GridFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    GridTestApp();
+    zbtest::qtApp();
     folder.write("M/L/Message.txt", "20301\t\tThis item cannot be set in this row.\r\n");
     AppPaths().Set(folder.path(), "M", "L");
     host = std::make_unique<QWidget>();

@@ -15,7 +15,7 @@ namespace {
 class MyGridTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    GridTestApp();
+    zbtest::qtApp();
     host = std::make_unique<QWidget>();
     host->resize(700, 400);
     ctrl = NewGridCtrl(host.get(), QRect(0, 0, 500, 300));
@@ -173,7 +173,7 @@ TEST_F(MyGridTest, CellFontFromTheProfileOncePerGrid) {
 }
 
 TEST(GridPictures, SizesOfTheBitmaps) {
-  GridTestApp();
+  zbtest::qtApp();
   struct Case {
     int bitmap, w, h;
   } cases[] = {{BMP_CHECKED, 12, 12},        {BMP_UNCHECKED, 12, 12}, {BMP_CHECKED_GREY, 13, 13},
@@ -190,13 +190,13 @@ TEST(GridPictures, SizesOfTheBitmaps) {
 
 // The application object exists before the grid's pictures are made.
 struct AppFirst {
-  AppFirst() { GridTestApp(); }
+  AppFirst() { zbtest::qtApp(); }
 };
 
 class SortGridTest : public AppFirst, public ::testing::Test {
 protected:
   void SetUp() override {
-    GridTestApp();
+    zbtest::qtApp();
     host = std::make_unique<QWidget>();
     host->resize(700, 400);
     ctrl = NewGridCtrl(host.get(), QRect(0, 0, 600, 300));

@@ -4,8 +4,8 @@
 
 #include "tests/screens/ui/GridUiSupport.h"
 
-#include "app/ChildFrame.h"
-#include "app/UiBridge.h"
+#include "screens/ChildFrame.h"
+#include "shell/UiBridge.h"
 
 #include <set>
 

@@ -4,7 +4,7 @@
 
 #include "tests/screens/ui/GridUiSupport.h"
 
-#include "app/UiBridge.h"
+#include "shell/UiBridge.h"
 
 #include <QFontMetrics>
 #include <QTest>
@@ -361,7 +361,7 @@ TEST_F(SysDataGridTest, RebuildKeepsOrResetsTheCursor) {
 }
 
 TEST(SysDataGridShared, PicturesLiveWhileAGridExists) {
-  GridTestApp();
+  zbtest::qtApp();
   const int before = CSysDataGrid::PictureUsers();
   ASSERT_EQ(before, 0);
   auto first = std::make_unique<CSysDataGrid>();

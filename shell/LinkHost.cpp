@@ -1,0 +1,69 @@
+#include "shell/LinkHost.h"
+
+#include "shell/MessageText.h"
+#include "shell/ConnKinds.h"
+
+#include "platform/core/Profile.h"
+#include "platform/core/Secrets.h"
+#include "platform/core/Trace.h"
+
+#include <atomic>
+
+namespace {
+
+ILinkHost g_default;
+std::atomic<ILinkHost*> g_host{&g_default};
+
+} // namespace
+
+// messages: 4-7
+std::string ConnStateText(int connKind) {
+  switch (connKind) {
+  case CONN_LOCAL:
+    return GetMessageText(5);
+  case CONN_REMOTE:
+    return GetMessageText(6);
+  case CONN_DIRECT:
+    return GetMessageText(7);
+  default:
+    return GetMessageText(4);
+  }
+}
+
+// Without a main frame the saved local password lives in the profile only, encrypted for this
+// user; a value that does not decrypt counts as none.
+std::string ILinkHost::SavedLocalPassword() const {
+  std::string stored = zb::profile().getString("Main", "LclPwd", std::string());
+  std::string plain;
+  if (stored.empty() || zb::unprotectSecret(stored, plain) != zb::SECRET_OK)
+    return {};
+  return plain;
+}
+
+void ILinkHost::SetSavedLocalPassword(const std::string& password) {
+  std::string text;
+  if (password.empty()) {
+    zb::profile().writeString("Main", "LclPwd", std::string());
+  } else if (zb::protectSecret(password, text) == zb::SECRET_OK) {
+    zb::profile().writeString("Main", "LclPwd", text);
+  } else {
+    ZB_TRACE("the local connection password could not be protected; it is not saved");
+    zb::profile().writeString("Main", "LclPwd", std::string());
+  }
+}
+
+bool ILinkHost::PasswordSave() const {
+  return zb::profile().getInt("Main", "PasswordSave", 0) != 0;
+}
+
+void ILinkHost::SetPasswordSave(bool save) {
+  zb::profile().writeString("Main", "PasswordSave", save ? "1" : "0");
+}
+
+ILinkHost& LinkHost() {
+  return *g_host.load();
+}
+
+void SetLinkHost(ILinkHost* h) {
+  g_host.store(h ? h : &g_default);
+}
