@@ -179,7 +179,7 @@ TEST_F(LoginTest, ALineLostAtTheVersionReadDoesNotBlockTheNextLocal) {
   EXPECT_EQ(frame.current, CONN_NONE);
   sim.Stop();
   ASSERT_EQ(sim.Start(), 0);
-  frame.WriteProfileString("CommDevices", "COM1", sim.DevicePath());
+  zb::profile().writeString("CommDevices", "COM1", sim.DevicePath());
   ui.boxes.clear();
   CLocalLogin again(&view);
   ASSERT_EQ(Login("4711", again), ID_OK) << (ui.boxes.empty() ? "" : ui.boxes.back());
