@@ -5,6 +5,8 @@
 #include "app/MainFrame.h"
 #include "app/SysMainTree.h"
 #include "forms/system/SystemForms.h"
+#include "link/ConnectState.h"
+#include "link/LinkTypes.h"
 
 #include <QApplication>
 
@@ -18,6 +20,10 @@ void CMainFrame::AddShellCommands() {
   AddCommand(ID_TOGGLE_UNMASK_CELLS, [this] { OnToggleUnmaskCells(); });
   AddCommand(ID_CONNECT_LOCAL, [this] { OnConnectLocal(); });
   AddCommand(ID_DISCONNECT, [this] { OnDisconnect(); });
+  // The notices the link's reader posts: the call ended, the line was lost, data arrived.
+  AddCommand(CMD_CALL_ENDED, [] { OnLinkClosed(); });
+  AddCommand(CMD_LINK_LOST, [] { OnLinkLost(); });
+  AddCommand(CMD_DATA_ARRIVED, [] { OnFrameReady(); });
   for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT})
     AddCommand(id, [this, id] { OnWindowArrange(id); });
 }
