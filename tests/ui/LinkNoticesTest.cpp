@@ -13,6 +13,7 @@
 #include "link/PbxFrame.h"
 #include "link/PbxListener.h"
 #include "platform/core/Clock.h"
+#include "tests/ui/DataTestSupport.h"
 #include "tests/ui/UiTestUtil.h"
 #include "tools/zbsim/ZbSim.h"
 
@@ -43,16 +44,7 @@ public:
   std::atomic<CMainFrame*> frame{nullptr};
 };
 
-bool waitUntil(const std::function<bool()>& cond, int ms = 30000) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
+using datatest::waitUntil;
 
 // Runs the event loop for ms.
 void settle(int ms) {
