@@ -273,6 +273,8 @@ public:
   void OnOpenForm(int id);
   void OnConnectLocal();
   void OnDisconnect();
+  // 2401: the PC to PBX software download, run modally.
+  void OnSoftwarePcToPbx();
   // The Window menu: cascade, tile one above another, tile side by side.
   void OnWindowArrange(int id);
 

@@ -7,6 +7,8 @@
 #include "forms/system/SystemForms.h"
 #include "link/ConnectState.h"
 #include "link/LinkTypes.h"
+#include "maintenance/ui/MaintenanceDialogs.h"
+#include "shell/DialogRegistry.h"
 
 #include <QApplication>
 
@@ -24,6 +26,10 @@ void CMainFrame::AddShellCommands() {
   AddCommand(CMD_CALL_ENDED, [] { OnLinkClosed(); });
   AddCommand(CMD_LINK_LOST, [] { OnLinkLost(); });
   AddCommand(CMD_DATA_ARRIVED, [] { OnFrameReady(); });
+  // The maintenance dialogs: a command is enabled once its dialog class is registered.
+  RegisterMaintenanceDialogs();
+  AddCommand(ID_SOFT_PC_TO_PBX, [this] { OnSoftwarePcToPbx(); },
+             [] { return IsDialogClassRegistered("CPc2PbxDlg"); });
   for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT})
     AddCommand(id, [this, id] { OnWindowArrange(id); });
 }
@@ -41,4 +47,8 @@ void CMainFrame::OnOpenForm(int id) {
     doc->OpenView("CChildFrame", form->viewClass, FormCaption(id));
   if (wait)
     QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::OnSoftwarePcToPbx() {
+  RunDialogClass("CPc2PbxDlg");
 }

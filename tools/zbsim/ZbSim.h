@@ -7,6 +7,8 @@
 // line drops), with switches for the faults of a real line. It takes every opening of the device
 // end as DTR rising and every closing as DTR dropping, and can speak the text-mode login first.
 
+#include "tools/zbsim/SimFlash.h"
+
 class CSysData;
 class CSysDataImage;
 class CSysDataOlder;
@@ -36,6 +38,8 @@ enum SimFault {
   SIM_FAULT_WRONG_LENGTH,  // the reply carries 2 data bytes more
   SIM_FAULT_DROP_LINE,     // the line drops (master closed) instead of the reply
   SIM_FAULT_DELAY,         // the reply comes param ms late
+  SIM_FAULT_REFUSE,        // the command's echo with status param and no data
+  SIM_FAULT_ECHO_ADDRESS,  // a write answer echoes address param instead of the one written
   SIM_FAULT_DROP_AFTER,    // the reply, then the line drops param ms later
 };
 
@@ -95,6 +99,22 @@ public:
   // code has an older layout makes the simulator serve that layout, converted from the image in
   // the current layout; any other version serves the current layout.
   void SetVersion(const std::string& version);
+  // The layout switch of SetVersion, with the lock held.
+  void SetVersionLocked(const std::string& version);
+
+  // Program memory (see SimFlash.h). The version of command 4 (u8 1) is the active system's.
+  std::vector<uint8_t> SoftwareSystem(int n) const;
+  void SetSoftwareSystem(int n, const std::vector<uint8_t>& bytes);
+  // Seeds system n (1, 2, or 0 for the active one) from an S-record file read with the
+  // program's reader: 0, or -1 for a file that cannot be opened or is damaged.
+  int LoadSoftwareFile(int n, const std::string& path);
+  int ActiveSystem() const;
+  void SetActiveSystem(int n);
+  bool InMaintenanceMode() const;
+  // Write answers echo the written address (on) or carry no data, as below 1.0 (off).
+  void SetWriteEcho(bool on);
+  // The next times writes to address are refused with status.
+  void RefuseWrites(uint32_t address, int times, uint8_t status);
 
   // The login dialogue; set before the program opens the device end.
   void SetLogin(const SimLogin& login);
@@ -164,6 +184,7 @@ private:
   std::unique_ptr<CSysData> m_data;       // the image in the current layout
   std::unique_ptr<CSysDataOlder> m_older; // the older layout served, or none
   std::string m_version = "Q301ZB470  /1.00";
+  CSimFlash m_flash;
   bool m_silent = false;
   int m_delayMs = 0;
   int m_rate = 0;

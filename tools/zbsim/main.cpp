@@ -3,6 +3,10 @@
 // and serves until it is interrupted.
 //
 //   zbsim [--seed N | --raw FILE | --dma FILE] [--rate BITS] [--delay MS] [--version TEXT]
+//         [--active N] [--system1 FILE] [--system2 FILE] [--software FILE]
+//
+// --system1 and --system2 seed a software system from an S-record file, --software the active
+// one; --active chooses the active system (1 or 2).
 //
 // A version of software below 1.0 whose code has an older layout ("Q091ZB470  /0.50") serves
 // that layout.
@@ -27,7 +31,8 @@ void OnSignal(int) {
 int Usage() {
   std::fprintf(stderr,
                "usage: zbsim [--seed N | --raw FILE | --dma FILE] [--rate BITS] [--delay MS] "
-               "[--version TEXT]\n");
+               "[--version TEXT] [--active N] [--system1 FILE] [--system2 FILE] "
+               "[--software FILE]\n");
   return 2;
 }
 
@@ -59,6 +64,14 @@ int main(int argc, char** argv) {
       sim.SetReplyDelay(std::atoi(v.c_str()));
     } else if (a == "--version") {
       sim.SetVersion(v);
+    } else if (a == "--active") {
+      sim.SetActiveSystem(std::atoi(v.c_str()));
+    } else if (a == "--system1" || a == "--system2" || a == "--software") {
+      int n = a == "--system1" ? 1 : a == "--system2" ? 2 : 0;
+      if (sim.LoadSoftwareFile(n, v) != 0) {
+        std::fprintf(stderr, "zbsim: cannot read the software file %s\n", v.c_str());
+        return 1;
+      }
     } else {
       return Usage();
     }
