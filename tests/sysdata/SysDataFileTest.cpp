@@ -280,7 +280,7 @@ TEST_F(SysDataFileTest, SaveInAFolderWithoutWriteAccessRewritesAWritableFileInPl
   EXPECT_EQ(TempFolder::read(target).size(), 130354u);
   CSysDataFile reader(other.get());
   ASSERT_EQ(reader.Load(target), 1);
-  EXPECT_EQ(Items(*other), Items(*image));
+  EXPECT_EQ(ImageItems(*other), ImageItems(*image));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
