@@ -29,6 +29,9 @@ const char* const kLanguage = "English";
 struct ShippedScreen {
   const char* title;
   int screen;
+  // What the exchange's rules answer when an empty cell is written back: 0 where a field may be
+  // empty, else the message number of the refusal (the grid never writes an unchanged text).
+  int emptyRefused = 0;
 };
 
 void PrintTo(const ShippedScreen& s, std::ostream* os) {
@@ -38,6 +41,8 @@ void PrintTo(const ShippedScreen& s, std::ostream* os) {
 const ShippedScreen kScreens[] = {
     {"System Miscellaneous", 23},   {"System Emergency Dial", 25},   {"System Quick Dial", 26},
     {"System Absent Messages", 27}, {"System Class Of Service", 28}, {"System Charge Settings", 29},
+    // The floating numbers ship without numbers, and the exchange wants one in each of them.
+    {"Floating", 19, 21001},        {"Phantom", 20},
 };
 
 // One cell of a form's grid and the item that serves it, with the item's own arguments.
@@ -104,7 +109,8 @@ TEST_P(ShippedScreenTest, EveryCellReadsAndWritesBackUnchanged) {
     EXPECT_EQ(0, error) << At(cell);
     if (error != 0)
       continue;
-    EXPECT_EQ(0, cell.item->SetText(&m_cf, cell.row, cell.col, text))
+    EXPECT_EQ(text.empty() ? GetParam().emptyRefused : 0,
+              cell.item->SetText(&m_cf, cell.row, cell.col, text))
         << At(cell) << " \"" << text << "\"";
     EXPECT_TRUE(before == m_doc->m_workData.m_dataArea)
         << At(cell) << ": writing \"" << text << "\" back changed the working image";

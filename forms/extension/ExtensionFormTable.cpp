@@ -1,0 +1,35 @@
+// The extension forms.
+
+#include "forms/extension/ExtensionFormDef.h"
+
+namespace {
+
+using J = ItemJump;
+using C = CopyButtons;
+using K = ScreenCheck;
+
+const std::vector<ExtensionFormDef> kExtensionForms = {
+    {{"CViewFloat", "Floating", 19, 10018, 164, 160, 30, 1104, 0, 1503, J::Column, C::None},
+     {},
+     0,
+     K::None,
+     0},
+    {{"CViewPhant", "Phantom", 20, 10019, 165, 160, 30, 1117, 0, 1505, J::Column, C::None},
+     {},
+     0,
+     K::None,
+     0},
+};
+
+} // namespace
+
+const std::vector<ExtensionFormDef>& ExtensionFormDefs() {
+  return kExtensionForms;
+}
+
+const ExtensionFormDef* FindExtensionFormDef(const std::string& name) {
+  for (const ExtensionFormDef& d : kExtensionForms)
+    if (name == d.form.viewClass || name == d.form.title)
+      return &d;
+  return nullptr;
+}
