@@ -19,6 +19,12 @@ const std::vector<ExtensionFormDef> kExtensionForms = {
      0,
      K::None,
      0},
+    // The title is the settings page's section; the form opens on the ports page.
+    {{"CViewVoiceMail", "VoiceMailSys", 22, 10021, 157, 160, 30, 1145, 0, 1504, J::Column, C::None},
+     {"VoiceMailVm", "VoiceMailSys"},
+     0,
+     K::PackVmPorts,
+     0},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "forms/extension/ExtensionForms.h"
 
 #include "forms/extension/ExtensionFormDef.h"
+#include "forms/extension/VoiceMailForm.h"
 #include "forms/system/SettingForm.h"
 #include "screens/ChildFrame.h"
 
@@ -9,7 +10,9 @@
 
 void RegisterExtensionForms() {
   // The rows whose form has a class of its own; every other row is the common setting form.
-  static const std::map<std::string, ViewFactory> kOwnClasses = {};
+  static const std::map<std::string, ViewFactory> kOwnClasses = {
+      {"CViewVoiceMail", [](CPC470Doc* doc) -> QWidget* { return new CViewVoiceMail(doc); }},
+  };
   for (const ExtensionFormDef& def : ExtensionFormDefs()) {
     auto own = kOwnClasses.find(def.form.viewClass);
     if (own != kOwnClasses.end()) {
