@@ -9,6 +9,18 @@ using C = CopyButtons;
 using K = ScreenCheck;
 
 const std::vector<ExtensionFormDef> kExtensionForms = {
+    {{"CViewExtJackPtSet", "Ext. Jack PT Set", 13, 10012, 208, 280, 37, 1150, 1177, 1509, J::Column,
+      C::Shown},
+     {},
+     0,
+     K::PtSettings,
+     0},
+    {{"CViewExtJackExtFea", "Ext. Jack Extension Feature", 15, 10014, 207, 280, 37, 1146, 1179,
+      1511, J::Column, C::Shown},
+     {"Ext. Jack Extension Feature", "Ext. Jack Extension Feature CLIP/COLP Selection"},
+     0,
+     K::ExtFeatures,
+     0},
     {{"CViewFloat", "Floating", 19, 10018, 164, 160, 30, 1104, 0, 1503, J::Column, C::None},
      {},
      0,

@@ -266,6 +266,11 @@ bool CSettingForm::DestroyFrame(bool question) {
 void CSettingForm::OnButtonOk() {
   if (!EndCellEdit())
     return; // the refused value stays in its cell for the user to mend
+  // A form that guards its screen refuses before anything else of OK: no window size saved.
+  if (const int code = CheckScreen(); code != 0) {
+    ShowDataError(code);
+    return;
+  }
   SaveLoadWindowSize(1);
   m_closemode = CLOSE_OK;
   if (!Commit()) {

@@ -6,6 +6,7 @@
 #include "tests/forms/FormTestSupport.h"
 
 #include "app/FormOpeners.h"
+#include "forms/extension/ExtJackForms.h"
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/ExtensionForms.h"
 #include "forms/extension/VoiceMailForm.h"
@@ -24,6 +25,10 @@ const char* const kFloat = "adb_fltstn[DDB_SZFILSTN].m_imagextno";
 const char* const kPhant = "adb_ptmstn[DDB_SZPTMSTN].m_ptmno";
 const char* const kVmPort = "adb_vminf[D_MAX_VMPORT].m_vmportno";
 const char* const kVmSelect = "adb_vmstn[DDB_SZEXTMAP]";
+const char* const kPtIn = "adb_preffd[D_MAX_EXTPORT].m_iprfno";
+const char* const kPtInType = "adb_preffd[D_MAX_EXTPORT].m_iprftyp";
+const char* const kFwdDigits = "adb_fwddnd[D_MAX_EXTPHY].m_fwcodgt";
+const char* const kFwdSel = "adb_fwddnd[D_MAX_EXTPHY].m_selfwdn";
 
 // The field each extension form's fixture section shows in its three columns.
 struct ExtensionCase {
@@ -40,6 +45,8 @@ const ExtensionCase kCases[] = {
     {1503, "CViewFloat", kFloat},
     {1505, "CViewPhant", kPhant},
     {1504, "CViewVoiceMail", kVmPort},
+    {1509, "CViewExtJackPtSet", kPtIn},
+    {1511, "CViewExtJackExtFea", kFwdDigits},
 };
 
 // The first page of each form shows its case's field; the voice-mail settings page shows the
@@ -55,6 +62,8 @@ std::string ExtensionScreens() {
       section.replace(at, 17, "num3 minmax[0-255]");
     text += section;
   }
+  text +=
+      formtest::FixtureSection("Ext. Jack Extension Feature CLIP/COLP Selection", kFwdSel, kFwdSel);
   return text +
          "<Section VoiceMailSys>\n<direction vertical>\n<header>\n<staticitem>\n=Item\n"
          "</staticitem>\n" +
@@ -69,7 +78,7 @@ protected:
     // The voice-mail form's tab captions are translated in the section of its title.
     folder.write("M/L/convert.txt", "@VoiceMailSys\r\nPorts=Voice Mail Ports\r\n\r\n");
     profile->writeString("Systemdata\\VoiceMailSys", "Page1", "Ports");
-    Open(ExtensionScreens());
+    Open(ExtensionScreens(), "20130\t\tThe setting is incomplete.\r\n");
     main->m_bDataLoaded = 1;
   }
   // Opens (or activates) a form through its command, as the menu and the tree do.
@@ -78,6 +87,10 @@ protected:
     QApplication::processEvents();
     const CFormCommand* c = FindFormCommand(id);
     return c != nullptr ? FormOf(c->viewClass) : nullptr;
+  }
+  void ClickTab(CPagedForm* form, int index) {
+    QTest::mouseClick(form->m_tab, Qt::LeftButton, {}, form->m_tab->tabRect(index).center());
+    QApplication::processEvents();
   }
 };
 
@@ -239,10 +252,6 @@ const std::vector<int> kPacked = {1, 4, 0, 2, 3, 5};
 class VoiceMailTest : public ExtensionFormTest {
 protected:
   CViewVoiceMail* OpenVoiceMail() { return qobject_cast<CViewVoiceMail*>(Command(1504)); }
-  void ClickTab(CPagedForm* form, int index) {
-    QTest::mouseClick(form->m_tab, Qt::LeftButton, {}, form->m_tab->tabRect(index).center());
-    QApplication::processEvents();
-  }
 };
 
 } // namespace
@@ -357,4 +366,106 @@ TEST_F(VoiceMailTest, JumpsSelectThePageOfTheirSection) {
     form->GetParentFrame()->CloseWithoutQuestion();
     QApplication::processEvents();
   }
+}
+
+namespace {
+
+// An incomplete setting in the working image of each guarded form: a PT set-up byte with both
+// type bits and all six line bits set; a forwarding selected without a destination.
+struct CheckCase {
+  int command;
+  const char* viewClass;
+  void (*spoil)(CSysData& work);
+  bool paged;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) {
+  *os << c.viewClass;
+}
+
+const CheckCase kChecks[] = {
+    {1509, "CViewExtJackPtSet",
+     [](CSysData& w) {
+       w.SetValue(kPtInType, 3, 3);
+       w.SetValue(kPtIn, 3, 63);
+     },
+     false},
+    {1511, "CViewExtJackExtFea",
+     [](CSysData& w) {
+       w.SetValue(kFwdSel, 0, 2);
+       w.WriteWord(163, 0, 2, 0xFFFF);
+     },
+     true},
+};
+
+class ExtensionCheckTest : public ExtensionFormTest,
+                           public ::testing::WithParamInterface<CheckCase> {};
+
+} // namespace
+
+TEST_P(ExtensionCheckTest, AnIncompleteSettingIsRefusedOnOkAndApply) {
+  const CheckCase& c = GetParam();
+  CSettingForm* form = Command(c.command);
+  ASSERT_NE(form, nullptr);
+  const std::string section = std::string("Systemdata\\") + form->Def().title;
+  c.spoil(doc->m_workData);
+  form->GetParentFrame()->m_bModified = 1;
+  const std::vector<uint8_t> committed = doc->m_sysData.m_dataArea;
+  for (QAbstractButton* button : {form->m_btnok.data(), form->m_btnapply.data()}) {
+    bridge.shown.clear();
+    Click(button);
+    ASSERT_EQ(bridge.shown.size(), 1u);
+    EXPECT_EQ(bridge.shown[0].text, "The setting is incomplete.");
+    EXPECT_EQ(Frames(), 1u);
+    EXPECT_EQ(form->m_closemode, CLOSE_FRAME);
+    EXPECT_TRUE(doc->m_sysData.m_dataArea == committed) << "nothing committed";
+    EXPECT_EQ(profile->getInt(section, "BeforeWindowWidth", 0), 0) << "no window size saved";
+  }
+}
+
+TEST_P(ExtensionCheckTest, LeavingAPageRunsTheCheckAJumpDoesNot) {
+  const CheckCase& c = GetParam();
+  if (!c.paged)
+    GTEST_SKIP() << "one page";
+  auto* form = qobject_cast<CExtJackPagedForm*>(Command(c.command));
+  ASSERT_NE(form, nullptr);
+  c.spoil(doc->m_workData);
+  ClickTab(form, 1);
+  ASSERT_EQ(bridge.shown.size(), 1u);
+  EXPECT_EQ(bridge.shown[0].text, "The setting is incomplete.");
+  EXPECT_EQ(form->m_page, 0);
+  EXPECT_EQ(form->m_tab->currentIndex(), 0);
+
+  bridge.shown.clear();
+  form->GoToItem(form->Pages()[1], 2);
+  EXPECT_TRUE(bridge.shown.empty());
+  EXPECT_EQ(form->m_page, 1);
+  EXPECT_EQ(form->m_grid.m_title, form->Pages()[1]);
+  EXPECT_EQ(form->m_grid.m_colFunc->m_curcol, 2);
+  // Any section but the first page's opens the second page; leaving it checks too.
+  ClickTab(form, 0);
+  EXPECT_EQ(bridge.shown.size(), 1u);
+  EXPECT_EQ(form->m_page, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, ExtensionCheckTest, ::testing::ValuesIn(kChecks),
+                         [](const auto& info) { return std::string(info.param.viewClass); });
+
+TEST_F(ExtensionFormTest, AJumpToTheOtherPageDropsTheCopyMark) {
+  auto* form = qobject_cast<CExtJackPagedForm*>(Command(1511));
+  ASSERT_NE(form, nullptr);
+  form->m_grid.m_colFunc->m_currow = 1;
+  form->m_grid.m_colFunc->m_curcol = 1;
+  Click(form->m_btncopy);
+  ASSERT_TRUE(form->m_btnpaste->isEnabled()) << "a row is marked";
+  // A jump on the same page keeps the mark.
+  form->GoToItem(form->Pages()[0], 2);
+  EXPECT_TRUE(form->m_btnpaste->isEnabled());
+  EXPECT_FALSE(form->m_grid.m_copyKey.empty());
+  // One to the other page forgets it, as a page change does.
+  form->GoToItem("Ext. Jack Extension Feature CLIP/COLP Selection", 2);
+  EXPECT_EQ(form->m_page, 1);
+  EXPECT_FALSE(form->m_btnpaste->isEnabled());
+  EXPECT_FALSE(form->m_btnpasteall->isEnabled());
+  EXPECT_TRUE(form->m_grid.m_copyKey.empty());
 }
