@@ -332,11 +332,14 @@ bool CMainFrame::AreFormsOpen() const {
   return false;
 }
 
+std::string CMainFrame::SysMainTreeCaption() {
+  const CLngSection* s = FindLngSection("SystemDataTree");
+  return s != nullptr ? s->GetValue("Title", "System Program Menu") : "System Program Menu";
+}
+
 int CMainFrame::ShowSystemProgramMenu(bool show) {
   CPC470Doc* doc = GetSysDataDoc();
-  std::string caption = "System Program Menu";
-  if (const CLngSection* s = FindLngSection("SystemDataTree"))
-    caption = s->GetValue("Title", "System Program Menu");
+  const std::string caption = SysMainTreeCaption();
   CChildFrame* tree = SysMainTreeFrame();
   if (show) {
     if (tree != nullptr) {

@@ -267,12 +267,24 @@ public:
   bool IsCommandEnabled(int id) const;
   // The System Program Menu's frame, or null when the form does not exist.
   CChildFrame* SysMainTreeFrame() const;
+  // Its caption: "SystemDataTree"/"Title" of the language file, "System Program Menu" without.
+  std::string SysMainTreeCaption();
   // 2112: toggles the hidden display mode of masked cells.
   void OnToggleUnmaskCells();
+  // The used-file items of a menu that holds the first: one item a name of the recent-file
+  // list, "&1 " and the first name for the first; the single item when the list is empty.
+  void UpdateRecentFileItems(QMenu* menu);
+  // 2302: hides the System Program Menu when it shows, shows it when hidden, opens it when it
+  // does not exist.
+  void OnViewSystemProgramMain();
+  // 2305: switches the login box at the next start-up on or off.
+  void OnViewDisplayInitPassword();
   // The form openers: opens or activates the form of a form command.
   void OnOpenForm(int id);
   void OnConnectLocal();
   void OnDisconnect();
+  // 2401: the PC to PBX software download, run modally.
+  void OnSoftwarePcToPbx();
   // The Window menu: cascade, tile one above another, tile side by side.
   void OnWindowArrange(int id);
 

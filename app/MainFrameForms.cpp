@@ -6,6 +6,8 @@
 #include "app/SysMainTree.h"
 #include "forms/extension/ExtensionForms.h"
 #include "forms/system/SystemForms.h"
+#include "maintenance/ui/MaintenanceDialogs.h"
+#include "shell/DialogRegistry.h"
 
 #include <QApplication>
 
@@ -18,8 +20,14 @@ void CMainFrame::AddShellCommands() {
     AddCommand(id, [this, id] { OnOpenForm(id); });
   }
   AddCommand(ID_TOGGLE_UNMASK_CELLS, [this] { OnToggleUnmaskCells(); });
+  AddCommand(ID_VIEW_SYSTEM_PROGRAM_MAIN, [this] { OnViewSystemProgramMain(); });
+  AddCommand(ID_VIEW_DISPLAY_INIT_PASSWORD, [this] { OnViewDisplayInitPassword(); });
   AddCommand(ID_CONNECT_LOCAL, [this] { OnConnectLocal(); });
   AddCommand(ID_DISCONNECT, [this] { OnDisconnect(); });
+  // The maintenance dialogs: a command is enabled once its dialog class is registered.
+  RegisterMaintenanceDialogs();
+  AddCommand(ID_SOFT_PC_TO_PBX, [this] { OnSoftwarePcToPbx(); },
+             [] { return IsDialogClassRegistered("CPc2PbxDlg"); });
   for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT})
     AddCommand(id, [this, id] { OnWindowArrange(id); });
 }
@@ -37,4 +45,8 @@ void CMainFrame::OnOpenForm(int id) {
     doc->OpenView("CChildFrame", form->viewClass, FormCaption(id));
   if (wait)
     QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::OnSoftwarePcToPbx() {
+  RunDialogClass("CPc2PbxDlg");
 }

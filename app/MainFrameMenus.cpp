@@ -161,6 +161,8 @@ const PopupMenuDef kPopups[9] = {{"ISDNCo", items(kPopup202)},  {"ISDNExt", item
                                  {"AnalogCo", items(kPopup210)}};
 
 constexpr int kFirstPopupResource = 202;
+// The used-file items: command ids ID_FILE_MRU_FIRST and the three after it.
+constexpr int kRecentFileItems = 4;
 
 int commandOf(const QAction* a) {
   bool ok = false;
@@ -361,9 +363,45 @@ bool CMainFrame::IsCommandEnabled(int id) const {
   return !it->second.update || it->second.update();
 }
 
+void CMainFrame::UpdateRecentFileItems(QMenu* menu) {
+  QAction* first = nullptr;
+  for (QAction* a : menu->actions()) {
+    const int id = commandOf(a);
+    if (id == ID_FILE_MRU_FIRST)
+      first = a;
+    else if (id > ID_FILE_MRU_FIRST && id < ID_FILE_MRU_FIRST + kRecentFileItems)
+      delete a; // rebuilt below from the list as it is now
+  }
+  CProgrammingApp* app = theApp();
+  const CRecentFileList* used = app != nullptr ? app->m_pUsedFiles.get() : nullptr;
+  if (first == nullptr || used == nullptr || used->GetSize() == 0 || used->m_arrNames[0].empty())
+    return; // the single item keeps its text and is greyed by its rule
+  // One item a used file, "&1 " and its name for the first.
+  QAction* before = nullptr;
+  const QList<QAction*> actions = menu->actions();
+  const qsizetype at = actions.indexOf(first);
+  if (at + 1 < actions.size())
+    before = actions[at + 1];
+  const int n = std::min(used->GetSize(), kRecentFileItems);
+  for (int i = 0; i < n && !used->m_arrNames[static_cast<size_t>(i)].empty(); ++i) {
+    const QString text = zb::toQString(used->EntryName(i)) +
+                         zb::toQString(used->DisplayName(i)).replace(QLatin1Char('&'), "&&");
+    if (i == 0) {
+      first->setText(text);
+      continue;
+    }
+    const int id = ID_FILE_MRU_FIRST + i;
+    auto* a = new QAction(text, menu);
+    a->setData(id);
+    connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    menu->insertAction(before, a);
+  }
+}
+
 void CMainFrame::UpdateMenu(QMenu* menu) {
   if (menu == nullptr)
     return;
+  UpdateRecentFileItems(menu);
   const CCommandInputs in = CommandInputs();
   for (QAction* a : menu->actions()) {
     if (a->menu() == m_defaultClearSub && m_defaultClearSub != nullptr) {
@@ -374,7 +412,9 @@ void CMainFrame::UpdateMenu(QMenu* menu) {
     if (id == 0 || a->isSeparator())
       continue;
     CCommandText place;
-    if (CommandTextPlace(id, place)) {
+    if (id == ID_FILE_MRU_FIRST && in.recentFile) {
+      // The item shows the first used file's name.
+    } else if (CommandTextPlace(id, place)) {
       const CLngSection* s = FindLngSection(place.section);
       std::string text;
       if (place.key != nullptr)
@@ -397,6 +437,27 @@ void CMainFrame::UpdateMenu(QMenu* menu) {
 
 void CMainFrame::OnToggleUnmaskCells() {
   m_bUnmaskCells = m_bUnmaskCells == 0 ? 1 : 0;
+}
+
+void CMainFrame::OnViewSystemProgramMain() {
+  CPC470Doc* doc = GetSysDataDoc();
+  if (CChildFrame* tree = SysMainTreeFrame()) {
+    // Hidden or shown again; the data stay loaded.
+    if (tree->isVisible()) {
+      tree->hide();
+    } else {
+      tree->show();
+      m_mdiArea->setActiveSubWindow(tree);
+    }
+    return;
+  }
+  if (doc == nullptr)
+    return;
+  doc->OpenView("CChildFrame", "CZbSysMainTree", SysMainTreeCaption());
+}
+
+void CMainFrame::OnViewDisplayInitPassword() {
+  m_bPasswdDialogDisplay = m_bPasswdDialogDisplay == 0 ? 1 : 0;
 }
 
 void CMainFrame::OnWindowArrange(int id) {

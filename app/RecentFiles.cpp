@@ -48,3 +48,33 @@ void CRecentFileList::Remove(int index) {
   m_arrNames.erase(m_arrNames.begin() + index);
   m_arrNames.emplace_back();
 }
+
+std::string CRecentFileList::DisplayName(int index) const {
+  if (index < 0 || index >= GetSize())
+    return std::string();
+  const std::string& path = m_arrNames[static_cast<size_t>(index)];
+  const size_t limit = static_cast<size_t>(std::max(m_nDisplayLength, 0));
+  if (path.size() <= limit)
+    return path;
+  const size_t lastSlash = path.rfind('/');
+  if (lastSlash == std::string::npos)
+    return path;
+  // The first folder: "/home" of an absolute path, "dir" of a relative one.
+  const size_t headEnd = path.find('/', path[0] == '/' ? 1 : 0);
+  const std::string head = path.substr(0, headEnd) + "/...";
+  std::string tail = path.substr(lastSlash);
+  if (headEnd >= lastSlash || head.size() + tail.size() > limit)
+    return path.substr(lastSlash + 1);
+  // Folders from the end while they fit.
+  for (size_t end = lastSlash; end > headEnd;) {
+    const size_t start = path.rfind('/', end - 1);
+    if (start == std::string::npos || start <= headEnd)
+      break;
+    const std::string longer = path.substr(start, end - start) + tail;
+    if (head.size() + longer.size() > limit)
+      break;
+    tail = longer;
+    end = start;
+  }
+  return head + tail;
+}

@@ -19,6 +19,10 @@ public:
 
   int GetSize() const { return static_cast<int>(m_arrNames.size()); }
   std::string EntryName(int index) const; // the profile key of entry index (from 0)
+  // The name entry index shows: its path when that fits the display length, else the path's
+  // first folder, "..." and as many of its last folders as fit with the file name, else the
+  // file name alone.
+  std::string DisplayName(int index) const;
 
   std::vector<std::string> m_arrNames; // paths, the most recent first; empty when unused
   int m_nDisplayLength;

@@ -10,6 +10,8 @@
 #include "sysdata/SysData.h"
 #include "tools/zbsim/ZbSim.h"
 
+#include "bench/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -118,12 +120,5 @@ BENCHMARK(BM_ReadSmallItemPaced)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-  // The benchmark maps COM1 to its pseudo-terminal in a profile of its own, never the user's.
-  std::string profile = "/tmp/zb470pc-link-bench-" + std::to_string(::getpid()) + ".ini";
-  ::setenv("ZB470PC_PROFILE", profile.c_str(), 1);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::remove(profile.c_str());
-  return 0;
+  return RunBenchmarksOnOwnProfile("link", argc, argv);
 }

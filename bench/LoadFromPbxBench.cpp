@@ -15,10 +15,12 @@
 #include "tests/ui/FrameLinkHost.h"
 #include "tools/zbsim/ZbSim.h"
 
+#include "bench/BenchMain.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -125,12 +127,5 @@ BENCHMARK(BM_LoadFromPbxPaced)->Iterations(1)->Unit(benchmark::kSecond)->UseReal
 } // namespace
 
 int main(int argc, char** argv) {
-  // COM1 maps to the simulator in a profile of the benchmark's own, never the user's.
-  std::string profile = "/tmp/zb470pc-load-bench-" + std::to_string(::getpid()) + ".ini";
-  ::setenv("ZB470PC_PROFILE", profile.c_str(), 1);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::remove(profile.c_str());
-  return 0;
+  return RunBenchmarksOnOwnProfile("load", argc, argv);
 }

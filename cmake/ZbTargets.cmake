@@ -8,7 +8,8 @@ find_package(GTest REQUIRED)
 function(zb_add_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The tests' own main gives every test program a scratch home (tests/support/TestMain.cpp).
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} zb_test_main GTest::gtest GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE
     ZB_SOURCE_DIR="${ZB_SOURCE_DIR}" ZB_DATA_DIR="${ZB_DATA_DIR}" ZB_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # One value per property: a list in ENVIRONMENT would be split into separate properties.

@@ -7,7 +7,10 @@
 #include "link/PbxPacket.h"
 #include "platform/core/Trace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <grp.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -144,8 +147,16 @@ int CCommLink::Fd() const {
 void CCommLink::OpenPort() {
   StopComm();
   ClosePort();
+  if (!CommPortInRange(g_active.port)) {
+    ZB_TRACE("no serial port of index %d", g_active.port);
+    m_mailbox.SetLineLost(true);
+    return;
+  }
   std::string path = CommDevicePath(g_active.port);
   int err = m_port.Open(path);
+  m_devicePort = g_active.port;
+  m_devicePath = path;
+  m_openError = err;
   if (err != 0) {
     ZB_TRACE("cannot open COM%d (%s): error %d", g_active.port + 1, path.c_str(), err);
     m_mailbox.SetLineLost(true);
@@ -291,11 +302,43 @@ void GetCommParam(int& port, int& speed, int& dbits, int& sbits, int& parity, in
 }
 
 std::string CommDevicePath(int port) {
+  if (!CommPortInRange(port))
+    return {};
   char name[32];
   std::snprintf(name, sizeof name, "COM%d", port + 1);
   char def[32];
   std::snprintf(def, sizeof def, "/dev/ttyS%d", port);
   return zb::profile().getString("CommDevices", name, def);
+}
+
+std::string CommOpenProblem(int port, const std::string& path, int err) {
+  std::string text = "COM" + std::to_string(port + 1) + " (" + path + ")";
+  switch (err) {
+  case ENOENT:
+  case ENODEV:
+  case ENXIO:
+    return text + " does not exist. Connect the cable or adapter, or point COM" +
+           std::to_string(port + 1) + " at another device in profile section \"CommDevices\".";
+  case EACCES:
+  case EPERM: {
+    // The group that owns the device; serial devices usually belong to "dialout".
+    std::string group = "dialout";
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0) {
+      struct group gr{};
+      struct group* found = nullptr;
+      char buf[1024];
+      if (::getgrgid_r(st.st_gid, &gr, buf, sizeof buf, &found) == 0 && found != nullptr)
+        group = found->gr_name;
+    }
+    return text + " may not be opened by this user: add the user to the group \"" + group +
+           "\" (sudo usermod -aG " + group + " $USER) and log in again.";
+  }
+  case EBUSY:
+    return text + " is in use by another program.";
+  default:
+    return text + " cannot be opened: " + std::strerror(err) + ".";
+  }
 }
 
 bool CommXonFlag() {

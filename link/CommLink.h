@@ -37,8 +37,14 @@ public:
   CCommLink& operator=(const CCommLink&) = delete;
 
   // Opens the serial port with the active settings (a failure is not reported here: the
-  // clear-to-send test then reads false and the reader reports the line lost).
+  // clear-to-send test then reads false and the reader reports the line lost; OpenError() keeps
+  // why).
   void OpenPort();
+  // The errno of the last failed opening of the serial port; 0 after a successful one.
+  int OpenError() const { return m_openError; }
+  // The port (0 for COM1) and device path of the last opening.
+  int DevicePort() const { return m_devicePort; }
+  const std::string& DevicePath() const { return m_devicePath; }
   // 0: back to the saved settings with the XON flag set; 1..4: 115200, 57600, 38400, 19200
   // bit/s, 8N1, XON flag cleared; then the port is reopened and the reader restarted.
   void SetSpeed(int code);
@@ -83,6 +89,9 @@ private:
   CommMailbox m_mailbox;
   zb::SerialSettings m_lineSettings;
   bool m_stale = false;
+  int m_openError = 0;
+  int m_devicePort = 0;
+  std::string m_devicePath;
 };
 
 // The current link; creates one of the given kind when none exists (an existing link is
@@ -99,7 +108,16 @@ void DeleteCommLink();
 // Port settings of profile section "CommParam".
 void SaveCommParam(int port, int speed, int dbits, int sbits, int parity, int crcode);
 void GetCommParam(int& port, int& speed, int& dbits, int& sbits, int& parity, int& crcode);
-// The device path of "COM<port + 1>".
+// The port indexes the port settings offer: 0 (COM1) to 3 (COM4).
+constexpr int kCommPortCount = 4;
+inline bool CommPortInRange(int port) {
+  return port >= 0 && port < kCommPortCount;
+}
+// The device path of "COM<port + 1>"; empty for a port index outside the range.
 std::string CommDevicePath(int port);
+// Why "COM<port + 1>" at path could not be opened (err an errno), for the user: the port and
+// its device path, and whether the device is missing, not permitted (the group that owns it) or
+// failed otherwise.
+std::string CommOpenProblem(int port, const std::string& path, int err);
 // The XON flag of the next port opening.
 bool CommXonFlag();

@@ -133,6 +133,9 @@ int StartComm(int fd, int kind, CommMailbox* mailbox) {
     return 0;
   }
   mailbox->Restart();
+  if (kind == LINK_ISDN)
+    if (IIsdnChannel* ch = g_isdn.load())
+      ch->StopReceive(false);
   try {
     int stopFd = g_reader.stopFd;
     if (kind == LINK_ISDN)
@@ -159,6 +162,9 @@ void StopReadThread() {
   (void)w;
   if (g_reader.mailbox)
     g_reader.mailbox->Stop(); // wakes a reader waiting for room
+  if (g_reader.kind == LINK_ISDN)
+    if (IIsdnChannel* ch = g_isdn.load())
+      ch->StopReceive(true); // a receive under way ends within one attempt
   // Every wait of the reader is wakeable, so it always ends: join it.
   g_reader.thread.join();
 }

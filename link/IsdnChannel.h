@@ -11,6 +11,8 @@ public:
   virtual int Receive(uint8_t* buf, int size, int retries) = 0;
   // Sends the bytes; 0 on success.
   virtual int Send(const uint8_t* bytes, int count) = 0;
+  // The reader is asked to stop (true) or starts (false): a receive under way ends soon.
+  virtual void StopReceive(bool) {}
 };
 
 IIsdnChannel* IsdnChannel();

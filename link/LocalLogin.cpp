@@ -62,7 +62,12 @@ bool CLocalLogin::OnOK(const std::string& password, bool savePassword) {
     return false;
   }
   if (!link->IsCtsOn()) {
-    Show(10050, MsgIcon::None);
+    // A port that did not open says which one, at which device path, and why.
+    std::string text = GetMessageText(10050);
+    if (link->OpenError() != 0)
+      text += "\n\n" + zb::fromUtf8(CommOpenProblem(link->DevicePort(), link->DevicePath(),
+                                                     link->OpenError()));
+    UiBridge().MessageBox(text, MsgIcon::None, MB_OK_ONLY);
     return false;
   }
   if (password.empty()) {

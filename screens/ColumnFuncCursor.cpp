@@ -120,7 +120,9 @@ int CColumnFunc::StepCursor(int key) {
   g.GetDataRowRect(g.GetFirstVisibleDataRow(), firstRect);
   const int rowHeight = m_rowrect.bottom - m_rowrect.top;
   int dy = 0;
-  if (m_rowrect.bottom > client.top() + client.height())
+  // A row that already stands first in view stays there even when the grid is too low to show
+  // all of it: scrolling would only hide it and put another row under the cursor's point.
+  if (m_rowrect.bottom > client.top() + client.height() && m_rowrect.top > firstRect.top)
     dy = rowHeight;
   else if (m_rowrect.top < firstRect.top)
     dy = -rowHeight;

@@ -1,6 +1,7 @@
 #include "screens/MyGrid.h"
 
 #include "platform/core/Profile.h"
+#include "platform/qt/FontFace.h"
 #include "platform/qt/TextEdge.h"
 
 #include <QEvent>
@@ -38,14 +39,13 @@ int CellFontCharSet() {
 }
 
 QFont CreateCellFont() {
-  QFont font(zb::toQString(CellFontName()));
+  // The face as the grid draws it: the default face and any face that is not installed become
+  // Liberation Sans, so that a cell keeps its face while it is edited.
   const int height = zb::profile().getInt(kSystemdata, "FontHeight", 12);
-  font.setPixelSize(height > 0 ? height : 12);
+  QFont font = zb::displayFont(zb::toQString(CellFontName()), height > 0 ? height : 12);
   const int width = zb::profile().getInt(kSystemdata, "FontWidth", 0);
   if (width > 0)
     font.setStretch(std::clamp(width * 200 / std::max(1, height), 1, 4000));
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
   return font;
 }
 

@@ -305,6 +305,35 @@ int CSysDataCellEdit::InsertFiltered(const QString& text) {
   return dropped;
 }
 
+int CSysDataCellEdit::InsertPasted(const QString& pasted) {
+  const QString before = text();
+  const bool selected = hasSelectedText();
+  const int start = selected ? selectionStart() : cursorPosition();
+  const int length = selected ? static_cast<int>(selectedText().size()) : 0;
+  // Copied text often ends with a line break; it is no part of the value.
+  QString line = pasted;
+  while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+    line.chop(1);
+  for (const QChar qc : line) {
+    char b = 0;
+    if (OwnByte(qc, b) && IsModelChar(b) && FilterChar(b)) {
+      insert(QString(qc));
+      continue;
+    }
+    setText(before);
+    if (selected)
+      setSelection(start, length);
+    else
+      setCursorPosition(start);
+    if (m_grid)
+      m_grid->ShowGridMessage(21002);
+    else
+      UiBridge().Beep();
+    return 0;
+  }
+  return 1;
+}
+
 void CSysDataCellEdit::OnMoveKey(int key, bool shift) {
   const int start = hasSelectedText() ? selectionStart() : cursorPosition();
   const int end = hasSelectedText() ? selectionStart() + static_cast<int>(selectedText().size())
@@ -348,7 +377,7 @@ void CSysDataCellEdit::OnMoveKey(int key, bool shift) {
 
 void CSysDataCellEdit::keyPressEvent(QKeyEvent* e) {
   if (e->matches(QKeySequence::Paste)) {
-    InsertFiltered(QApplication::clipboard()->text());
+    InsertPasted(QApplication::clipboard()->text());
     return;
   }
   const int key = e->key();

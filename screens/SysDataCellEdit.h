@@ -53,6 +53,10 @@ public:
   // Inserts text as if its characters were typed one by one; refused characters are dropped
   // and cost one beep for the lot. Returns the number dropped.
   int InsertFiltered(const QString& text);
+  // Inserts pasted text as one edit: when the typing rules would refuse any of its characters
+  // the whole paste is refused with the grid's message for a wrong value and the edit is left
+  // as it was (0); else it is inserted (1) and checked at the end of the edit like typed text.
+  int InsertPasted(const QString& text);
 
   // The item whose rules apply to the current cell (a mixed item's sub-item chosen by the
   // cell's key column), or null when no rules apply. mixedHeader receives the header item.

@@ -433,6 +433,7 @@ void CSysDataGrid::OnTimer(int id) {
       m_colFunc->TrackCursor(m_cursorPoint);
     }
     ShowOpenEditor();
+    ShowDescription(); // the description line names the cell the cursor is on now
     break;
   case TIMER_COMBOCLOSED:
     KillTimer(id);

@@ -200,6 +200,7 @@ public:
   int fullyShownRows() const { return m_fullRows; }
   int resizeState() const { return m_resizeState; }
   int invalidateCount() const { return m_invalidateCount; }
+  int paintedCells() const { return m_paintedCells; } // cells the last paint drew
   int hScrollUpdates() const { return m_hScrollUpdates; }
   int vScrollUpdates() const { return m_vScrollUpdates; }
   const std::vector<int32_t>& widthHistory() const { return m_wHist; }
@@ -310,5 +311,6 @@ private:
   bool m_hShown = false, m_vShown = false;
   zb::EventSource m_events;
   int m_invalidateCount = 0;
+  int m_paintedCells = 0;
   int m_hScrollUpdates = 0, m_vScrollUpdates = 0;
 };

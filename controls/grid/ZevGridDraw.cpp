@@ -5,6 +5,7 @@
 
 #include "controls/grid/GridText.h"
 #include "platform/component/ComponentHost.h"
+#include "platform/qt/FontFace.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -41,6 +42,19 @@ private:
   QPainter& m_p;
   QPoint m_cur;
 };
+
+// The next row or column after `i` that is painted: fixed ones, then those from the first
+// scrollable one shown.
+int32_t nextShown(int32_t i, int32_t fixed, int32_t first) {
+  ++i;
+  return i >= fixed && i < first ? first : i;
+}
+
+// A pixel position for drawing, kept well inside the painter's coordinate range.
+int clampPx(int64_t v) {
+  constexpr int64_t kLimit = int64_t(1) << 28;
+  return static_cast<int>(std::clamp<int64_t>(v, -kLimit, kLimit));
+}
 
 void fill(QPainter& p, int l, int t, int r, int b, uint32_t color) {
   if (r > l && b > t)
@@ -170,28 +184,29 @@ void CZevGridCtrl::OnDraw(QPainter& target, const QRect& bounds) {
   pen.LineTo(right, bottom);
   pen.LineTo(left, bottom);
 
+  // Only the rows and columns that meet the bitmap are painted; positions are summed in 64 bits
+  // since a column or row may be as wide as the width property allows.
   const int32_t nr = NumRows();
   const int32_t nc = NumCols();
   const int fontPixels = std::max(1, (83 * ResolutionY() + 360) / 720);
-  int y = 2;
-  for (int32_t i = 0; i < nr && i < int64_t(m_topRow) + m_shownRows + 4; ++i) {
-    if (i >= m_fixedRows && i < m_topRow)
-      continue;
+  const int64_t rowEnd = int64_t(m_topRow) + m_shownRows + 4;
+  m_paintedCells = 0;
+  int64_t y = 2;
+  for (int32_t i = nextShown(-1, m_fixedRows, m_topRow);
+       i < nr && i < rowEnd && y < bounds.height(); i = nextShown(i, m_fixedRows, m_topRow)) {
     const int h = m_heights[i];
-    int x = 2;
-    for (int32_t t = 0; t < nc; ++t) {
-      if (t >= m_fixedCols && t < m_leftCol)
-        continue;
+    int64_t x = 2;
+    for (int32_t t = nextShown(-1, m_fixedCols, m_leftCol); t < nc && x < bounds.width();
+         t = nextShown(t, m_fixedCols, m_leftCol)) {
       const int w = m_columns[t].width;
       const CZevGridCell* cell = Cell(i, t);
       if (!cell) {
         x += w;
         continue;
       }
-      const int l = x, tp = y, r = x + w, b = y + h;
-      QFont font(GridTextToQString(cell->fontName));
-      font.setPixelSize(fontPixels);
-      dc.setFont(font);
+      ++m_paintedCells;
+      const int l = clampPx(x), tp = clampPx(y), r = clampPx(x + w), b = clampPx(y + h);
+      dc.setFont(zb::displayFont(GridTextToQString(cell->fontName), fontPixels));
       uint32_t textColor;
       if ((i < m_fixedRows || t < m_fixedCols) && cell->customColors == 0) {
         textColor = m_foreColorFixed;

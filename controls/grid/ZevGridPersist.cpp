@@ -120,21 +120,28 @@ int32_t CZevGridCtrl::Load(const std::vector<uint8_t>& stream) {
   if (!in.u8(big) || !in.u8(wrap))
     return zb::STG_E_READFAULT;
 
+  // Counts that no grid could hold are not taken over; fixed rows or columns beyond the counts
+  // make the stream malformed.
+  int32_t rows = m_rows, cols = m_cols;
+  if (CountsFit(v[0], v[1])) {
+    rows = v[0];
+    cols = v[1];
+  } else if (CountsFit(v[0], m_cols)) {
+    rows = v[0];
+  } else if (CountsFit(m_rows, v[1])) {
+    cols = v[1];
+  }
+  if (v[2] > rows || v[3] > cols)
+    return zb::STG_E_READFAULT;
+
   m_loadedVersion = version;
   m_extentX = ex;
   m_extentY = ey;
   m_stockText = text;
   m_stockFore = fore;
   m_stockBack = back;
-  // Counts that no grid could hold are not taken over.
-  if (CountsFit(v[0], v[1])) {
-    m_rows = v[0];
-    m_cols = v[1];
-  } else if (CountsFit(v[0], m_cols)) {
-    m_rows = v[0];
-  } else if (CountsFit(m_rows, v[1])) {
-    m_cols = v[1];
-  }
+  m_rows = rows;
+  m_cols = cols;
   m_fixedRows = v[2];
   m_fixedCols = v[3];
   m_scrollBars = v[4];

@@ -30,6 +30,15 @@ QWidget* FrameOf(const QWidget* view) {
   return nullptr;
 }
 
+// The size of a new child window: three quarters of the MDI area it opens in (the template's
+// size when the frame is in none yet).
+QSize DefaultChildSize(const QWidget* frame) {
+  const QWidget* area = frame->parentWidget();
+  if (area == nullptr || area->width() <= 0 || area->height() <= 0)
+    return QSize();
+  return QSize(area->width() * 3 / 4, area->height() * 3 / 4);
+}
+
 } // namespace
 
 const zb::DlgTemplate& SettingFormTemplate(const SettingFormDef& def) {
@@ -100,7 +109,6 @@ void CSettingForm::SetButtonCaption(QAbstractButton* button, const char* profile
 void CSettingForm::OnInitialUpdate() {
   m_init = 1;
   m_section = std::string("Systemdata\\") + m_def.title;
-  const int cx = width(), cy = height();
   SetButtonCaption(m_btnok, "ButtonOk");
   SetButtonCaption(m_btncancel, "ButtonCancel");
   SetButtonCaption(m_btnapply, "ButtonApply");
@@ -128,7 +136,8 @@ void CSettingForm::OnInitialUpdate() {
     if (!frame->m_endCellEdit)
       frame->m_endCellEdit = [this](int commit) { return m_grid.EndEdit(commit, 0); };
   }
-  LayoutControls(cx, cy);
+  // The size the form has now: the MDI area may have maximized the frame meanwhile.
+  LayoutControls(width(), height());
   if (m_def.headerId != 0) {
     m_hdrgrid.GetSafeWidget()->raise();
     m_grid.GetSafeWidget()->raise();
@@ -152,12 +161,14 @@ void CSettingForm::LayoutControls(int cx, int cy) {
 
 void CSettingForm::resizeEvent(QResizeEvent* e) {
   CMyFormView::resizeEvent(e);
+  // Every size change places the grids, also one that comes before the opening has finished
+  // (a frame that the MDI area makes maximized at once).
+  LayoutControls(e->size().width(), e->size().height());
   if (m_init != 1)
     return;
   QWidget* frame = FrameOf(this);
   if (frame != nullptr && !frame->isMaximized())
     zb::profile().writeInt("Systemdata", "Maximized", 0);
-  LayoutControls(e->size().width(), e->size().height());
 }
 
 void CSettingForm::SaveLoadWindowSize(int save) {
@@ -175,16 +186,23 @@ void CSettingForm::SaveLoadWindowSize(int save) {
     w = p.getInt(m_section, "WindowWidth", 0);
   if (h == 0)
     h = p.getInt(m_section, "WindowHeight", 0);
+  // Without a stored size or the installation's fall-back, a new form takes the size a new
+  // child window gets in the MDI area, so that its grid shows rows from the start.
   QSize size = this->size();
+  if (w <= 0 || h <= 0)
+    size = DefaultChildSize(frame).expandedTo(size);
   if (w > 0)
     size.setWidth(w);
   if (h > 0)
     size.setHeight(h);
   const QSize before = frame->size();
-  frame->resize(size.expandedTo(frame->minimumSize()));
-  // The resize reaches the form's size handling, which clears "Maximized" for a frame that is
-  // not maximized; a frame that is not shown yet gets its resize later, so say it here.
-  if (frame->size() != before && !frame->isMaximized() && m_init == 1)
+  // A frame the MDI area made maximized (the active form is) keeps the area's size.
+  if (!frame->isMaximized())
+    frame->resize(size.expandedTo(frame->minimumSize()));
+  // The resize to a stored size reaches the form's size handling, which clears "Maximized" for
+  // a frame that is not maximized; a frame that is not shown yet gets its resize later, so say
+  // it here. The default size of a new child window is no stored size.
+  if (frame->size() != before && !frame->isMaximized() && m_init == 1 && (w > 0 || h > 0))
     p.writeInt("Systemdata", "Maximized", 0);
   if (m_desc) {
     const int x = m_desc->x();

@@ -23,6 +23,8 @@ public:
   // Waits on cv until pred() holds or d has passed; returns pred().
   virtual bool waitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, Duration d,
                        const std::function<bool()>& pred) = 0;
+  // The real time that d of this clock takes, for waits that a library carries out itself.
+  virtual std::chrono::microseconds realDuration(Duration d) const { return d; }
 };
 
 class SystemClock final : public Clock {
@@ -40,6 +42,7 @@ public:
   void sleepFor(Duration d) override;
   bool waitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, Duration d,
                const std::function<bool()>& pred) override;
+  std::chrono::microseconds realDuration(Duration d) const override { return scaled(d); }
 
 private:
   std::chrono::microseconds scaled(Duration d) const;

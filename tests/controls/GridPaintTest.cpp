@@ -141,3 +141,89 @@ TEST_F(GridPaint, FocusFrameOnlyWhileTheGridHasTheFocus) {
   EXPECT_EQ(At(Render(), cell, 20, kRowH - 2), QColor(0xC0, 0xC0, 0xC0));
   EXPECT_EQ(At(Render(), CellRect(2, 3), 0, 8), QColor(255, 255, 255));
 }
+
+// A paint draws only the cells that meet the window, however many rows and columns the grid has
+// and however many of them are fixed.
+struct PaintedShape {
+  const char* name;
+  int32_t rows, cols, fixedRows, fixedCols;
+};
+
+class GridPaintsWhatMeetsTheWindow : public GridPaint,
+                                     public ::testing::WithParamInterface<PaintedShape> {};
+
+TEST_P(GridPaintsWhatMeetsTheWindow, CountsOnlyVisibleCells) {
+  const PaintedShape& s = GetParam();
+  ASSERT_EQ(ctrl->Load(GridStream({s.rows, s.cols, s.fixedRows, s.fixedCols, 3, 0, 0, 0}, 0, 0)),
+            zb::S_OK);
+  ASSERT_EQ(grid.GetRows(), s.rows);
+  ASSERT_EQ(grid.GetCols(), s.cols);
+  Render();
+  // 400 × 300 pixels hold at most 11 columns of 40 pixels and 18 rows of 17 pixels.
+  EXPECT_GT(ctrl->paintedCells(), 0);
+  EXPECT_LE(ctrl->paintedCells(), std::min(s.cols, 11) * std::min(s.rows, 18));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GridPaintsWhatMeetsTheWindow,
+                         ::testing::Values(PaintedShape{"OneRowOfAMillionColumns", 1, 1000000, 0,
+                                                        0},
+                                           PaintedShape{"AllRowsFixed", 65536, 1, 65536, 0},
+                                           PaintedShape{"AllFixed", 300, 300, 300, 300},
+                                           PaintedShape{"ScrolledPlain", 100, 2000, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Columns and rows of the widest size the control takes: their positions must not wrap round, or
+// a far cell comes back over the first one.
+struct WideShape {
+  const char* name;
+  int32_t rows, cols, fixedRows, farRow, farCol;
+};
+
+class GridWidestCells : public GridPaint, public ::testing::WithParamInterface<WideShape> {};
+
+TEST_P(GridWidestCells, FarCellsStayOutOfTheWindow) {
+  const WideShape& s = GetParam();
+  ASSERT_EQ(ctrl->Load(GridStream({s.rows, s.cols, s.fixedRows, 0, 3, 0, 0, 0}, 0, 0)), zb::S_OK);
+  for (int c = 0; c < s.cols; ++c)
+    grid.SetColWidth(c, INT32_MAX);
+  for (int r = 0; r < s.rows; ++r)
+    grid.SetRowHeight(r, INT32_MAX);
+  ASSERT_GT(ctrl->colWidthPixels(0), 100000000);
+  ASSERT_GT(ctrl->rowHeightPixels(0), 100000000);
+  grid.SetRow(0);
+  grid.SetCol(0);
+  grid.SetCellBackColor(0x00FF00); // green
+  grid.SetRow(s.farRow);
+  grid.SetCol(s.farCol);
+  grid.SetCellBackColor(0x0000FF); // red
+  grid.SetRow(0);
+  grid.SetCol(0);
+  EXPECT_EQ(Render().pixelColor(20, 8), QColor(0, 255, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, GridWidestCells,
+                         ::testing::Values(WideShape{"Columns", 1, 32, 0, 0, 30},
+                                           WideShape{"FixedRows", 32, 1, 32, 30, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A face that is no installed font (the language settings' default face after the code page
+// conversion, a name of another system, none) is drawn as Liberation Sans, not left to Qt's
+// fall-back.
+class GridFontFace : public GridPaint, public ::testing::WithParamInterface<const char*> {
+protected:
+  QImage CellWithFace(const std::string& face) {
+    grid.SetRow(4);
+    grid.SetCol(4);
+    grid.SetCellFontName(face);
+    grid.SetTextMatrix(4, 4, "Off");
+    return Render().copy(CellRect(4, 4));
+  }
+};
+
+TEST_P(GridFontFace, IsDrawnAsLiberationSans) {
+  const QImage expected = CellWithFace("Liberation Sans");
+  EXPECT_EQ(CellWithFace(GetParam()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, GridFontFace,
+                         ::testing::Values("?? ??????", "No Such Face", "", "Arial"));

@@ -150,12 +150,26 @@ TEST_F(GridTest, StreamWithImpossibleCountsKeepsTheGridUsable) {
   ASSERT_EQ(ctrl->Load(GridStream({-5, 0x7FFFFFFF, 1, 1, 3, 0, 0, 0}, 0, 0)), zb::S_OK);
   EXPECT_EQ(grid.GetRows(), 2);
   EXPECT_EQ(grid.GetCols(), 2);
-  // Fixed counts beyond the grid put the current cell outside it; cell properties ignore that.
-  ASSERT_EQ(ctrl->Load(GridStream({2, 2, 9, 9, 3, 0, 0, 0}, 0, 0)), zb::S_OK);
-  EXPECT_EQ(grid.GetRow(), 9);
-  grid.SetText("x");
-  EXPECT_EQ(grid.GetText(), "");
-  ctrl->repaint();
-  ctrl->OnKeyDown(VK_DOWN);
-  EXPECT_LT(grid.GetRow(), 2);
+  // Fixed counts as large as the counts are taken.
+  ASSERT_EQ(ctrl->Load(GridStream({65536, 1, 65536, 1, 3, 0, 0, 0}, 0, 0)), zb::S_OK);
+  EXPECT_EQ(grid.GetFixedRows(), 65536);
+  EXPECT_EQ(grid.GetFixedCols(), 1);
+}
+
+// Fixed rows or columns beyond the counts the stream leaves make it malformed: it is refused and
+// changes nothing.
+TEST_F(GridTest, StreamWithFixedCountsBeyondTheGridIsRefused) {
+  Fill(3, 4, 1, 1);
+  const std::vector<std::vector<int32_t>> bad = {
+      {2, 2, 9, 9}, {2, 2, 3, 0}, {2, 2, 0, 3}, {1, 1000000, 2, 0}, {-5, 0x7FFFFFFF, 4, 1}};
+  for (const auto& v : bad) {
+    EXPECT_EQ(ctrl->Load(GridStream({v[0], v[1], v[2], v[3], 3, 0, 0, 0}, 0, 0)),
+              zb::STG_E_READFAULT)
+        << v[0] << " x " << v[1] << ", fixed " << v[2] << " x " << v[3];
+    EXPECT_EQ(grid.GetRows(), 3);
+    EXPECT_EQ(grid.GetCols(), 4);
+    EXPECT_EQ(grid.GetFixedRows(), 1);
+    EXPECT_EQ(grid.GetFixedCols(), 1);
+    EXPECT_EQ(grid.GetTextMatrix(2, 3), "2,3");
+  }
 }

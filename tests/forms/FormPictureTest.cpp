@@ -1,6 +1,8 @@
-// Every System form on the shipped model/language folder, with the shipped default data loaded
-// and the installation's profile values merged, rendered to a PNG file in the build folder
-// (forms-png/<class>.png) for a look at the layout.
+// Every System form as a new user meets it: the shipped model/language folder, the shipped
+// default data, the installation's profile values merged into an empty profile, a main window
+// of 1280 x 1024, each form opened through its menu command and left at the size it opens
+// with. Each is rendered to a PNG file in the build folder (forms-png/<class>.png, and the main
+// window with it, forms-png/<class>-main.png) for a look at what the user sees.
 
 #include "tests/forms/FormTestSupport.h"
 
@@ -8,6 +10,11 @@
 #include "sysdata/SysDataFile.h"
 #include "tools/zbinstall/Install.h"
 
+#include <QClipboard>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <filesystem>
 
@@ -19,25 +26,44 @@ protected:
     main.reset();
     SetFrameState(nullptr);
   }
+  void SetUp() override {
+    formtest::RegisterGridControl();
+    RegisterSystemForms();
+    zbinstall::InstallOptions options;
+    options.dataDir = ZB_DATA_DIR;
+    options.dealerPassword = "picture-test";
+    options.canWriteIn = [](const std::string&) { return true; };
+    zbinstall::InstallReport report;
+    ASSERT_EQ(zbinstall::Install(*profile, options, report), zbinstall::INSTALL_OK);
+    AppPaths().Set(ZB_DATA_DIR, "QM-ZB470NE(G)", "English");
+    main = formtest::MakeMainFrame(bridge, QSize(1280, 1024));
+    doc = main->GetSysDataDoc();
+    ASSERT_NE(doc, nullptr);
+    CSysDataFile file(&doc->m_sysData);
+    ASSERT_EQ(file.Load(AppPaths().FolderFile("default.dma")), 1);
+    main->m_bDataLoaded = 1;
+  }
+  // Opens the form of def through its menu command; its frame, or null.
+  CChildFrame* OpenByCommand(const SettingFormDef& def) {
+    EXPECT_TRUE(main->OnCommand(def.command)) << def.viewClass;
+    QApplication::processEvents();
+    CChildFrame* frame = main->ActiveChildFrame();
+    EXPECT_NE(frame, nullptr) << def.viewClass;
+    if (frame == nullptr || frame->widget() == nullptr ||
+        !IsViewOfClass(frame->widget(), def.viewClass)) {
+      ADD_FAILURE() << def.viewClass << " did not open";
+      return nullptr;
+    }
+    return frame;
+  }
+
   std::unique_ptr<CMainFrame> main;
+  CPC470Doc* doc = nullptr;
 };
 
 } // namespace
 
-TEST_F(FormPictureTest, EachSystemFormRendersWithTheShippedData) {
-  formtest::RegisterGridControl();
-  RegisterSystemForms();
-  zbinstall::InstallOptions options;
-  options.dataDir = ZB_DATA_DIR;
-  options.dealerPassword = "picture-test";
-  options.canWriteIn = [](const std::string&) { return true; };
-  zbinstall::InstallReport report;
-  ASSERT_EQ(zbinstall::Install(*profile, options, report), zbinstall::INSTALL_OK);
-  AppPaths().Set(ZB_DATA_DIR, "QM-ZB470NE(G)", "English");
-
-  main = formtest::MakeMainFrame(bridge, QSize(1280, 900));
-  CPC470Doc* doc = main->GetSysDataDoc();
-  ASSERT_NE(doc, nullptr);
+TEST_F(FormPictureTest, EachSystemFormOpensShowingItsGridFromTheFirstRow) {
   std::string missing;
   for (const SettingFormDef& def : SystemFormDefs())
     if (doc->m_screens->Lookup(def.title) == nullptr)
@@ -45,23 +71,214 @@ TEST_F(FormPictureTest, EachSystemFormRendersWithTheShippedData) {
   ASSERT_TRUE(missing.empty()) << "the shipped screen description has no section for: "
                                << missing;
 
-  CSysDataFile file(&doc->m_sysData);
-  ASSERT_EQ(file.Load(AppPaths().FolderFile("default.dma")), 1);
   const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
   std::filesystem::create_directories(out);
   for (const SettingFormDef& def : SystemFormDefs()) {
-    ASSERT_EQ(doc->OpenView("CChildFrame", def.viewClass, std::string("SYSTEM - ") + def.title), 0);
-    CChildFrame* frame = main->ActiveChildFrame();
-    ASSERT_NE(frame, nullptr) << def.viewClass;
-    frame->resize(900, 600);
-    QApplication::processEvents();
+    SCOPED_TRACE(def.viewClass);
+    CChildFrame* frame = OpenByCommand(def);
+    ASSERT_NE(frame, nullptr);
+    auto* form = qobject_cast<CSettingForm*>(frame->widget());
+    ASSERT_NE(form, nullptr);
+    // Let the grid's timers of the opening run, as a user's first look would.
+    QTest::qWait(150);
+
+    // The frame lies within the main window's MDI area and shows several grid rows.
+    QWidget* area = frame->mdiArea()->viewport();
+    EXPECT_TRUE(area->rect().contains(frame->geometry()))
+        << "frame " << frame->width() << "x" << frame->height() << " in an area of "
+        << area->width() << "x" << area->height();
+    QWidget* grid = form->m_grid.GetSafeWidget();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->isVisible());
+    const int rowHeight = form->m_grid.GetRowHeightPixels(1);
+    EXPECT_GE(grid->height(), 5 * rowHeight) << "the grid is " << grid->height() << " high";
+    EXPECT_GE(form->height() - grid->geometry().bottom(), -1) << "the grid reaches below the form";
+    EXPECT_GT(form->m_desc->width(), 300);
+
+    // The first data row and the current cell are in view, and the description line names the
+    // current cell.
+    EXPECT_TRUE(form->m_grid.GetRowIsVisible(1)) << "top row " << form->m_grid.GetTopRow();
+    ASSERT_NE(form->m_grid.m_colFunc, nullptr);
+    const int row = form->m_grid.m_colFunc->m_currow;
+    EXPECT_EQ(row, 0) << "the cursor starts on the first data row";
+    EXPECT_TRUE(form->m_grid.GetRowIsVisible(row + 1));
+    EXPECT_EQ(form->m_grid.GetRow(), row + 1) << "the grid's own current row";
+    const QString shown = form->m_desc->text();
+    form->m_grid.ShowDescription();
+    EXPECT_EQ(form->m_desc->text(), shown) << "the description line names another cell";
+
+    // The open in-place editor draws the cell's face as the grid does (the language settings'
+    // default face is no installed font), and its text fits its height.
+    QWidget* editor = form->m_grid.m_edit;
+    if (editor == nullptr)
+      editor = form->m_grid.m_combo;
+    if (editor != nullptr) {
+      EXPECT_EQ(QFontInfo(editor->font()).family().toStdString(), "Liberation Sans");
+      EXPECT_GE(editor->height(), QFontMetrics(editor->font()).height())
+          << "the editor clips its text";
+    }
+
     const std::filesystem::path png = out / (std::string(def.viewClass) + ".png");
-    std::filesystem::remove(png);
+    const std::filesystem::path mainPng = out / (std::string(def.viewClass) + "-main.png");
+    for (const auto& p : {png, mainPng})
+      std::filesystem::remove(p);
     EXPECT_TRUE(frame->grab().save(QString::fromStdString(png.string()), "PNG")) << png;
+    EXPECT_TRUE(main->grab().save(QString::fromStdString(mainPng.string()), "PNG")) << mainPng;
     ASSERT_TRUE(std::filesystem::exists(png)) << png;
     EXPECT_GT(std::filesystem::file_size(png), 0u) << png;
-    EXPECT_TRUE(bridge.shown.empty()) << def.viewClass << ": " << bridge.shown.front().text;
+    EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
     frame->CloseWithoutQuestion();
     QApplication::processEvents();
   }
 }
+
+// A form opened while "Maximized" is 1 fills the MDI area and its grid fills the form below the
+// button band.
+// (the first one has no size of its own, so "Maximized" stands; the second one opens maximized
+// because the first one is, whatever its size).
+TEST_F(FormPictureTest, AFormOpenedMaximizedLaysItsGridOut) {
+  profile->writeInt("Systemdata", "Maximized", 1);
+  profile->deleteKey("Systemdata\\System Timers", "WindowWidth");
+  profile->deleteKey("Systemdata\\System Timers", "WindowHeight");
+  const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
+  std::filesystem::create_directories(out);
+  std::vector<CChildFrame*> frames;
+  for (const char* viewClass : {"CViewSysTimers", "CViewSysFlexNum"}) {
+    SCOPED_TRACE(viewClass);
+    const SettingFormDef* def = FindSystemFormDef(viewClass);
+    ASSERT_NE(def, nullptr);
+    CChildFrame* frame = OpenByCommand(*def);
+    ASSERT_NE(frame, nullptr);
+    frames.push_back(frame);
+    QTest::qWait(150);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), frame->mdiArea()->viewport()->rect());
+    auto* form = qobject_cast<CSettingForm*>(frame->widget());
+    ASSERT_NE(form, nullptr);
+    QWidget* grid = form->m_grid.GetSafeWidget();
+    EXPECT_EQ(grid->geometry(), QRect(0, 50, form->width(), form->height() - 50));
+    EXPECT_GT(grid->height(), 400);
+    EXPECT_TRUE(form->m_grid.GetRowIsVisible(1));
+    EXPECT_TRUE(main->grab().save(
+        QString::fromStdString((out / (std::string("maximized-") + viewClass + ".png")).string())));
+  }
+  for (CChildFrame* frame : frames)
+    frame->CloseWithoutQuestion();
+  QApplication::processEvents();
+}
+
+// Without the installation's fall-back sizes and without a size of the user's, a form opens at
+// the size of a new child window in the MDI area (three quarters of it), not at its template's.
+TEST_F(FormPictureTest, WithoutAnySizeAFormOpensAtTheDefaultChildSize) {
+  const SettingFormDef* def = FindSystemFormDef("CViewSysTimers");
+  ASSERT_NE(def, nullptr);
+  const std::string section = std::string("Systemdata\\") + def->title;
+  profile->deleteKey(section, "WindowWidth");
+  profile->deleteKey(section, "WindowHeight");
+  CChildFrame* frame = OpenByCommand(*def);
+  ASSERT_NE(frame, nullptr);
+  QTest::qWait(150);
+  const QSize area = frame->mdiArea()->viewport()->size();
+  EXPECT_EQ(frame->size(), QSize(area.width() * 3 / 4, area.height() * 3 / 4));
+  auto* form = qobject_cast<CSettingForm*>(frame->widget());
+  ASSERT_NE(form, nullptr);
+  EXPECT_GE(form->m_grid.GetSafeWidget()->height(), 5 * form->m_grid.GetRowHeightPixels(1));
+  EXPECT_EQ(profile->getInt("Systemdata", "Maximized", 0), 0);
+  frame->CloseWithoutQuestion();
+  QApplication::processEvents();
+  EXPECT_EQ(profile->getInt(section, "BeforeWindowWidth", 0), area.width() * 3 / 4);
+}
+
+// The installation's fall-back size is the size the form opens with.
+TEST_F(FormPictureTest, TheInstallationsFallBackSizeIsTheOpeningSize) {
+  const SettingFormDef* def = FindSystemFormDef("CViewSysClsSvc");
+  ASSERT_NE(def, nullptr);
+  const std::string section = std::string("Systemdata\\") + def->title;
+  ASSERT_GT(profile->getInt(section, "WindowWidth", 0), 0) << "no fall-back size installed";
+  CChildFrame* frame = OpenByCommand(*def);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->size(),
+            QSize(profile->getInt(section, "WindowWidth", 0), profile->getInt(section, "WindowHeight", 0)));
+  frame->CloseWithoutQuestion();
+  QApplication::processEvents();
+}
+
+// A form whose stored size leaves room for only a row or two still opens on its first row with
+// the current cell in view and the description line naming it.
+TEST_F(FormPictureTest, ASmallStoredSizeOpensOnTheFirstRow) {
+  for (const SettingFormDef& def : SystemFormDefs()) {
+    SCOPED_TRACE(def.viewClass);
+    const std::string section = std::string("Systemdata\\") + def.title;
+    profile->writeInt(section, "BeforeWindowWidth", 420);
+    profile->writeInt(section, "BeforeWindowHeight", 100);
+    CChildFrame* frame = OpenByCommand(def);
+    ASSERT_NE(frame, nullptr);
+    QTest::qWait(150);
+    auto* form = qobject_cast<CSettingForm*>(frame->widget());
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->m_grid.m_colFunc, nullptr);
+    EXPECT_EQ(form->m_grid.m_colFunc->m_currow, 0);
+    EXPECT_EQ(form->m_grid.GetRow(), 1);
+    EXPECT_TRUE(form->m_grid.GetRowIsVisible(1)) << "top row " << form->m_grid.GetTopRow();
+    const QString shown = form->m_desc->text();
+    form->m_grid.ShowDescription();
+    EXPECT_EQ(form->m_desc->text(), shown) << "the description line names another cell";
+    frame->CloseWithoutQuestion();
+    QApplication::processEvents();
+  }
+}
+
+// A paste is one edit: a text that the cell's typing rules would refuse anywhere is refused
+// whole with the grid's message and the cell keeps its text; one that passes is stored at the
+// end of the edit like typed text.
+struct PasteCase {
+  const char* name;
+  int row;            // of System Timers: 0 Transfer Recall (3 to 48), 1 No Answer (1 to 12)
+  const char* pasted; // into the whole selected text of the cell
+  bool refused;
+  const char* after; // the editor's text after the paste
+};
+
+class FormPasteTest : public FormPictureTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(FormPasteTest, APasteIsOneEdit) {
+  const PasteCase& c = GetParam();
+  const SettingFormDef* def = FindSystemFormDef("CViewSysTimers");
+  ASSERT_NE(def, nullptr);
+  CChildFrame* frame = OpenByCommand(*def);
+  ASSERT_NE(frame, nullptr);
+  auto* form = qobject_cast<CSettingForm*>(frame->widget());
+  ASSERT_NE(form, nullptr);
+  QTest::qWait(150);
+  form->m_grid.EndEdit(1, 0);
+  form->m_grid.m_colFunc->m_currow = c.row;
+  form->m_grid.m_colFunc->m_curcol = 1;
+  form->m_grid.OnKeyDown(0);
+  QLineEdit* edit = form->m_grid.m_edit;
+  ASSERT_NE(edit, nullptr);
+  const QString before = edit->text();
+  edit->selectAll();
+  QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+  bridge.shown.clear();
+  QTest::keySequence(edit, QKeySequence::Paste);
+  EXPECT_EQ(edit->text().toStdString(), c.refused ? before.toStdString() : std::string(c.after));
+  if (c.refused) {
+    ASSERT_EQ(bridge.shown.size(), 1u);
+    EXPECT_EQ(bridge.shown[0].text, GetMessageText(21002));
+  } else {
+    EXPECT_TRUE(bridge.shown.empty());
+    EXPECT_NE(form->m_grid.EndEdit(1, 0), 0);
+    EXPECT_EQ(form->m_grid.GetTextMatrix(c.row + 1, 1), c.after);
+  }
+  frame->CloseWithoutQuestion();
+  QApplication::processEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormPasteTest,
+    ::testing::Values(PasteCase{"AboveTheRange", 0, "50", true, ""},
+                      PasteCase{"TooLong", 1, "1234567890", true, ""},
+                      PasteCase{"NotDigits", 0, "1x", true, ""},
+                      PasteCase{"InRange", 0, "45", false, "45"},
+                      PasteCase{"InRangeWithALineEnd", 1, "12\r\n", false, "12"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <termios.h>
 #include <thread>
 
@@ -167,11 +168,33 @@ TEST_F(LinkPtyTest, PortThatCannotOpenReportsNoClearToSend) {
   EXPECT_EQ(reply.WaitReply(), LINK_LOST);
 }
 
+// A port index outside the port settings' range opens no device, whatever "CommDevices" maps.
+TEST_F(LinkPtyTest, PortIndexOutsideTheSettingsRangeOpensNothing) {
+  struct Case {
+    int port;
+    const char* key; // the "COM%d" name the index would have
+  } cases[] = {{4, "COM5"}, {-1, "COM0"}, {INT_MAX, "COM-2147483648"}, {INT_MIN, "COM-2147483647"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    zb::profile().writeString("CommDevices", c.key, sim.DevicePath());
+    SaveCommParam(c.port, 9600, 8, 0, 0, 0);
+    EXPECT_EQ(CommDevicePath(c.port), "");
+    CCommLink* link = Link();
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(link->IsCtsOn());
+    CPbxFrame reply;
+    EXPECT_EQ(reply.WaitReply(), LINK_LOST);
+    DeleteCommLink();
+  }
+}
+
 TEST_F(LinkPtyTest, ReceiveFlowControlIsXoffOnlyAndFollowsTheXonFlag) {
   CCommLink* link = Link();
+  link->SetSpeed(1); // a login speed clears the XON flag, whatever ran before
+  ASSERT_FALSE(CommXonFlag());
   termios t{};
   ASSERT_EQ(tcgetattr(link->Fd(), &t), 0);
-  EXPECT_EQ(t.c_iflag & IXOFF, 0u) << "the first link of a run has it off";
+  EXPECT_EQ(t.c_iflag & IXOFF, 0u) << "off while the XON flag is clear";
   EXPECT_EQ(t.c_iflag & IXON, 0u);
   link->ClearDtr(); // back to the saved settings with the XON flag set
   ASSERT_EQ(tcgetattr(link->Fd(), &t), 0);

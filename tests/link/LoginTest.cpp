@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -162,7 +163,8 @@ TEST_F(LoginTest, NothingStartsWithoutAPasswordOrALine) {
   DeleteCommLink();
   zb::profile().writeString("CommDevices", "COM1", "/nonexistent/tty");
   EXPECT_FALSE(l.OnOK("4711", false));
-  EXPECT_EQ(ui.boxes.back(), "<10050>");
+  // The box names the port, its device path and why it did not open.
+  EXPECT_EQ(ui.boxes.back(), "<10050>\n\n" + CommOpenProblem(0, "/nonexistent/tty", ENOENT));
   EXPECT_EQ(frame.savedPassword, "") << "an unticked box forgets the password at OK";
   EXPECT_FALSE(l.AnyTimerArmed());
 }
@@ -226,5 +228,38 @@ TEST(LoginProfileTest, TheDefaultHostKeepsTheLocalPasswordEncrypted) {
   host.SetSavedLocalPassword("");
   EXPECT_EQ(host.SavedLocalPassword(), "");
 }
+
+// Why a serial port did not open, in the user's words: port, device path and the cause.
+struct OpenProblemCase {
+  const char* name;
+  int port;
+  const char* path;
+  int err;
+  std::vector<const char*> says;
+};
+
+class CommOpenProblemTest : public ::testing::TestWithParam<OpenProblemCase> {};
+
+TEST_P(CommOpenProblemTest, NamesPortPathAndCause) {
+  const OpenProblemCase& c = GetParam();
+  std::string text = CommOpenProblem(c.port, c.path, c.err);
+  for (const char* part : c.says)
+    EXPECT_NE(std::string::npos, text.find(part)) << part << " not in: " << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, CommOpenProblemTest,
+    ::testing::Values(
+        OpenProblemCase{"Missing", 0, "/dev/ttyUSB9", ENOENT,
+                        {"COM1", "/dev/ttyUSB9", "does not exist", "\"CommDevices\""}},
+        OpenProblemCase{"NoDevice", 2, "/dev/ttyS2", ENXIO, {"COM3", "/dev/ttyS2", "does not exist"}},
+        // The group that owns the device file; serial devices belong to "dialout" by custom.
+        OpenProblemCase{"NotPermittedGroupOfTheDevice", 1, "/", EACCES,
+                        {"COM2", "(/)", "may not be opened", "group \"root\"", "usermod"}},
+        OpenProblemCase{"NotPermittedDeviceGone", 0, "/nonexistent/tty", EACCES,
+                        {"COM1", "/nonexistent/tty", "group \"dialout\""}},
+        OpenProblemCase{"Busy", 3, "/dev/ttyACM0", EBUSY, {"COM4", "/dev/ttyACM0", "in use"}},
+        OpenProblemCase{"Other", 0, "/dev/ttyS0", EIO, {"COM1", "/dev/ttyS0", "Input/output error"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "shell/AppPaths.h"
 #include "shell/UiBridge.h"
 #include "sysdata/ByteOrder.h"
+#include "sysdata/SysData.h"
+#include "sysdata/SysItemInfo.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdint>
@@ -62,6 +64,16 @@ inline std::string MakeDma(const char* version, const std::vector<DmaEntry>& ent
   zb::SetLe16(f.data() + 256 + dir1, 64);
   f.insert(f.end(), data.begin(), data.end());
   return std::string(f.begin(), f.end());
+}
+
+// The items of an image in ascending id, without the pad bytes that belong to no item.
+inline std::vector<uint8_t> ImageItems(const CSysData& d) {
+  std::vector<uint8_t> out;
+  for (int id : d.ItemIds()) {
+    const CSysItemInfo* it = d.GetItem(id);
+    out.insert(out.end(), it->m_data, it->m_data + it->Bytes());
+  }
+  return out;
 }
 
 inline void FillRandom(std::vector<uint8_t>& v, unsigned seed) {

@@ -18,15 +18,6 @@ std::vector<uint8_t> ItemBytes(const CSysDataImage& img, int id) {
   return std::vector<uint8_t>(it->m_data, it->m_data + it->Bytes());
 }
 
-std::vector<uint8_t> Items(const CSysData& d) {
-  std::vector<uint8_t> out;
-  for (int id : d.ItemIds()) {
-    const auto b = ItemBytes(d, id);
-    out.insert(out.end(), b.begin(), b.end());
-  }
-  return out;
-}
-
 // A "0100" file of the older image's items in ascending id.
 std::string OlderFile(const CSysDataOlder& old, uint32_t dataBytes) {
   std::vector<DmaEntry> entries;
@@ -74,7 +65,7 @@ TEST_P(OlderFileTest, ConvertsOverTheModelDefaults) {
     old->ConvertItemTo(want.get(), id, old->GetItem(id));
 
   ASSERT_EQ(Load(OlderFile(*old, static_cast<uint32_t>(OlderDataBytes(GetParam())))), 1);
-  EXPECT_EQ(Items(*target), Items(*want));
+  EXPECT_EQ(ImageItems(*target), ImageItems(*want));
   EXPECT_TRUE(folder.bridge.texts.empty());
   // Items the layout lacks hold the defaults; trunk ports 7 and 8 too where it has six.
   for (int id : {137, 156})

@@ -22,16 +22,6 @@ std::vector<uint8_t> Bytes(const std::string& s) {
   return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-// The items of an image, without the pad bytes that belong to no item.
-std::vector<uint8_t> Items(const CSysData& d) {
-  std::vector<uint8_t> out;
-  for (int id : d.ItemIds()) {
-    const CSysItemInfo* it = d.GetItem(id);
-    out.insert(out.end(), it->m_data, it->m_data + it->Bytes());
-  }
-  return out;
-}
-
 class SysDataFileTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -128,7 +118,7 @@ TEST_F(SysDataFileTest, SavedFileLayout) {
 TEST_F(SysDataFileTest, LoadGivesBackTheSavedImage) {
   CSysDataFile f(other.get());
   ASSERT_EQ(f.Load(path), 1);
-  EXPECT_EQ(Items(*other), Items(*image));
+  EXPECT_EQ(ImageItems(*other), ImageItems(*image));
   EXPECT_EQ(f.m_fileError, 0);
   EXPECT_TRUE(folder.bridge.texts.empty());
   // Header 1 takes the file's stamps.
@@ -149,7 +139,7 @@ TEST_F(SysDataFileTest, OtherModelTextLoads) {
   std::string bytes = saved;
   bytes.replace(8, 8, "OTHER   ");
   EXPECT_EQ(LoadBytes(bytes), 1);
-  EXPECT_EQ(Items(*other), Items(*image));
+  EXPECT_EQ(ImageItems(*other), ImageItems(*image));
 }
 
 TEST_F(SysDataFileTest, DirectoryWithoutEntriesLoadsAndChangesNothing) {

@@ -161,6 +161,21 @@ TEST(InstallProgram, InstallsIntoTheProfileNamedByTheEnvironment) {
   EXPECT_TRUE(zb::verifyPassword(p.getString("Main", zbinstall::kDealerPasswordKey), "12345"));
   EXPECT_EQ(std::string::npos, readFile(dir.file("out")).find("12345"));
 
+  // Running the step again with another password in the variable replaces the stored hash;
+  // without the variable the installed password stays.
+  std::string again = "ZB470PC_PROFILE='" + dir.file("p.ini") +
+                      "' ZB470PC_DEALER_PASSWORD=67890 '" + ZB_BINARY_DIR + "/bin/zbinstall' '" +
+                      dir.file("data") + "' > '" + dir.file("out") + "'";
+  ASSERT_EQ(0, std::system(again.c_str()));
+  std::string unset = "env -u ZB470PC_DEALER_PASSWORD ZB470PC_PROFILE='" + dir.file("p.ini") +
+                      "' '" + ZB_BINARY_DIR + "/bin/zbinstall' '" + dir.file("data") + "' > '" +
+                      dir.file("out") + "'";
+  ASSERT_EQ(0, std::system(unset.c_str()));
+  std::string hash = zb::Profile(dir.file("p.ini")).getString("Main", zbinstall::kDealerPasswordKey);
+  EXPECT_TRUE(zb::verifyPassword(hash, "67890"));
+  EXPECT_FALSE(zb::verifyPassword(hash, "12345"));
+  EXPECT_EQ(std::string::npos, readFile(dir.file("out")).find("dealer password"));
+
   std::string usage = "'" + std::string(ZB_BINARY_DIR) + "/bin/zbinstall' 2>/dev/null";
   EXPECT_NE(0, std::system(usage.c_str()));
 }

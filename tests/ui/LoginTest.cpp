@@ -83,7 +83,7 @@ TEST_F(LoginTest, TheDialogTakesItsTextsAndTheRememberedLogin) {
   profile->writeInt("Main", "Manager pwd save", 1);
   CInitPasswordDlg dlg(*frame);
   EXPECT_EQ(dlg.windowTitle(), "Password");
-  EXPECT_EQ(dlg.Controls().controlText(103), "Display Password");
+  EXPECT_EQ(dlg.Controls().controlText(103), "This screen isn't indicated from the next time.");
   EXPECT_EQ(dlg.Controls().lineEdit(2512)->text(), "remembered");
   EXPECT_EQ(dlg.Controls().lineEdit(2512)->echoMode(), QLineEdit::Password);
   EXPECT_TRUE(dlg.Controls().checkBox(15005)->isChecked());

@@ -5,6 +5,8 @@
 #include "app/MainFrame.h"
 #include "link/CommLink.h"
 #include "link/ui/ConnectDlg.h"
+#include "maintenance/ui/Pc2PbxDlg.h"
+#include "shell/DialogRegistry.h"
 #include "link/PbxListener.h"
 #include "platform/core/Clock.h"
 #include "tests/ui/UiTestUtil.h"
@@ -132,6 +134,25 @@ TEST_F(ShellConnectTest, TheLoginPasswordIsKeptByTheFrameAndSavedEncrypted) {
   EXPECT_EQ(stored.find("4711"), std::string::npos);
   CMainFrame again;
   EXPECT_EQ(again.m_lclPwd, "4711");
+}
+
+TEST_F(ShellConnectTest, SoftwarePcToPbxOpensTheDownloadDialogWhileConnected) {
+  EXPECT_TRUE(IsDialogClassRegistered("CPc2PbxDlg")) << "the frame registers it";
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_SOFT_PC_TO_PBX)) << "not connected";
+  answerLogin("4711", true);
+  ASSERT_TRUE(frame->OnCommand(ID_CONNECT_LOCAL));
+  ASSERT_EQ(frame->m_connKind, CONN_LOCAL);
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_SOFT_PC_TO_PBX));
+  QString title;
+  bool startEnabled = true;
+  uitest::whenModal<CPc2PbxDlg>([&](CPc2PbxDlg* dlg) {
+    title = dlg->windowTitle();
+    startEnabled = dlg->Controls().button(CPc2PbxDlg::IDC_START)->isEnabled();
+    dlg->Controls().button(CPc2PbxDlg::IDC_CANCEL)->click();
+  });
+  ASSERT_TRUE(frame->OnCommand(ID_SOFT_PC_TO_PBX));
+  EXPECT_FALSE(title.isEmpty()) << "the dialog was shown";
+  EXPECT_FALSE(startEnabled) << "no file read yet";
 }
 
 } // namespace

@@ -37,7 +37,9 @@ Clock::duration LineTime(size_t bytes, int rate) {
 
 } // namespace
 
-CZbSim::CZbSim() : m_data(std::make_unique<CSysData>()) {}
+CZbSim::CZbSim() : m_data(std::make_unique<CSysData>()) {
+  m_flash.SetVersionOf(m_flash.Active(), m_version);
+}
 
 CZbSim::~CZbSim() {
   Stop();
@@ -241,11 +243,16 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
     sum += frame[i];
   if (static_cast<uint8_t>(sum) != frame.back())
     return error(kStatusDamaged);
+  std::vector<uint8_t> gated;
+  if (DialledGate(frame, &gated))
+    return gated;
   uint8_t command = frame[3];
   size_t params = frame.size() - 5; // after address and command, before the checksum
+  if (CSimFlash::Handles(command))
+    return m_flash.Answer(frame);
   switch (command) {
   case 4: {
-    std::string v = m_version;
+    std::string v = params >= 1 && frame[4] == 2 ? m_flash.VersionOf(m_flash.Standby()) : m_version;
     v.resize(16, ' ');
     return MakeFrame(kAnswerKind, 4, 0, std::vector<uint8_t>(v.begin(), v.end()));
   }
@@ -309,6 +316,10 @@ void CZbSim::OnDtrEvents() {
         m_rxBuf.clear();
         m_loginLine.clear();
         m_speedSwitchPending = false;
+        {
+          std::lock_guard<std::mutex> lock(m_mutex);
+          m_dialledAccepted = false; // a new call
+        }
         if (!login.enabled)
           continue;
         // Back at the line's first speed; the exchange answers DTR after a moment.
@@ -536,6 +547,17 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
   case SIM_FAULT_ERROR_ANSWER:
     reply = MakeFrame(0x80, 0, static_cast<uint8_t>(fault.param), {});
     break;
+  case SIM_FAULT_REFUSE:
+    reply = MakeFrame(reply[2], reply[3], static_cast<uint8_t>(fault.param), {});
+    break;
+  case SIM_FAULT_ECHO_ADDRESS:
+    if (reply.size() >= 10) {
+      std::vector<uint8_t> data(reply.begin() + 5, reply.end() - 1);
+      for (int i = 0; i < 4; ++i)
+        data[static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(fault.param) >> (24 - 8 * i));
+      reply = MakeFrame(reply[2], reply[3], reply[4], data);
+    }
+    break;
   case SIM_FAULT_WRONG_COMMAND: {
     std::vector<uint8_t> data(reply.begin() + 5, reply.end() - 1);
     reply = MakeFrame(reply[2], static_cast<uint8_t>(reply[3] + 1), reply[4], data);
@@ -701,7 +723,12 @@ void CZbSim::SetItemBytes(int id, const std::vector<uint8_t>& bytes) {
 
 void CZbSim::SetVersion(const std::string& version) {
   std::lock_guard<std::mutex> lock(m_mutex);
+  SetVersionLocked(version);
+}
+
+void CZbSim::SetVersionLocked(const std::string& version) {
   m_version = version;
+  m_flash.SetVersionOf(m_flash.Active(), version);
   // Software below 1.0 keeps its data in an older layout: the image in the new layout is
   // converted into it, and from then on the simulator serves that.
   OlderLayout layout{};

@@ -7,6 +7,8 @@
 // line drops), with switches for the faults of a real line. It takes every opening of the device
 // end as DTR rising and every closing as DTR dropping, and can speak the text-mode login first.
 
+#include "tools/zbsim/SimFlash.h"
+
 class CSysData;
 class CSysDataImage;
 class CSysDataOlder;
@@ -36,6 +38,8 @@ enum SimFault {
   SIM_FAULT_WRONG_LENGTH,  // the reply carries 2 data bytes more
   SIM_FAULT_DROP_LINE,     // the line drops (master closed) instead of the reply
   SIM_FAULT_DELAY,         // the reply comes param ms late
+  SIM_FAULT_REFUSE,        // the command's echo with status param and no data
+  SIM_FAULT_ECHO_ADDRESS,  // a write answer echoes address param instead of the one written
 };
 
 // The exchange's side of the text-mode login on the serial cable. With it on, the simulator
@@ -56,6 +60,21 @@ struct SimLogin {
   int garbageOpenings = 0;
   // The token line is never answered.
   bool silentAfterPassword = false;
+};
+
+// The exchange at the far end of a dialled call (ISDN or modem). With it on there is no text
+// login: the exchange answers at address 4 only, and only command 17 until a password was
+// accepted on this call (every other request gets an error answer). Command 17 carries one
+// byte n and n characters, the login prefix followed by the password; its answer's status is
+// 0 when both match, 5 when either does not, 7 while another terminal is logged in, or the
+// status a test set. After it, commands 4, 1, 0, 21 and 30 are served. Every opening of the
+// device end is a new call.
+struct SimDialled {
+  bool enabled = false;
+  std::string prefix;
+  std::string password = "1234";
+  bool anotherTerminal = false;
+  int status = -1; // >= 0: the answer to every command 17
 };
 
 class CZbSim {
@@ -94,9 +113,29 @@ public:
   // code has an older layout makes the simulator serve that layout, converted from the image in
   // the current layout; any other version serves the current layout.
   void SetVersion(const std::string& version);
+  // The layout switch of SetVersion, with the lock held.
+  void SetVersionLocked(const std::string& version);
+
+  // Program memory (see SimFlash.h). The version of command 4 (u8 1) is the active system's.
+  std::vector<uint8_t> SoftwareSystem(int n) const;
+  void SetSoftwareSystem(int n, const std::vector<uint8_t>& bytes);
+  // Seeds system n (1, 2, or 0 for the active one) from an S-record file read with the
+  // program's reader: 0, or -1 for a file that cannot be opened or is damaged.
+  int LoadSoftwareFile(int n, const std::string& path);
+  int ActiveSystem() const;
+  void SetActiveSystem(int n);
+  bool InMaintenanceMode() const;
+  // Write answers echo the written address (on) or carry no data, as below 1.0 (off).
+  void SetWriteEcho(bool on);
+  // The next times writes to address are refused with status.
+  void RefuseWrites(uint32_t address, int times, uint8_t status);
 
   // The login dialogue; set before the program opens the device end.
   void SetLogin(const SimLogin& login);
+  // The dialled exchange; set before the call opens the device end.
+  void SetDialled(const SimDialled& dialled);
+  // Whether the password was accepted on the current call.
+  bool DialledAccepted() const;
   // Openings of the device end seen (DTR rises), logins completed, the speed (bit/s) the line
   // was switched to by the last login (0 before one), restart requests (command 21) received
   // and the last restart code.
@@ -150,6 +189,9 @@ private:
   void Run();
   void HandleFrame(const std::vector<uint8_t>& frame);
   std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
+  // The dialled exchange's gate, with the mutex held: true with *reply when it answers the
+  // request itself (the password, or an error before it or at another address).
+  bool DialledGate(const std::vector<uint8_t>& frame, std::vector<uint8_t>* reply);
   void WriteLine(const std::vector<uint8_t>& bytes);
   void WritePaced(const uint8_t* bytes, size_t count);
   void CloseMaster();
@@ -163,6 +205,7 @@ private:
   std::unique_ptr<CSysData> m_data;       // the image in the current layout
   std::unique_ptr<CSysDataOlder> m_older; // the older layout served, or none
   std::string m_version = "Q301ZB470  /1.00";
+  CSimFlash m_flash;
   bool m_silent = false;
   int m_delayMs = 0;
   int m_rate = 0;
@@ -183,6 +226,8 @@ private:
   int m_notifyFd = -1;
   int m_opens = 0;
   SimLogin m_login;
+  SimDialled m_dialled;
+  bool m_dialledAccepted = false;
   LoginStep m_loginStep = LOGIN_OFF;
   std::string m_loginLine;
   bool m_speedSwitchPending = false;

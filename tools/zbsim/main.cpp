@@ -1,8 +1,11 @@
 // zbsim: the simulated exchange as a program. It opens a pseudo-terminal, prints the path of
-// its device end (to be entered as the device of a COM port, profile section "CommDevices"),
-// and serves until it is interrupted.
-//
-//   zbsim [--seed N | --raw FILE | --dma FILE] [--rate BITS] [--delay MS] [--version TEXT]
+// its device end and serves until it is interrupted. The device path is what the program's COM
+// port is pointed at (profile section "CommDevices", e.g. COM1=/dev/pts/7). Like an exchange on
+// a serial cable it asks for its password when the port is opened; --no-login leaves that out.
+// --system1 and --system2 seed a software system from an S-record file, --software the active
+// one; --active chooses the active system (1 or 2). --dialled makes it the exchange at the far
+// end of a dialled call: no text login, requests at address 4, served once command 17 brought the
+// login prefix and the password. zbsim --help lists every option.
 //
 // A version of software below 1.0 whose code has an older layout ("Q091ZB470  /0.50") serves
 // that layout.
@@ -24,10 +27,31 @@ void OnSignal(int) {
   g_stop = 1;
 }
 
+const char kUsage[] =
+    "usage: zbsim [OPTION]...\n"
+    "A simulated ZB470 exchange on a pseudo-terminal. It prints the path of the device end and\n"
+    "serves until interrupted (Ctrl+C). Point a COM port of ZB470PC at that path (profile section\n"
+    "\"CommDevices\", e.g. COM1=/dev/pts/7), then choose Local and enter the password.\n"
+    "\n"
+    "  --password TEXT  the password asked for when the port is opened (default 1234)\n"
+    "  --no-login       answer at once, without asking for a password\n"
+    "  --version TEXT   the 16-character software version answered (default \"Q301ZB470  /1.00\")\n"
+    "  --seed N         fill the system data with random values from seed N\n"
+    "  --raw FILE       load the system data from a raw image dump\n"
+    "  --dma FILE       load the system data from a system data file (.DMA)\n"
+    "  --rate BITS      pace the line at this rate in bit/s (default: no pacing)\n"
+    "  --delay MS       answer every request MS milliseconds late\n"
+    "  --system1 FILE   seed software system 1 from an S-record file\n"
+    "  --system2 FILE   seed software system 2 from an S-record file\n"
+    "  --software FILE  seed the active software system from an S-record file\n"
+    "  --active N       make software system N (1 or 2) the active one\n"
+    "  --dialled TEXT   be the exchange at the far end of a dialled call (no text login,\n"
+    "                   requests at address 4) whose password is TEXT\n"
+    "  --prefix TEXT    the login prefix the dialled exchange expects before its password\n"
+    "  --help           print this help and exit\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: zbsim [--seed N | --raw FILE | --dma FILE] [--rate BITS] [--delay MS] "
-               "[--version TEXT]\n");
+  std::fprintf(stderr, "usage: zbsim [OPTION]... (zbsim --help lists the options)\n");
   return 2;
 }
 
@@ -35,8 +59,19 @@ int Usage() {
 
 int main(int argc, char** argv) {
   CZbSim sim;
+  SimDialled dialled;
+  SimLogin login;
+  login.enabled = true;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (a == "--no-login") {
+      login.enabled = false;
+      continue;
+    }
     if (i + 1 >= argc)
       return Usage();
     std::string v = argv[++i];
@@ -59,10 +94,30 @@ int main(int argc, char** argv) {
       sim.SetReplyDelay(std::atoi(v.c_str()));
     } else if (a == "--version") {
       sim.SetVersion(v);
+    } else if (a == "--password") {
+      login.password = v;
+    } else if (a == "--dialled") {
+      dialled.enabled = true;
+      dialled.password = v;
+    } else if (a == "--prefix") {
+      dialled.prefix = v;
+    } else if (a == "--active") {
+      sim.SetActiveSystem(std::atoi(v.c_str()));
+    } else if (a == "--system1" || a == "--system2" || a == "--software") {
+      int n = a == "--system1" ? 1 : a == "--system2" ? 2 : 0;
+      if (sim.LoadSoftwareFile(n, v) != 0) {
+        std::fprintf(stderr, "zbsim: cannot read the software file %s\n", v.c_str());
+        return 1;
+      }
     } else {
       return Usage();
     }
   }
+  // The far end of a dialled call has no text login.
+  if (dialled.enabled)
+    login.enabled = false;
+  sim.SetLogin(login);
+  sim.SetDialled(dialled);
   if (int err = sim.Start()) {
     std::fprintf(stderr, "zbsim: cannot open a pseudo-terminal: %s\n", std::strerror(err));
     return 1;
@@ -71,6 +126,11 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   std::printf("%s\n", sim.DevicePath().c_str());
   std::fflush(stdout);
+  if (isatty(STDERR_FILENO))
+    std::fprintf(stderr,
+                 "zbsim: serving on %s (set COM1=%s in profile section \"CommDevices\"); %s\n",
+                 sim.DevicePath().c_str(), sim.DevicePath().c_str(),
+                 login.enabled ? ("password " + login.password).c_str() : "no login");
   while (!g_stop)
     ::pause();
   sim.Stop();

@@ -317,16 +317,26 @@ TEST_F(EditRulesTest, TypedAndPastedTextObeyTheSameRules) {
   EXPECT_EQ(bridge.beeps, 1);
   QTest::keyClick(&digits, Qt::Key_Backspace);
   EXPECT_EQ(digits.text(), "1");
-  // Paste: the refused characters are dropped, with one beep.
+  // Paste is one edit: a text with any refused character is refused whole, with one beep and
+  // the grid's message, and the text stays as it was; one that passes goes in whole.
   bridge.beeps = 0;
+  bridge.messages.clear();
   QApplication::clipboard()->setText("9x8y7");
   QTest::keyClick(&digits, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(digits.text(), "1987");
+  EXPECT_EQ(digits.text(), "1");
   EXPECT_EQ(bridge.beeps, 1);
-  // The maximum length holds for pasted text too.
+  EXPECT_EQ(bridge.messages, std::vector<std::string>{"Out of range."});
+  QApplication::clipboard()->setText("987");
+  QTest::keyClick(&digits, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(digits.text(), "1987");
+  EXPECT_EQ(bridge.messages.size(), 1u);
+  // The maximum length holds for pasted text too: a paste that would pass it is refused.
   CSysDataCellEdit& four = EditAt(0, 2, "ab");
   four.setFocus();
   QApplication::clipboard()->setText("cdef");
+  QTest::keyClick(&four, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(four.text(), "ab");
+  QApplication::clipboard()->setText("cd");
   QTest::keyClick(&four, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(four.text(), "abcd");
   // Composed text goes in under the rules as well.

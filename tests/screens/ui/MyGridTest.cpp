@@ -158,7 +158,11 @@ TEST_F(MyGridTest, CellFontFromTheProfileOncePerGrid) {
   EXPECT_EQ(CellFontCharSet(), 128);
   zb::profile().writeInt("Systemdata", "FontCharSet", 3);
   EXPECT_EQ(CellFontCharSet(), 1);
-  EXPECT_EQ(CreateCellFont().family(), "Courier");
+  // A face that is not installed is drawn as Liberation Sans; an installed one as itself.
+  EXPECT_EQ(CreateCellFont().family(), "Liberation Sans");
+  zb::profile().writeString("Systemdata", "FontName", "Liberation Mono");
+  EXPECT_EQ(CreateCellFont().family(), "Liberation Mono");
+  zb::profile().writeString("Systemdata", "FontName", "Courier");
   grid.SetRows(2);
   grid.SetCols(2);
   grid.SetCellText(0, 1, "x");

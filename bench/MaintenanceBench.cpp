@@ -1,0 +1,259 @@
+// The software download's speed goals.
+//
+// BM_ReadSoftFile: a generated program file of the whole window (2.5 MB of data, some 160,000
+// lines) read through CRomSoftReader::ReadLines back to back. BM_SrecCatBaseline converts the
+// same file to binary with srec_cat (Debian "srecord"; skipped when it is not installed); the
+// aim is a reader faster than srec_cat: compare the two times. srec_cat refuses the program's
+// "S5" line (it holds the data-line count shifted right by four, which srec_cat reads as a
+// count that does not match), so it reads a copy of the file without that one line.
+//
+// BM_DownloadPaced/burst and /single: a 256 KiB image written to the simulated exchange pacing
+// both directions at 115200 bit/s. Counter "wall_per_expected" is the wall time over the line
+// time of every byte on the wire (10 bits a byte) plus the download's own waits (the pump's
+// first tick, the burst's three send intervals, in single mode the pump's idle tick per
+// write); the aim is within 5 %.
+
+#include "shell/UiBridge.h"
+#include "link/CommLink.h"
+#include "link/ConnectState.h"
+#include "shell/FrameState.h"
+#include "shell/MessageText.h"
+#include "platform/core/Profile.h"
+#include "maintenance/Pc2PbxDownload.h"
+#include "maintenance/RomImage.h"
+#include "maintenance/RomSoftReader.h"
+#include "maintenance/SRecordWriter.h"
+#include "tools/zbsim/ZbSim.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+const std::string kVersion = "Q101ZB470  /1.05";
+
+// A temporary folder with the generated program file, made once.
+struct SoftFile {
+  std::string dir;
+  std::string path;
+  std::string baselinePath; // the same without the "S5" line
+  SoftFile() {
+    char pattern[] = "/tmp/zbbenchXXXXXX";
+    if (!::mkdtemp(pattern))
+      return;
+    dir = pattern;
+    path = dir + "/soft.s";
+    std::vector<uint8_t> buffer(kRomSize);
+    std::mt19937 rng(2401);
+    for (auto& b : buffer)
+      b = static_cast<uint8_t>(rng());
+    std::copy(kVersion.begin(), kVersion.end(), buffer.begin() + kRomVersionAddress);
+    std::string text = CSRecordWriter::WriteImage(buffer.data());
+    Write(path, text);
+    baselinePath = dir + "/baseline.s";
+    size_t s5 = text.find("\r\nS5");
+    if (s5 != std::string::npos)
+      text.erase(s5 + 2, text.find("\r\n", s5 + 2) - s5);
+    Write(baselinePath, text);
+  }
+  static void Write(const std::string& path, const std::string& text) {
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+      std::fwrite(text.data(), 1, text.size(), f);
+      std::fclose(f);
+    }
+  }
+  ~SoftFile() {
+    std::remove(path.c_str());
+    std::remove(baselinePath.c_str());
+    std::remove((dir + "/soft.bin").c_str());
+    ::rmdir(dir.c_str());
+  }
+};
+
+SoftFile& File() {
+  static SoftFile f;
+  return f;
+}
+
+CRomImage& Image() {
+  static CRomImage image;
+  return image;
+}
+
+void BM_ReadSoftFile(benchmark::State& state) {
+  CRomSoftReader reader;
+  CRomImage& image = Image();
+  long calls = 0;
+  for (auto _ : state) {
+    reader.SetFileName(File().path);
+    if (!reader.Open(&image)) {
+      state.SkipWithError("cannot open the file");
+      return;
+    }
+    image.Clear();
+    int progress = 0;
+    while (reader.ReadLines(progress))
+      ++calls;
+    if (image.GetVersion() != kVersion) {
+      state.SkipWithError("the file was not read whole");
+      return;
+    }
+  }
+  state.counters["lines"] = benchmark::Counter(static_cast<double>(calls) * 100,
+                                               benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ReadSoftFile)->Unit(benchmark::kMillisecond);
+
+void BM_SrecCatBaseline(benchmark::State& state) {
+  std::string out = File().dir + "/soft.bin";
+  const char* argv[] = {"srec_cat", File().baselinePath.c_str(), "-o", out.c_str(), "-binary", nullptr};
+  for (auto _ : state) {
+    pid_t pid;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    int err = posix_spawnp(&pid, "srec_cat", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (err != 0 || ::waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+      state.SkipWithError("srec_cat is not installed (Debian package srecord)");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_SrecCatBaseline)->Unit(benchmark::kMillisecond);
+
+// --- The download ---
+
+class BenchFrame : public CFrameState {
+public:
+  BenchFrame() {
+    m_connKind = m_connRequested = CONN_LOCAL;
+    m_localVersion = "Q301ZB470  /1.00";
+  }
+};
+
+class NullView : public CPc2PbxDownload::IView {
+public:
+  void EnableButtons(bool, bool, bool) override {}
+  void SetStatusText(const std::string&) override {}
+  void SetFileText(const std::string&) override {}
+  void SetProgress(int) override {}
+  void ArmReadTimer() override {}
+  void EndDialog(int) override {}
+};
+
+class QuietBridge : public IUiBridge {
+public:
+  int MessageBox(const std::string& text, MsgIcon, int) override {
+    last = text;
+    ++boxes;
+    return ID_OK;
+  }
+  void Beep() override {}
+  void PostCommand(int) override {}
+  void SetStatusText(const std::string&) override {}
+  std::string last;
+  int boxes = 0;
+};
+
+void BM_DownloadPaced(benchmark::State& state) {
+  const bool burst = state.range(0) == 1;
+  const int rate = 115200;
+  BenchFrame frame;
+  if (!burst) {
+    frame.m_connKind = frame.m_connRequested = CONN_REMOTE;
+    frame.m_localVersion = "Q101ZB470  /1.05";
+    frame.m_remoteVersion = "Q101ZB470  /0.98";
+  }
+  QuietBridge bridge;
+  SetFrameState(&frame);
+  SetUiBridge(&bridge);
+  CZbSim sim;
+  sim.SetLineRate(rate);
+  CRomImage image;
+  CRomSoftReader reader;
+  std::vector<uint8_t> data(256 * 1024);
+  std::mt19937 rng(256);
+  for (auto& b : data)
+    b = static_cast<uint8_t>(rng());
+  image.Clear();
+  image.AddData(0x010000, static_cast<uint32_t>(data.size()), data.data());
+  image.AddData(kRomVersionAddress, kRomVersionChars,
+                reinterpret_cast<const uint8_t*>(kVersion.data()));
+  image.Finish();
+  if (sim.Start() != 0) {
+    state.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  zb::profile().writeString("CommDevices", "COM1", sim.DevicePath());
+  SaveCommParam(0, 115200, 8, 0, 0, 0);
+  if (!GetCommLink(LINK_SERIAL, -1)) {
+    state.SkipWithError("no link");
+    return;
+  }
+  NullView view;
+  double ratio = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    CPc2PbxDownload machine(&view, reader, image);
+    machine.OnInitDialog();
+    sim.ClearRequests();
+    int boxes = bridge.boxes;
+    auto start = std::chrono::steady_clock::now();
+    machine.OnStart();
+    while (bridge.boxes == boxes || machine.IsRunning()) {
+      CCommLink* link = CurrentCommLink();
+      if (link && link->Mailbox().ByteCount() > 0)
+        OnFrameReady();
+      machine.RunDueTimers();
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (bridge.last != GetMessageText(10029)) {
+      state.SkipWithError(("the download ended with: " + bridge.last).c_str());
+      break;
+    }
+    size_t writes = 0;
+    for (const auto& r : sim.Requests())
+      writes += r[3] == CMD_WRITE_FLASH;
+    double line = static_cast<double>(sim.BytesReceived() + sim.BytesSent()) * 10 / rate;
+    double waits = CPc2PbxDownload::kPumpStartMs / 1000.0;
+    if (machine.IsBurst())
+      waits += 3 * machine.SendIntervalMs() / 1000.0;
+    else
+      waits += static_cast<double>(writes) * CRequestQueue::kIdlePumpMs / 1000.0;
+    ratio += wall / (line + waits);
+    ++runs;
+  }
+  if (runs)
+    state.counters["wall_per_expected"] = ratio / runs;
+  DeleteCommLink();
+  sim.Stop();
+  SetUiBridge(nullptr);
+  SetFrameState(nullptr);
+}
+BENCHMARK(BM_DownloadPaced)
+    ->ArgName("burst")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

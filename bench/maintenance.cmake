@@ -1,0 +1,7 @@
+# Benchmarks of the software download.
+add_executable(maintenance_bench ${CMAKE_CURRENT_LIST_DIR}/MaintenanceBench.cpp)
+target_link_libraries(maintenance_bench PRIVATE zbsim zb_core benchmark::benchmark)
+if(ZB_BUILD_UI)
+  add_executable(file_load_bench ${CMAKE_CURRENT_LIST_DIR}/FileLoadBench.cpp)
+  target_link_libraries(file_load_bench PRIVATE zb_ui benchmark::benchmark)
+endif()

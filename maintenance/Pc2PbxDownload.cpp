@@ -1,0 +1,423 @@
+// messages: 10029 10030 10034 10035 10036 10077 10081 10098 10099 10100 10101
+#include "maintenance/Pc2PbxDownload.h"
+
+#include "shell/UiBridge.h"
+#include "link/CommLink.h"
+#include "shell/FrameState.h"
+#include "shell/MessageText.h"
+#include "link/LinkTypes.h"
+#include "link/PbxFrame.h"
+#include "maintenance/RomImage.h"
+#include "maintenance/RomSoftReader.h"
+#include "maintenance/SoftVersion.h"
+#include "platform/core/Trace.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr uint8_t kMaintenanceOn = 'r';
+constexpr uint8_t kMaintenanceOff = 0;
+constexpr uint8_t kEraseAll = 0xFF;
+constexpr uint8_t kEraseAfterMismatch = 0xFD;
+constexpr uint8_t kEndOfWriting = 2;
+
+constexpr uint32_t kMaintenanceMs = 60000;
+constexpr uint32_t kEraseMs = 300000;
+constexpr uint32_t kWriteMs = 60000;
+constexpr uint32_t kSumMs = 300000;
+constexpr uint32_t kEraseAfterMismatchMs = 30000;
+
+std::string Text(int id) {
+  return GetMessageText(id);
+}
+
+void Show(const std::string& text) {
+  UiBridge().MessageBox(text, MsgIcon::None, MB_OK_ONLY);
+}
+
+std::string Percent(int id, int percent) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%s %3d %%", Text(id).c_str(), percent);
+  return buf;
+}
+
+} // namespace
+
+CPc2PbxDownload::CPc2PbxDownload(IView* view, CRomSoftReader& reader, CRomImage& image)
+    : m_view(view), m_reader(reader), m_image(image), m_timers([this](int id) { OnTimer(id); }),
+      m_queue(this, TIMER_PUMP, 31) {}
+
+CPc2PbxDownload::~CPc2PbxDownload() = default;
+
+bool CPc2PbxDownload::BurstMode(int connKind, const std::string& localVersion,
+                                const std::string& remoteVersion) {
+  switch (connKind) {
+  case CONN_LOCAL:
+    return true;
+  case CONN_REMOTE:
+    return CSoftVersion(localVersion).IsOneOrLater() && CSoftVersion(remoteVersion).IsOneOrLater();
+  case CONN_DIRECT:
+    return CSoftVersion(remoteVersion).IsOneOrLater();
+  default:
+    return false;
+  }
+}
+
+int CPc2PbxDownload::SendIntervalFor(int connKind, int speedPause) {
+  if (connKind == CONN_DIRECT)
+    return kDirectIntervalMs;
+  return speedPause > 0 ? speedPause : 31;
+}
+
+void CPc2PbxDownload::SetTimer(int id, int milliseconds) {
+  if (id == TIMER_READ) {
+    if (m_view)
+      m_view->ArmReadTimer();
+    return;
+  }
+  m_timers.Set(id, milliseconds);
+  if (m_view)
+    m_view->TimersChanged();
+}
+
+void CPc2PbxDownload::KillTimer(int id) {
+  m_timers.Kill(id);
+}
+
+void CPc2PbxDownload::RunDueTimers() {
+  m_timers.RunDue();
+  if (m_view)
+    m_view->TimersChanged();
+}
+
+void CPc2PbxDownload::OnInitDialog() {
+  int kind = FrameState().m_connKind;
+  m_address = kind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  CCommLink* link = CurrentCommLink();
+  m_sendInterval = SendIntervalFor(kind, link ? link->m_speedCode : 0);
+  m_queue.SetSendInterval(m_sendInterval);
+  if (m_view) {
+    m_view->SetFileText(m_reader.GetFileName() + "\n" + m_image.GetVersion());
+    m_view->EnableButtons(true, CSoftVersion(m_image.GetVersion()).IsValid(), true);
+  }
+  m_queue.m_timerCounter = 0;
+  SetTimer(TIMER_PUMP, kPumpStartMs);
+}
+
+void CPc2PbxDownload::OnFileChosen(const std::string& path) {
+  if (IsRunning() || m_phase == READING)
+    return;
+  m_reader.SetFileName(path);
+  if (!m_reader.Open(&m_image))
+    return; // the reader has shown 10223
+  m_image.Clear();
+  m_phase = READING;
+  if (m_view) {
+    m_view->SetFileText(path);
+    m_view->EnableButtons(false, false, false);
+    m_view->SetProgress(0);
+    m_view->SetStatusText(Text(10034));
+  }
+  SetTimer(TIMER_READ, 0);
+}
+
+void CPc2PbxDownload::OnReadTimer() {
+  if (m_phase != READING)
+    return;
+  int progress = 0;
+  if (m_reader.ReadLines(progress)) {
+    if (m_view) {
+      m_view->SetStatusText(Percent(10034, progress / 10));
+      m_view->SetProgress(progress);
+    }
+    SetTimer(TIMER_READ, 0);
+    return;
+  }
+  m_phase = IDLE;
+  Show(Text(10081));
+  bool valid = CSoftVersion(m_image.GetVersion()).IsValid();
+  if (m_view) {
+    m_view->SetFileText(m_reader.GetFileName() + "\n" + m_image.GetVersion());
+    m_view->SetStatusText(Text(10081));
+    m_view->EnableButtons(true, valid, true);
+  }
+}
+
+std::unique_ptr<CQueuedRequest> CPc2PbxDownload::MakeRequest(uint8_t command, uint8_t param,
+                                                             uint32_t timeout) {
+  auto packet = std::make_unique<CPbxPacket>(command, m_address);
+  packet->PutByte(param);
+  packet->Finish();
+  return std::make_unique<CQueuedRequest>(std::move(packet), timeout);
+}
+
+void CPc2PbxDownload::OnStart() {
+  if (IsRunning() || m_phase == READING || m_phase == DEAD_END ||
+      !CSoftVersion(m_image.GetVersion()).IsValid())
+    return;
+  if (m_view) {
+    m_view->EnableButtons(false, false, false);
+    m_view->SetProgress(0);
+    m_view->SetStatusText(Text(10035));
+  }
+  m_image.StartChunks();
+  m_queue.m_outstanding = 0;
+  m_queue.m_failed = false;
+  m_sumMismatch = false;
+  m_queue.m_timerCounter = 0;
+  m_phase = ENTERING;
+  m_queue.Add(MakeRequest(CMD_MAINTENANCE_MODE, kMaintenanceOn, kMaintenanceMs));
+}
+
+void CPc2PbxDownload::OnCancel() {
+  if (IsRunning() || m_phase == READING)
+    return;
+  m_timers.KillAll();
+  if (m_view)
+    m_view->EndDialog(ID_CANCEL);
+}
+
+void CPc2PbxDownload::EnableAll() {
+  if (m_view)
+    m_view->EnableButtons(true, CSoftVersion(m_image.GetVersion()).IsValid(), true);
+}
+
+void CPc2PbxDownload::Fail(int messageId) {
+  m_phase = IDLE;
+  EnableAll();
+  Show(Text(messageId));
+}
+
+void CPc2PbxDownload::DeadEnd(const std::string& text) {
+  m_queue.Purge();
+  m_timers.Kill(TIMER_FLUSH);
+  m_phase = DEAD_END;
+  Show(text);
+  if (m_view)
+    m_view->EnableButtons(false, false, true);
+}
+
+void CPc2PbxDownload::CheckPump(int pumpResult) {
+  if (pumpResult == CRequestQueue::PUMP_NO_LINK) {
+    CPbxFrame none;
+    DeadEnd(none.GetErrorText(LINK_LOST));
+  }
+}
+
+void CPc2PbxDownload::OnTimer(int id) {
+  KillTimer(id);
+  switch (id) {
+  case TIMER_READ:
+    OnReadTimer();
+    return;
+  case TIMER_PUMP:
+    CheckPump(m_queue.Pump());
+    return;
+  case TIMER_FLUSH:
+    m_queue.RequeueAll();
+    return;
+  default:
+    break;
+  }
+  if (id < 16 || id % 16 != 0)
+    return;
+  if (m_queue.OnTimeOut(static_cast<uint32_t>(id)) == CRequestQueue::TIMEOUT_FAILED) {
+    ZB_TRACE("download: a request was not answered in time");
+    m_timers.Kill(TIMER_FLUSH);
+    Fail(10099);
+  }
+}
+
+void CPc2PbxDownload::ShowProgress() {
+  uint32_t total = m_image.GetTotalLength();
+  int position = total ? static_cast<int>(uint64_t{m_image.GetSentCount()} * 100 / total) * 10 : 0;
+  if (m_view) {
+    m_view->SetProgress(position);
+    m_view->SetStatusText(Percent(10036, position / 10));
+  }
+}
+
+bool CPc2PbxDownload::IssueChunk(bool sendNow) {
+  uint16_t length;
+  uint32_t address;
+  const uint8_t* bytes;
+  if (!m_image.NextChunk(length, address, bytes))
+    return false;
+  ++m_queue.m_outstanding;
+  auto packet = std::make_unique<CPbxPacket>(CMD_WRITE_FLASH, m_address);
+  packet->PutWord(length);
+  packet->PutDword(address);
+  packet->m_params.insert(packet->m_params.end(), bytes, bytes + length);
+  packet->Finish();
+  auto request = std::make_unique<CQueuedRequest>(std::move(packet), kWriteMs);
+  if (sendNow)
+    CheckPump(m_queue.SendNow(std::move(request)));
+  else
+    m_queue.Add(std::move(request));
+  return true;
+}
+
+void CPc2PbxDownload::StartWriting() {
+  const CFrameState& frame = FrameState();
+  m_burst = BurstMode(frame.m_connKind, frame.m_localVersion, frame.m_remoteVersion);
+  m_phase = WRITING;
+  if (!m_burst) {
+    IssueChunk(false);
+  } else {
+    for (int i = 0; i < 3 && m_phase == WRITING; ++i) {
+      if (!IssueChunk(true))
+        break;
+      zb::clock().sleepFor(std::chrono::milliseconds(m_sendInterval));
+    }
+  }
+  if (m_phase == WRITING)
+    ShowProgress();
+}
+
+void CPc2PbxDownload::OnFrame(CPbxFrame& frame) {
+  if (m_view && !m_view->HasWindow())
+    return;
+  if (frame.m_kind == KIND_ERROR && frame.m_command == ERROR_ANSWER) {
+    if (m_phase == DEAD_END)
+      return;
+    DeadEnd(frame.GetErrorText(frame.m_status));
+    return;
+  }
+  if (frame.m_kind == KIND_ERROR || frame.m_kind == KIND_PROGRESS)
+    return;
+  size_t end = std::min<size_t>(frame.m_cursor + size_t{frame.m_dataLength} + 1, frame.Size());
+  bool damaged = frame.IsDamaged() || frame.m_status == STATUS_DAMAGED;
+  switch (frame.m_command) {
+  case CMD_MAINTENANCE_MODE:
+    OnMaintenanceAnswer(frame, damaged);
+    break;
+  case CMD_ERASE:
+    OnEraseAnswer(frame, damaged);
+    break;
+  case CMD_WRITE_FLASH:
+    OnWriteAnswer(frame, damaged);
+    break;
+  case CMD_END_FLASH_WRITE:
+    OnSumAnswer(frame, damaged || frame.m_dataLength < 2);
+    break;
+  default:
+    return; // not ours: left as it is
+  }
+  // Data and checksum consumed, whatever the step read.
+  frame.m_cursor = static_cast<uint32_t>(end);
+}
+
+void CPc2PbxDownload::OnMaintenanceAnswer(CPbxFrame& frame, bool bad) {
+  auto request = m_queue.TakeOldest();
+  if (!request)
+    return;
+  bool entering = request->m_packet->m_params.at(0) == kMaintenanceOn;
+  if (bad) {
+    if (!m_queue.Retry(std::move(request)))
+      Fail(entering ? 10101 : 10098);
+    return;
+  }
+  if (entering) {
+    if (frame.m_status != kMaintenanceOn) {
+      // The exchange stays in normal operation: nothing was erased or written.
+      Fail(10101);
+      return;
+    }
+    m_phase = ERASING;
+    m_queue.Add(MakeRequest(CMD_ERASE, kEraseAll, kEraseMs));
+    return;
+  }
+  int id = m_sumMismatch ? 10100 : 10029;
+  m_phase = IDLE;
+  if (m_view)
+    m_view->SetStatusText(Text(id));
+  EnableAll();
+  Show(Text(id));
+}
+
+void CPc2PbxDownload::OnEraseAnswer(CPbxFrame& frame, bool bad) {
+  auto request = m_queue.TakeOldest();
+  if (!request)
+    return;
+  if (bad || frame.m_status != 0) {
+    if (!m_queue.Retry(std::move(request)))
+      Fail(10098);
+    return;
+  }
+  if (m_sumMismatch) {
+    m_phase = LEAVING;
+    m_queue.Add(MakeRequest(CMD_MAINTENANCE_MODE, kMaintenanceOff, kMaintenanceMs));
+    ShowProgress();
+    return;
+  }
+  StartWriting();
+}
+
+void CPc2PbxDownload::OnWriteAnswer(CPbxFrame& frame, bool damaged) {
+  std::unique_ptr<CQueuedRequest> request;
+  if (damaged || frame.m_dataLength < 4) {
+    // No address to go by (an exchange below 1.0, or an answer that cannot be trusted).
+    request = m_queue.TakeOldest();
+  } else {
+    uint32_t address;
+    frame.GetDword(address);
+    request = m_queue.TakeByAddress(address);
+  }
+  if (!request)
+    return; // no write still issued has it: counted already, or never written
+  if (m_queue.m_failed) {
+    --m_queue.m_outstanding;
+    return;
+  }
+  if (damaged || frame.m_status != 0) {
+    if (!m_queue.Retry(std::move(request))) {
+      --m_queue.m_outstanding;
+      m_queue.m_failed = true;
+      m_timers.Kill(TIMER_FLUSH);
+      Fail(10030);
+    }
+    return;
+  }
+  request.reset();
+  --m_queue.m_outstanding;
+  if (m_phase != WRITING)
+    return;
+  if (IssueChunk(false)) {
+    ShowProgress();
+    return;
+  }
+  if (m_queue.m_outstanding != 0) {
+    SetTimer(TIMER_FLUSH, kFlushMs);
+    return;
+  }
+  KillTimer(TIMER_FLUSH);
+  m_phase = CHECKING;
+  if (m_view)
+    m_view->SetStatusText(Text(10077));
+  m_queue.Add(MakeRequest(CMD_END_FLASH_WRITE, kEndOfWriting, kSumMs));
+}
+
+void CPc2PbxDownload::OnSumAnswer(CPbxFrame& frame, bool bad) {
+  auto request = m_queue.TakeOldest();
+  if (!request)
+    return;
+  if (bad) {
+    // A sum that was not read must never count as a mismatch: that would erase the standby.
+    if (!m_queue.Retry(std::move(request)))
+      Fail(10098);
+    return;
+  }
+  uint16_t sum;
+  frame.GetWord(sum);
+  if (sum == m_image.GetImageSum()) {
+    m_phase = LEAVING;
+    m_queue.Add(MakeRequest(CMD_MAINTENANCE_MODE, kMaintenanceOff, kMaintenanceMs));
+    return;
+  }
+  ZB_TRACE("download: the exchange's sum %04X differs from the image's %04X", sum,
+           m_image.GetImageSum());
+  m_sumMismatch = true;
+  m_phase = ERASING_AFTER_MISMATCH;
+  m_queue.Add(MakeRequest(CMD_ERASE, kEraseAfterMismatch, kEraseAfterMismatchMs));
+}

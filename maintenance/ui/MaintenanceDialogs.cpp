@@ -1,0 +1,11 @@
+#include "maintenance/ui/MaintenanceDialogs.h"
+
+#include "maintenance/ui/Pc2PbxDlg.h"
+#include "shell/DialogRegistry.h"
+
+void RegisterMaintenanceDialogs() {
+  RegisterDialogClass("CPc2PbxDlg", [] {
+    CPc2PbxDlg dlg;
+    return dlg.DoModal();
+  });
+}

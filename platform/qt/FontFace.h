@@ -1,0 +1,18 @@
+#pragma once
+// The face the widgets draw a configured font face with. The grids' default face of the
+// language settings ("ＭＳ Ｐゴシック") is no Linux font, and an 8-bit code page turns it into
+// question marks on its way; a face that is not installed would leave the choice to Qt's
+// fall-back, which differs between the grid and its editors. Both draw such faces with
+// Liberation Sans, which the setup installs.
+
+#include <QFont>
+#include <QString>
+
+namespace zb {
+
+// The face drawn for face: face itself when it is installed, else "Liberation Sans".
+QString displayFontFamily(const QString& face);
+// A font of that face (mapped as above) with pixelSize pixels.
+QFont displayFont(const QString& face, int pixelSize);
+
+} // namespace zb

@@ -1,0 +1,101 @@
+// Writes the seed corpus of every fuzz target into <folder>/<target>/: the shipped model/language
+// folder's files, "0100" files of the three older layouts made as the older-file tests make
+// them, and fixed pseudo-random inputs for the targets whose inputs are steering bytes.
+//   fuzz_seeds <folder>
+
+#include "sysdata/SysDataOlder.h"
+#include "tests/sysdata/DmaTestUtil.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string g_root;
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Shipped(const std::string& name) {
+  return Read(std::string(ZB_DATA_DIR) + "/QM-ZB470NE(G)/English/" + name);
+}
+
+void Seed(const std::string& target, const std::string& name, const std::string& bytes) {
+  const fs::path dir = fs::path(g_root) / target;
+  fs::create_directories(dir);
+  std::ofstream(dir / name, std::ios::binary) << bytes;
+}
+
+std::string Random(unsigned seed, size_t size) {
+  std::mt19937 rng(seed);
+  std::string out(size, '\0');
+  for (char& c : out)
+    c = static_cast<char>(rng());
+  return out;
+}
+
+// A "0100" file holding the older image's items in ascending id.
+std::string OlderFile(OlderLayout layout, unsigned seed) {
+  auto old = MakeOlderImage(layout);
+  FillRandom(old->m_storage, seed);
+  std::vector<DmaEntry> entries;
+  std::vector<uint8_t> data;
+  for (int id : old->ItemIds()) {
+    const CSysItemInfo* it = old->GetItem(id);
+    entries.push_back({static_cast<uint16_t>(id), static_cast<uint16_t>(it->m_size),
+                       static_cast<uint16_t>(it->m_count), static_cast<uint32_t>(data.size())});
+    data.insert(data.end(), it->m_data, it->m_data + it->Bytes());
+  }
+  return MakeDma("0100", entries, data, static_cast<uint32_t>(OlderDataBytes(layout)));
+}
+
+// Two texts as the language-files target splits its input: the first with its backslashes
+// doubled and ended by a backslash and another character, then the second as it is.
+std::string Pair(const std::string& first, const std::string& second) {
+  std::string out;
+  for (char c : first) {
+    out += c;
+    if (c == '\\')
+      out += '\\';
+  }
+  return out + "\\n" + second;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
+    return 2;
+  }
+  g_root = argv[1];
+
+  Seed("fuzz_dma_file", "default.dma", Shipped("default.dma"));
+  Seed("fuzz_dma_file", "q101.dma", OlderFile(OlderLayout::Q101, 1));
+  Seed("fuzz_dma_file", "q091.dma", OlderFile(OlderLayout::Q091, 2));
+  Seed("fuzz_dma_file", "q071.dma", OlderFile(OlderLayout::Q071, 3));
+  Seed("fuzz_dma_file", "empty.dma", MakeDma("0200", {}, {}, 0));
+
+  Seed("fuzz_screen_defs", "test.dat", Shipped("test.dat"));
+  Seed("fuzz_message_text", "Message.txt", Shipped("Message.txt"));
+  Seed("fuzz_language_files", "shipped", Pair(Shipped("English.LNG"), Shipped("convert.txt")));
+  Seed("fuzz_language_files", "small",
+       Pair("# c\nBEGIN A \"Title\"\nk1 \"v 1\"\nk2 \"\"\nEND\nbegin B\nx y\nend\n",
+            "// c\n@C\nkey=value\n@D\n"));
+  Seed("fuzz_profile", "install.ini", Read(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini"));
+  Seed(
+      "fuzz_profile", "escapes.ini",
+      "; comment\n[Systemdata\\System Day/Night]\n&1 =a%3Db\r\nkey%3D=v%0A\n[CommParam]\nport=0\n");
+  for (unsigned i = 0; i < 8; ++i) {
+    Seed("fuzz_link_exchange", "random" + std::to_string(i), Random(100 + i, 64u << (i % 4)));
+    Seed("fuzz_field_mapper", "random" + std::to_string(i), Random(200 + i, 64u << (i % 4)));
+  }
+  return 0;
+}

@@ -1,0 +1,165 @@
+// The simulated exchange run as a program, the way a user starts it to try the program without
+// an exchange: its help, and the login it asks for on the printed device path.
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kProgram = std::string(ZB_BINARY_DIR) + "/bin/zbsim";
+
+// zbsim started with arguments; its standard output is read through a pipe.
+class SimProcess {
+public:
+  explicit SimProcess(std::vector<std::string> args) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+      return;
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
+      for (auto& a : args)
+        argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(kProgram.c_str(), argv.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    m_out = out[0];
+  }
+  ~SimProcess() {
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGTERM);
+      ::waitpid(m_pid, nullptr, 0);
+    }
+    if (m_out >= 0)
+      ::close(m_out);
+  }
+  // Standard output up to the first line end (or all of it when the program ends).
+  std::string firstLine() { return readUntil(m_out, "\n", 5000); }
+  // Waits for the program's end; its exit status, or -1.
+  int exitStatus() {
+    int status = 0;
+    pid_t pid = m_pid;
+    m_pid = -1;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+      return -1;
+    return WEXITSTATUS(status);
+  }
+  std::string allOutput() { return readUntil(m_out, std::string(1, '\0'), 5000); }
+
+  // Reads fd until text holds want or ms have passed.
+  static std::string readUntil(int fd, const std::string& want, int ms) {
+    std::string text;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (text.find(want) == std::string::npos) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      if (left.count() <= 0)
+        break;
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+        break;
+      char buf[256];
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n <= 0)
+        break;
+      text.append(buf, static_cast<size_t>(n));
+    }
+    return text;
+  }
+
+private:
+  pid_t m_pid = -1;
+  int m_out = -1;
+};
+
+int openRaw(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    return fd;
+  termios t{};
+  ::tcgetattr(fd, &t);
+  ::cfmakeraw(&t);
+  ::tcsetattr(fd, TCSANOW, &t);
+  return fd;
+}
+
+void writeText(int fd, const std::string& text) {
+  ASSERT_EQ(static_cast<ssize_t>(text.size()), ::write(fd, text.data(), text.size()));
+}
+
+TEST(ZbSimProgram, HelpListsEveryOption) {
+  SimProcess sim({"--help"});
+  std::string help = sim.allOutput();
+  EXPECT_EQ(0, sim.exitStatus());
+  for (const char* option : {"--password", "--no-login", "--version", "--seed", "--raw", "--dma",
+                             "--rate", "--delay", "--system1", "--system2", "--software",
+                             "--active", "--dialled", "--prefix", "--help", "CommDevices"})
+    EXPECT_NE(std::string::npos, help.find(option)) << option << " missing in:\n" << help;
+}
+
+TEST(ZbSimProgram, UnknownOptionIsRefused) {
+  SimProcess sim({"--colour", "blue"});
+  EXPECT_EQ(2, sim.exitStatus());
+}
+
+// Run by hand, the simulator asks for its password on opening like an exchange on a cable.
+struct LoginCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* password;
+};
+
+class ZbSimProgramLogin : public ::testing::TestWithParam<LoginCase> {};
+
+TEST_P(ZbSimProgramLogin, AsksForThePasswordWhenThePortOpens) {
+  SimProcess sim(GetParam().args);
+  std::string path = sim.firstLine();
+  ASSERT_FALSE(path.empty());
+  path.pop_back();
+  int fd = openRaw(path);
+  ASSERT_GE(fd, 0) << path;
+  // The exchange answers DTR with an XON, then a line end brings the prompt.
+  EXPECT_EQ(std::string(1, '\x11'), SimProcess::readUntil(fd, "\x11", 2000));
+  writeText(fd, "\r");
+  EXPECT_NE(std::string::npos, SimProcess::readUntil(fd, "Password:", 2000).find("Password:"));
+  writeText(fd, std::string(GetParam().password) + "\r");
+  EXPECT_NE(std::string::npos, SimProcess::readUntil(fd, "speed?", 2000).find("speed?"));
+  ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZbSimProgramLogin,
+    ::testing::Values(LoginCase{"DefaultPassword", {}, "1234"},
+                      LoginCase{"GivenPassword", {"--password", "4711"}, "4711"},
+                      LoginCase{"GivenVersionKeepsTheLogin",
+                                {"--version", "Q301ZB470  /1.02"},
+                                "1234"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ZbSimProgram, NoLoginSendsNoPromptOnOpening) {
+  SimProcess sim({"--no-login"});
+  std::string path = sim.firstLine();
+  ASSERT_FALSE(path.empty());
+  path.pop_back();
+  int fd = openRaw(path);
+  ASSERT_GE(fd, 0);
+  // No XON and no prompt: the line is silent until a framed request comes.
+  EXPECT_EQ("", SimProcess::readUntil(fd, "\x11", 300));
+  ::close(fd);
+}
+
+} // namespace

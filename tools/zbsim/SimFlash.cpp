@@ -1,0 +1,171 @@
+#include "tools/zbsim/SimFlash.h"
+
+#include "link/LinkTypes.h"
+#include "maintenance/RomImage.h"
+#include "maintenance/RomSoftReader.h"
+#include "maintenance/SRecordWriter.h"
+#include "sysdata/ByteOrder.h"
+#include "tools/zbsim/ZbSim.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t kAnswerKind = 0x01;
+constexpr uint8_t kMaintenanceOn = 'r';
+
+} // namespace
+
+CSimFlash::CSimFlash() {
+  for (auto& s : m_systems)
+    s.assign(kRomSize, 0xFF);
+}
+
+bool CSimFlash::Handles(uint8_t command) {
+  switch (command) {
+  case CMD_READ_ACTIVE_SYSTEM:
+  case CMD_MAINTENANCE_MODE:
+  case CMD_ERASE:
+  case CMD_WRITE_FLASH:
+  case CMD_END_FLASH_WRITE:
+    return true;
+  default:
+    return false;
+  }
+}
+
+std::string CSimFlash::VersionOf(int n) const {
+  const auto& s = System(n);
+  return std::string(s.begin() + kRomVersionAddress,
+                     s.begin() + kRomVersionAddress + kRomVersionChars);
+}
+
+void CSimFlash::SetVersionOf(int n, const std::string& version) {
+  std::string v = version;
+  v.resize(kRomVersionChars, ' ');
+  std::copy(v.begin(), v.end(), System(n).begin() + kRomVersionAddress);
+}
+
+int CSimFlash::LoadFile(int n, const std::string& path) {
+  auto image = std::make_unique<CRomImage>();
+  CRomSoftReader reader;
+  reader.SetFileName(path);
+  if (!reader.Open(image.get()))
+    return -1;
+  image->Clear();
+  int progress = 0;
+  while (reader.ReadLines(progress)) {
+  }
+  if (progress != 1000)
+    return -1;
+  std::copy(image->Buffer(), image->Buffer() + kRomSize, System(n).begin());
+  return 0;
+}
+
+std::vector<uint8_t> CSimFlash::Answer(const std::vector<uint8_t>& frame) {
+  uint8_t command = frame[3];
+  const uint8_t* params = frame.data() + 4;
+  size_t count = frame.size() - 5;
+  auto reply = [command](uint8_t status, const std::vector<uint8_t>& data = {}) {
+    return CZbSim::MakeFrame(kAnswerKind, command, status, data);
+  };
+  switch (command) {
+  case CMD_READ_ACTIVE_SYSTEM:
+    return reply(0, {static_cast<uint8_t>(m_active)});
+  case CMD_MAINTENANCE_MODE:
+    if (count < 1)
+      return reply(kBadRequest);
+    m_maintenance = params[0] == kMaintenanceOn;
+    return reply(m_maintenance ? kMaintenanceOn : 0);
+  case CMD_ERASE:
+    if (count < 1 || (params[0] != 0xFF && params[0] != 0xFD))
+      return reply(kBadRequest);
+    if (!m_maintenance)
+      return reply(kRefused);
+    std::fill(System(Standby()).begin(), System(Standby()).end(), 0xFF);
+    return reply(0);
+  case CMD_WRITE_FLASH: {
+    if (count < 6)
+      return reply(kBadRequest);
+    uint16_t length = zb::GetBe16(params);
+    uint32_t address = zb::GetBe32(params + 2);
+    std::vector<uint8_t> echo(4);
+    zb::SetBe32(echo.data(), address);
+    if (!m_writeEcho)
+      echo.clear();
+    if (length == 0 || count != 6u + length || address > kRomSize || length > kRomSize - address)
+      return reply(kBadRequest, echo);
+    if (!m_maintenance)
+      return reply(kRefused, echo);
+    if (m_refusals > 0 && address == m_refuseAddress) {
+      --m_refusals;
+      return reply(m_refuseStatus, echo);
+    }
+    std::copy(params + 6, params + 6 + length, System(Standby()).begin() + address);
+    return reply(0, echo);
+  }
+  case CMD_END_FLASH_WRITE: {
+    if (count < 1 || params[0] != 2)
+      return reply(kBadRequest);
+    if (!m_maintenance)
+      return reply(kRefused);
+    uint16_t sum = RomWindowSum(System(Standby()).data());
+    return reply(0, {static_cast<uint8_t>(sum >> 8), static_cast<uint8_t>(sum)});
+  }
+  default:
+    return reply(kBadRequest);
+  }
+}
+
+// --- The simulator's access to its program memory ---
+
+std::vector<uint8_t> CZbSim::SoftwareSystem(int n) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_flash.System(n);
+}
+
+void CZbSim::SetSoftwareSystem(int n, const std::vector<uint8_t>& bytes) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto& s = m_flash.System(n);
+  std::copy(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), s.size()), s.begin());
+  if (n == m_flash.Active())
+    SetVersionLocked(m_flash.VersionOf(n));
+}
+
+int CZbSim::LoadSoftwareFile(int n, const std::string& path) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (n == 0)
+    n = m_flash.Active();
+  if (m_flash.LoadFile(n, path) != 0)
+    return -1;
+  // The served data layout follows the running software's version.
+  if (n == m_flash.Active())
+    SetVersionLocked(m_flash.VersionOf(n));
+  return 0;
+}
+
+int CZbSim::ActiveSystem() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_flash.Active();
+}
+
+void CZbSim::SetActiveSystem(int n) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_flash.SetActive(n);
+  SetVersionLocked(m_flash.VersionOf(m_flash.Active()));
+}
+
+bool CZbSim::InMaintenanceMode() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_flash.InMaintenance();
+}
+
+void CZbSim::SetWriteEcho(bool on) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_flash.SetWriteEcho(on);
+}
+
+void CZbSim::RefuseWrites(uint32_t address, int times, uint8_t status) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_flash.RefuseWrites(address, times, status);
+}

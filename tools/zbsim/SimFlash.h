@@ -1,0 +1,59 @@
+#pragma once
+// The simulated exchange's program memory and the first part of the maintenance protocol: two
+// software systems of 0x280000 bytes (0xFF where erased), one of them active, and maintenance
+// mode. Commands:
+//   13        the active system (u8 1 or 2)
+//   4 u8 n    the 16 version bytes at 0x27C000 of the active (1) or the standby (2) system
+//   25 'r'    enters maintenance mode, answered with status 'r'; 25 0 leaves it (status 0)
+//   7 FF, FD  erases the standby system
+//   5         u16 length, u32 address, bytes: writes into the standby system and echoes the
+//             address (without data while the echo is switched off, as below 1.0)
+//   24 u8 2   the 16-bit sum of the standby system's 0x010000 to 0x27FFFF
+// 7, 5 and 24 are refused (status kRefused) outside maintenance mode; writes never touch the
+// running system. Not thread-safe: the simulator calls it under its own lock.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CSimFlash {
+public:
+  static constexpr uint8_t kRefused = 3;
+  static constexpr uint8_t kBadRequest = 2;
+
+  CSimFlash();
+
+  // Whether the command is one of the above.
+  static bool Handles(uint8_t command);
+  // The answer frame to a request frame (length, address, command, params, checksum).
+  std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
+
+  std::vector<uint8_t>& System(int n) { return n == 2 ? m_systems[1] : m_systems[0]; }
+  const std::vector<uint8_t>& System(int n) const { return n == 2 ? m_systems[1] : m_systems[0]; }
+  int Active() const { return m_active; }
+  int Standby() const { return m_active == 1 ? 2 : 1; }
+  void SetActive(int n) { m_active = n == 2 ? 2 : 1; }
+  bool InMaintenance() const { return m_maintenance; }
+  void SetWriteEcho(bool on) { m_writeEcho = on; }
+  // The next times writes to address are refused with status (their address echoed).
+  void RefuseWrites(uint32_t address, int times, uint8_t status) {
+    m_refuseAddress = address;
+    m_refusals = times;
+    m_refuseStatus = status;
+  }
+  // The 16 characters at 0x27C000 of system n.
+  std::string VersionOf(int n) const;
+  void SetVersionOf(int n, const std::string& version);
+  // Reads an S-record file with the program's reader into system n (erased first): 0, or -1
+  // when the file cannot be opened or is refused as damaged.
+  int LoadFile(int n, const std::string& path);
+
+private:
+  std::vector<uint8_t> m_systems[2];
+  int m_active = 1;
+  bool m_maintenance = false;
+  bool m_writeEcho = true;
+  uint32_t m_refuseAddress = 0;
+  int m_refusals = 0;
+  uint8_t m_refuseStatus = 0;
+};
