@@ -6,6 +6,8 @@
 #include "app/SysMainTree.h"
 #include "forms/extension/ExtensionForms.h"
 #include "forms/system/SystemForms.h"
+#include "link/ConnectState.h"
+#include "link/LinkTypes.h"
 #include "maintenance/ui/MaintenanceDialogs.h"
 #include "shell/DialogRegistry.h"
 
@@ -24,6 +26,10 @@ void CMainFrame::AddShellCommands() {
   AddCommand(ID_VIEW_DISPLAY_INIT_PASSWORD, [this] { OnViewDisplayInitPassword(); });
   AddCommand(ID_CONNECT_LOCAL, [this] { OnConnectLocal(); });
   AddCommand(ID_DISCONNECT, [this] { OnDisconnect(); });
+  // The notices the link's reader posts: the call ended, the line was lost, data arrived.
+  AddCommand(CMD_CALL_ENDED, [] { OnLinkClosed(); });
+  AddCommand(CMD_LINK_LOST, [] { OnLinkLost(); });
+  AddCommand(CMD_DATA_ARRIVED, [] { OnFrameReady(); });
   // The maintenance dialogs: a command is enabled once its dialog class is registered.
   RegisterMaintenanceDialogs();
   AddCommand(ID_SOFT_PC_TO_PBX, [this] { OnSoftwarePcToPbx(); },
