@@ -4,6 +4,7 @@
 #include "app/FormOpeners.h"
 #include "app/MainFrame.h"
 #include "app/SysMainTree.h"
+#include "forms/extension/ExtensionForms.h"
 #include "forms/system/SystemForms.h"
 #include "link/ConnectState.h"
 #include "link/LinkTypes.h"
@@ -15,6 +16,7 @@
 void CMainFrame::AddShellCommands() {
   RegisterSysMainTree();
   RegisterSystemForms();
+  RegisterExtensionForms();
   for (const CFormCommand& form : FormCommands()) {
     const int id = form.id;
     AddCommand(id, [this, id] { OnOpenForm(id); });
