@@ -288,7 +288,13 @@ public:
   // The Window menu: cascade, tile one above another, tile side by side.
   void OnWindowArrange(int id);
 
-  // ILinkHost: the restart code and the saved login values the frame keeps.
+  // ILinkHost: the restart code and the saved login values the frame keeps; its timers, blink
+  // text, connection clock and Interactive mode for the link's connect and notice handlers.
+  void MarkConnectTime() override;
+  void EndInteractiveMode() override { EndInteractiveAfterTransfer(); }
+  void SetBlinkText(const std::string& text) override { m_strBlink = text; }
+  void SetFrameTimer(int id, int milliseconds) override { SetTimer(id, milliseconds); }
+  void KillFrameTimer(int id) override { KillTimer(id); }
   int RestartCode() const override { return m_restartCode; }
   void SetRestartCode(int code) override { m_restartCode = static_cast<uint8_t>(code); }
   std::string SavedLocalPassword() const override { return m_lclPwd; }

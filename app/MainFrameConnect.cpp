@@ -15,6 +15,10 @@ void CMainFrame::OnConnectLocal() {
   }
 }
 
+void CMainFrame::MarkConnectTime() {
+  m_connectTime = QDateTime::currentDateTime();
+}
+
 void CMainFrame::OnDisconnect() {
   if (UiBridge().MessageBox(GetMessageText(10006), MsgIcon::Question, MB_YES_NO) != ID_YES)
     return;

@@ -49,10 +49,12 @@ bool CMainFrame::LoadDataFile(const std::string& path, const std::string& name,
     return false;
   CSysDataFile file(&doc->m_sysData, CSysDataFile::kModelCode);
   if (file.Load(path) == 0) {
-    // A file that cannot be opened is told by the document; a refused one by the reader.
+    // A file that cannot be opened is told by the document; a refused one by the reader. The
+    // file named is the one that failed: an older file's missing default data is not the file.
+    const std::string& failed = file.m_errorPath;
     if (reportOpenError && file.m_fileError != 0 &&
-        doc->ReportSaveLoadException(path, file.m_fileError, path, false, 0) == 0)
-      UiBridge().MessageBox(FileErrorMessage(file.m_fileError, path), MsgIcon::Exclamation,
+        doc->ReportSaveLoadException(failed, file.m_fileError, failed, false, 0) == 0)
+      UiBridge().MessageBox(FileErrorMessage(file.m_fileError, failed), MsgIcon::Exclamation,
                             MB_OK_ONLY);
     ResetDataLoaded();
     return false;

@@ -4,7 +4,10 @@
 #include "app/FormOpeners.h"
 #include "app/MainFrame.h"
 #include "app/SysMainTree.h"
+#include "forms/extension/ExtensionForms.h"
 #include "forms/system/SystemForms.h"
+#include "link/ConnectState.h"
+#include "link/LinkTypes.h"
 #include "maintenance/ui/MaintenanceDialogs.h"
 #include "shell/DialogRegistry.h"
 
@@ -13,6 +16,7 @@
 void CMainFrame::AddShellCommands() {
   RegisterSysMainTree();
   RegisterSystemForms();
+  RegisterExtensionForms();
   for (const CFormCommand& form : FormCommands()) {
     const int id = form.id;
     AddCommand(id, [this, id] { OnOpenForm(id); });
@@ -22,6 +26,10 @@ void CMainFrame::AddShellCommands() {
   AddCommand(ID_VIEW_DISPLAY_INIT_PASSWORD, [this] { OnViewDisplayInitPassword(); });
   AddCommand(ID_CONNECT_LOCAL, [this] { OnConnectLocal(); });
   AddCommand(ID_DISCONNECT, [this] { OnDisconnect(); });
+  // The notices the link's reader posts: the call ended, the line was lost, data arrived.
+  AddCommand(CMD_CALL_ENDED, [] { OnLinkClosed(); });
+  AddCommand(CMD_LINK_LOST, [] { OnLinkLost(); });
+  AddCommand(CMD_DATA_ARRIVED, [] { OnFrameReady(); });
   // The maintenance dialogs: a command is enabled once its dialog class is registered.
   RegisterMaintenanceDialogs();
   AddCommand(ID_SOFT_PC_TO_PBX, [this] { OnSoftwarePcToPbx(); },

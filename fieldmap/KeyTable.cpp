@@ -178,7 +178,7 @@ constexpr KeyTest kKeyTable[] = {
     Exact("disa1dial7", C::DisaDial).A(0, 0, 7),
     Exact("disa1dial8", C::DisaDial).A(0, 0, 8),
     Exact("disa1dial9", C::DisaDial).A(0, 0, 9),
-    Contains("adb_sysadd.m_padsw", C::PadSwitch).Last2().Limit(1, 0, 24),
+    Contains("adb_sysadd.m_padsw", C::PadSwitch).Last2().Limit(1, 0, 32),
     Exact("adb_sysadd.dummy1", C::SysAddDummy1).A(1, 0, 0),
     Contains("adb_cosadd.dummyCOS1B", C::CosAddBit).Last2().B(0, 0, 0).Limit(1, 0, 100),
     Contains("adb_cosadd.dummyCOS2B", C::CosAddBit).Last2().B(0, 0, 1).Limit(1, 0, 100),

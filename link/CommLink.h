@@ -61,8 +61,12 @@ public:
   int SendPacket(const CPbxPacket& packet);
 
   void LockMailbox();
+  // The last unlock posts the line-lost notice again when one was put off (DeferLineLost).
   void UnlockMailbox();
   int LockCount() const;
+  // A line-lost notice came while the mailbox was locked and was left to the lock holder; should
+  // the link outlive the lock, the last unlock reports the loss again (user-interface thread).
+  void DeferLineLost() { m_lineLostDeferred = true; }
   // Appends the whole frames that arrive within about one second; the count appended.
   int ReadFrame(CPbxFrame& frame);
   // Appends whatever the mailbox holds, without waiting; the count.
@@ -92,6 +96,7 @@ private:
   int m_openError = 0;
   int m_devicePort = 0;
   std::string m_devicePath;
+  bool m_lineLostDeferred = false;
 };
 
 // The current link; creates one of the given kind when none exists (an existing link is

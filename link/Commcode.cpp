@@ -210,6 +210,12 @@ void CCommLink::LockMailbox() {
 }
 void CCommLink::UnlockMailbox() {
   m_mailbox.Unlock();
+  // The reader reports a loss once: one that came while the mailbox was held is reported again
+  // now that nobody waits on it any more.
+  if (m_lineLostDeferred && m_mailbox.LockCount() == 0) {
+    m_lineLostDeferred = false;
+    PostLinkLost();
+  }
 }
 int CCommLink::LockCount() const {
   return m_mailbox.LockCount();

@@ -54,13 +54,15 @@ int ReadVersion(uint8_t address, CPbxFrame& reply, std::string& version) {
   int result = reply.WaitReply();
   if (result != LINK_OK)
     return result;
-  if (reply.m_status != 0)
-    return LINK_ERROR_ANSWER;
-  if (reply.IsDamaged() || reply.m_dataLength < kVersionChars ||
-      reply.Remaining() < kVersionChars + 1) {
+  // A damaged reply carries the damage in its status byte: it is looked at before the status.
+  if (reply.IsDamaged() ||
+      (reply.m_status == 0 && (reply.m_dataLength < kVersionChars ||
+                               reply.Remaining() < kVersionChars + 1))) {
     reply.m_status = STATUS_DAMAGED;
     return STATUS_DAMAGED;
   }
+  if (reply.m_status != 0)
+    return LINK_ERROR_ANSWER;
   const uint8_t* at = reply.Data() + reply.m_cursor;
   version.assign(reinterpret_cast<const char*>(at), kVersionChars);
   // The rest of the data and the checksum are consumed with the version.
@@ -163,6 +165,10 @@ int CompleteLocalConnect(bool show) {
     return 0;
   }
   SetNotConnected();
+  // The login's link must not outlive the failed connect: a lost line would stay marked on it
+  // and refuse the next login.
+  ZB_TRACE("version read after the local login failed: %d", result);
+  DeleteCommLink();
   UiBridge().MessageBox(ReadErrorText(reply, result), MsgIcon::None, MB_OK_ONLY);
   return result;
 }
@@ -263,8 +269,12 @@ void OnLinkLost() {
   // A locked mailbox belongs to a synchronous wait (a transfer of the system data, a connect
   // procedure) that meets the loss itself and closes the link: deleting the link under it here,
   // from the messages its progress display handles, would pull the link from under the wait.
-  if (current->LockCount() > 0)
+  // Should the link outlive the lock (the loss came after the last reply), the last unlock
+  // posts the notice again.
+  if (current->LockCount() > 0) {
+    current->DeferLineLost();
     return;
+  }
   ILinkHost& host = LinkHost();
   CPbxFrame lost = MakeLineLostFrame(FrameState().m_connKind == CONN_DIRECT);
   lost.ParseHeader();

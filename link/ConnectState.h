@@ -18,7 +18,7 @@
 // After the local login (which left the mailbox locked): reads the exchange's software version,
 // unlocks the mailbox and shows the connection; with show set, confirms with message 10005.
 // 0 when connected; otherwise 17, 19, 144 (an error answer or status) or 18 (a damaged or short
-// reply), after the program was set not connected and the error shown.
+// reply), after the program was set not connected, the login's link deleted and the error shown.
 int CompleteLocalConnect(bool show);
 // After the relayed login, or the dialled call and its password. The connection counts as up
 // whatever the version read gives; a failed read is reported and leaves the version unknown, so

@@ -128,8 +128,8 @@ int WriteItemBlocks(int id, const CSysItemInfo* item, int address, int blockWord
       KeepErrorAnswer(reply);
     if (result != LINK_OK)
       return result;
-    if (reply.IsDamaged())
-      return 1; // a reply that failed its checksum is no acknowledgement
+    // The acknowledgement carries no data: a reply that failed its checksum still tells that
+    // the exchange took the block, so it is not looked at.
     first += e;
     remaining -= blockWordsNow;
     if (step)

@@ -3,8 +3,9 @@
 // 16-bit words: one request per block, each reply waited for with the mailbox locked, the data
 // in wire order by the item's element kind. The image classes call these for their items.
 //
-// Results: 0 success, 1 a reply that failed its checks (wrong command or data length, or a
-// damaged frame), else the wait's result (17 no reply, 19 line lost, 144 error answer).
+// Results: 0 success, 1 a read reply that failed its checks (wrong command or data length, or a
+// damaged frame), else the wait's result (17 no reply, 19 line lost, 144 error answer). A write
+// reply is an acknowledgement only: any reply that came is accepted.
 
 #include <cstdint>
 #include <string>

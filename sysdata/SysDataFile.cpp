@@ -116,6 +116,47 @@ int CreateBeside(const std::string& target, std::string& tempPath) {
   return -1;
 }
 
+// The file path names after following symbolic links (a link that names nothing yet gives the
+// path it names, so that saving creates it); path itself when it is no link or the links loop.
+std::string FollowLinks(const std::string& path) {
+  std::string at = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      return at;
+    }
+    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = ::readlink(at.c_str(), buf.data(), buf.size());
+    if (n <= 0 || static_cast<size_t>(n) >= buf.size()) {
+      return path;
+    }
+    const std::string to(buf.data(), static_cast<size_t>(n));
+    const size_t slash = at.rfind('/');
+    at = (to[0] == '/' || slash == std::string::npos) ? to : at.substr(0, slash + 1) + to;
+  }
+  return path;
+}
+
+// Rewrites an existing file in place (no file can be made beside it): the new bytes over the
+// old from the start, the rest cut off, flushed; 0 or the file-error cause.
+int RewriteInPlace(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return CauseOf(errno);
+  }
+  int cause = WriteBytes(fd, bytes);
+  if (cause == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+    cause = CauseOf(errno);
+  }
+  if (cause == 0 && ::fsync(fd) != 0 && errno != EINVAL) {
+    cause = CauseOf(errno);
+  }
+  if (::close(fd) != 0 && cause == 0) {
+    cause = CauseOf(errno);
+  }
+  return cause;
+}
+
 } // namespace
 
 CDataFileHeader::CDataFileHeader(const char* kind, const char* model, const char* version) {
@@ -231,9 +272,12 @@ std::vector<uint8_t> CSysDataFile::Compose() {
   return file;
 }
 
-int CSysDataFile::Save(const std::string& path) {
+int CSysDataFile::Save(const std::string& givenPath) {
   m_fileError = 0;
+  m_errorPath = givenPath;
   const std::vector<uint8_t> file = Compose(); // the header keeps its new stamp in any case
+  // A symbolic link stays: the file it names is the one replaced.
+  const std::string path = FollowLinks(givenPath);
   struct stat targetStat {};
   const bool exists = ::stat(path.c_str(), &targetStat) == 0;
   if (exists && ::access(path.c_str(), W_OK) != 0) {
@@ -245,7 +289,17 @@ int CSysDataFile::Save(const std::string& path) {
   if (fd < 0) {
     m_fileError = CauseOf(errno);
     ZB_TRACE("cannot create a file beside %s (cause %d)", path.c_str(), m_fileError);
-    return 0;
+    if (!exists) {
+      return 0;
+    }
+    // A writable file in a folder that takes no new file: written over where it lies.
+    ZB_TRACE("rewriting %s in place instead", path.c_str());
+    m_fileError = RewriteInPlace(path, file);
+    if (m_fileError != 0) {
+      ZB_TRACE("cannot rewrite %s (cause %d)", path.c_str(), m_fileError);
+      return 0;
+    }
+    return 1;
   }
   if (exists) {
     (void)::fchmod(fd, targetStat.st_mode & 07777);
@@ -271,6 +325,7 @@ int CSysDataFile::Save(const std::string& path) {
 
 int CSysDataFile::Load(const std::string& path) {
   m_fileError = 0;
+  m_errorPath = path;
   std::vector<uint8_t> file;
   bool tooBig = false;
   const int cause = ReadWholeFile(path, file, &tooBig);
@@ -352,7 +407,9 @@ int CSysDataFile::ReadBlocks(const std::vector<uint8_t>& file) {
       defaults.m_takeOlder = false;
       if (defaults.Load(AppPaths().FolderFile("default.dma")) != 1) {
         m_fileError = defaults.m_fileError;
-        ZB_TRACE("older file refused: no default data (cause %d)", m_fileError);
+        m_errorPath = defaults.m_errorPath;
+        ZB_TRACE("older file refused: no default data %s (cause %d)", m_errorPath.c_str(),
+                 m_fileError);
         return 0;
       }
     }

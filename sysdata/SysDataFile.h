@@ -59,7 +59,8 @@ public:
   // Reads the file at path into the image. 1 when it was loaded; 0 when it was not, and then
   // the image is untouched:
   //  - the file cannot be opened or read: no message; m_fileError holds the file-error cause
-  //    (FileErrorCause 1 to 13) for the caller to report with messages 20402 to 20416;
+  //    (FileErrorCause 1 to 13) and m_errorPath the file it is about (the path, or the model's
+  //    default.dma for a "0100" file), for the caller to report with messages 20402 to 20416;
   //  - its headers, directory or blocks are refused: message 30001 with the stop icon.
   // The whole file is checked before anything is taken from it; blocks are read at the offsets
   // of their directory entries; ids the layout does not know are passed over; a known id whose
@@ -70,7 +71,8 @@ public:
   // Writes the whole image as a version "0200" file. 1 when written; 0 when it could not be,
   // with no message and m_fileError set to the cause. The file is written beside the target and
   // then renamed over it, so a failure leaves an existing file as it was; a file without write
-  // access is not replaced.
+  // access is not replaced. A symbolic link stays and the file it names is replaced. A writable
+  // file in a folder where no file can be made beside it is rewritten in place (and flushed).
   virtual int Save(const std::string& path);
 
   // Accepts header 1 and header 2 (128 bytes each): kind, version "0200" or "0100", header size
@@ -89,6 +91,9 @@ public:
   uint32_t m_dataBytes2 = 0;
   uint8_t m_modelCode;
   int m_fileError = 0; // file-error cause of the last Load or Save that failed on the file
+  // The file m_fileError is about: the path given, or the model's default.dma when the default
+  // data a "0100" file needs could not be read.
+  std::string m_errorPath;
 
 private:
   void BuildBlockMap();

@@ -108,8 +108,9 @@ int CFieldMapper::SetFwdType(int phys, const char* text) {
     return 99;
   const unsigned oldSel = Sel(w);
   const bool sameType = n == Kind(w) + 2 && oldSel != 1;
-  // Types 0 and 1 never keep a destination; a forward type keeps it only when it is set again.
-  if (n <= 1 || !sameType) {
+  // A forward type, or leaving one, drops the destination; setting the type a record already
+  // has keeps it.
+  if ((n > 1 || oldSel == 2) && !sameType) {
     r.ResetDestination();
     w = r.Word();
   }

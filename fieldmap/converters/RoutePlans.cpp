@@ -74,15 +74,13 @@ int ReadChoiceEdit(const CSysData& work, int plan, int choice, const char* text,
   return work.ReadByte(kArsPlanItem, plan, ChoiceByte(choice), &b) ? 0 : 99;
 }
 
-// Writes a choice's fields from its scratch values into byte b (bit 3 kept): in use when both
-// are set, each field the value - 1 (0 when not set).
-void StoreChoice(CSysData& work, int plan, int choice, const CFieldMapper::ArsPlanPair& c,
-                 uint8_t b) {
-  b &= static_cast<uint8_t>(~(kInUse | (0x7 << kTrgShift) | (0x7 << kModShift)));
-  if (c.trunkGroup != 0)
-    b |= static_cast<uint8_t>((c.trunkGroup - 1) << kTrgShift);
-  if (c.modTable != 0)
-    b |= static_cast<uint8_t>((c.modTable - 1) << kModShift);
+// Writes one field of a choice's byte b (value n - 1, 0 when n is 0) and its in-use bit (both
+// scratch values set); the other field and bit 3 stay as they lie in the image.
+void StoreField(CSysData& work, int plan, int choice, const CFieldMapper::ArsPlanPair& c,
+                uint8_t b, int shift, unsigned n) {
+  b &= static_cast<uint8_t>(~(kInUse | (0x7 << shift)));
+  if (n != 0)
+    b |= static_cast<uint8_t>((n - 1) << shift);
   if (Complete(c))
     b |= kInUse;
   work.WriteByte(kArsPlanItem, plan, ChoiceByte(choice), b);
@@ -170,9 +168,11 @@ int CFieldMapper::SetArsPlanTrunkGroup(int plan, int choice, const char* text) {
     return rc;
   }
   // No trunk group: the choice loses its modification table too.
-  if (n == 0)
+  if (n == 0) {
     c.modTable = 0;
-  StoreChoice(*m_pWorkData, plan, choice, c, b);
+    b &= static_cast<uint8_t>(~(0x7 << kModShift));
+  }
+  StoreField(*m_pWorkData, plan, choice, c, b, kTrgShift, n);
   return 0;
 }
 
@@ -186,7 +186,7 @@ int CFieldMapper::SetArsPlanModify(int plan, int choice, const char* text) {
     return rc;
   ArsPlanPair& c = m_arsPlans[plan][choice - 1];
   c.modTable = static_cast<uint16_t>(n);
-  StoreChoice(*m_pWorkData, plan, choice, c, b);
+  StoreField(*m_pWorkData, plan, choice, c, b, kModShift, n);
   return n != 0 ? CheckArsPlanEdit(plan, choice) : 0;
 }
 

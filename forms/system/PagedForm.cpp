@@ -22,7 +22,7 @@ void CPagedForm::OnInitialUpdate() {
     std::snprintf(key, sizeof key, "Page%zu", n);
     std::string text = zb::profile().getString(m_section, key, key);
     if (doc != nullptr)
-      text = doc->GetLabel(text, m_pages.front());
+      text = doc->GetLabel(text, Def().title);
     m_tab->InsertItem(static_cast<int>(n - 1), text);
   }
   m_tab->SetCurSel(0);

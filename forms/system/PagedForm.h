@@ -5,8 +5,8 @@
 // entering one rebuilds the grid from its section. The screen is still committed and
 // discarded whole.
 //
-// The first page title is the form's title (profile section, help topic, language section of
-// the tab captions).
+// The form's title names the profile section, the help topic and the language section of the
+// tab captions; it is mostly the first page's section, but need not be.
 
 #include "forms/system/FormTabCtrl.h"
 #include "forms/system/SettingForm.h"
@@ -22,7 +22,7 @@ inline constexpr int kPagedTabHeight = 55;
 class CPagedForm : public CSettingForm {
   Q_OBJECT
 public:
-  // def.title must be pages[0].
+  // The grid opens on pages[0].
   CPagedForm(const SettingFormDef& def, std::vector<std::string> pages, CPC470Doc* doc);
 
   void OnInitialUpdate() override;

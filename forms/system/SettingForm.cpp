@@ -127,7 +127,7 @@ void CSettingForm::OnInitialUpdate() {
   ReadScreenFromPbx(m_def.screenId);
   if (doc != nullptr)
     doc->m_workData.CopyScreenFrom(doc->m_sysData, m_scrno);
-  m_grid.Setup(m_def.title, doc, new CFuncFormat, m_def.headerId != 0 ? &m_hdrgrid : nullptr,
+  m_grid.Setup(CurrentTitle(), doc, new CFuncFormat, m_def.headerId != 0 ? &m_hdrgrid : nullptr,
                nullptr, m_desc);
   if (CChildFrame* frame = GetParentFrame()) {
     // Closing the frame ends the open cell edit first and stays while its value is refused.
@@ -247,6 +247,7 @@ bool CSettingForm::Commit() {
     ShowDataError(code);
     return false;
   }
+  BeforeCommit();
   // A screen whose key numbers do not fit the committed image's digit table is not copied at
   // all; the edits stay in the working image.
   if (doc->m_workData.CopyScreenTo(doc->m_sysData, m_scrno) == 0) {
@@ -283,6 +284,11 @@ bool CSettingForm::DestroyFrame(bool question) {
 void CSettingForm::OnButtonOk() {
   if (!EndCellEdit())
     return; // the refused value stays in its cell for the user to mend
+  // A form that guards its screen refuses before anything else of OK: no window size saved.
+  if (const int code = CheckScreen(); code != 0) {
+    ShowDataError(code);
+    return;
+  }
   SaveLoadWindowSize(1);
   m_closemode = CLOSE_OK;
   if (!Commit()) {

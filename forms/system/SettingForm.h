@@ -40,7 +40,7 @@ public:
   void GoToItem(const std::string& entryText, int item) override;
 
   void OnButtonOk();
-  void OnButtonApply();
+  virtual void OnButtonApply();
   void OnButtonCancel();
   void OnButtonHelp();
   void OnButtonCopy();
@@ -70,6 +70,9 @@ protected:
   // The form's check of its whole screen before a commit or a page change: 0, or the code
   // of the field error that refuses it. None here.
   virtual int CheckScreen() { return 0; }
+  // What the form does to the working image once its check has passed and before the screen
+  // is copied into the committed image. Nothing here.
+  virtual void BeforeCommit() {}
   // Places the grids (and a paged form's tab strip) for a client area of cx by cy.
   virtual void LayoutControls(int cx, int cy);
   // Rebuilds the grid from the working image, keeping the cursor, the scroll position and the

@@ -181,6 +181,16 @@ TEST(ShippedMessagesTest, LinesAreNumberTwoTabsTextWithCrLf) {
     EXPECT_TRUE(numbers.count(n)) << "file-error text " << n;
 }
 
+// The question before disconnecting is asked by the Disconnect command as well as on closing
+// the program: it must not promise that the program ends.
+TEST(ShippedMessagesTest, TheDisconnectQuestionHoldsForDisconnectAndForClosing) {
+  const std::string text = GetMessageTextFromFile(kFolder + "/Message.txt", 10006);
+  ASSERT_FALSE(text.empty());
+  EXPECT_NE(text.find("Disconnect"), std::string::npos) << text;
+  for (const char* word : {"end", "program", "quit", "exit", "close"})
+    EXPECT_EQ(text.find(word), std::string::npos) << text;
+}
+
 TEST(ShippedMessagesTest, FilesAreWindows1252WithoutUndefinedBytes) {
   for (const char* name :
        {"English.LNG", "Message.txt", "convert.txt", "test.dat", "systemdata.txt"}) {

@@ -3,18 +3,21 @@
 // choice of a list is stored and shown again, and the texts and layouts the forms look up for
 // them are there.
 
+#include "platform/core/Profile.h"
+#include "screens/model/PC470Doc.h"
+#include "screens/model/ScreenDefs.h"
 #include "shell/AppPaths.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
-#include "platform/core/Profile.h"
-#include "screens/model/ScreenDefs.h"
-#include "screens/model/PC470Doc.h"
 #include "sysdata/SysDataFile.h"
-#include "tests/support/TempFolder.h"
 #include "tests/screens/ItemTestUtil.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <sstream>
@@ -29,6 +32,10 @@ const char* const kLanguage = "English";
 struct ShippedScreen {
   const char* title;
   int screen;
+  // The columns whose empty cells the exchange's rules refuse to take back, with the message
+  // number of the refusal (the grid never writes an unchanged text); every other cell takes
+  // its text back.
+  std::map<int, int> emptyRefused = {};
 };
 
 void PrintTo(const ShippedScreen& s, std::ostream* os) {
@@ -36,8 +43,18 @@ void PrintTo(const ShippedScreen& s, std::ostream* os) {
 }
 
 const ShippedScreen kScreens[] = {
-    {"System Miscellaneous", 23},   {"System Emergency Dial", 25},   {"System Quick Dial", 26},
-    {"System Absent Messages", 27}, {"System Class Of Service", 28}, {"System Charge Settings", 29},
+    {"System Miscellaneous", 23},
+    {"System Emergency Dial", 25},
+    {"System Quick Dial", 26},
+    {"System Absent Messages", 27},
+    {"System Class Of Service", 28},
+    {"System Charge Settings", 29},
+    // The floating numbers and the voice-mail channels ship without numbers, and the exchange
+    // wants one in each of them.
+    {"Floating", 19, {{1, 21001}}},
+    {"Phantom", 20},
+    {"VoiceMailVm", 22, {{2, 21001}}},
+    {"VoiceMailSys", 22},
 };
 
 // One cell of a form's grid and the item that serves it, with the item's own arguments.
@@ -102,9 +119,13 @@ TEST_P(ShippedScreenTest, EveryCellReadsAndWritesBackUnchanged) {
     int error = -2;
     const std::string text = cell.item->GetText(&m_cf, cell.row, cell.col, error);
     EXPECT_EQ(0, error) << At(cell);
-    if (error != 0)
+    // A disabled cell takes no text (the second channel of a voice-mail port, for one).
+    const CRowList& disabled = cell.item->m_disableRows;
+    if (error != 0 || std::find(disabled.begin(), disabled.end(), cell.row) != disabled.end())
       continue;
-    EXPECT_EQ(0, cell.item->SetText(&m_cf, cell.row, cell.col, text))
+    const auto refused = GetParam().emptyRefused.find(cell.col);
+    EXPECT_EQ(text.empty() && refused != GetParam().emptyRefused.end() ? refused->second : 0,
+              cell.item->SetText(&m_cf, cell.row, cell.col, text))
         << At(cell) << " \"" << text << "\"";
     EXPECT_TRUE(before == m_doc->m_workData.m_dataArea)
         << At(cell) << ": writing \"" << text << "\" back changed the working image";
@@ -159,7 +180,13 @@ TEST_P(ShippedScreenTest, CaptionsAndDescriptionsAreThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingForms, ShippedScreenTest, ::testing::ValuesIn(kScreens),
-                         [](const auto& info) { return std::to_string(info.param.screen); });
+                         [](const auto& info) {
+                           // The screen, then its section: a screen may have several.
+                           std::string name = std::to_string(info.param.screen) + "_";
+                           for (const char* at = info.param.title; *at; ++at)
+                             name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
+                           return name;
+                         });
 
 TEST(ShippedHeaderLayoutTest, ClassOfServiceBlocksCoverItsColumns) {
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
@@ -191,6 +218,28 @@ TEST(ShippedHeaderLayoutTest, ClassOfServiceBlocksCoverItsColumns) {
     }
   }
   SetFrameState(nullptr);
+}
+
+TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
+  struct Paged {
+    const char* title; // the form's title: its profile section and its language section
+    int pages;
+  };
+  const Paged forms[] = {{"VoiceMailSys", 2}};
+  zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
+  AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
+  CFrameState state;
+  ASSERT_EQ(0, state.LoadLanguageFile(AppPaths().LanguageFilePath()));
+  for (const Paged& form : forms) {
+    const CLngSection* texts = state.FindLngSection(CPC470Doc::LabelSection(form.title));
+    ASSERT_NE(nullptr, texts) << form.title;
+    for (int n = 1; n <= form.pages; ++n) {
+      const std::string key = "Page" + std::to_string(n);
+      const std::string value = install.getString(std::string("Systemdata\\") + form.title, key);
+      ASSERT_FALSE(value.empty()) << form.title << " " << key;
+      EXPECT_NE("", texts->GetValue(value, "")) << form.title << " " << key << " = " << value;
+    }
+  }
 }
 
 TEST(ShippedButtonCaptionsTest, EveryFormButtonKeyHasItsText) {

@@ -373,7 +373,7 @@ TEST_F(MapperTest, IndexesOutsideTheirTableAnswer99WithoutACall) {
       {"Analog_trkdat.cpc8", 0},
       {"Analog_trkdat.rev-1", 0},
       {"adb_cosadd.dummyCOS1B-1", 0},
-      {"adb_sysadd.m_padsw24", 0},
+      {"adb_sysadd.m_padsw32", 0},
       {"clipcolp JACK1-1 CLIP Business", 10},
       {"clipcolp JACK1-1 CLIP Business", -1},
       {"iclipcolp COLP Private", 3},

@@ -1,10 +1,12 @@
-// Every System form as a new user meets it: the shipped model/language folder, the shipped
+// Every System form and each extension form with shipped data, as a new user meets it: the shipped model/language folder, the shipped
 // default data, the installation's profile values merged into an empty profile, a main window
 // of 1280 x 1024, each form opened through its menu command and left at the size it opens
 // with. Each is rendered to a PNG file in the build folder (forms-png/<class>.png, and the main
 // window with it, forms-png/<class>-main.png) for a look at what the user sees.
 
 #include "tests/forms/FormTestSupport.h"
+
+#include "forms/extension/ExtensionFormDef.h"
 
 #include "screens/model/ScreenDefs.h"
 #include "sysdata/SysDataFile.h"
@@ -19,6 +21,14 @@
 #include <filesystem>
 
 namespace {
+
+// The System forms and the extension forms whose shipped data is there.
+std::vector<SettingFormDef> PictureForms() {
+  std::vector<SettingFormDef> forms = SystemFormDefs();
+  for (const char* viewClass : {"CViewFloat", "CViewPhant", "CViewVoiceMail"})
+    forms.push_back(FindExtensionFormDef(viewClass)->form);
+  return forms;
+}
 
 class FormPictureTest : public ::testing::Test, public uitest::ShellFixture {
 protected:
@@ -65,7 +75,7 @@ protected:
 
 TEST_F(FormPictureTest, EachSystemFormOpensShowingItsGridFromTheFirstRow) {
   std::string missing;
-  for (const SettingFormDef& def : SystemFormDefs())
+  for (const SettingFormDef& def : PictureForms())
     if (doc->m_screens->Lookup(def.title) == nullptr)
       missing += std::string(missing.empty() ? "" : ", ") + def.title;
   ASSERT_TRUE(missing.empty()) << "the shipped screen description has no section for: "
@@ -73,7 +83,7 @@ TEST_F(FormPictureTest, EachSystemFormOpensShowingItsGridFromTheFirstRow) {
 
   const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
   std::filesystem::create_directories(out);
-  for (const SettingFormDef& def : SystemFormDefs()) {
+  for (const SettingFormDef& def : PictureForms()) {
     SCOPED_TRACE(def.viewClass);
     CChildFrame* frame = OpenByCommand(def);
     ASSERT_NE(frame, nullptr);

@@ -3,6 +3,7 @@
 // them, and fixed pseudo-random inputs for the targets whose inputs are steering bytes.
 //   fuzz_seeds <folder>
 
+#include "link/CapiMessage.h"
 #include "sysdata/SysDataOlder.h"
 #include "tests/sysdata/DmaTestUtil.h"
 
@@ -93,6 +94,16 @@ int main(int argc, char** argv) {
   Seed(
       "fuzz_profile", "escapes.ini",
       "; comment\n[Systemdata\\System Day/Night]\n&1 =a%3Db\r\nkey%3D=v%0A\n[CommParam]\nport=0\n");
+  {
+    // Messages as the library hands them over: a data indication of the full length and a
+    // confirmation.
+    auto text = [](const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); };
+    Seed("fuzz_capi_message", "data_b3_ind",
+         text(CapiWriter(1, CAPI_DATA_B3_IND, 7).Dword(0x10101).Dword(0).Word(16).Word(3).Word(0)
+                  .Qword(0x7F0000001000ull).Finish()));
+    Seed("fuzz_capi_message", "data_b3_conf",
+         text(CapiWriter(1, CAPI_DATA_B3_CONF, 8).Dword(0x10101).Word(3).Word(0).Finish()));
+  }
   for (unsigned i = 0; i < 8; ++i) {
     Seed("fuzz_link_exchange", "random" + std::to_string(i), Random(100 + i, 64u << (i % 4)));
     Seed("fuzz_field_mapper", "random" + std::to_string(i), Random(200 + i, 64u << (i % 4)));

@@ -192,22 +192,40 @@ TEST_F(ConnectTest, ALineDroppedWhileConnectedReachesEveryListenerOnceAndEndsThe
 
 // A synchronous wait (a system data transfer) holds the mailbox and meets the loss itself: the
 // notice, handled while its progress display pumps messages, must leave the link to it.
+// The reader posts the loss once; each posted notice is handled once, as the frame does.
 TEST_F(ConnectTest, ALineLostNoticeLeavesTheLinkToTheWaitThatHoldsTheMailbox) {
   ConnectedLocally();
   Recorder r;
   Link()->LockMailbox();
+  Link()->LockMailbox(); // a transfer's lock and its item's
   sim.DropLine();
   ASSERT_TRUE(WaitFor([&] { return ui.Count(CMD_LINK_LOST) == 1; }));
   OnLinkLost();
   EXPECT_NE(CurrentCommLink(), nullptr);
   EXPECT_EQ(frame.current, CONN_LOCAL);
   EXPECT_TRUE(r.seen.empty());
-  // Once the wait let go, the notice closes the connection as usual.
   Link()->UnlockMailbox();
+  EXPECT_EQ(ui.Count(CMD_LINK_LOST), 1) << "still held";
+  // The wait let go of the link without closing it (the loss came after its last reply): the
+  // loss is posted again and then closes the connection as usual.
+  Link()->UnlockMailbox();
+  ASSERT_EQ(ui.Count(CMD_LINK_LOST), 2);
   OnLinkLost();
   EXPECT_EQ(r.seen.size(), 1u);
   EXPECT_EQ(frame.current, CONN_NONE);
   EXPECT_EQ(CurrentCommLink(), nullptr);
+  EXPECT_EQ(Count("<10007>"), 1);
+}
+
+// A wait that met the loss and closed the link itself leaves nothing to post again.
+TEST_F(ConnectTest, ALineLostNoticePutOffByAWaitThatClosedTheLinkIsNotPostedAgain) {
+  ConnectedLocally();
+  Link()->LockMailbox();
+  sim.DropLine();
+  ASSERT_TRUE(WaitFor([&] { return ui.Count(CMD_LINK_LOST) == 1; }));
+  OnLinkLost();
+  DeleteCommLink();
+  EXPECT_EQ(ui.Count(CMD_LINK_LOST), 1);
 }
 
 TEST_F(ConnectTest, LineLossStatusByConnectionKind) {
@@ -302,17 +320,36 @@ TEST_F(ConnectTest, DisconnectWithoutAConnectionOnlyClearsTheRestartCode) {
   EXPECT_TRUE(frame.panes.empty());
 }
 
-TEST_F(ConnectTest, AFailedLocalVersionReadLeavesTheProgramNotConnected) {
+// The version read is the proof of a local connection: whatever ends it, the program is left
+// not connected, the link the login opened is gone (the next Local starts on a fresh one) and the
+// result tells what happened.
+TEST_F(ConnectTest, AFailedLocalVersionReadLeavesTheProgramNotConnectedWithoutALink) {
+  struct Case {
+    const char* name;
+    SimFault fault;
+    int result;
+    const char* box;
+  } cases[] = {
+      {"no reply", SIM_FAULT_SILENCE, LINK_NO_REPLY, "<31001>"},
+      {"damaged reply", SIM_FAULT_BAD_CHECKSUM, STATUS_DAMAGED, "<31009>"},
+      {"line lost (last: the line stays down)", SIM_FAULT_DROP_LINE, LINK_LOST, "<31002>"},
+  };
   Fast(100);
-  ASSERT_NE(Link(), nullptr);
-  Link()->LockMailbox(); // as the login leaves it
-  sim.SetSilent(true);
-  EXPECT_EQ(CompleteLocalConnect(true), LINK_NO_REPLY);
-  EXPECT_EQ(frame.current, CONN_NONE);
-  EXPECT_EQ(frame.panes[PANE_CONN_STATE], "<4>");
-  EXPECT_EQ(frame.localVersion, "");
-  EXPECT_EQ(Link()->LockCount(), 0);
-  EXPECT_EQ(ui.boxes, std::vector<std::string>{"<31001>"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.boxes.clear();
+    frame.panes.clear();
+    ASSERT_NE(Link(), nullptr);
+    CCommLink* link = Link();
+    link->LockMailbox(); // as the login leaves it
+    sim.SetFault(1, c.fault);
+    EXPECT_EQ(CompleteLocalConnect(true), c.result);
+    EXPECT_EQ(frame.current, CONN_NONE);
+    EXPECT_EQ(frame.panes[PANE_CONN_STATE], "<4>");
+    EXPECT_EQ(frame.localVersion, "");
+    EXPECT_EQ(CurrentCommLink(), nullptr) << "a failed connect keeps no link";
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{c.box});
+  }
 }
 
 TEST_F(ConnectTest, AnErrorAnswerToTheLocalVersionReadGivesTheExchangesMessage) {

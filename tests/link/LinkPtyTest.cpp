@@ -146,6 +146,16 @@ TEST_F(LinkPtyTest, DroppedLineGivesLineLostAndOneNotice) {
   EXPECT_EQ(Link()->LockCount(), 0);
 }
 
+TEST_F(LinkPtyTest, ALineDroppedAfterTheReplyKeepsTheReplyAndGivesOneNotice) {
+  sim.SetFault(1, SIM_FAULT_DROP_AFTER, 20);
+  CPbxFrame reply;
+  EXPECT_EQ(ReadVersion(reply), LINK_OK);
+  for (int i = 0; i < 100 && bridge.Count(CMD_LINK_LOST) == 0; ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  EXPECT_EQ(bridge.Count(CMD_LINK_LOST), 1);
+  EXPECT_FALSE(Link()->IsCtsOn());
+}
+
 TEST_F(LinkPtyTest, SendOnALostLineReturnsLineLostAtOnce) {
   CCommLink* link = Link();
   ASSERT_TRUE(link->IsCtsOn());

@@ -169,6 +169,27 @@ TEST_F(LoginTest, NothingStartsWithoutAPasswordOrALine) {
   EXPECT_FALSE(l.AnyTimerArmed());
 }
 
+// The line drops at the version read that follows a login; once the exchange is back, the next
+// Local connects at the first try (the failed connect left no link with a lost line behind).
+TEST_F(LoginTest, ALineLostAtTheVersionReadDoesNotBlockTheNextLocal) {
+  {
+    CLocalLogin l(&view);
+    ASSERT_EQ(Login("4711", l), ID_OK);
+  }
+  sim.SetFault(1, SIM_FAULT_DROP_LINE);
+  EXPECT_EQ(CompleteLocalConnect(true), LINK_LOST);
+  EXPECT_EQ(frame.current, CONN_NONE);
+  sim.Stop();
+  ASSERT_EQ(sim.Start(), 0);
+  zb::profile().writeString("CommDevices", "COM1", sim.DevicePath());
+  ui.boxes.clear();
+  CLocalLogin again(&view);
+  ASSERT_EQ(Login("4711", again), ID_OK) << (ui.boxes.empty() ? "" : ui.boxes.back());
+  EXPECT_EQ(CompleteLocalConnect(true), 0);
+  EXPECT_EQ(frame.current, CONN_LOCAL);
+  EXPECT_EQ(ui.boxes, std::vector<std::string>{"<10005>"});
+}
+
 TEST_F(LoginTest, CancelStopsTheLoginAndClosesTheLink) {
   login.silentAfterPassword = true;
   sim.SetLogin(login);

@@ -179,6 +179,27 @@ TEST_F(TransferTest, AllItemsReadAndWrittenMatchTheExchangesImage) {
   EXPECT_EQ(Link()->LockCount(), 0);
 }
 
+TEST_F(TransferTest, WriteRepliesWithBadChecksumsStillAcknowledgeTheirBlocks) {
+  std::mt19937 gen(26);
+  for (int id : data->ItemIds()) {
+    CSysItemInfo* it = data->GetItem(id);
+    for (size_t i = 0; i < it->Bytes(); ++i)
+      it->m_data[i] = static_cast<uint8_t>(gen());
+  }
+  // Every reply of the whole save (965 blocks) comes with a wrong checksum.
+  for (int n = 1; n <= 965; ++n)
+    sim.SetFault(n, SIM_FAULT_BAD_CHECKSUM);
+  for (int id = 1; id <= 249; ++id)
+    ASSERT_EQ(data->WriteItem(nullptr, ADDR_LOCAL, id, nullptr), 0) << id;
+  EXPECT_EQ(sim.RequestCount(), 965u);
+  sim.ClearFaults();
+  CSysData back;
+  for (int id = 1; id <= 249; ++id)
+    ASSERT_EQ(back.ReadItem(nullptr, ADDR_LOCAL, id, nullptr), 0) << id;
+  EXPECT_EQ(back.m_dataArea, data->m_dataArea);
+  EXPECT_EQ(Link()->LockCount(), 0);
+}
+
 TEST_F(TransferTest, FailuresReturnTheirResultAndReleaseTheLock) {
   struct Case {
     const char* name;
@@ -189,7 +210,7 @@ TEST_F(TransferTest, FailuresReturnTheirResultAndReleaseTheLock) {
       {"error answer", SIM_FAULT_ERROR_ANSWER, 3, LINK_ERROR_ANSWER, LINK_ERROR_ANSWER},
       {"wrong command", SIM_FAULT_WRONG_COMMAND, 0, 1, 0},
       {"wrong length", SIM_FAULT_WRONG_LENGTH, 0, 1, 0},
-      {"bad checksum", SIM_FAULT_BAD_CHECKSUM, 0, 1, 1},
+      {"bad checksum", SIM_FAULT_BAD_CHECKSUM, 0, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,8 @@
 // Version "0100" system data files: read through the older layouts after the model's defaults.
 
+#include "shell/AppPaths.h"
 #include "shell/MessageText.h"
+#include "shell/TextFile.h"
 #include "sysdata/SysData.h"
 #include "sysdata/SysDataFile.h"
 #include "sysdata/SysDataQ071.h"
@@ -81,8 +83,15 @@ TEST_P(OlderFileTest, ConvertsOverTheModelDefaults) {
 TEST_P(OlderFileTest, WithoutDefaultsTheFileIsRefusedAndTheImageKept) {
   // The items the older layout lacks would otherwise keep the previous data set's values.
   const auto before = target->m_dataArea;
-  EXPECT_EQ(Load(OlderFile(*old, static_cast<uint32_t>(OlderDataBytes(GetParam())))), 0);
+  CSysDataFile f(target.get());
+  const std::string path =
+      folder.write("old.DMA", OlderFile(*old, static_cast<uint32_t>(OlderDataBytes(GetParam()))));
+  EXPECT_EQ(f.Load(path), 0);
   EXPECT_TRUE(target->m_dataArea == before);
+  // The error is the default data's, not the user's file's (which was found and read).
+  EXPECT_EQ(f.m_fileError, FILE_ERR_NOT_FOUND);
+  EXPECT_EQ(f.m_errorPath, AppPaths().FolderFile("default.dma"));
+  EXPECT_NE(f.m_errorPath, path);
 }
 
 TEST_P(OlderFileTest, UnknownDataSizeIsRefusedBeforeTheDefaultsAreTaken) {

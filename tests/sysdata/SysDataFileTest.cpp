@@ -261,6 +261,57 @@ TEST_F(SysDataFileTest, SaveThatFailsKeepsTheOldFile) {
   EXPECT_TRUE(folder.bridge.texts.empty());
 }
 
+TEST_F(SysDataFileTest, SaveInAFolderWithoutWriteAccessRewritesAWritableFileInPlace) {
+  ::chmod(folder.tmp.path().c_str(), 0755);
+  const std::string dir = folder.file("ro");
+  std::filesystem::create_directories(dir);
+  ::chmod(folder.file("").c_str(), 0755);
+  ::chmod(folder.tmp.file("M").c_str(), 0755);
+  const std::string target = dir + "/open.DMA";
+  folder.tmp.write("M/L/ro/open.DMA", std::string(200000, 'x')); // longer than a saved file
+  ::chmod(target.c_str(), 0666);
+  ::chmod(dir.c_str(), 0555);
+  auto save = [&] {
+    CSysDataFile f(image.get());
+    return f.Save(target) * 100 + f.m_fileError;
+  };
+  EXPECT_EQ(WithoutSuperuser(save), 100);
+  ::chmod(dir.c_str(), 0755);
+  EXPECT_EQ(TempFolder::read(target).size(), 130354u);
+  CSysDataFile reader(other.get());
+  ASSERT_EQ(reader.Load(target), 1);
+  EXPECT_EQ(ImageItems(*other), ImageItems(*image));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+TEST_F(SysDataFileTest, SaveOverASymbolicLinkReplacesItsTarget) {
+  struct Case {
+    const char* name;
+    std::string linkTo; // what the link holds
+    std::string target; // the file it names
+  };
+  std::filesystem::create_directories(folder.file("real"));
+  const Case cases[] = {
+      {"absolute", folder.file("real/abs.DMA"), folder.file("real/abs.DMA")},
+      {"relative", "real/rel.DMA", folder.file("real/rel.DMA")},
+      {"dangling", "real/new.DMA", folder.file("real/new.DMA")},
+      {"through another link", "chain.lnk", folder.file("real/end.DMA")},
+  };
+  std::filesystem::create_symlink("real/end.DMA", folder.file("chain.lnk"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) != "dangling")
+      folder.tmp.write(c.target.substr(folder.tmp.path().size() + 1), "old contents");
+    const std::string link = folder.file(std::string(c.name) + ".DMA");
+    std::filesystem::create_symlink(c.linkTo, link);
+    CSysDataFile f(image.get());
+    ASSERT_EQ(f.Save(link), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link stays a link";
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(), c.linkTo);
+    EXPECT_EQ(TempFolder::read(c.target).size(), 130354u) << "its target is written";
+  }
+}
+
 TEST_F(SysDataFileTest, SaveReplacesAnOldFileAndKeepsItsMode) {
   const std::string target = folder.write("old.DMA", "old contents");
   ::chmod(target.c_str(), 0640);

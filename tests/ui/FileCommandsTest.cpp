@@ -1,5 +1,8 @@
 // The System Data file commands: New, Open, Save, Save as, the recent files and closing forms.
+#include "shell/TextFile.h"
 #include "sysdata/SysDataFile.h"
+#include "sysdata/SysDataOlder.h"
+#include "tests/sysdata/DmaTestUtil.h"
 #include "tests/ui/DataTestSupport.h"
 
 #include <filesystem>
@@ -178,6 +181,28 @@ TEST_F(FileCommandsTest, FilesThatCannotBeReadLeaveNoDataLoaded) {
   // Cancelling the dialog does nothing.
   nextPath.clear();
   frame->OnFileOpen();
+  EXPECT_EQ(frame->m_bDataLoaded, 0);
+}
+
+// A file of the older format needs the model's default data; without it the message names the
+// default data file that could not be read, not the user's file (which was read).
+TEST_F(FileCommandsTest, AnOlderFileWithoutTheModelsDefaultDataNamesTheDefaultDataFile) {
+  dir.write("M/L/Message.txt", TempFolder::read(AppPaths().FolderFile("Message.txt")));
+  AppPaths().Set(dir.path(), "M", "L"); // a model folder without default.dma
+  const std::string defaults = AppPaths().FolderFile("default.dma");
+  const std::unique_ptr<CSysDataOlder> old = MakeOlderImage(OlderLayout::Q101);
+  const CSysItemInfo* item = old->GetItem(10);
+  ASSERT_NE(item, nullptr);
+  nextPath = dir.write(
+      "old.DMA", MakeDma("0100",
+                         {{10, static_cast<uint16_t>(item->m_size),
+                           static_cast<uint16_t>(item->m_count), 0}},
+                         std::vector<uint8_t>(item->Bytes(), 0x11),
+                         static_cast<uint32_t>(OlderDataBytes(OlderLayout::Q101))));
+  frame->OnFileOpen();
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0], FileErrorText(FILE_ERR_NOT_FOUND, defaults));
+  EXPECT_EQ(Shown()[0].find(nextPath), std::string::npos) << Shown()[0];
   EXPECT_EQ(frame->m_bDataLoaded, 0);
 }
 

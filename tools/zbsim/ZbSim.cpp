@@ -584,6 +584,11 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
     }
     return;
   }
+  case SIM_FAULT_DROP_AFTER:
+    WriteLine(reply);
+    std::this_thread::sleep_for(std::chrono::milliseconds(fault.param));
+    CloseMaster();
+    return;
   default:
     break;
   }

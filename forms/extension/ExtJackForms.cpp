@@ -1,0 +1,75 @@
+#include "forms/extension/ExtJackForms.h"
+
+#include "fieldmap/FieldMapper.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+int RunCheck(ScreenCheck check, CPC470Doc* doc) {
+  if (doc == nullptr)
+    return 0;
+  switch (check) {
+  case ScreenCheck::PtSettings:
+    return doc->m_mapper->CheckPtSettings();
+  case ScreenCheck::ExtFeatures:
+    return doc->m_mapper->CheckExtFeatures();
+  default:
+    return 0;
+  }
+}
+
+std::vector<std::string> PagesOf(const ExtensionFormDef& def) {
+  return {def.pages.begin(), def.pages.end()};
+}
+
+} // namespace
+
+CViewExtJackPtSet::CViewExtJackPtSet(CPC470Doc* doc)
+    : CSettingForm(FindExtensionFormDef("CViewExtJackPtSet")->form, doc) {}
+
+int CViewExtJackPtSet::CheckScreen() {
+  return RunCheck(ScreenCheck::PtSettings, GetDocument());
+}
+
+CExtJackPagedForm::CExtJackPagedForm(const ExtensionFormDef& def, CPC470Doc* doc)
+    : CPagedForm(def.form, PagesOf(def), doc), m_row(def) {}
+
+int CExtJackPagedForm::CheckScreen() {
+  return RunCheck(m_row.check, GetDocument());
+}
+
+void CExtJackPagedForm::JumpTarget(const std::string& entryText, int& page, ItemJump& how) {
+  page = entryText == Pages().front() ? 0 : 1;
+  how = ItemJump::Column;
+}
+
+void CExtJackPagedForm::ForgetCopySource() {
+  m_grid.m_copyKey.clear();
+  if (m_btnpaste)
+    m_btnpaste->setEnabled(false);
+  if (m_btnpasteall)
+    m_btnpasteall->setEnabled(false);
+}
+
+void CExtJackPagedForm::OnPageEntered(int) {
+  m_grid.StripeRows(); // forgets the copy source too
+  ForgetCopySource();
+}
+
+void CExtJackPagedForm::GoToItem(const std::string& entryText, int item) {
+  int page = m_page;
+  ItemJump how = ItemJump::Column;
+  JumpTarget(entryText, page, how);
+  // A jump to the other page changes the page as a tab does: the mark of the page left goes
+  // with it, else Paste would copy the row of the new page that happens to have its key.
+  if (page != m_page)
+    ForgetCopySource();
+  CPagedForm::GoToItem(entryText, item);
+}
+
+QWidget* CreateExtJackForm(const ExtensionFormDef& def, CPC470Doc* doc) {
+  if (def.pages.empty())
+    return new CViewExtJackPtSet(doc);
+  return new CExtJackPagedForm(def, doc);
+}

@@ -1,0 +1,471 @@
+// The extension forms as a new user meets them: each command opens its form, edits commit on OK
+// and go on Cancel, the floating and phantom forms refresh each other, Cancel in the floating
+// form puts back only the words of its screen, and the voice-mail form packs its port table on
+// every commit.
+
+#include "tests/forms/FormTestSupport.h"
+
+#include "app/FormOpeners.h"
+#include "forms/extension/ExtJackForms.h"
+#include "forms/extension/ExtensionFormDef.h"
+#include "forms/extension/ExtensionForms.h"
+#include "forms/extension/VoiceMailForm.h"
+#include "platform/core/Profile.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <set>
+
+using formtest::FormFixture;
+
+namespace {
+
+const char* const kFloat = "adb_fltstn[DDB_SZFILSTN].m_imagextno";
+const char* const kPhant = "adb_ptmstn[DDB_SZPTMSTN].m_ptmno";
+const char* const kVmPort = "adb_vminf[D_MAX_VMPORT].m_vmportno";
+const char* const kVmSelect = "adb_vmstn[DDB_SZEXTMAP]";
+const char* const kPtIn = "adb_preffd[D_MAX_EXTPORT].m_iprfno";
+const char* const kPtInType = "adb_preffd[D_MAX_EXTPORT].m_iprftyp";
+const char* const kFwdDigits = "adb_fwddnd[D_MAX_EXTPHY].m_fwcodgt";
+const char* const kFwdSel = "adb_fwddnd[D_MAX_EXTPHY].m_selfwdn";
+
+// The field each extension form's fixture section shows in its three columns.
+struct ExtensionCase {
+  int command;
+  const char* viewClass;
+  const char* field;
+};
+
+void PrintTo(const ExtensionCase& c, std::ostream* os) {
+  *os << c.viewClass;
+}
+
+const ExtensionCase kCases[] = {
+    {1503, "CViewFloat", kFloat},
+    {1505, "CViewPhant", kPhant},
+    {1504, "CViewVoiceMail", kVmPort},
+    {1509, "CViewExtJackPtSet", kPtIn},
+    {1511, "CViewExtJackExtFea", kFwdDigits},
+};
+
+// The first page of each form shows its case's field; the voice-mail settings page shows the
+// port selection, one item per row.
+std::string ExtensionScreens() {
+  std::string text;
+  for (const ExtensionCase& c : kCases) {
+    const ExtensionFormDef* def = FindExtensionFormDef(c.viewClass);
+    std::string section = formtest::FixtureSection(
+        def->pages.empty() ? def->form.title : def->pages.front(), c.field, c.field);
+    // A free voice-mail port reads 255, which the cell must take back.
+    for (size_t at; (at = section.find("num2 minmax[0-99]")) != std::string::npos;)
+      section.replace(at, 17, "num3 minmax[0-255]");
+    text += section;
+  }
+  text +=
+      formtest::FixtureSection("Ext. Jack Extension Feature CLIP/COLP Selection", kFwdSel, kFwdSel);
+  return text +
+         "<Section VoiceMailSys>\n<direction vertical>\n<header>\n<staticitem>\n=Item\n"
+         "</staticitem>\n" +
+         formtest::EditItem("A", kVmSelect) + formtest::EditItem("B", kVmSelect) +
+         formtest::EditItem("C", kVmSelect) +
+         "</header>\n<item>\nS,\"Value\"\n</item>\n</Section>\n";
+}
+
+class ExtensionFormTest : public FormFixture {
+protected:
+  void SetUp() override {
+    // The voice-mail form's tab captions are translated in the section of its title.
+    folder.write("M/L/convert.txt", "@VoiceMailSys\r\nPorts=Voice Mail Ports\r\n\r\n");
+    profile->writeString("Systemdata\\VoiceMailSys", "Page1", "Ports");
+    Open(ExtensionScreens(), "20130\t\tThe setting is incomplete.\r\n");
+    main->m_bDataLoaded = 1;
+  }
+  // Opens (or activates) a form through its command, as the menu and the tree do.
+  CSettingForm* Command(int id) {
+    EXPECT_TRUE(main->OnCommand(id)) << id;
+    QApplication::processEvents();
+    const CFormCommand* c = FindFormCommand(id);
+    return c != nullptr ? FormOf(c->viewClass) : nullptr;
+  }
+  void ClickTab(CPagedForm* form, int index) {
+    QTest::mouseClick(form->m_tab, Qt::LeftButton, {}, form->m_tab->tabRect(index).center());
+    QApplication::processEvents();
+  }
+};
+
+class ExtensionCommandTest : public ExtensionFormTest,
+                             public ::testing::WithParamInterface<ExtensionCase> {};
+
+} // namespace
+
+TEST(ExtensionFormTable, RowsAgreeWithTheCommandTable) {
+  const auto& defs = ExtensionFormDefs();
+  ASSERT_FALSE(defs.empty());
+  std::set<std::string> classes;
+  for (const ExtensionFormDef& row : defs) {
+    const SettingFormDef& d = row.form;
+    classes.insert(d.viewClass);
+    EXPECT_EQ(d.screenId, 9999 + d.screen) << d.viewClass;
+    EXPECT_EQ(FindExtensionFormDef(d.title), &row);
+    const CFormCommand* c = FindFormCommand(d.command);
+    ASSERT_NE(c, nullptr) << d.viewClass;
+    ASSERT_NE(c->viewClass, nullptr) << d.viewClass;
+    EXPECT_STREQ(c->viewClass, d.viewClass);
+    EXPECT_EQ(c->screen, d.screen) << d.viewClass;
+  }
+  EXPECT_EQ(classes.size(), defs.size());
+  EXPECT_EQ(FindExtensionFormDef("CViewSysTimers"), nullptr);
+  // The floating and phantom forms: the typical setting form with the column jump.
+  for (const char* name : {"Floating", "Phantom"}) {
+    const ExtensionFormDef* row = FindExtensionFormDef(name);
+    ASSERT_NE(row, nullptr) << name;
+    EXPECT_EQ(row->form.jump, ItemJump::Column);
+    EXPECT_EQ(row->form.copy, CopyButtons::None);
+    EXPECT_EQ(row->form.headerId, 0);
+    EXPECT_TRUE(row->pages.empty());
+    EXPECT_EQ(row->check, ScreenCheck::None);
+    EXPECT_EQ(row->pasteSkipColumn, 0);
+  }
+}
+
+TEST_P(ExtensionCommandTest, CommandOpensEditOkCommitsReopenShowsIt) {
+  const ExtensionCase& c = GetParam();
+  EXPECT_TRUE(IsViewClassRegistered(c.viewClass));
+  CSettingForm* form = Command(c.command);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->GetParentFrame()->windowTitle().toStdString(), FormCaption(c.command));
+  EXPECT_EQ(main->ActiveChildFrame(), form->GetParentFrame());
+  Command(c.command);
+  EXPECT_EQ(Frames(), 1u) << "a second command activates the open form";
+
+  Type(form, 1, 2, "7");
+  Click(form->m_btnok);
+  EXPECT_EQ(Frames(), 0u);
+  EXPECT_EQ(Committed(c.field, 1), 7);
+  EXPECT_TRUE(bridge.shown.empty());
+
+  form = Command(c.command);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Cell(form, 1, 2), "7");
+}
+
+TEST_P(ExtensionCommandTest, CancelDiscardsTheEdit) {
+  const ExtensionCase& c = GetParam();
+  doc->m_sysData.SetValue(c.field, 2, 4);
+  CSettingForm* form = Command(c.command);
+  ASSERT_NE(form, nullptr);
+  Type(form, 2, 1, "9");
+  Click(form->m_btncancel); // the default answer discards
+  EXPECT_EQ(Frames(), 0u);
+  EXPECT_EQ(Committed(c.field, 2), 4);
+  EXPECT_EQ(Work(c.field, 2), 4);
+}
+
+TEST_P(ExtensionCommandTest, JumpSelectsTheItemsColumnWhateverTheSection) {
+  if (!FindExtensionFormDef(GetParam().viewClass)->pages.empty())
+    GTEST_SKIP() << "the jumps of a paged form depend on the section";
+  CSettingForm* form = Command(GetParam().command);
+  ASSERT_NE(form, nullptr);
+  CColumnFunc* f = form->m_grid.m_colFunc;
+  ASSERT_NE(f, nullptr);
+  f->m_currow = 2;
+  f->m_curcol = 1;
+  form->GoToItem("Some Other Section", 3);
+  EXPECT_EQ(f->m_currow, 2);
+  EXPECT_EQ(f->m_curcol, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ExtensionCommandTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.viewClass); });
+
+TEST_F(ExtensionFormTest, FloatingAndPhantomRefreshEachOtherOnACommit) {
+  struct Way {
+    int sender, receiver;
+    const char *senderField, *receiverField;
+  };
+  for (const Way& w : {Way{1505, 1503, kPhant, kFloat}, Way{1503, 1505, kFloat, kPhant}}) {
+    SCOPED_TRACE(w.sender);
+    CSettingForm* receiver = Command(w.receiver);
+    CSettingForm* sender = Command(w.sender);
+    ASSERT_NE(receiver, nullptr);
+    ASSERT_NE(sender, nullptr);
+    // Stored behind the receiver's grid: only a reload shows it.
+    doc->m_workData.SetValue(w.receiverField, 0, 8);
+    EXPECT_NE(Cell(receiver, 0, 1), "8");
+    Store(sender, w.senderField, 0, 3);
+    Click(sender->m_btnok);
+    EXPECT_EQ(Committed(w.senderField, 0), 3);
+    EXPECT_EQ(Cell(receiver, 0, 1), "8") << "the other form reloaded";
+    receiver->GetParentFrame()->CloseWithoutQuestion();
+    QApplication::processEvents();
+    doc->m_workData.SetValue(w.receiverField, 0, 0);
+  }
+}
+
+TEST_F(ExtensionFormTest, CancelInTheFloatingFormRestoresOnlyWordsZeroToFourAndThirtySeven) {
+  CSettingForm* form = Command(1503);
+  ASSERT_NE(form, nullptr);
+  // Every word of the floating table changed in the working image.
+  for (int word = 0; word < 38; ++word)
+    ASSERT_TRUE(doc->m_workData.SetValue(kFloat, word, 0x40 + word));
+  Click(form->m_btncancel);
+  ASSERT_EQ(Frames(), 0u);
+  for (int word = 0; word < 38; ++word) {
+    const bool screen = word <= 4 || word == 37;
+    EXPECT_EQ(Work(kFloat, word), screen ? 0 : 0x40 + word) << "word " << word;
+  }
+}
+
+namespace {
+
+// The voice-mail port table of an image: the jack of each of the six entries (0xFF free), and
+// the selected ports.
+void SetVmTable(CSysData& image, const std::vector<int>& jacks, std::initializer_list<int> ports) {
+  for (int k = 0; k < 6; ++k)
+    for (int half = 0; half < 2; ++half) {
+      // The entry's first channel holds its jack, the second a mark of the entry.
+      image.WriteByte(52, 2 * k + half, 3, static_cast<uint8_t>(jacks[k]));
+      image.WriteByte(52, 2 * k + half, 2, static_cast<uint8_t>(0x10 * k + half));
+    }
+  uint16_t mask = 0;
+  for (int p : ports)
+    mask |= static_cast<uint16_t>(1u << p);
+  image.WriteWord(53, 0, 0, mask);
+}
+
+// The entry marks of an image's table: which original entry each place holds.
+std::vector<int> VmOrder(const CSysData& image) {
+  std::vector<int> order;
+  for (int k = 0; k < 6; ++k) {
+    uint8_t mark = 0;
+    image.ReadByte(52, 2 * k, 2, &mark);
+    order.push_back(mark / 0x10);
+  }
+  return order;
+}
+
+const std::vector<int> kUnpacked = {0, 1, 2, 3, 4, 5};
+// Ports 1 and 3 first, in port order, then the four free entries in table order.
+const std::vector<int> kPacked = {1, 4, 0, 2, 3, 5};
+
+class VoiceMailTest : public ExtensionFormTest {
+protected:
+  CViewVoiceMail* OpenVoiceMail() { return qobject_cast<CViewVoiceMail*>(Command(1504)); }
+};
+
+} // namespace
+
+TEST_F(VoiceMailTest, OpensOnThePortsPageUnderTheSettingsTitle) {
+  CViewVoiceMail* form = OpenVoiceMail();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->m_section, "Systemdata\\VoiceMailSys");
+  EXPECT_EQ(form->m_grid.m_title, "VoiceMailVm");
+  EXPECT_EQ(form->m_page, 0);
+  ASSERT_EQ(form->m_tab->count(), 2);
+  EXPECT_EQ(form->m_tab->tabText(0).toStdString(), "Voice Mail Ports");
+  EXPECT_EQ(form->m_tab->tabText(1).toStdString(), "Page2");
+  form->GetParentFrame()->resize(640, 420);
+  QApplication::processEvents();
+  EXPECT_EQ(form->m_tab->geometry(), QRect(0, 50, form->width(), 55));
+  EXPECT_EQ(form->m_grid.GetSafeWidget()->geometry(),
+            QRect(0, 80, form->width(), form->height() - 80));
+  Click(form->m_btnok);
+  EXPECT_EQ(Frames(), 0u);
+  EXPECT_EQ(profile->getInt("Systemdata\\VoiceMailSys", "BeforeWindowWidth", 0), 640);
+  EXPECT_EQ(profile->getInt("Systemdata\\VoiceMailVm", "BeforeWindowWidth", 0), 0);
+}
+
+TEST_F(VoiceMailTest, ApplyOnThePortsPagePacksBothImagesAndShowsThePackedTable) {
+  // Ports 3 and 1 selected, their entries fifth and second, the other four free.
+  SetVmTable(doc->m_sysData, {0xFF, 1, 0xFF, 0xFF, 3, 0xFF}, {3, 1});
+  CViewVoiceMail* form = OpenVoiceMail();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Cell(form, 0, 1), "255");
+  EXPECT_EQ(Cell(form, 2, 1), "1");
+  Click(form->m_btnapply);
+  EXPECT_EQ(VmOrder(doc->m_workData), kPacked);
+  EXPECT_EQ(VmOrder(doc->m_sysData), kPacked);
+  EXPECT_EQ(Cell(form, 0, 1), "1") << "the ports page shows the packed table";
+  EXPECT_EQ(Cell(form, 2, 1), "3");
+  EXPECT_EQ(Frames(), 1u);
+  EXPECT_TRUE(bridge.shown.empty());
+}
+
+TEST_F(VoiceMailTest, ApplyOnTheSettingsPagePacksWithoutAReload) {
+  SetVmTable(doc->m_sysData, {0xFF, 1, 0xFF, 0xFF, 3, 0xFF}, {3, 1});
+  CViewVoiceMail* form = OpenVoiceMail();
+  ASSERT_NE(form, nullptr);
+  ClickTab(form, 1);
+  ASSERT_EQ(form->m_page, 1);
+  Click(form->m_btnapply);
+  EXPECT_EQ(VmOrder(doc->m_sysData), kPacked);
+  EXPECT_EQ(form->m_grid.m_title, "VoiceMailSys");
+  ClickTab(form, 0);
+  EXPECT_EQ(Cell(form, 0, 1), "1") << "entering the ports page shows the packed order";
+}
+
+TEST_F(VoiceMailTest, ATableThatDoesNotMatchTheSelectionIsCommittedAsEdited) {
+  // Port 2 is selected but has no entry.
+  SetVmTable(doc->m_sysData, {0xFF, 1, 0xFF, 0xFF, 3, 0xFF}, {3, 1, 2});
+  CViewVoiceMail* form = OpenVoiceMail();
+  ASSERT_NE(form, nullptr);
+  Store(form, kVmPort, 6, 4); // entry 3's second channel
+  Click(form->m_btnapply);
+  EXPECT_EQ(VmOrder(doc->m_sysData), kUnpacked);
+  EXPECT_EQ(Committed(kVmPort, 6), 4);
+  EXPECT_TRUE(bridge.shown.empty());
+}
+
+TEST_F(VoiceMailTest, OkPacksCommitsAndCloses) {
+  SetVmTable(doc->m_sysData, {0xFF, 1, 0xFF, 0xFF, 3, 0xFF}, {3, 1});
+  CViewVoiceMail* form = OpenVoiceMail();
+  ASSERT_NE(form, nullptr);
+  Click(form->m_btnok);
+  EXPECT_EQ(Frames(), 0u);
+  EXPECT_EQ(VmOrder(doc->m_sysData), kPacked);
+  EXPECT_EQ(VmOrder(doc->m_workData), kPacked);
+}
+
+TEST_F(VoiceMailTest, CancelPacksNothing) {
+  SetVmTable(doc->m_sysData, {0xFF, 1, 0xFF, 0xFF, 3, 0xFF}, {3, 1});
+  CViewVoiceMail* form = OpenVoiceMail();
+  ASSERT_NE(form, nullptr);
+  Click(form->m_btncancel);
+  EXPECT_EQ(Frames(), 0u);
+  EXPECT_EQ(VmOrder(doc->m_sysData), kUnpacked);
+  EXPECT_EQ(VmOrder(doc->m_workData), kUnpacked);
+}
+
+TEST_F(VoiceMailTest, JumpsSelectThePageOfTheirSection) {
+  struct Jump {
+    const char* section;
+    int item;
+    int page, row, col; // after the jump, from page 0 at row 2, column 1
+  };
+  const Jump jumps[] = {
+      {"VoiceMailVm", 3, 0, 2, 3},  // one item per column
+      {"VoiceMailSys", 2, 1, 1, 1}, // one item per row
+      {"Voice Mail", 3, 0, 2, 1},   // not a section of the form: only the description line
+  };
+  for (const Jump& j : jumps) {
+    SCOPED_TRACE(j.section);
+    CViewVoiceMail* form = OpenVoiceMail();
+    ASSERT_NE(form, nullptr);
+    CColumnFunc* f = form->m_grid.m_colFunc;
+    f->m_currow = 2;
+    f->m_curcol = 1;
+    form->m_desc->setText("stale");
+    form->GoToItem(j.section, j.item);
+    EXPECT_EQ(form->m_page, j.page);
+    EXPECT_EQ(form->m_tab->currentIndex(), j.page);
+    EXPECT_EQ(form->m_grid.m_title, j.page == 0 ? "VoiceMailVm" : "VoiceMailSys");
+    EXPECT_EQ(f->m_currow, j.row);
+    EXPECT_EQ(f->m_curcol, j.col);
+    EXPECT_NE(form->m_desc->text(), "stale") << "the description line is shown anew";
+    form->GetParentFrame()->CloseWithoutQuestion();
+    QApplication::processEvents();
+  }
+}
+
+namespace {
+
+// An incomplete setting in the working image of each guarded form: a PT set-up byte with both
+// type bits and all six line bits set; a forwarding selected without a destination.
+struct CheckCase {
+  int command;
+  const char* viewClass;
+  void (*spoil)(CSysData& work);
+  bool paged;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) {
+  *os << c.viewClass;
+}
+
+const CheckCase kChecks[] = {
+    {1509, "CViewExtJackPtSet",
+     [](CSysData& w) {
+       w.SetValue(kPtInType, 3, 3);
+       w.SetValue(kPtIn, 3, 63);
+     },
+     false},
+    {1511, "CViewExtJackExtFea",
+     [](CSysData& w) {
+       w.SetValue(kFwdSel, 0, 2);
+       w.WriteWord(163, 0, 2, 0xFFFF);
+     },
+     true},
+};
+
+class ExtensionCheckTest : public ExtensionFormTest,
+                           public ::testing::WithParamInterface<CheckCase> {};
+
+} // namespace
+
+TEST_P(ExtensionCheckTest, AnIncompleteSettingIsRefusedOnOkAndApply) {
+  const CheckCase& c = GetParam();
+  CSettingForm* form = Command(c.command);
+  ASSERT_NE(form, nullptr);
+  const std::string section = std::string("Systemdata\\") + form->Def().title;
+  c.spoil(doc->m_workData);
+  form->GetParentFrame()->m_bModified = 1;
+  const std::vector<uint8_t> committed = doc->m_sysData.m_dataArea;
+  for (QAbstractButton* button : {form->m_btnok.data(), form->m_btnapply.data()}) {
+    bridge.shown.clear();
+    Click(button);
+    ASSERT_EQ(bridge.shown.size(), 1u);
+    EXPECT_EQ(bridge.shown[0].text, "The setting is incomplete.");
+    EXPECT_EQ(Frames(), 1u);
+    EXPECT_EQ(form->m_closemode, CLOSE_FRAME);
+    EXPECT_TRUE(doc->m_sysData.m_dataArea == committed) << "nothing committed";
+    EXPECT_EQ(profile->getInt(section, "BeforeWindowWidth", 0), 0) << "no window size saved";
+  }
+}
+
+TEST_P(ExtensionCheckTest, LeavingAPageRunsTheCheckAJumpDoesNot) {
+  const CheckCase& c = GetParam();
+  if (!c.paged)
+    GTEST_SKIP() << "one page";
+  auto* form = qobject_cast<CExtJackPagedForm*>(Command(c.command));
+  ASSERT_NE(form, nullptr);
+  c.spoil(doc->m_workData);
+  ClickTab(form, 1);
+  ASSERT_EQ(bridge.shown.size(), 1u);
+  EXPECT_EQ(bridge.shown[0].text, "The setting is incomplete.");
+  EXPECT_EQ(form->m_page, 0);
+  EXPECT_EQ(form->m_tab->currentIndex(), 0);
+
+  bridge.shown.clear();
+  form->GoToItem(form->Pages()[1], 2);
+  EXPECT_TRUE(bridge.shown.empty());
+  EXPECT_EQ(form->m_page, 1);
+  EXPECT_EQ(form->m_grid.m_title, form->Pages()[1]);
+  EXPECT_EQ(form->m_grid.m_colFunc->m_curcol, 2);
+  // Any section but the first page's opens the second page; leaving it checks too.
+  ClickTab(form, 0);
+  EXPECT_EQ(bridge.shown.size(), 1u);
+  EXPECT_EQ(form->m_page, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, ExtensionCheckTest, ::testing::ValuesIn(kChecks),
+                         [](const auto& info) { return std::string(info.param.viewClass); });
+
+TEST_F(ExtensionFormTest, AJumpToTheOtherPageDropsTheCopyMark) {
+  auto* form = qobject_cast<CExtJackPagedForm*>(Command(1511));
+  ASSERT_NE(form, nullptr);
+  form->m_grid.m_colFunc->m_currow = 1;
+  form->m_grid.m_colFunc->m_curcol = 1;
+  Click(form->m_btncopy);
+  ASSERT_TRUE(form->m_btnpaste->isEnabled()) << "a row is marked";
+  // A jump on the same page keeps the mark.
+  form->GoToItem(form->Pages()[0], 2);
+  EXPECT_TRUE(form->m_btnpaste->isEnabled());
+  EXPECT_FALSE(form->m_grid.m_copyKey.empty());
+  // One to the other page forgets it, as a page change does.
+  form->GoToItem("Ext. Jack Extension Feature CLIP/COLP Selection", 2);
+  EXPECT_EQ(form->m_page, 1);
+  EXPECT_FALSE(form->m_btnpaste->isEnabled());
+  EXPECT_FALSE(form->m_btnpasteall->isEnabled());
+  EXPECT_TRUE(form->m_grid.m_copyKey.empty());
+}
