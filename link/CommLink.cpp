@@ -48,7 +48,6 @@ int ProfileInt(const char* section, const char* key, int def) {
 }
 
 void WriteSaved() {
-  ILinkHost& h = LinkHost();
   zb::profile().writeInt(kSection, "port", g_saved.port);
   zb::profile().writeInt(kSection, "speed", g_saved.speed);
   zb::profile().writeInt(kSection, "dbits", g_saved.dbits);
@@ -83,7 +82,6 @@ CommTimeouts CCommLink::TimeoutsFor(int speed) {
 }
 
 CCommLink::CCommLink(int kind, int handle) {
-  ILinkHost& h = LinkHost();
   if (ProfileInt(kSection, "port", 100) == 100) {
     WriteSaved();
   } else {

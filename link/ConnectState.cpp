@@ -20,12 +20,10 @@ namespace {
 constexpr size_t kVersionChars = 16;
 
 void Inform(int messageId) {
-  ILinkHost& host = LinkHost();
   UiBridge().MessageBox(GetMessageText(messageId), MsgIcon::Information, MB_OK_ONLY);
 }
 
 void SetKinds(int kind) {
-  ILinkHost& host = LinkHost();
   FrameState().m_connRequested = kind;
   FrameState().m_connKind = kind;
 }
@@ -297,7 +295,6 @@ void OnLinkClosed() {
 }
 
 int ConnectedVersion(std::string& version) {
-  ILinkHost& host = LinkHost();
   switch (FrameState().m_connKind) {
   case CONN_LOCAL:
     version = FrameState().m_localVersion;

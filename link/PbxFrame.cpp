@@ -131,7 +131,6 @@ int CPbxFrame::StatusMessage(uint8_t status) {
 }
 
 std::string CPbxFrame::GetErrorText(int code) const {
-  ILinkHost& host = LinkHost();
   if (code == LINK_NO_REPLY)
     return GetMessageText(31001);
   if (code == LINK_LOST)

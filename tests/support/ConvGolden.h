@@ -32,11 +32,11 @@ struct Unit {
 
 // Units of the working image (W/W8: byte, W16: word, W32: double word) and of the committed
 // image (C/C8, C16).
-inline Unit W(int item, int e, int off, uint8_t v) {
-  return {item, e, off, 1, v, false};
-}
 inline Unit W8(int item, int e, int off, uint32_t v) {
   return {item, e, off, 1, v, false};
+}
+inline Unit W(int item, int e, int off, uint8_t v) {
+  return W8(item, e, off, v);
 }
 inline Unit W16(int item, int e, int off, uint32_t v) {
   return {item, e, off, 2, v, false};
@@ -44,11 +44,11 @@ inline Unit W16(int item, int e, int off, uint32_t v) {
 inline Unit W32(int item, int e, int off, uint32_t v) {
   return {item, e, off, 4, v, false};
 }
-inline Unit C(int item, int e, int off, uint8_t v) {
-  return {item, e, off, 1, v, true};
-}
 inline Unit C8(int item, int e, int off, uint32_t v) {
   return {item, e, off, 1, v, true};
+}
+inline Unit C(int item, int e, int off, uint8_t v) {
+  return C8(item, e, off, v);
 }
 inline Unit C16(int item, int e, int off, uint32_t v) {
   return {item, e, off, 2, v, true};
