@@ -268,4 +268,141 @@ TEST_F(DiagnosticDlgTest, TheClockCellKeepsTheTimeChosenLast) {
   EXPECT_EQ(sim.DiagnosticTexts(), (std::vector<std::string>{"M2", "MB 05-03-31-03-13-14-15"}));
 }
 
+// The window size the dialog opens with, from its profile section.
+struct SizeCase {
+  const char* name;
+  int beforeWidth, beforeHeight; // "BeforeWindowWidth/Height", 0: not written
+  int width, height;             // "WindowWidth/Height", 0: not written
+  int expectWidth, expectHeight; // 0: the template's
+};
+
+class DiagnosticDlgSize : public DiagnosticDlgTest,
+                          public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(DiagnosticDlgSize, TheWindowSizeComesFromTheProfile) {
+  const SizeCase& c = GetParam();
+  const std::string section = "Systemdata\\Diagnostic";
+  const std::pair<const char*, int> keys[] = {{"BeforeWindowWidth", c.beforeWidth},
+                                              {"BeforeWindowHeight", c.beforeHeight},
+                                              {"WindowWidth", c.width},
+                                              {"WindowHeight", c.height}};
+  for (auto [key, value] : keys)
+    if (value != 0)
+      m_profile->writeInt(section, key, value);
+  const QSize templateSize = CDiagnosticDlg().size();
+  Open();
+  EXPECT_EQ(dlg->width(), c.expectWidth ? c.expectWidth : templateSize.width());
+  EXPECT_EQ(dlg->height(), c.expectHeight ? c.expectHeight : templateSize.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, DiagnosticDlgSize,
+    ::testing::Values(SizeCase{"Before", 700, 500, 640, 480, 700, 500},
+                      SizeCase{"WindowWhenNoBefore", 0, 0, 640, 480, 640, 480},
+                      SizeCase{"Mixed", 700, 0, 0, 450, 700, 450},
+                      SizeCase{"None", 0, 0, 0, 0, 0, 0}),
+    CaseName());
+
+TEST_F(DiagnosticDlgTest, TheSizeGoesToTheProfileAndComesBackLaidOut) {
+  Open();
+  dlg->resize(700, 500);
+  dlg.reset();
+  EXPECT_EQ(m_profile->getInt("Systemdata\\Diagnostic", "BeforeWindowWidth", 0), 700);
+  EXPECT_EQ(m_profile->getInt("Systemdata\\Diagnostic", "BeforeWindowHeight", 0), 500);
+  EXPECT_EQ(m_profile->getInt("Systemdata", "Maximized", -1), 0);
+  Open();
+  ASSERT_EQ(dlg->size(), QSize(700, 500));
+  // The grid takes 70 % of what the button band leaves, the log the rest.
+  const int g = (500 - CDiagnosticDlg::kBandHeight) * 70 / 100;
+  EXPECT_EQ(dlg->Grid().GetSafeWidget()->geometry(), QRect(0, 55, 700, g));
+  EXPECT_EQ(dlg->Log()->geometry(), QRect(0, 55 + g, 700, 500 - 55 - g));
+  // Cancel at the right edge, Start directly left of it, both of their template size.
+  const QRect cancel = dlg->Controls().control(CDiagnosticDlg::IDC_CANCEL)->geometry();
+  const QRect start = dlg->Controls().control(CDiagnosticDlg::IDC_START)->geometry();
+  EXPECT_EQ(cancel.right() + 1, 700);
+  EXPECT_EQ(start.right() + 1, cancel.left());
+  EXPECT_EQ(start.size(), cancel.size());
+  EXPECT_EQ(start.top(), cancel.top());
+  dlg->resize(500, 400);
+  EXPECT_EQ(dlg->Controls().control(CDiagnosticDlg::IDC_CANCEL)->geometry().right() + 1, 500);
+  EXPECT_EQ(dlg->Log()->geometry().bottom() + 1, 400);
+}
+
+TEST_F(DiagnosticDlgTest, TextsComeFromTheLanguageSection) {
+  ASSERT_EQ(frame.LoadLanguageFile(dir.write("L.LNG", "BEGIN\tDiagnostic\r\n"
+                                                      "\tTitle\t\"Diagnose\"\r\n"
+                                                      "\tStart\t\"Los\"\r\n"
+                                                      "\tDiagnosis\t\"Test\"\r\n"
+                                                      "\tCommand\t\"Cmd\"\r\n"
+                                                      "\tParameter\t\"Par\"\r\n"
+                                                      "\tDiagM8\t\"Steckplatz\"\r\n"
+                                                      "\tPara1M8-1\t\"zwei\"\r\n"
+                                                      "\tPara2M8-A\t\"zehn\"\r\n"
+                                                      "\tPara1MB\t\"Uhr stellen\"\r\n"
+                                                      "\tResultOkMsg\t\"gut\"\r\n"
+                                                      "\tAnswerOk\t\"ja\"\r\n"
+                                                      "END\r\n")),
+            0);
+  Open();
+  EXPECT_EQ(dlg->windowTitle(), "Diagnose");
+  EXPECT_EQ(dlg->Controls().controlText(CDiagnosticDlg::IDC_START), "Los");
+  EXPECT_EQ(dlg->Controls().controlText(CDiagnosticDlg::IDC_CANCEL), "") << "no key, no text";
+  CDiagnosticGrid& grid = dlg->Grid();
+  const std::vector<std::string> header = {"Test", "Cmd", "Run", "Par1", "Par2"};
+  for (int c = 0; c < 5; ++c)
+    EXPECT_EQ(grid.GetTextMatrix(0, c), header[static_cast<size_t>(c)]) << "column " << c;
+  EXPECT_EQ(grid.GetTextMatrix(ROW_M8, 0), "Steckplatz");
+  EXPECT_EQ(grid.GetTextMatrix(ROW_M2, 0), "") << "DiagM2 is not in the section";
+  // Choice keys count from 0, the second parameter's in hexadecimal.
+  const CGridItem* slot = dlg->Definition().GetItemAt(ROW_M8, COL_P1);
+  EXPECT_EQ(slot->choices[0].text, "");
+  EXPECT_EQ(slot->choices[1].text, "zwei");
+  EXPECT_EQ(dlg->Definition().GetItemAt(ROW_M8, COL_P2)->choices[10].text, "zehn");
+  EXPECT_EQ(grid.GetTextMatrix(ROW_MB, COL_P1), "Uhr stellen");
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{"M2", "OK ja :gut"}));
+
+  // With four columns the one parameter column is captioned "Parameter" alone.
+  dlg.reset();
+  dir.write("M/L/Diagnostic.lst", "4, 120, \"D\", 40, \"C\", 30, \"R\", 90, \"P\"\n"
+                                  "1, 0, 0\n"
+                                  "102, \"Flash\", 2\n  0, 0, \"M2\"\n  9, 30, 1\n");
+  Open();
+  EXPECT_EQ(dlg->Grid().GetTextMatrix(0, 2), "R");
+  EXPECT_EQ(dlg->Grid().GetTextMatrix(0, 3), "Par");
+}
+
+TEST_F(DiagnosticDlgTest, EveryRowOfTheShippedListRunsToItsEndAndIsRendered) {
+  AppPaths().Set(ZB_DATA_DIR, "QM-ZB470NE(G)", "English");
+  ASSERT_EQ(frame.LoadLanguageFile(AppPaths().LanguageFilePath()), 0);
+  Open();
+  dlg->resize(800, 760); // every row in view
+  CGridDefinition& def = dlg->Definition();
+  ASSERT_EQ(def.RowCount(), 19);
+  // Ticked through the grid, as the technician ticks them.
+  CDiagnosticGrid& grid = dlg->Grid();
+  for (int r = 1; r <= def.RowCount(); ++r) {
+    const std::vector<CGridItem>& items = def.GetRowAt(r)->items;
+    for (size_t k = 0; k < items.size(); ++k)
+      if (items[k].id == 9) {
+        grid.SetRow(r);
+        grid.SetCol(static_cast<int>(k) + 1);
+        grid.BeginEdit(r, static_cast<int>(k) + 1, 1);
+        EXPECT_EQ(items[k].value, 1) << "row " << r;
+      }
+  }
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(Enabled(CDiagnosticDlg::IDC_START));
+  EXPECT_EQ(sim.DiagnosticTexts().size(), 19u);
+  EXPECT_EQ(LogLines().size(), 38u);
+  EXPECT_TRUE(gui.boxes.empty());
+  for (const std::string& line : LogLines())
+    EXPECT_EQ(line.find("ER "), std::string::npos) << line;
+
+  const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
+  std::filesystem::create_directories(out);
+  QApplication::processEvents();
+  EXPECT_TRUE(dlg->grab().save(QString::fromStdString((out / "CDiagnosticDlg.png").string())));
+}
+
 } // namespace
