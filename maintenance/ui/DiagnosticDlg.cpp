@@ -30,8 +30,7 @@ const zb::DlgControl kControls[] = {
     {zb::DlgClass::Custom, CDiagnosticDlg::IDC_GRID, 0, 34, 360, 140, nullptr, dlg::TabStop,
      kZevGridClassId},
     {zb::DlgClass::Edit, CDiagnosticDlg::IDC_LOG, 0, 174, 360, 66, nullptr,
-     dlg::Multiline | dlg::ReadOnly | dlg::AutoHScroll | dlg::VScroll | dlg::HScroll |
-         dlg::Border},
+     dlg::Multiline | dlg::ReadOnly | dlg::AutoHScroll | dlg::VScroll | dlg::HScroll | dlg::Border},
 };
 // Template 242.
 const zb::DlgTemplate kTemplate{"Diagnostic", 360, 240, "Arial", 8, kControls};
@@ -73,8 +72,8 @@ std::string ChoiceKey(const char* pattern, int index) {
 
 void CDiagnosticGrid::BeginEdit(int row, int col, int byUser) {
   CGridDefinition* def = Definition();
-  if (def == nullptr || GetSafeWidget() == nullptr || row < 1 || col < 1 ||
-      !GetColIsVisible(col) || !GetRowIsVisible(row))
+  if (def == nullptr || GetSafeWidget() == nullptr || row < 1 || col < 1 || !GetColIsVisible(col) ||
+      !GetRowIsVisible(row))
     return;
   const CGridRow* r = def->GetRowAt(row);
   if (r == nullptr || col > static_cast<int>(r->items.size()))
@@ -101,8 +100,8 @@ void CDiagnosticGrid::OnCustomCell(int rowId, int itemId, std::string& text, int
   const ClockIcFields& f = clock.Fields();
   char parameter[64];
   std::snprintf(parameter, sizeof parameter, "%02d-%02d-%02d-%02d-%02d-%02d-%02d", f.day,
-                f.month + 1, f.year % 100, ClockIcWeekday(f.year, f.month, f.day), f.hour,
-                f.minute, f.second);
+                f.month + 1, f.year % 100, ClockIcWeekday(f.year, f.month, f.day), f.hour, f.minute,
+                f.second);
   text = parameter;
 }
 

@@ -295,13 +295,12 @@ TEST_P(DiagnosticDlgSize, TheWindowSizeComesFromTheProfile) {
   EXPECT_EQ(dlg->height(), c.expectHeight ? c.expectHeight : templateSize.height());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, DiagnosticDlgSize,
-    ::testing::Values(SizeCase{"Before", 700, 500, 640, 480, 700, 500},
-                      SizeCase{"WindowWhenNoBefore", 0, 0, 640, 480, 640, 480},
-                      SizeCase{"Mixed", 700, 0, 0, 450, 700, 450},
-                      SizeCase{"None", 0, 0, 0, 0, 0, 0}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Sizes, DiagnosticDlgSize,
+                         ::testing::Values(SizeCase{"Before", 700, 500, 640, 480, 700, 500},
+                                           SizeCase{"WindowWhenNoBefore", 0, 0, 640, 480, 640, 480},
+                                           SizeCase{"Mixed", 700, 0, 0, 450, 700, 450},
+                                           SizeCase{"None", 0, 0, 0, 0, 0, 0}),
+                         CaseName());
 
 TEST_F(DiagnosticDlgTest, TheSizeGoesToTheProfileAndComesBackLaidOut) {
   Open();
