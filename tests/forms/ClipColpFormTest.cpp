@@ -536,3 +536,49 @@ TEST_F(ClipColpFormTest, AnExportFailingPartWayLeavesTheEarlierFileAsItWas) {
     ++files;
   EXPECT_EQ(files, 2u) << "the model folder and the earlier file, no temporary file";
 }
+
+// ---- Interactive mode ----
+
+class ClipColpOnlineTest : public ClipColpFormTest {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(sim.Start(), 0);
+    ClipColpFormTest::SetUp();
+    formtest::GoOnline(*main, *profile, sim);
+  }
+  void TearDown() override {
+    main.reset(); // the forms go before the link
+    DeleteCommLink();
+    sim.Stop();
+  }
+
+  CZbSim sim;
+};
+
+TEST_F(ClipColpOnlineTest, AnAppliedImportWritesTheFormsPortRowsOnly) {
+  // The exchange holds a 17-digit number in every record of every port row.
+  const size_t element = 40 * kRecordBytes;
+  std::vector<uint8_t> table(22 * element, 0x11);
+  sim.SetItemBytes(kItem, table);
+  CClipColpForm* form = Isdn();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Cell(form, 0, 1), std::string(17, '1')) << "opening read the exchange's rows";
+  Import(form, "2,0,42,,,\r\n");
+  Click(form->m_btnapply);
+  EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+  EXPECT_EQ(form->GetParentFrame()->m_bModified, 0);
+  const std::vector<uint8_t> after = sim.ItemBytes(kItem);
+  ASSERT_EQ(after.size(), table.size());
+  for (int row = 0; row < 22; ++row) {
+    const auto at = [row, element](const std::vector<uint8_t>& v) {
+      return std::vector<uint8_t>(v.begin() + row * element, v.begin() + (row + 1) * element);
+    };
+    if (row == 18 || row == 20)
+      EXPECT_EQ(at(after), Element(doc->m_sysData, row)) << "port row " << row;
+    else
+      EXPECT_EQ(at(after), at(table)) << "port row " << row << " is none of the form's";
+  }
+  EXPECT_EQ(Number(18, 0, 0), "42");
+  EXPECT_EQ(Number(20, 0, 0), "");
+  EXPECT_EQ(Number(18, 7, 0), std::string(17, '1')) << "record 28 belongs to no entry";
+}
