@@ -25,7 +25,8 @@ namespace {
 // The System forms and the extension forms whose shipped data is there.
 std::vector<SettingFormDef> PictureForms() {
   std::vector<SettingFormDef> forms = SystemFormDefs();
-  for (const char* viewClass : {"CViewFloat", "CViewPhant", "CViewVoiceMail"})
+  for (const char* viewClass : {"CViewFloat", "CViewPhant", "CViewVoiceMail",
+                                "CViewIsdnExtCLIPCOLP", "CViewExtJackCLIPCOLP"})
     forms.push_back(FindExtensionFormDef(viewClass)->form);
   return forms;
 }
