@@ -138,6 +138,6 @@ int WriteBookFile(const std::string& path, const std::vector<BookEntry>& entries
     return BOOK_WRITE_OK;
   if (r == TEXT_WRITE_OPEN_ERROR)
     return BOOK_WRITE_OPEN_ERROR; // nothing was made
-  ::unlink(temp.c_str()); // the old book stays as it was, and no temporary file with it
+  ::unlink(temp.c_str());         // the old book stays as it was, and no temporary file with it
   return BOOK_WRITE_FAILED;
 }

@@ -11,6 +11,8 @@
 #include <string>
 
 class CTelNumberEditDlg : public QDialog {
+  Q_OBJECT
+
 public:
   enum {
     IDC_OK = 1,

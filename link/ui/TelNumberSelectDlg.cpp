@@ -48,8 +48,7 @@ const zb::DlgControl kControls[] = {
      zb::dlg::TabStop},
     {zb::DlgClass::Button, CTelNumberSelectDlg::IDC_DELETE, 238, 54, 60, 14, "Delete",
      zb::dlg::TabStop},
-    {zb::DlgClass::GroupBox, CTelNumberSelectDlg::IDC_BOOK_GROUP, 234, 74, 68, 52,
-     "TEL Book Data"},
+    {zb::DlgClass::GroupBox, CTelNumberSelectDlg::IDC_BOOK_GROUP, 234, 74, 68, 52, "TEL Book Data"},
     {zb::DlgClass::Button, CTelNumberSelectDlg::IDC_EXPORT, 238, 86, 60, 14, "Export",
      zb::dlg::TabStop},
     {zb::DlgClass::Button, CTelNumberSelectDlg::IDC_IMPORT, 238, 106, 60, 14, "Import",
@@ -67,8 +66,7 @@ const zb::DlgControl kControls[] = {
      zb::dlg::TabStop},
 };
 // Template 223.
-const zb::DlgTemplate kTemplate{"Telephone Number Select", 309, 205, "MS Sans Serif", 8,
-                                kControls};
+const zb::DlgTemplate kTemplate{"Telephone Number Select", 309, 205, "MS Sans Serif", 8, kControls};
 
 const char* const kDefaultTitle = "Telephone Number Select";
 // Column widths in twips.
@@ -99,9 +97,9 @@ CTelNumberSelectDlg::CTelNumberSelectDlg(QWidget* parent) : QDialog(parent) {
   m_controls.build(this, kTemplate);
   m_grid.Attach(m_controls.control(IDC_GRID));
   const std::pair<int, void (CTelNumberSelectDlg::*)()> buttons[] = {
-      {IDC_ADD, &CTelNumberSelectDlg::OnAdd},       {IDC_EDIT, &CTelNumberSelectDlg::OnEdit},
-      {IDC_DELETE, &CTelNumberSelectDlg::OnDelete}, {IDC_IMPORT, &CTelNumberSelectDlg::OnImport},
-      {IDC_EXPORT, &CTelNumberSelectDlg::OnExport}, {IDC_OK, &CTelNumberSelectDlg::OnOK},
+      {IDC_ADD, &CTelNumberSelectDlg::OnAdd},          {IDC_EDIT, &CTelNumberSelectDlg::OnEdit},
+      {IDC_DELETE, &CTelNumberSelectDlg::OnDelete},    {IDC_IMPORT, &CTelNumberSelectDlg::OnImport},
+      {IDC_EXPORT, &CTelNumberSelectDlg::OnExport},    {IDC_OK, &CTelNumberSelectDlg::OnOK},
       {IDC_CANCEL, &CTelNumberSelectDlg::OnCancelBook}};
   for (const auto& [id, handler] : buttons)
     if (auto* b = m_controls.button(id))

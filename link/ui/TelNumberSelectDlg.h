@@ -24,6 +24,8 @@
 #include <vector>
 
 class CTelNumberSelectDlg : public QDialog {
+  Q_OBJECT
+
 public:
   enum {
     IDC_ADD = 1028,
