@@ -240,9 +240,10 @@ TEST_P(TelBookReadTest, AtOpening) {
   EXPECT_EQ(List(*dlg), c.rows);
   EXPECT_EQ(Shown(), Texts(c.opening));
   EXPECT_EQ(bridge.beeps, c.opening == std::vector<int>{0} ? 1 : 0);
-  if (!bridge.shown.empty())
+  if (!bridge.shown.empty()) {
     EXPECT_EQ(bridge.shown[0].icon,
               c.opening[0] == 0 ? MsgIcon::Exclamation : MsgIcon::Information);
+  }
 }
 
 TEST_P(TelBookReadTest, ByImportIntoAListOfTen) {
@@ -267,8 +268,9 @@ TEST_P(TelBookReadTest, ByImportIntoAListOfTen) {
   EXPECT_EQ(profile->getString("Main", "TelephoneBook", ""), c.becomesTheBook ? imported : Book());
   EXPECT_EQ(dlg->windowTitle().toStdString(),
             "Telephone Book-" + (c.becomesTheBook ? imported : Book()));
-  if (c.becomesTheBook)
+  if (c.becomesTheBook) {
     EXPECT_EQ(Cursor(*dlg), "1,0-1,1");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Books, TelBookReadTest, ::testing::ValuesIn(kReadCases),
