@@ -36,6 +36,10 @@ struct ShippedScreen {
   // number of the refusal (the grid never writes an unchanged text); every other cell takes
   // its text back.
   std::map<int, int> emptyRefused = {};
+  // Whether the program list offers the section's items, with a description block for each.
+  // The forms that no command opens have none: the list would send their titles to other forms
+  // or to a command that opens nothing.
+  bool described = true;
 };
 
 void PrintTo(const ShippedScreen& s, std::ostream* os) {
@@ -55,6 +59,12 @@ const ShippedScreen kScreens[] = {
     {"Phantom", 20},
     {"VoiceMailVm", 22, {{2, 21001}}},
     {"VoiceMailSys", 22},
+    {"Isdn Port", 1},
+    {"CO ISDN Port Settings", 2},
+    // Screen 3 owns no items: its cells show those of screen 2 and take no text.
+    {"Isdn Co Trg", 2, {}, false},
+    // The message number is empty while an entry's pattern is off, and only 1 to 14 are stored.
+    {"CO ISDN Call Handling Table", 4, {{16, 20099}}},
 };
 
 // One cell of a form's grid and the item that serves it, with the item's own arguments.
@@ -160,7 +170,8 @@ TEST_P(ShippedScreenTest, CaptionsAndDescriptionsAreThere) {
   for (const auto& item : m_section->m_items)
     EXPECT_NE("", texts->GetValue(item->m_caption, "")) << "caption key " << item->m_caption;
 
-  // One description line per item past the caption column, in the block of the title.
+  // One description line per item past the caption column, in the block of the title; none for
+  // a section without a block.
   std::istringstream file(TempFolder::read(AppPaths().FolderFile("systemdata.txt")));
   std::string line;
   bool inside = false;
@@ -176,7 +187,7 @@ TEST_P(ShippedScreenTest, CaptionsAndDescriptionsAreThere) {
       ++lines;
     }
   }
-  EXPECT_EQ(m_section->m_items.size() - 1, lines);
+  EXPECT_EQ(GetParam().described ? m_section->m_items.size() - 1 : 0u, lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingForms, ShippedScreenTest, ::testing::ValuesIn(kScreens),
@@ -188,9 +199,14 @@ INSTANTIATE_TEST_SUITE_P(SettingForms, ShippedScreenTest, ::testing::ValuesIn(kS
                            return name;
                          });
 
-TEST(ShippedHeaderLayoutTest, ClassOfServiceBlocksCoverItsColumns) {
+class ShippedHeaderLayoutTest : public ::testing::TestWithParam<const char*> {};
+
+// The header blocks of a section's one header band span its columns once, each with its
+// translated caption.
+TEST_P(ShippedHeaderLayoutTest, BlocksCoverTheColumnsOnce) {
+  const std::string title = GetParam();
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
-  const std::string section = "Systemdata\\System Class Of Service";
+  const std::string section = "Systemdata\\" + title;
   ASSERT_EQ(1, install.getInt(section, "GridCount", 0));
   std::vector<int> spans;
   std::istringstream assign(install.getString(section, "BlockAssign"));
@@ -204,21 +220,25 @@ TEST(ShippedHeaderLayoutTest, ClassOfServiceBlocksCoverItsColumns) {
   SetFrameState(&state);
   {
     CPC470Doc doc;
-    const CScreenSection* cos = doc.Screens().Lookup("System Class Of Service");
-    ASSERT_NE(nullptr, cos);
-    EXPECT_EQ(cos->m_items.size(),
+    const CScreenSection* shown = doc.Screens().Lookup(title);
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(shown->m_items.size(),
               static_cast<size_t>(std::accumulate(spans.begin(), spans.end(), 0)));
     for (size_t b = 1; b <= spans.size(); ++b) {
       char key[16];
       std::snprintf(key, sizeof key, "String01%02zu", b);
       const std::string caption = install.getString(section, key);
       EXPECT_FALSE(caption.empty()) << key;
-      EXPECT_NE(caption, doc.GetLabel(caption, "System Class Of Service"))
+      EXPECT_NE(caption, doc.GetLabel(caption, title))
           << key << " untranslated";
     }
   }
   SetFrameState(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sections, ShippedHeaderLayoutTest,
+                         ::testing::Values("System Class Of Service", "CO ISDN Port Settings",
+                                           "CO ISDN Call Handling Table"));
 
 TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
   struct Paged {
