@@ -10,10 +10,14 @@
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/ExtensionForms.h"
 #include "forms/extension/IsdnTrunkForms.h"
+#include "link/CommLink.h"
+#include "link/LinkTypes.h"
 #include "platform/core/Profile.h"
+#include "tools/zbsim/ZbSim.h"
 
 #include <QLabel>
 #include <algorithm>
+#include <set>
 
 using formtest::FormFixture;
 
@@ -592,4 +596,94 @@ TEST_F(IsdnTrunkTest, TheTrunkGroupFormsHelpShowsItsOwnTopic) {
   doc->m_helpTopic = "CO ISDN Call Handling Table"; // set by another form
   Click(form->m_btnhelp);
   EXPECT_EQ(doc->m_helpTopic, "ISDN CO TRG");
+}
+
+// ---- Interactive mode against the simulated exchange ----
+
+namespace {
+
+class IsdnOnlineTest : public IsdnTrunkTest {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(sim.Start(), 0);
+    IsdnTrunkTest::SetUp();
+    profile->writeString("CommDevices", "COM1", sim.DevicePath());
+    SaveCommParam(0, 9600, 8, 0, 0, 0);
+    ASSERT_NE(GetCommLink(LINK_SERIAL, -1), nullptr);
+    main->m_bInteractive = 1;
+    main->m_connKind = CONN_LOCAL;
+    main->m_localVersion = "Q101ZB470  /1.00";
+    sim.SetVersion(main->m_localVersion);
+    sim.ClearRequests();
+  }
+  void TearDown() override {
+    main.reset(); // the forms go before the link
+    DeleteCommLink();
+    sim.Stop();
+  }
+  // The items of the simulator's requests since the last call, by command (1 read, 0 write).
+  std::set<int> Requested(int command) {
+    std::set<int> items;
+    for (const std::vector<uint8_t>& f : sim.Requests())
+      if (f.size() > 5 && f[3] == command)
+        items.insert(f[4] << 8 | f[5]);
+    return items;
+  }
+  static std::set<int> ScreenItems(int screenId) {
+    int ids[64] = {};
+    const int n = CPC470Doc::GetScreenItems(screenId, ids);
+    return {ids, ids + n};
+  }
+
+  CZbSim sim;
+};
+
+} // namespace
+
+TEST_F(IsdnOnlineTest, OpeningReadsTheScreensItemsAndOkWritesThem) {
+  for (int command : {1401, 1402, 1403}) {
+    SCOPED_TRACE(command);
+    const int screenId = FindExtensionFormDef(FindFormCommand(command)->viewClass)->form.screenId;
+    CSettingForm* form = Command(command);
+    ASSERT_NE(form, nullptr);
+    const std::set<int> items = ScreenItems(screenId);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(Requested(1), items);
+    sim.ClearRequests();
+    // What the exchange gave is committed; the table still passes its checks.
+    PassingTable(doc->m_workData);
+    form->GetParentFrame()->m_bModified = 1;
+    Click(form->m_btnok);
+    EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+    EXPECT_EQ(Frames(), 0u);
+    const std::set<int> written = Requested(0);
+    EXPECT_FALSE(written.empty());
+    for (int item : written)
+      EXPECT_TRUE(items.count(item)) << "item " << item << " is not of the screen";
+    sim.ClearRequests();
+  }
+}
+
+TEST_F(IsdnOnlineTest, ARefusedCheckWritesNothing) {
+  CSettingForm* form = OpenTable();
+  ASSERT_NE(form, nullptr);
+  sim.ClearRequests();
+  SetActivation(doc->m_workData, 3, 0x81); // active, ringing no jack
+  form->GetParentFrame()->m_bModified = 1;
+  Click(form->m_btnok);
+  Click(form->m_btnapply);
+  EXPECT_EQ(bridge.shown.size(), 2u);
+  EXPECT_TRUE(sim.Requests().empty());
+  EXPECT_EQ(Frames(), 1u);
+}
+
+TEST_F(IsdnOnlineTest, TheTrunkGroupFormReadsAndWritesNothing) {
+  CViewIsdnCoTrg* form = OpenTrunkGroup();
+  ASSERT_NE(form, nullptr);
+  Store(form, kHookTime, 0, 3);
+  Click(form->m_btnapply);
+  Click(form->m_btnok);
+  EXPECT_EQ(Frames(), 0u);
+  EXPECT_TRUE(sim.Requests().empty());
+  EXPECT_TRUE(bridge.shown.empty());
 }
