@@ -607,13 +607,7 @@ protected:
   void SetUp() override {
     ASSERT_EQ(sim.Start(), 0);
     IsdnTrunkTest::SetUp();
-    profile->writeString("CommDevices", "COM1", sim.DevicePath());
-    SaveCommParam(0, 9600, 8, 0, 0, 0);
-    ASSERT_NE(GetCommLink(LINK_SERIAL, -1), nullptr);
-    main->m_bInteractive = 1;
-    main->m_connKind = CONN_LOCAL;
-    main->m_localVersion = "Q101ZB470  /1.00";
-    sim.SetVersion(main->m_localVersion);
+    formtest::ConnectToSimulator(*main, *profile, sim);
     sim.ClearRequests();
   }
   void TearDown() override {
