@@ -83,6 +83,11 @@ void CViewIsdnCoDDIMSN::ShowJackNumbers() {
   if (doc == nullptr || m_grid.GetSafeWidget() == nullptr)
     return;
   const int cols = m_grid.GetCols();
+  // The caption row shows the second line as the grid build shows a two-line caption.
+  m_grid.SetWordWrap(true);
+  const int twoLines = 2 * (m_grid.GetRowHeightPixels(1) - 2) + 2;
+  if (m_grid.GetRowHeightPixels(0) < twoLines)
+    m_grid.SetRowHeightPixels(0, twoLines);
   m_grid.SetRow(0);
   for (int k = 1; k <= kJackColumns && k < cols; ++k) {
     m_grid.SetCol(k);

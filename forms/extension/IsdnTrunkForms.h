@@ -42,8 +42,8 @@ public:
   void GoToItem(const std::string& entryText, int item) override;
   // Appends, under the caption of each of the twelve jack columns, the number of its extension
   // in the working image, through the grid control's own current cell (which it leaves on the
-  // caption row). Right after a build of the grid only: the captions then hold the screen
-  // description's text.
+  // caption row), and makes the caption row two lines tall. Right after a build of the grid
+  // only: the captions then hold the screen description's text.
   void ShowJackNumbers();
 
 protected:

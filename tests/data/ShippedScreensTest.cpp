@@ -3,6 +3,7 @@
 // choice of a list is stored and shown again, and the texts and layouts the forms look up for
 // them are there.
 
+#include "fieldmap/FieldMapper.h"
 #include "platform/core/Profile.h"
 #include "screens/model/PC470Doc.h"
 #include "screens/model/ScreenDefs.h"
@@ -239,6 +240,41 @@ TEST_P(ShippedHeaderLayoutTest, BlocksCoverTheColumnsOnce) {
 INSTANTIATE_TEST_SUITE_P(Sections, ShippedHeaderLayoutTest,
                          ::testing::Values("System Class Of Service", "CO ISDN Port Settings",
                                            "CO ISDN Call Handling Table"));
+
+// A screen that owns no items only shows: none of its cells takes an edit, which would stay in
+// the working image, never committed nor discarded.
+TEST(ShippedDisplayOnlyTest, EveryCellOfTheTrunkGroupScreenIsDisabled) {
+  AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
+  CFrameState state;
+  ASSERT_EQ(0, state.LoadLanguageFile(AppPaths().LanguageFilePath()));
+  SetFrameState(&state);
+  {
+    CPC470Doc doc;
+    const CScreenSection* section = doc.Screens().Lookup("Isdn Co Trg");
+    ASSERT_NE(nullptr, section);
+    const int rows = static_cast<int>(section->m_rowCaptions.size());
+    ASSERT_GT(rows, 0);
+    for (size_t c = 1; c < section->m_items.size(); ++c) {
+      const CRowList& disabled = section->m_items[c]->m_disableRows;
+      for (int r = 0; r < rows; ++r)
+        EXPECT_NE(std::find(disabled.begin(), disabled.end(), r), disabled.end())
+            << section->m_items[c]->m_caption << " row " << r;
+    }
+  }
+  SetFrameState(nullptr);
+}
+
+// The shipped call handling table passes the three checks its form runs before a commit.
+TEST(ShippedDefaultsTest, TheCallHandlingTablePassesItsChecks) {
+  AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
+  CPC470Doc doc;
+  CSysDataFile file(&doc.m_sysData);
+  ASSERT_EQ(1, file.Load(AppPaths().FolderFile("default.dma")));
+  ASSERT_EQ(1, doc.m_workData.CopyScreenFrom(doc.m_sysData, 4));
+  EXPECT_EQ(0, doc.m_mapper->CheckDdiMsnPorts());
+  EXPECT_EQ(0, doc.m_mapper->CheckDdiMsnNumbers());
+  EXPECT_EQ(0, doc.m_mapper->CheckDdiMsnEntries());
+}
 
 TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
   struct Paged {

@@ -306,9 +306,11 @@ TEST_F(IsdnTrunkTest, ACommitOfTheNumberingOnAnotherFormRefreshesTheCaptions) {
   EXPECT_EQ(table->m_grid.GetCol(), 1);
 }
 
-TEST_F(IsdnTrunkTest, TheHeaderGridLiesAboveTheDataGrid) {
+TEST_F(IsdnTrunkTest, TheHeaderGridLiesAboveTheDataGridWithTwoCaptionLines) {
   CSettingForm* form = OpenTable();
   ASSERT_NE(form, nullptr);
+  EXPECT_GE(form->m_grid.GetRowHeightPixels(0), 2 * (form->m_grid.GetRowHeightPixels(1) - 2))
+      << "the caption row shows the jack numbers";
   for (QSize size : {QSize(), QSize(700, 450)}) {
     if (size.isValid()) {
       form->GetParentFrame()->resize(size);
