@@ -37,7 +37,7 @@ int CExtJackPagedForm::CheckScreen() {
 
 void CExtJackPagedForm::JumpTarget(const std::string& entryText, int& page, ItemJump& how) {
   page = entryText == Pages().front() ? 0 : 1;
-  how = ItemJump::Column;
+  how = PageJump(page);
 }
 
 int CExtJackPagedForm::PageChangeRowHeight() {

@@ -9,10 +9,21 @@ using C = CopyButtons;
 using K = ScreenCheck;
 
 const std::vector<ExtensionFormDef> kExtensionForms = {
+    // A row paste leaves grid column 2, the jack's extension number, as it is: it must stay
+    // unique.
+    {{"CViewExtJackSet", "Ext. Jack Extension Settings Page1", 9, 10008, 3028, 280, 37, 1102, 1161,
+      1501, J::Column, C::Shown, 1162, 2},
+     {"Ext. Jack Extension Settings Page1", "Ext. Jack Extension Settings Page2"},
+     K::None},
     {{"CViewExtJackPtSet", "Ext. Jack PT Set", 13, 10012, 208, 280, 37, 1150, 1177, 1509, J::Column,
       C::Shown},
      {},
      K::PtSettings},
+    // The system page holds one item per row, without header, and nothing to copy.
+    {{"CViewExtJackOperatorFea", "Ext. Jack Operator Feature Jack", 14, 10013, 206, 280, 37, 1147,
+      1185, 1510, J::Column, C::Shown},
+     {"Ext. Jack Operator Feature Jack", {"Ext. Jack Operator Feature System", 0, false, J::Row}},
+     K::None},
     {{"CViewExtJackExtFea", "Ext. Jack Extension Feature", 15, 10014, 207, 280, 37, 1146, 1179,
       1511, J::Column, C::Shown},
      {"Ext. Jack Extension Feature", "Ext. Jack Extension Feature CLIP/COLP Selection"},

@@ -48,6 +48,12 @@ bool CPagedForm::CopyOnPage() const {
   return m_page < 0 || m_page >= static_cast<int>(m_shapes.size()) || m_shapes[m_page].copy;
 }
 
+ItemJump CPagedForm::PageJump(int k) const {
+  if (k >= 0 && k < static_cast<int>(m_shapes.size()) && m_shapes[k].jump)
+    return *m_shapes[k].jump;
+  return Def().jump;
+}
+
 void CPagedForm::LayoutControls(int cx, int cy) {
   if (m_tab)
     m_tab->setGeometry(0, kFormBandHeight, cx, kPagedTabHeight);
@@ -106,7 +112,7 @@ void CPagedForm::JumpTarget(const std::string& entryText, int& page, ItemJump& h
       page = static_cast<int>(i);
       break;
     }
-  how = Def().jump;
+  how = PageJump(page);
 }
 
 void CPagedForm::GoToItem(const std::string& entryText, int item) {

@@ -46,6 +46,8 @@ protected:
   int GridTop() const override { return kPagedGridTop; }
   int HeaderBands() const override;
   bool CopyOnPage() const override;
+  // How a jump selects an item on page k: the page's way, else the form's.
+  ItemJump PageJump(int k) const;
   // The row height a page change places the grids with, measured before the new page's grid is
   // built: that of the data grid's row 1.
   virtual int PageChangeRowHeight() { return m_grid.GetRowHeightPixels(1); }

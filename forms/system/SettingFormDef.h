@@ -5,6 +5,7 @@
 
 #include "platform/qt/DialogTemplate.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,14 +43,16 @@ enum class CopyButtons {
 inline constexpr int kAllHeaderBands = -1;
 
 // One page of a paged form: the section its grid shows, how many of the form's header bands
-// (upper first) stand above its data grid (the others are hidden on it) and whether Copy works
-// on it.
+// (upper first) stand above its data grid (the others are hidden on it), whether Copy works on
+// it and how a jump selects an item on it (the form's way when not given).
 struct FormPage {
-  FormPage(const char* s, int bands = kAllHeaderBands, bool copyOn = true)
-      : section(s), headerBands(bands), copy(copyOn) {}
+  FormPage(const char* s, int bands = kAllHeaderBands, bool copyOn = true,
+           std::optional<ItemJump> how = std::nullopt)
+      : section(s), headerBands(bands), copy(copyOn), jump(how) {}
   const char* section;
   int headerBands;
   bool copy;
+  std::optional<ItemJump> jump;
 };
 
 struct SettingFormDef {

@@ -51,10 +51,7 @@ protected:
     QApplication::processEvents();
     return qobject_cast<CViewTestPaged*>(main->ActiveChildFrame()->widget());
   }
-  void ClickTab(CPagedForm* form, int index) {
-    QTest::mouseClick(form->m_tab, Qt::LeftButton, {}, form->m_tab->tabRect(index).center());
-    QApplication::processEvents();
-  }
+  static void ClickTab(CPagedForm* form, int index) { formtest::ClickTab(form, index); }
 };
 
 // A form of one page with two header bands, and a paged one whose first page shows both bands
@@ -73,8 +70,7 @@ public:
       : CPagedForm(kShapedDef, {{"Paged One", 2, true}, {"Paged Two", 0, false}}, doc) {}
 };
 
-// How a layout case reaches its page.
-enum class Reach { Open, Tab, Jump, TabThenJumpBack, TabThenTabBack };
+using formtest::Reach;
 
 struct ShapeCase {
   const char* name;
@@ -108,26 +104,6 @@ protected:
     RegisterViewClass("CViewTestShaped",
                       [](CPC470Doc* d) -> QWidget* { return new CViewTestShaped(d); });
   }
-  // The bands at top, h + 1 apart, each as high as its top plus h; the data grid under the
-  // last band shown; the bands not shown are hidden.
-  void ExpectShape(CSettingForm* form, const ShapeCase& c, const char* when) {
-    SCOPED_TRACE(when);
-    const int cx = form->width(), cy = form->height();
-    const int h = form->m_grid.GetRowHeightPixels(1);
-    ASSERT_GT(h, 0);
-    QWidget* bands[] = {form->m_hdrgrid.GetSafeWidget(), form->m_hdrgrid2.GetSafeWidget()};
-    int y = c.top;
-    for (int b = 0; b < 2; ++b) {
-      ASSERT_NE(bands[b], nullptr);
-      EXPECT_EQ(bands[b]->isVisible(), b < c.bands) << "band " << b;
-      if (b < c.bands) {
-        EXPECT_EQ(bands[b]->geometry(), QRect(0, y, cx, y + h)) << "band " << b;
-        y += h + 1;
-      }
-    }
-    EXPECT_EQ(form->m_grid.GetSafeWidget()->geometry(), QRect(0, y, cx, cy - y));
-    EXPECT_EQ(form->m_btncopy->isEnabled(), c.copy);
-  }
 };
 
 } // namespace
@@ -139,31 +115,18 @@ TEST_P(FormShapeTest, HeaderBandsGridAndCopyFollowThePage) {
   auto* form = qobject_cast<CSettingForm*>(main->ActiveChildFrame()->widget());
   ASSERT_NE(form, nullptr);
   auto* paged = qobject_cast<CPagedForm*>(form);
-  switch (c.reach) {
-  case Reach::Open:
-    break;
-  case Reach::Tab:
-    ClickTab(paged, 1);
-    break;
-  case Reach::Jump:
-    paged->GoToItem("Paged Two", 2);
-    break;
-  case Reach::TabThenJumpBack:
-    ClickTab(paged, 1);
-    paged->GoToItem("Paged One", 2);
-    break;
-  case Reach::TabThenTabBack:
-    ClickTab(paged, 1);
-    ClickTab(paged, 0);
-    break;
-  }
+  formtest::ReachPage(paged, c.reach);
   if (paged != nullptr) {
     EXPECT_EQ(paged->m_page, c.page);
   }
-  ExpectShape(form, c, "on the page");
+  {
+    SCOPED_TRACE("on the page");
+    formtest::ExpectGridShape(form, c.top, c.bands, c.copy);
+  }
   form->GetParentFrame()->resize(640, 420);
   QApplication::processEvents();
-  ExpectShape(form, c, "after a resize");
+  SCOPED_TRACE("after a resize");
+  formtest::ExpectGridShape(form, c.top, c.bands, c.copy);
   // The upper band, the lower band, then the data grid: each covers what it overlaps.
   const QObjectList z = form->children();
   EXPECT_LT(z.indexOf(form->m_hdrgrid.GetSafeWidget()),
