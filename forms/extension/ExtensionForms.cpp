@@ -11,26 +11,21 @@
 #include <string>
 
 void RegisterExtensionForms() {
-  // The rows whose form has a class of its own; every other row is the common setting form.
+  // The rows whose form has a class of its own; the paged rows and the PT set-up are extension
+  // jack forms; every other row is the common setting form.
   static const std::map<std::string, ViewFactory> kOwnClasses = {
-      {"CViewIsdnCoPort",
-       [](CPC470Doc* doc) { return CreateIsdnTrunkForm("CViewIsdnCoPort", doc); }},
       {"CViewIsdnCoDDIMSN",
        [](CPC470Doc* doc) { return CreateIsdnTrunkForm("CViewIsdnCoDDIMSN", doc); }},
       {"CViewVoiceMail", [](CPC470Doc* doc) -> QWidget* { return new CViewVoiceMail(doc); }},
-      {"CViewExtJackPtSet",
-       [](CPC470Doc* doc) {
-         return CreateExtJackForm(*FindExtensionFormDef("CViewExtJackPtSet"), doc);
-       }},
-      {"CViewExtJackExtFea",
-       [](CPC470Doc* doc) {
-         return CreateExtJackForm(*FindExtensionFormDef("CViewExtJackExtFea"), doc);
-       }},
   };
   for (const ExtensionFormDef& def : ExtensionFormDefs()) {
     auto own = kOwnClasses.find(def.form.viewClass);
     if (own != kOwnClasses.end()) {
       RegisterViewClass(def.form.viewClass, own->second);
+    } else if (!def.pages.empty() || def.check == ScreenCheck::PtSettings) {
+      const ExtensionFormDef* row = &def;
+      RegisterViewClass(def.form.viewClass,
+                        [row](CPC470Doc* doc) { return CreateExtJackForm(*row, doc); });
     } else {
       const SettingFormDef* row = &def.form;
       RegisterViewClass(def.form.viewClass,

@@ -28,31 +28,7 @@ int JackExtension(int k) {
   return k <= 8 ? k - 1 : 2 * k - 10;
 }
 
-// Runs a paste with the row's skip column, which it sets back to 0 whatever the paste does.
-class PasteSkip {
-public:
-  explicit PasteSkip(int column) { thePasteSkipColumn = column; }
-  ~PasteSkip() { thePasteSkipColumn = 0; }
-  PasteSkip(const PasteSkip&) = delete;
-  PasteSkip& operator=(const PasteSkip&) = delete;
-};
-
 } // namespace
-
-// ---- CO ISDN port settings ----
-
-CViewIsdnCoPort::CViewIsdnCoPort(CPC470Doc* doc)
-    : CSettingForm(RowOf("CViewIsdnCoPort").form, doc), m_row(RowOf("CViewIsdnCoPort")) {}
-
-void CViewIsdnCoPort::OnButtonPaste() {
-  PasteSkip skip(m_row.pasteSkipColumn);
-  CSettingForm::OnButtonPaste();
-}
-
-void CViewIsdnCoPort::OnButtonPasteAll() {
-  PasteSkip skip(m_row.pasteSkipColumn);
-  CSettingForm::OnButtonPasteAll();
-}
 
 // ---- Call handling table ----
 
@@ -190,8 +166,6 @@ void CViewIsdnCoTrg::OnButtonCancel() {
 }
 
 QWidget* CreateIsdnTrunkForm(const std::string& viewClass, CPC470Doc* doc) {
-  if (viewClass == "CViewIsdnCoPort")
-    return new CViewIsdnCoPort(doc);
   if (viewClass == "CViewIsdnCoDDIMSN")
     return new CViewIsdnCoDDIMSN(doc);
   if (viewClass == "CViewIsdnCoTrg")

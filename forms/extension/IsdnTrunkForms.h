@@ -1,9 +1,10 @@
 #pragma once
-// The trunk side of the ISDN interfaces: the ISDN port form is the common copy form of its row;
-// the CO port settings keep each port's name (grid column 1) out of every paste; the call
-// handling table writes the extension number of its twelve jack columns under their captions
-// and runs its three consistency checks before every commit; the trunk-group form shows the
-// CO ports without owning any item of its own and talks to no exchange.
+// The trunk side of the ISDN interfaces. The ISDN port form and the CO port settings are the
+// common copy form of their rows (the CO port settings' row keeps each port's name, grid column
+// 1, out of every paste); the call handling table writes the extension number of its twelve
+// jack columns under their captions and runs its three consistency checks before every commit;
+// the trunk-group form shows the CO ports without owning any item of its own and talks to no
+// exchange.
 
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/system/SettingForm.h"
@@ -11,20 +12,6 @@
 #include <string>
 
 class CSysData;
-
-// The CO ISDN port settings: the common copy form whose Paste and Paste All leave the row's
-// paste-skip column as it is.
-class CViewIsdnCoPort : public CSettingForm {
-  Q_OBJECT
-public:
-  explicit CViewIsdnCoPort(CPC470Doc* doc);
-
-  void OnButtonPaste() override;
-  void OnButtonPasteAll() override;
-
-private:
-  const ExtensionFormDef& m_row;
-};
 
 // The number of the extension on physical extension ext as the call handling table writes it
 // under a jack caption: the digits of its numbering entry's prefix (at most three), then its own

@@ -1,8 +1,9 @@
-// Every System form and each extension form with shipped data, as a new user meets it: the shipped model/language folder, the shipped
-// default data, the installation's profile values merged into an empty profile, a main window
-// of 1280 x 1024, each form opened through its menu command and left at the size it opens
-// with. Each is rendered to a PNG file in the build folder (forms-png/<class>.png, and the main
-// window with it, forms-png/<class>-main.png) for a look at what the user sees.
+// Every System form and each extension form with shipped data, as a new user meets it: the shipped
+// model/language folder, the shipped default data, the installation's profile values merged into an
+// empty profile, a main window of 1280 x 1024, each form opened through its menu command and left
+// at the size it opens with. Each is rendered to a PNG file in the build folder
+// (forms-png/<class>.png, and the main window with it, forms-png/<class>-main.png) for a look at
+// what the user sees.
 
 #include "tests/forms/FormTestSupport.h"
 
@@ -80,8 +81,7 @@ TEST_F(FormPictureTest, EachSystemFormOpensShowingItsGridFromTheFirstRow) {
   for (const SettingFormDef& def : PictureForms())
     if (doc->m_screens->Lookup(def.title) == nullptr)
       missing += std::string(missing.empty() ? "" : ", ") + def.title;
-  ASSERT_TRUE(missing.empty()) << "the shipped screen description has no section for: "
-                               << missing;
+  ASSERT_TRUE(missing.empty()) << "the shipped screen description has no section for: " << missing;
 
   const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
   std::filesystem::create_directories(out);
@@ -233,8 +233,8 @@ TEST_F(FormPictureTest, TheInstallationsFallBackSizeIsTheOpeningSize) {
   ASSERT_GT(profile->getInt(section, "WindowWidth", 0), 0) << "no fall-back size installed";
   CChildFrame* frame = OpenByCommand(*def);
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->size(),
-            QSize(profile->getInt(section, "WindowWidth", 0), profile->getInt(section, "WindowHeight", 0)));
+  EXPECT_EQ(frame->size(), QSize(profile->getInt(section, "WindowWidth", 0),
+                                 profile->getInt(section, "WindowHeight", 0)));
   frame->CloseWithoutQuestion();
   QApplication::processEvents();
 }
@@ -310,11 +310,11 @@ TEST_P(FormPasteTest, APasteIsOneEdit) {
   QApplication::processEvents();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FormPasteTest,
-    ::testing::Values(PasteCase{"AboveTheRange", 0, "50", true, ""},
-                      PasteCase{"TooLong", 1, "1234567890", true, ""},
-                      PasteCase{"NotDigits", 0, "1x", true, ""},
-                      PasteCase{"InRange", 0, "45", false, "45"},
-                      PasteCase{"InRangeWithALineEnd", 1, "12\r\n", false, "12"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FormPasteTest,
+                         ::testing::Values(PasteCase{"AboveTheRange", 0, "50", true, ""},
+                                           PasteCase{"TooLong", 1, "1234567890", true, ""},
+                                           PasteCase{"NotDigits", 0, "1x", true, ""},
+                                           PasteCase{"InRange", 0, "45", false, "45"},
+                                           PasteCase{"InRangeWithALineEnd", 1, "12\r\n", false,
+                                                     "12"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -158,7 +158,7 @@ TEST(IsdnTrunkFormTable, RowsOfTheTrunkForms) {
     EXPECT_EQ(def->form.headerId, r.headerId) << r.viewClass;
     EXPECT_EQ(def->form.copy, CopyButtons::Shown) << r.viewClass;
     EXPECT_EQ(def->check, r.check) << r.viewClass;
-    EXPECT_EQ(def->pasteSkipColumn, r.pasteSkipColumn) << r.viewClass;
+    EXPECT_EQ(def->form.pasteSkipColumn, r.pasteSkipColumn) << r.viewClass;
   }
   // The trunk-group form has no row: no command opens it.
   EXPECT_EQ(FindExtensionFormDef("CViewIsdnCoTrg"), nullptr);
