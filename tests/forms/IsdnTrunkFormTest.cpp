@@ -29,6 +29,7 @@ const char* const kPause = "adb_lvrtime[D_MAX_TRGRPNO*2].m_pause";
 const char* const kDisconnect = "adb_lvrtime[D_MAX_TRGRPNO*2].m_discnct";
 const char* const kCoRing = "adb_corscday[D_MAX_ICPTLOC].m_dial";
 const char* const kFlex = "adb_flxno[DDB_SZFLXNO].m_feno1";
+const char* const kOwnDigits = "adb_phystn[D_MAX_EXTPHY].m_extno";
 
 const char* const kJacks[] = {"1-1", "1-2", "2-1", "2-2", "3-1", "3-2",
                               "4-1", "4-2", "5-1", "6-1", "7-1", "8-1"};
@@ -56,7 +57,8 @@ std::string IsdnScreens() {
          Section("CO ISDN Port Settings",
                  {EditItem("A", kHookTime), EditItem("B", kPause), EditItem("C", kDisconnect)}, 3) +
          Section("Isdn Co Trg", {EditItem("A", kHookTime), EditItem("B", kPause)}, 3) +
-         Section("CO ISDN Call Handling Table", jacks, 62);
+         Section("CO ISDN Call Handling Table", jacks, 62) +
+         formtest::FixtureSection("Ext. Jack Extension Settings Page1", kOwnDigits, kOwnDigits);
 }
 
 // A view that records the update hints the document sends.
@@ -304,6 +306,14 @@ TEST_F(IsdnTrunkTest, ACommitOfTheNumberingOnAnotherFormRefreshesTheCaptions) {
   EXPECT_EQ(Caption(table, 1), "J1\n36") << "the new prefix and the working image's own digit";
   EXPECT_EQ(table->m_grid.GetRow(), 1);
   EXPECT_EQ(table->m_grid.GetCol(), 1);
+
+  // The extension settings form commits a new own digit of jack 1-1.
+  CSettingForm* jacks = Command(1501);
+  ASSERT_NE(jacks, nullptr);
+  Store(jacks, kOwnDigits, 0, 0x70);
+  Click(jacks->m_btnok);
+  EXPECT_EQ(Caption(table, 1), "J1\n37");
+  EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
 }
 
 TEST_F(IsdnTrunkTest, TheHeaderGridLiesAboveTheDataGridWithTwoCaptionLines) {
