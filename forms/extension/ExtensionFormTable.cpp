@@ -17,8 +17,8 @@ const std::vector<ExtensionFormDef> kExtensionForms = {
       J::Column, C::Shown, 0, 1},
      {},
      K::None},
-    {{"CViewIsdnCoDDIMSN", "CO ISDN Call Handling Table", 4, 10003, 3029, 280, 37, 1107, 1155,
-      1403, J::Column, C::Shown},
+    {{"CViewIsdnCoDDIMSN", "CO ISDN Call Handling Table", 4, 10003, 3029, 280, 37, 1107, 1155, 1403,
+      J::Column, C::Shown},
      {},
      K::DdiMsnTable},
     // A row paste leaves grid column 2, the jack's extension number, as it is: it must stay

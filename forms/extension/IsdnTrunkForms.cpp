@@ -120,8 +120,9 @@ int CViewIsdnCoDDIMSN::CheckScreen() {
 // ---- ISDN CO trunk group ----
 
 const SettingFormDef& IsdnCoTrgDef() {
-  static const SettingFormDef def = {"CViewIsdnCoTrg", "ISDN CO TRG",    3, 0, 152, 160, 30, 1109,
-                                     0,                0, ItemJump::Column, CopyButtons::None};
+  static const SettingFormDef def = {
+      "CViewIsdnCoTrg", "ISDN CO TRG",    3, 0, 152, 160, 30, 1109, 0, 0,
+      ItemJump::Column, CopyButtons::None};
   return def;
 }
 

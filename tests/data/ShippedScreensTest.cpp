@@ -230,8 +230,7 @@ TEST_P(ShippedHeaderLayoutTest, BlocksCoverTheColumnsOnce) {
       std::snprintf(key, sizeof key, "String01%02zu", b);
       const std::string caption = install.getString(section, key);
       EXPECT_FALSE(caption.empty()) << key;
-      EXPECT_NE(caption, doc.GetLabel(caption, title))
-          << key << " untranslated";
+      EXPECT_NE(caption, doc.GetLabel(caption, title)) << key << " untranslated";
     }
   }
   SetFrameState(nullptr);

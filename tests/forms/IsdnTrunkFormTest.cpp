@@ -405,8 +405,7 @@ TEST_P(TableCheckTest, ARefusedCheckCommitsNothingAndKeepsTheFormOpen) {
     EXPECT_EQ(form->m_closemode, CLOSE_FRAME);
     EXPECT_EQ(form->GetParentFrame()->m_bModified, 1);
     EXPECT_TRUE(doc->m_sysData.m_dataArea == committed) << "nothing committed";
-    EXPECT_EQ(profile->getInt("Systemdata\\CO ISDN Call Handling Table", "BeforeWindowWidth", 0),
-              0)
+    EXPECT_EQ(profile->getInt("Systemdata\\CO ISDN Call Handling Table", "BeforeWindowWidth", 0), 0)
         << "no window size saved";
   }
   EXPECT_TRUE(spy.hints.empty());
