@@ -105,6 +105,8 @@ void CViewIsdnCoDDIMSN::GoToItem(const std::string& entryText, int item) {
   m_grid.SetCol(m_grid.m_colFunc->m_curcol);
 }
 
+// The refusals are shown as field errors (20000 plus the code):
+// messages: 20099 20130 20161 20162 20163
 int CViewIsdnCoDDIMSN::CheckScreen() {
   CPC470Doc* doc = GetDocument();
   if (doc == nullptr)
