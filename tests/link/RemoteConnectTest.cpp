@@ -5,6 +5,7 @@
 #include "platform/core/Profile.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -387,6 +388,24 @@ TEST_F(RemoteConnectTest, TheDialogOpensWithTheSavedValues) {
   EXPECT_EQ(CRemoteConnect::InitialPassword(), "4711") << "the local one as a fall-back";
   LinkHost().SetSavedRemotePassword("5678");
   EXPECT_EQ(CRemoteConnect::InitialPassword(), "5678");
+}
+
+// The question after a relayed restart takes its label from the telephone book's texts.
+TEST_F(RemoteConnectTest, TheRestartQuestionNamesTheNumber) {
+  EXPECT_EQ(RestartQuestion("0301234"), "Tel Number : 0301234\n<10032>") << "no section";
+  struct {
+    const char* section;
+    const char* expected;
+  } cases[] = {{"BEGIN\tTelNumberSelect\r\n\tTelNumber\t\"Rufnummer\"\r\nEND\r\n",
+                "Rufnummer : 0301234\n<10032>"},
+               {"BEGIN\tTelNumberSelect\r\n\tTitle\t\"Telefonbuch\"\r\nEND\r\n",
+                " : 0301234\n<10032>"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    zbtest::TempFolder folder;
+    ASSERT_EQ(frame.LoadLanguageFile(folder.write("German.LNG", c.section)), 0);
+    EXPECT_EQ(RestartQuestion("0301234"), c.expected);
+  }
 }
 
 } // namespace
