@@ -1,5 +1,7 @@
 #include "link/ui/ConnectRemoteDlg.h"
 
+#include "link/ui/TelNumberSelectDlg.h"
+
 #include "platform/qt/TextEdge.h"
 #include "shell/LngSection.h"
 #include "shell/FrameState.h"
@@ -32,20 +34,20 @@ const zb::DlgTemplate kTemplate{"Remote Connect", 238, 60, "MS Sans Serif", 8, k
 // The timer that fires the machine's due timers.
 constexpr int kPumpTimer = 1;
 
-// Until the telephone book dialog is there, the book has nothing to choose from.
-bool NoTelBook(QWidget*, std::string&) {
-  return false;
+// The program's own: the telephone book dialog.
+bool RunTelBook(QWidget*, std::string& number) {
+  return ChooseBookNumber(number);
 }
 
 TelBookOpener& Opener() {
-  static TelBookOpener opener = &NoTelBook;
+  static TelBookOpener opener = &RunTelBook;
   return opener;
 }
 
 } // namespace
 
 void SetTelBookOpener(TelBookOpener opener) {
-  Opener() = opener ? std::move(opener) : TelBookOpener(&NoTelBook);
+  Opener() = opener ? std::move(opener) : TelBookOpener(&RunTelBook);
 }
 
 CConnectRemoteDlg::CConnectRemoteDlg(QWidget* parent) : QDialog(parent), m_machine(this) {

@@ -1,6 +1,8 @@
 // The "Remote Connect" dialog: what it opens with, the telephone book, the password's length,
 // and Escape and the close box against the simulated exchange's relay.
 #include "link/ui/ConnectRemoteDlg.h"
+#include "link/ui/TelNumberSelectDlg.h"
+#include "tests/support/TempFolder.h"
 #include "platform/core/Profile.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/support/QtApp.h"
@@ -8,9 +10,13 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+extern "C" int32_t DllRegisterServer(); // the grid control library's registration
 
 namespace {
 
@@ -84,6 +90,28 @@ TEST_F(ConnectRemoteDlgTest, TelBookPutsTheChosenNumberIntoTheField) {
     dlg.Controls().button(CConnectRemoteDlg::IDC_TEL_BOOK)->click();
     EXPECT_EQ(Edit(dlg, CConnectRemoteDlg::IDC_NUMBER)->text(), "0301234");
   }
+}
+
+// The program's own opener runs the telephone book; OK there brings the chosen row's number.
+TEST_F(ConnectRemoteDlgTest, TelBookRunsTheTelephoneBook) {
+  static const int32_t registered = DllRegisterServer();
+  ASSERT_EQ(registered, 0);
+  zbtest::TempFolder folder;
+  zb::profile().writeString("Main", "TelephoneBook",
+                            folder.write("book.txt", "Alpha,0301234\r\nBeta,0407\r\n"));
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+    if (auto* book = dynamic_cast<CTelNumberSelectDlg*>(QApplication::activeModalWidget())) {
+      shown = true;
+      book->OnOK();
+    }
+  });
+  CConnectRemoteDlg dlg;
+  dlg.OnInitDialog();
+  dlg.Controls().button(CConnectRemoteDlg::IDC_TEL_BOOK)->click();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Edit(dlg, CConnectRemoteDlg::IDC_NUMBER)->text(), "0301234");
 }
 
 TEST_F(ConnectRemoteDlgTest, AFurtherCharacterAfter246CannotBeTyped) {
