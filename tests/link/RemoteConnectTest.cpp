@@ -390,6 +390,18 @@ TEST_F(RemoteConnectTest, TheDialogOpensWithTheSavedValues) {
   EXPECT_EQ(CRemoteConnect::InitialPassword(), "5678");
 }
 
+// The installation's values file ships a code and a prefix that the dialog accepts.
+TEST_F(RemoteConnectTest, TheShippedSettingsAreWellFormed) {
+  zb::Profile shipped(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
+  zb::profile().writeString("Main", "RemoteConnectCode",
+                            shipped.getString("Main", "RemoteConnectCode"));
+  zb::profile().writeString("Main", "LoginPrefix", shipped.getString("Main", "LoginPrefix"));
+  std::string code, prefix;
+  EXPECT_TRUE(CRemoteConnect::ReadSettings(code, prefix));
+  EXPECT_EQ(code.size(), 9u);
+  EXPECT_EQ(prefix.size(), 9u);
+}
+
 // The question after a relayed restart takes its label from the telephone book's texts.
 TEST_F(RemoteConnectTest, TheRestartQuestionNamesTheNumber) {
   EXPECT_EQ(RestartQuestion("0301234"), "Tel Number : 0301234\n<10032>") << "no section";
