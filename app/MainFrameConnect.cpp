@@ -93,8 +93,7 @@ constexpr RestartCommand kClearAll{10009, 2};
 constexpr RestartCommand kClearExceptIsdn{10010, 3};
 
 void RunRestart(const RestartCommand& command) {
-  if (UiBridge().MessageBox(GetMessageText(command.question), MsgIcon::None, MB_YES_NO) !=
-      ID_YES)
+  if (UiBridge().MessageBox(GetMessageText(command.question), MsgIcon::None, MB_YES_NO) != ID_YES)
     return;
   switch (FrameState().m_connKind) {
   case CONN_LOCAL:

@@ -152,8 +152,7 @@ void CRemoteConnect::OnFrame(CPbxFrame& frame) {
   frame.m_cursor = static_cast<uint32_t>(std::min(end, frame.Size()));
   if (command == CMD_RELAYED_CONNECT) {
     if (m_state != STATE_CONNECTING) {
-      ZB_TRACE("relayed connect: a connect answer outside the connect ignored (status %d)",
-               status);
+      ZB_TRACE("relayed connect: a connect answer outside the connect ignored (status %d)", status);
       return;
     }
     KillTimer(TIMER_CONNECT);

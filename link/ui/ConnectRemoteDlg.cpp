@@ -3,8 +3,8 @@
 #include "link/ui/TelNumberSelectDlg.h"
 
 #include "platform/qt/TextEdge.h"
-#include "shell/LngSection.h"
 #include "shell/FrameState.h"
+#include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
 #include <QAbstractButton>
@@ -22,8 +22,8 @@ const zb::DlgControl kControls[] = {
     {zb::DlgClass::Static, CConnectRemoteDlg::IDC_PASSWORD_LABEL, 7, 27, 60, 8, "Password"},
     {zb::DlgClass::Edit, CConnectRemoteDlg::IDC_PASSWORD, 70, 25, 110, 12, nullptr,
      zb::dlg::Password | zb::dlg::TabStop | zb::dlg::Border | zb::dlg::AutoHScroll},
-    {zb::DlgClass::CheckBox, CConnectRemoteDlg::IDC_SAVE_PASSWORD, 70, 42, 110, 10,
-     "Save Password", zb::dlg::TabStop},
+    {zb::DlgClass::CheckBox, CConnectRemoteDlg::IDC_SAVE_PASSWORD, 70, 42, 110, 10, "Save Password",
+     zb::dlg::TabStop},
     {zb::DlgClass::DefButton, CConnectRemoteDlg::IDC_OK, 186, 24, 45, 14, "OK", zb::dlg::TabStop},
     {zb::DlgClass::Button, CConnectRemoteDlg::IDC_CANCEL, 186, 41, 45, 14, "Cancel",
      zb::dlg::TabStop},
@@ -87,9 +87,12 @@ void CConnectRemoteDlg::OnInitDialog() {
     static const struct {
       int id;
       const char* key;
-    } kTexts[] = {{IDC_NUMBER_LABEL, "TelNumber"}, {IDC_TEL_BOOK, "TelBook"},
-                  {IDC_PASSWORD_LABEL, "Password"}, {IDC_SAVE_PASSWORD, "SavePassword"},
-                  {IDC_OK, "Ok"},                   {IDC_CANCEL, "Cancel"}};
+    } kTexts[] = {{IDC_NUMBER_LABEL, "TelNumber"},
+                  {IDC_TEL_BOOK, "TelBook"},
+                  {IDC_PASSWORD_LABEL, "Password"},
+                  {IDC_SAVE_PASSWORD, "SavePassword"},
+                  {IDC_OK, "Ok"},
+                  {IDC_CANCEL, "Cancel"}};
     for (const auto& t : kTexts)
       m_controls.setControlText(t.id, zb::toQString(s->GetValue(t.key, "")));
   }

@@ -2,15 +2,15 @@
 // and Escape and the close box against the simulated exchange's relay.
 #include "link/ui/ConnectRemoteDlg.h"
 #include "link/ui/TelNumberSelectDlg.h"
-#include "tests/support/TempFolder.h"
 #include "platform/core/Profile.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/TempFolder.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QApplication>
 #include <QTest>
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 // The relayed remote connection: its requests byte for byte, and its states and failures
 // against the simulated exchange's relay on a pseudo-terminal, on a fast clock.
-#include "link/PbxPacket.h"
 #include "link/RemoteConnect.h"
+#include "link/PbxPacket.h"
 #include "platform/core/Profile.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/support/CaseName.h"
@@ -62,8 +62,8 @@ std::string Seventy() {
 const WireCase kWire[] = {
     {"connect with seven digits before the at sign",
      [] { return CRemoteConnect::ConnectRequest("0123456@9", "123456789"); },
-     {0x00, 0x15, 0x00, 0x0F, 0x07, '0', '1', '2', '3', '4', '5', '6', 0x09, '1', '2', '3', '4',
-      '5', '6', '7', '8', '9', 0x61}},
+     {0x00, 0x15, 0x00, 0x0F, 0x07, '0', '1', '2', '3', '4', '5', '6',
+      0x09, '1',  '2',  '3',  '4',  '5', '6', '7', '8', '9', 0x61}},
     {"connect with seventy characters sends the first sixty-four",
      [] { return CRemoteConnect::ConnectRequest(Seventy(), kCode); },
      Request(0, 15, Cat({{64}, Text(Seventy().substr(0, 64)), {9}, Text(kCode)}))},
@@ -72,8 +72,8 @@ const WireCase kWire[] = {
      Request(0, 15, Cat({{0}, {9}, Text(kCode)}))},
     {"password after the prefix",
      [] { return CRemoteConnect::PasswordRequest("ABCDEFGHI", "4711"); },
-     {0x00, 0x11, 0x02, 0x11, 0x0D, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', '4', '7', '1',
-      '1', 0x5A}},
+     {0x00, 0x11, 0x02, 0x11, 0x0D, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', '4', '7', '1', '1',
+      0x5A}},
     {"a password of 246 characters fills the length byte",
      [] { return CRemoteConnect::PasswordRequest(kPrefix, std::string(246, 'x')); },
      Request(2, 17, Cat({{255}, Text(kPrefix), Text(std::string(246, 'x'))}))},
@@ -252,8 +252,7 @@ TEST_P(RemoteFailures, StateMessageAndRelease) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RemoteFailures, ::testing::ValuesIn(kFailures),
-                         zbtest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, RemoteFailures, ::testing::ValuesIn(kFailures), zbtest::CaseName());
 
 // An answer that comes after its time limit released the call must not count: the local
 // exchange no longer relays to the remote one.
@@ -408,10 +407,10 @@ TEST_F(RemoteConnectTest, TheRestartQuestionNamesTheNumber) {
   struct {
     const char* section;
     const char* expected;
-  } cases[] = {{"BEGIN\tTelNumberSelect\r\n\tTelNumber\t\"Rufnummer\"\r\nEND\r\n",
-                "Rufnummer : 0301234\n<10032>"},
-               {"BEGIN\tTelNumberSelect\r\n\tTitle\t\"Telefonbuch\"\r\nEND\r\n",
-                " : 0301234\n<10032>"}};
+  } cases[] = {
+      {"BEGIN\tTelNumberSelect\r\n\tTelNumber\t\"Rufnummer\"\r\nEND\r\n",
+       "Rufnummer : 0301234\n<10032>"},
+      {"BEGIN\tTelNumberSelect\r\n\tTitle\t\"Telefonbuch\"\r\nEND\r\n", " : 0301234\n<10032>"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
     zbtest::TempFolder folder;

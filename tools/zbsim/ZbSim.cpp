@@ -270,8 +270,7 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
   }
 }
 
-std::vector<uint8_t> CZbSim::AnswerItems(const std::vector<uint8_t>& frame,
-                                         CSysDataImage& image) {
+std::vector<uint8_t> CZbSim::AnswerItems(const std::vector<uint8_t>& frame, CSysDataImage& image) {
   auto error = [](uint8_t status) { return MakeFrame(0x80, 0, status, {}); };
   uint8_t command = frame[3];
   size_t params = frame.size() - 5;

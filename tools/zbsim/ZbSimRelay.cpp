@@ -105,8 +105,8 @@ bool CZbSim::RelayGate(const std::vector<uint8_t>& frame, std::vector<uint8_t>* 
       return false; // the local exchange's own business
     size_t at = 4;
     std::string number, code;
-    bool wellFormed = ReadCounted(frame, at, number) && ReadCounted(frame, at, code) &&
-                      at == frame.size() - 1;
+    bool wellFormed =
+        ReadCounted(frame, at, number) && ReadCounted(frame, at, code) && at == frame.size() - 1;
     m_relayNumber = number;
     if (wellFormed && Listed(m_relay.silent, number)) {
       reply->clear();
