@@ -2,6 +2,7 @@
 
 #include "forms/extension/ExtJackForms.h"
 #include "forms/extension/ExtensionFormDef.h"
+#include "forms/extension/IsdnExtForms.h"
 #include "forms/extension/VoiceMailForm.h"
 #include "forms/system/SettingForm.h"
 #include "screens/ChildFrame.h"
@@ -21,6 +22,10 @@ void RegisterExtensionForms() {
        [](CPC470Doc* doc) {
          return CreateExtJackForm(*FindExtensionFormDef("CViewExtJackExtFea"), doc);
        }},
+      {"CViewIsdnExtPort", [](CPC470Doc* doc) -> QWidget* { return new CViewIsdnExtPort(doc); }},
+      {"CViewIsdnExtVoiceMsg",
+       [](CPC470Doc* doc) -> QWidget* { return new CViewIsdnExtVoiceMsg(doc); }},
+      {"CViewIsdnExtFea", [](CPC470Doc* doc) -> QWidget* { return new CViewIsdnExtFea(doc); }},
   };
   for (const ExtensionFormDef& def : ExtensionFormDefs()) {
     auto own = kOwnClasses.find(def.form.viewClass);
