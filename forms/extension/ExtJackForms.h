@@ -32,6 +32,7 @@ protected:
   // one item per column.
   void JumpTarget(const std::string& entryText, int& page, ItemJump& how) override;
   void OnPageEntered(int k) override;
+  int PageChangeRowHeight() override;
   // Forgets the copy source and disables Paste and Paste All.
   void ForgetCopySource();
 

@@ -22,10 +22,12 @@ void RegisterExtensionForms() {
        [](CPC470Doc* doc) {
          return CreateExtJackForm(*FindExtensionFormDef("CViewExtJackExtFea"), doc);
        }},
-      {"CViewIsdnExtPort", [](CPC470Doc* doc) -> QWidget* { return new CViewIsdnExtPort(doc); }},
       {"CViewIsdnExtVoiceMsg",
        [](CPC470Doc* doc) -> QWidget* { return new CViewIsdnExtVoiceMsg(doc); }},
-      {"CViewIsdnExtFea", [](CPC470Doc* doc) -> QWidget* { return new CViewIsdnExtFea(doc); }},
+      {"CViewIsdnExtFea",
+       [](CPC470Doc* doc) {
+         return CreateExtJackForm(*FindExtensionFormDef("CViewIsdnExtFea"), doc);
+       }},
   };
   for (const ExtensionFormDef& def : ExtensionFormDefs()) {
     auto own = kOwnClasses.find(def.form.viewClass);

@@ -72,6 +72,8 @@ std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def) {
   }
   if (header)
     c.push_back({DlgClass::Custom, def.headerId, 0, 25, 6, 6, nullptr, 0, kZevGridClassId});
+  if (header && def.header2Id != 0)
+    c.push_back({DlgClass::Custom, def.header2Id, 0, 28, 6, 6, nullptr, 0, kZevGridClassId});
   c.push_back({DlgClass::Static, IDC_FORM_DESC, 0, 15, 8, 8, "", dlg::NoPrefix});
   return c;
 }

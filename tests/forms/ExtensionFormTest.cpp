@@ -56,7 +56,7 @@ std::string ExtensionScreens() {
   for (const ExtensionCase& c : kCases) {
     const ExtensionFormDef* def = FindExtensionFormDef(c.viewClass);
     std::string section = formtest::FixtureSection(
-        def->pages.empty() ? def->form.title : def->pages.front(), c.field, c.field);
+        def->pages.empty() ? def->form.title : def->pages.front().section, c.field, c.field);
     // A free voice-mail port reads 255, which the cell must take back.
     for (size_t at; (at = section.find("num2 minmax[0-99]")) != std::string::npos;)
       section.replace(at, 17, "num3 minmax[0-255]");
@@ -132,7 +132,7 @@ TEST(ExtensionFormTable, RowsAgreeWithTheCommandTable) {
     EXPECT_EQ(row->form.headerId, 0);
     EXPECT_TRUE(row->pages.empty());
     EXPECT_EQ(row->check, ScreenCheck::None);
-    EXPECT_EQ(row->pasteSkipColumn, 0);
+    EXPECT_EQ(row->form.pasteSkipColumn, 0);
   }
 }
 

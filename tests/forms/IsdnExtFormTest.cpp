@@ -9,7 +9,7 @@
 #include "app/FormOpeners.h"
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/ExtensionForms.h"
-#include "forms/extension/IsdnExtForms.h"
+#include "forms/extension/ExtJackForms.h"
 #include "platform/core/Profile.h"
 
 #include <QLabel>
@@ -180,11 +180,33 @@ TEST_F(IsdnExtFormTest, PasteAndPasteAllLeaveThePortsOwnColumnAlone) {
   }
 }
 
+TEST_F(IsdnExtFormTest, ThePortSettingsStackTwoHeaderBandsAboveTheDataGrid) {
+  CSettingForm* form = Command(1404);
+  ASSERT_NE(form, nullptr);
+  for (QSize size : {QSize(), QSize(720, 460), QSize(560, 380)}) {
+    SCOPED_TRACE(size.width());
+    if (size.isValid()) {
+      form->GetParentFrame()->resize(size);
+      QApplication::processEvents();
+    }
+    const int h = form->m_grid.GetRowHeightPixels(1);
+    const int cx = form->width(), cy = form->height();
+    EXPECT_EQ(form->m_hdrgrid.GetSafeWidget()->geometry(), QRect(0, 50, cx, h + 50));
+    EXPECT_EQ(form->m_hdrgrid2.GetSafeWidget()->geometry(), QRect(0, h + 51, cx, 2 * h + 51));
+    EXPECT_EQ(form->m_grid.GetSafeWidget()->geometry(), QRect(0, 2 * h + 52, cx, cy - 2 * h - 52));
+  }
+  // The data grid lies over the lower band, and the lower band over the upper one.
+  const QObjectList& order = form->children();
+  const auto at = [&](CMyGrid& g) { return order.indexOf(g.GetSafeWidget()); };
+  EXPECT_LT(at(form->m_hdrgrid), at(form->m_hdrgrid2));
+  EXPECT_LT(at(form->m_hdrgrid2), at(form->m_grid));
+}
+
 TEST_F(IsdnExtFormTest, TheFeaturesPasteEveryColumn) {
   doc->m_sysData.SetValue("adb_extdat[D_MAX_EXTPHY].m_selcos", 18, 1);
   doc->m_sysData.WriteWord(169, 0, 2, 0x0004); // CLIR and COLR on for record 18 alone
   doc->m_sysData.WriteWord(170, 0, 2, 0x0004);
-  auto* form = qobject_cast<CViewIsdnExtFea*>(Command(1406));
+  auto* form = qobject_cast<CExtJackPagedForm*>(Command(1406));
   ASSERT_NE(form, nullptr);
   PutCursor(form, 0);
   Click(form->m_btncopy);
@@ -218,7 +240,7 @@ TEST_F(IsdnExtFormTest, AnotherFormsCommitRepaintsThePortSettingsCopyMark) {
 
 TEST_F(IsdnExtFormTest, FeaturesOpenOnTheFirstPageUnderItsTitle) {
   profile->writeString("Systemdata\\Ext. ISDN ISDN Ext Feature", "Page1", "Features");
-  auto* form = qobject_cast<CViewIsdnExtFea*>(Command(1406));
+  auto* form = qobject_cast<CExtJackPagedForm*>(Command(1406));
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->m_section, "Systemdata\\Ext. ISDN ISDN Ext Feature");
   EXPECT_EQ(form->m_grid.m_title, "Ext. ISDN ISDN Ext Feature");
@@ -234,7 +256,7 @@ TEST_F(IsdnExtFormTest, FeaturesOpenOnTheFirstPageUnderItsTitle) {
 }
 
 TEST_F(IsdnExtFormTest, APageChangePlacesTheGridsFromTheHeaderGridsRowHeight) {
-  auto* form = qobject_cast<CViewIsdnExtFea*>(Command(1406));
+  auto* form = qobject_cast<CExtJackPagedForm*>(Command(1406));
   ASSERT_NE(form, nullptr);
   form->GetParentFrame()->resize(700, 420);
   QApplication::processEvents();
@@ -269,7 +291,7 @@ TEST_F(IsdnExtFormTest, JumpsSelectPageAndColumn) {
   };
   for (const Jump& j : jumps) {
     SCOPED_TRACE(j.section);
-    auto* form = qobject_cast<CViewIsdnExtFea*>(Command(1406));
+    auto* form = qobject_cast<CExtJackPagedForm*>(Command(1406));
     ASSERT_NE(form, nullptr);
     PutCursor(form, 1, 1);
     form->GoToItem(j.section, j.item);
@@ -294,7 +316,7 @@ TEST_F(IsdnExtFormTest, JumpsSelectPageAndColumn) {
 }
 
 TEST_F(IsdnExtFormTest, AJumpToTheOtherFeaturePageDropsTheCopyMark) {
-  auto* form = qobject_cast<CViewIsdnExtFea*>(Command(1406));
+  auto* form = qobject_cast<CExtJackPagedForm*>(Command(1406));
   ASSERT_NE(form, nullptr);
   PutCursor(form, 0);
   Click(form->m_btncopy);

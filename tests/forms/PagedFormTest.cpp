@@ -1,6 +1,8 @@
 // The paged form mechanism on a form of two pages over the timers screen: tab captions, leaving
 // a page refused by the form's check, entering a page, the jump that selects a page without the
-// page-change handlers, the refresh that keeps the page, and a discard over both pages.
+// page-change handlers, the refresh that keeps the page, and a discard over both pages. The
+// shape of a page: header bands stacked above the data grid (one or two, or none on a page that
+// has none) and Copy enabled or disabled by the page, by tab, by jump and after a resize.
 
 #include "tests/forms/FormTestSupport.h"
 
@@ -55,7 +57,122 @@ protected:
   }
 };
 
+// A form of one page with two header bands, and a paged one whose first page shows both bands
+// and Copy and whose second page shows neither.
+const SettingFormDef kBandsDef{
+    "CViewTestBands", "Paged One",        32,  10031, 902, 160, 30, 1130, 1164, 0,
+    ItemJump::Row,    CopyButtons::Shown, 1165};
+const SettingFormDef kShapedDef{
+    "CViewTestShaped", "Paged One",        32,  10031, 903, 160, 30, 1130, 1164, 0,
+    ItemJump::Column,  CopyButtons::Shown, 1165};
+
+class CViewTestShaped : public CPagedForm {
+  Q_OBJECT
+public:
+  explicit CViewTestShaped(CPC470Doc* doc)
+      : CPagedForm(kShapedDef, {{"Paged One", 2, true}, {"Paged Two", 0, false}}, doc) {}
+};
+
+// How a layout case reaches its page.
+enum class Reach { Open, Tab, Jump, TabThenJumpBack, TabThenTabBack };
+
+struct ShapeCase {
+  const char* name;
+  const char* viewClass;
+  Reach reach;
+  int page;  // the page shown then
+  int top;   // the top of the grid area
+  int bands; // the header bands shown
+  bool copy; // Copy enabled
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const ShapeCase kShapeCases[] = {
+    {"OnePageTwoBands", "CViewTestBands", Reach::Open, 0, 50, 2, true},
+    {"PagedOpensWithBothBands", "CViewTestShaped", Reach::Open, 0, 80, 2, true},
+    {"PageWithoutHeaderByTab", "CViewTestShaped", Reach::Tab, 1, 80, 0, false},
+    {"PageWithoutHeaderByJump", "CViewTestShaped", Reach::Jump, 1, 80, 0, false},
+    {"BandsAgainByJumpBack", "CViewTestShaped", Reach::TabThenJumpBack, 0, 80, 2, true},
+    {"BandsAgainByTabBack", "CViewTestShaped", Reach::TabThenTabBack, 0, 80, 2, true},
+};
+
+class FormShapeTest : public PagedFormTest, public ::testing::WithParamInterface<ShapeCase> {
+protected:
+  void SetUp() override {
+    PagedFormTest::SetUp();
+    RegisterViewClass("CViewTestBands",
+                      [](CPC470Doc* d) -> QWidget* { return new CSettingForm(kBandsDef, d); });
+    RegisterViewClass("CViewTestShaped",
+                      [](CPC470Doc* d) -> QWidget* { return new CViewTestShaped(d); });
+  }
+  // The bands at top, h + 1 apart, each as high as its top plus h; the data grid under the
+  // last band shown; the bands not shown are hidden.
+  void ExpectShape(CSettingForm* form, const ShapeCase& c, const char* when) {
+    SCOPED_TRACE(when);
+    const int cx = form->width(), cy = form->height();
+    const int h = form->m_grid.GetRowHeightPixels(1);
+    ASSERT_GT(h, 0);
+    QWidget* bands[] = {form->m_hdrgrid.GetSafeWidget(), form->m_hdrgrid2.GetSafeWidget()};
+    int y = c.top;
+    for (int b = 0; b < 2; ++b) {
+      ASSERT_NE(bands[b], nullptr);
+      EXPECT_EQ(bands[b]->isVisible(), b < c.bands) << "band " << b;
+      if (b < c.bands) {
+        EXPECT_EQ(bands[b]->geometry(), QRect(0, y, cx, y + h)) << "band " << b;
+        y += h + 1;
+      }
+    }
+    EXPECT_EQ(form->m_grid.GetSafeWidget()->geometry(), QRect(0, y, cx, cy - y));
+    EXPECT_EQ(form->m_btncopy->isEnabled(), c.copy);
+  }
+};
+
 } // namespace
+
+TEST_P(FormShapeTest, HeaderBandsGridAndCopyFollowThePage) {
+  const ShapeCase& c = GetParam();
+  ASSERT_EQ(doc->OpenView("CChildFrame", c.viewClass, "Shape"), 0);
+  QApplication::processEvents();
+  auto* form = qobject_cast<CSettingForm*>(main->ActiveChildFrame()->widget());
+  ASSERT_NE(form, nullptr);
+  auto* paged = qobject_cast<CPagedForm*>(form);
+  switch (c.reach) {
+  case Reach::Open:
+    break;
+  case Reach::Tab:
+    ClickTab(paged, 1);
+    break;
+  case Reach::Jump:
+    paged->GoToItem("Paged Two", 2);
+    break;
+  case Reach::TabThenJumpBack:
+    ClickTab(paged, 1);
+    paged->GoToItem("Paged One", 2);
+    break;
+  case Reach::TabThenTabBack:
+    ClickTab(paged, 1);
+    ClickTab(paged, 0);
+    break;
+  }
+  if (paged != nullptr) {
+    EXPECT_EQ(paged->m_page, c.page);
+  }
+  ExpectShape(form, c, "on the page");
+  form->GetParentFrame()->resize(640, 420);
+  QApplication::processEvents();
+  ExpectShape(form, c, "after a resize");
+  // The upper band, the lower band, then the data grid: each covers what it overlaps.
+  const QObjectList z = form->children();
+  EXPECT_LT(z.indexOf(form->m_hdrgrid.GetSafeWidget()),
+            z.indexOf(form->m_hdrgrid2.GetSafeWidget()));
+  EXPECT_LT(z.indexOf(form->m_hdrgrid2.GetSafeWidget()), z.indexOf(form->m_grid.GetSafeWidget()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FormShapeTest, ::testing::ValuesIn(kShapeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PagedFormTest, TabsAreCaptionedFromTheProfileElseTheirKeys) {
   profile->writeString("Systemdata\\Paged One", "Page1", "First page");
