@@ -294,9 +294,10 @@ TEST_P(ShippedHeaderTest, BlocksOfEveryBandSpanTheColumnsOnce) {
   for (std::string n; std::getline(countText, n, ':');)
     counts.push_back(std::stoi(n));
   ASSERT_EQ(static_cast<size_t>(h.grids), counts.size());
+  // One list for all bands: a ':' would end it.
+  const std::string assign = install.getString(section, "BlockAssign");
+  EXPECT_EQ(assign.find(':'), std::string::npos);
   std::vector<int> spans;
-  std::string assign = install.getString(section, "BlockAssign");
-  std::replace(assign.begin(), assign.end(), ':', ',');
   std::istringstream assignText(assign);
   for (std::string n; std::getline(assignText, n, ',');)
     spans.push_back(std::stoi(n));
