@@ -14,6 +14,7 @@ enum class ScreenCheck {
   PtSettings,  // the PT set-up is complete (OK and Apply)
   ExtFeatures, // every extension feature has its parameter (OK, Apply, leaving a page)
   PackVmPorts, // not a check: the voice-mail port table is packed (OK and Apply)
+  DdiMsnTable, // every call handling entry rings a jack, has its numbers (OK and Apply)
 };
 
 struct ExtensionFormDef {

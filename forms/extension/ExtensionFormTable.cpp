@@ -9,6 +9,18 @@ using C = CopyButtons;
 using K = ScreenCheck;
 
 const std::vector<ExtensionFormDef> kExtensionForms = {
+    {{"CViewIsdnPort", "Isdn Port", 1, 10001, 3033, 280, 30, 1089, 0, 1401, J::Column, C::Shown},
+     {},
+     K::None},
+    // A paste leaves each port's name as it is.
+    {{"CViewIsdnCoPort", "CO ISDN Port Settings", 2, 10002, 3030, 280, 35, 1108, 1152, 1402,
+      J::Column, C::Shown, 0, 1},
+     {},
+     K::None},
+    {{"CViewIsdnCoDDIMSN", "CO ISDN Call Handling Table", 4, 10003, 3029, 280, 37, 1107, 1155,
+      1403, J::Column, C::Shown},
+     {},
+     K::DdiMsnTable},
     {{"CViewExtJackPtSet", "Ext. Jack PT Set", 13, 10012, 208, 280, 37, 1150, 1177, 1509, J::Column,
       C::Shown},
      {},

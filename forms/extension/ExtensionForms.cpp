@@ -3,6 +3,7 @@
 #include "forms/extension/ExtJackForms.h"
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/IsdnExtForms.h"
+#include "forms/extension/IsdnTrunkForms.h"
 #include "forms/extension/VoiceMailForm.h"
 #include "forms/system/SettingForm.h"
 #include "screens/ChildFrame.h"
@@ -13,6 +14,10 @@
 void RegisterExtensionForms() {
   // The rows whose form has a class of its own; every other row is the common setting form.
   static const std::map<std::string, ViewFactory> kOwnClasses = {
+      {"CViewIsdnCoPort",
+       [](CPC470Doc* doc) { return CreateIsdnTrunkForm("CViewIsdnCoPort", doc); }},
+      {"CViewIsdnCoDDIMSN",
+       [](CPC470Doc* doc) { return CreateIsdnTrunkForm("CViewIsdnCoDDIMSN", doc); }},
       {"CViewVoiceMail", [](CPC470Doc* doc) -> QWidget* { return new CViewVoiceMail(doc); }},
       {"CViewExtJackPtSet",
        [](CPC470Doc* doc) {
@@ -39,4 +44,7 @@ void RegisterExtensionForms() {
                         [row](CPC470Doc* doc) -> QWidget* { return new CSettingForm(*row, doc); });
     }
   }
+  // Created by its class name only: no command, menu or tree node opens it.
+  RegisterViewClass(IsdnCoTrgDef().viewClass,
+                    [](CPC470Doc* doc) { return CreateIsdnTrunkForm("CViewIsdnCoTrg", doc); });
 }

@@ -42,13 +42,13 @@ public:
   // Shows item number item (from 1) of the form's section, as a row or a column.
   void GoToItem(const std::string& entryText, int item) override;
 
-  void OnButtonOk();
+  virtual void OnButtonOk();
   virtual void OnButtonApply();
-  void OnButtonCancel();
+  virtual void OnButtonCancel();
   void OnButtonHelp();
   void OnButtonCopy();
-  void OnButtonPaste();
-  void OnButtonPasteAll();
+  virtual void OnButtonPaste();
+  virtual void OnButtonPasteAll();
 
   // save 1 stores the frame's size (or only "Maximized" = 1 when maximized); 0 restores it.
   void SaveLoadWindowSize(int save);

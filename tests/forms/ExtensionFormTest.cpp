@@ -106,7 +106,8 @@ TEST(ExtensionFormTable, RowsAgreeWithTheCommandTable) {
   for (const ExtensionFormDef& row : defs) {
     const SettingFormDef& d = row.form;
     classes.insert(d.viewClass);
-    EXPECT_EQ(d.screenId, 9999 + d.screen) << d.viewClass;
+    // Screen 3 has no id: the ids of the screens after it are one lower.
+    EXPECT_EQ(d.screenId, (d.screen < 3 ? 10000 : 9999) + d.screen) << d.viewClass;
     EXPECT_EQ(FindExtensionFormDef(d.title), &row);
     if (d.command == 0) {
       // A class that exists without a command: none of the commands opens it.

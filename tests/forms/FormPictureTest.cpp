@@ -7,6 +7,7 @@
 #include "tests/forms/FormTestSupport.h"
 
 #include "forms/extension/ExtensionFormDef.h"
+#include "forms/extension/IsdnTrunkForms.h"
 #include "forms/system/AnalogForms.h"
 
 #include "screens/model/ScreenDefs.h"
@@ -26,7 +27,8 @@ namespace {
 // The System forms and the extension forms whose shipped data is there.
 std::vector<SettingFormDef> PictureForms() {
   std::vector<SettingFormDef> forms = SystemFormDefs();
-  for (const char* viewClass : {"CViewFloat", "CViewPhant", "CViewVoiceMail", "CViewIsdnExtPort",
+  for (const char* viewClass : {"CViewFloat", "CViewPhant", "CViewVoiceMail", "CViewIsdnPort",
+                                "CViewIsdnCoPort", "CViewIsdnCoDDIMSN", "CViewIsdnExtPort",
                                 "CViewIsdnExtVoiceMsg", "CViewIsdnExtFea"})
     forms.push_back(FindExtensionFormDef(viewClass)->form);
   for (const SettingFormDef& def : AnalogFormDefs())
@@ -148,6 +150,30 @@ TEST_F(FormPictureTest, EachSystemFormOpensShowingItsGridFromTheFirstRow) {
     frame->CloseWithoutQuestion();
     QApplication::processEvents();
   }
+}
+
+// The ISDN CO trunk-group form, which no command opens, created by its class name over the
+// shipped data: its grid shows the CO ports below the button band.
+TEST_F(FormPictureTest, TheTrunkGroupFormByItsClassName) {
+  ASSERT_NE(doc->m_screens->Lookup(CViewIsdnCoTrg::kSection), nullptr);
+  // It copies nothing from the committed image: it shows the working image as a load leaves it.
+  doc->m_workData.CopyScreenFrom(doc->m_sysData, -1);
+  ASSERT_EQ(doc->OpenView("CChildFrame", "CViewIsdnCoTrg", "ISDN CO TRG"), 0);
+  QApplication::processEvents();
+  CChildFrame* frame = main->ActiveChildFrame();
+  ASSERT_NE(frame, nullptr);
+  auto* form = qobject_cast<CViewIsdnCoTrg*>(frame->widget());
+  ASSERT_NE(form, nullptr);
+  QTest::qWait(150);
+  EXPECT_EQ(form->m_grid.GetTextMatrix(1, 1), "ISDN 1");
+  EXPECT_EQ(form->m_grid.GetSafeWidget()->geometry(),
+            QRect(0, 50, form->width(), form->height() - 50));
+  const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
+  std::filesystem::create_directories(out);
+  const std::filesystem::path png = out / "CViewIsdnCoTrg.png";
+  std::filesystem::remove(png);
+  EXPECT_TRUE(frame->grab().save(QString::fromStdString(png.string()), "PNG")) << png;
+  EXPECT_TRUE(bridge.shown.empty());
 }
 
 // A form opened while "Maximized" is 1 fills the MDI area and its grid fills the form below the

@@ -8,8 +8,11 @@
 #include "app/MainFrame.h"
 #include "forms/system/SettingForm.h"
 #include "forms/system/SystemForms.h"
+#include "link/CommLink.h"
+#include "link/LinkTypes.h"
 #include "screens/ColumnFuncGrid.h"
 #include "tests/ui/UiTestUtil.h"
+#include "tools/zbsim/ZbSim.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -88,6 +91,17 @@ inline std::unique_ptr<CMainFrame> MakeMainFrame(IUiBridge& bridge, QSize size) 
   main->show();
   main->GetSysDataDoc();
   return main;
+}
+
+// Interactive mode over a local connection to the simulated exchange, which COM1 names.
+inline void ConnectToSimulator(CMainFrame& main, zb::Profile& profile, CZbSim& sim) {
+  profile.writeString("CommDevices", "COM1", sim.DevicePath());
+  SaveCommParam(0, 9600, 8, 0, 0, 0);
+  ASSERT_NE(GetCommLink(LINK_SERIAL, -1), nullptr);
+  main.m_bInteractive = 1;
+  main.m_connKind = CONN_LOCAL;
+  main.m_localVersion = "Q101ZB470  /1.00";
+  sim.SetVersion(main.m_localVersion);
 }
 
 inline void RegisterGridControl() {

@@ -5,10 +5,6 @@
 
 #include "tests/forms/FormTestSupport.h"
 
-#include "link/CommLink.h"
-#include "link/LinkTypes.h"
-#include "tools/zbsim/ZbSim.h"
-
 #include <utility>
 #include <vector>
 
@@ -20,13 +16,7 @@ protected:
   void Connect(const std::string& extraScreens = "") {
     ASSERT_EQ(sim.Start(), 0);
     Open(extraScreens);
-    profile->writeString("CommDevices", "COM1", sim.DevicePath());
-    SaveCommParam(0, 9600, 8, 0, 0, 0);
-    ASSERT_NE(GetCommLink(LINK_SERIAL, -1), nullptr);
-    main->m_bInteractive = 1;
-    main->m_connKind = CONN_LOCAL;
-    main->m_localVersion = "Q101ZB470  /1.00";
-    sim.SetVersion(main->m_localVersion);
+    ConnectToSimulator(*main, *profile, sim);
   }
   void TearDown() override {
     main.reset(); // the forms go before the link
