@@ -6,6 +6,7 @@
 #include "tests/forms/FormTestSupport.h"
 
 #include "app/FormOpeners.h"
+#include "forms/extension/ExtensionForms.h"
 #include "forms/system/AnalogForms.h"
 
 using formtest::FormFixture;
@@ -30,7 +31,9 @@ std::string AnalogScreens() {
          "</header>\n<item>\nS,\"Setting\"\n</item>\n</Section>\n"
          "<Section Analog Ext>\n<header>\n<staticitem>\n=No\n</staticitem>\n" +
          KeyItem("A", "Analog_autpnum") + KeyItem("B", "Analog_autpnum") +
-         KeyItem("C", "Analog_autpnum") + "</header>\n<item>\nM,1,4,\"%d\"\n</item>\n</Section>\n";
+         KeyItem("C", "Analog_autpnum") + "</header>\n<item>\nM,1,4,\"%d\"\n</item>\n</Section>\n" +
+         formtest::FixtureSection("CO ISDN Call Handling Table", "adb_intrcpt[D_MAX_ICPTLOC].m_irnaday",
+                                  "adb_intrcpt[D_MAX_ICPTLOC].m_irnaday");
 }
 
 // Records the update hints the document sends.
@@ -43,6 +46,7 @@ public:
 class AnalogFormTest : public FormFixture {
 protected:
   void SetUp() override {
+    RegisterExtensionForms();
     Open(AnalogScreens());
     profile->writeString("Systemdata", "ButtonHandling", "Handling");
     folder.write("M/L/L.LNG", "BEGIN\tSystemdataCommon\r\n\tOK\t\"Ok!\"\r\n\tHandling\t\"Calls!\"\r\n"
@@ -104,6 +108,28 @@ TEST_F(AnalogFormTest, HandlingAsksForTheCallHandlingTableAndKeepsTheEdits) {
   EXPECT_TRUE(form->m_grid.GetSafeWidget()->hasFocus()) << "the focus is back in the grid";
   EXPECT_EQ(Frames(), 1u);
   EXPECT_EQ(Work(kPause, 3), 4);
+  EXPECT_EQ(form->GetParentFrame()->m_bModified, 1);
+
+  // The main frame runs the posted command: the call handling table opens, and a second
+  // Handling activates it instead of opening another.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 1) {
+      main->MdiArea()->setActiveSubWindow(form->GetParentFrame());
+      QApplication::processEvents();
+    }
+    bridge.posted.clear();
+    Click(form->m_btnhandling);
+    ASSERT_EQ(bridge.posted, (std::vector<int>{kCallHandlingCommand}));
+    EXPECT_TRUE(main->OnCommand(bridge.posted.front()));
+    QApplication::processEvents();
+    CSettingForm* table = FormOf("CViewIsdnCoDDIMSN");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(main->ActiveChildFrame(), table->GetParentFrame());
+    EXPECT_EQ(Frames(), 2u);
+  }
+  EXPECT_EQ(FormOf("CViewAnalogCo"), form);
+  EXPECT_EQ(Work(kPause, 3), 4) << "the trunk keeps its edit";
   EXPECT_EQ(form->GetParentFrame()->m_bModified, 1);
 }
 
