@@ -24,6 +24,21 @@ const std::vector<ExtensionFormDef> kExtensionForms = {
       J::Column, C::Shown},
      {},
      K::DdiMsnTable},
+    {{"CViewIsdnExtPort", "Ext. ISDN Port Settings", 5, 10004, 3032, 280, 41, 1111, 1112, 1404,
+      J::Column, C::Shown, 1113, 2},
+     {},
+     K::None},
+    // Screen 7 owns no items: the form only shows fields of screens 2 and 5; no command opens it.
+    {{"CViewIsdnExtVoiceMsg", "Ext. ISDN Voice Message", 7, 10006, 155, 160, 37, 1090, 1153, 0,
+      J::Column, C::None},
+     {},
+     K::None},
+    // A page change places the grids by the header grid's row height.
+    {{"CViewIsdnExtFea", "Ext. ISDN ISDN Ext Feature", 8, 10007, 205, 280, 41, 1148, 1180, 1406,
+      J::Column, C::Shown},
+     {"Ext. ISDN ISDN Ext Feature", "Ext. ISDN ISDN Ext Feature CLIP/COLP Selection"},
+     K::None,
+     true},
     // A row paste leaves grid column 2, the jack's extension number, as it is: it must stay
     // unique.
     {{"CViewExtJackSet", "Ext. Jack Extension Settings Page1", 9, 10008, 3028, 280, 37, 1102, 1161,

@@ -3,6 +3,7 @@
 #include "forms/extension/ClipColpForms.h"
 #include "forms/extension/ExtJackForms.h"
 #include "forms/extension/ExtensionFormDef.h"
+#include "forms/extension/IsdnExtForms.h"
 #include "forms/extension/IsdnTrunkForms.h"
 #include "forms/extension/VoiceMailForm.h"
 #include "forms/system/SettingForm.h"
@@ -22,6 +23,8 @@ void RegisterExtensionForms() {
        [](CPC470Doc* doc) -> QWidget* { return new CViewIsdnExtCLIPCOLP(doc); }},
       {"CViewExtJackCLIPCOLP",
        [](CPC470Doc* doc) -> QWidget* { return new CViewExtJackCLIPCOLP(doc); }},
+      {"CViewIsdnExtVoiceMsg",
+       [](CPC470Doc* doc) -> QWidget* { return new CViewIsdnExtVoiceMsg(doc); }},
   };
   for (const ExtensionFormDef& def : ExtensionFormDefs()) {
     auto own = kOwnClasses.find(def.form.viewClass);

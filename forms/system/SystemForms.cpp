@@ -1,5 +1,6 @@
 #include "forms/system/SystemForms.h"
 
+#include "forms/system/AnalogForms.h"
 #include "screens/ChildFrame.h"
 
 #include <functional>
@@ -31,4 +32,5 @@ void RegisterSystemForms() {
                         [row](CPC470Doc* doc) -> QWidget* { return new CSettingForm(*row, doc); });
     }
   }
+  RegisterAnalogForms();
 }

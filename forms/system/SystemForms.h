@@ -16,5 +16,6 @@ protected:
   void OnDiscarded() override;
 };
 
-// Registers the view classes of the twelve forms for the document's OpenView.
+// Registers the view classes of the twelve forms, and of the analog line forms, for the
+// document's OpenView.
 void RegisterSystemForms();

@@ -80,6 +80,15 @@ const ShippedScreen kScreens[] = {
     {"Isdn Co Trg", 2, {}, false},
     // The message number is empty while an entry's pattern is off, and only 1 to 14 are stored.
     {"CO ISDN Call Handling Table", 4, {{16, 20099}}},
+    {"Ext. ISDN Port Settings", 5},
+    // Screen 7 owns no items: the section shows fields of screen 5, and no command opens it, so
+    // it has no description block.
+    {"Ext. ISDN Voice Message", 5, {}, false},
+    {"Ext. ISDN ISDN Ext Feature", 8},
+    {"Ext. ISDN ISDN Ext Feature CLIP/COLP Selection", 8},
+    {"Analog Co", 47},
+    // No command opens the analog numbers: no description block.
+    {"Analog Ext", 48, {}, false},
 };
 
 // One cell of a form's grid and the item that serves it, with the item's own arguments.
@@ -98,6 +107,9 @@ protected:
     m_doc = std::make_unique<CPC470Doc>();
     CSysDataFile file(&m_doc->m_sysData);
     ASSERT_EQ(1, file.Load(AppPaths().FolderFile("default.dma")));
+    // As after a load: the whole working image, numbering and prefixes included, then the
+    // screen as a form refreshes it when it opens.
+    ASSERT_EQ(1, m_doc->m_workData.CopyScreenFrom(m_doc->m_sysData, -1));
     ASSERT_EQ(1, m_doc->m_workData.CopyScreenFrom(m_doc->m_sysData, GetParam().screen));
     m_section = m_doc->Screens().Lookup(GetParam().title);
     ASSERT_NE(nullptr, m_section) << "no section " << GetParam().title << " in test.dat";
@@ -322,8 +334,10 @@ TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
     const char* title; // the form's title: its profile section and its language section
     int pages;
   };
-  const Paged forms[] = {
-      {"VoiceMailSys", 2}, {"Ext. Jack CLIP/COLP Number", 12}, {"Ext. ISDN CLIP/COLP Number", 2}};
+  const Paged forms[] = {{"VoiceMailSys", 2},
+                         {"Ext. Jack CLIP/COLP Number", 12},
+                         {"Ext. ISDN CLIP/COLP Number", 2},
+                         {"Ext. ISDN ISDN Ext Feature", 2}};
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
   AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
   CFrameState state;
@@ -348,11 +362,84 @@ TEST(ShippedButtonCaptionsTest, EveryFormButtonKeyHasItsText) {
   const CLngSection* common = state.FindLngSection("SystemdataCommon");
   ASSERT_NE(nullptr, common);
   for (const char* key : {"ButtonOk", "ButtonCancel", "ButtonApply", "ButtonHelp", "ButtonCopy",
-                          "ButtonPaste", "ButtonPasteAll"}) {
+                          "ButtonPaste", "ButtonPasteAll", "ButtonHandling"}) {
     const std::string value = install.getString("Systemdata", key);
     ASSERT_FALSE(value.empty()) << key;
     EXPECT_NE("", common->GetValue(value, "")) << key << " = " << value;
   }
 }
+
+// The shipped header layouts of the extension ISDN forms: every header grid's blocks span the
+// data grid's columns once, in full, and each block caption has its text.
+struct ShippedHeader {
+  const char* title;
+  int grids;
+};
+
+void PrintTo(const ShippedHeader& h, std::ostream* os) {
+  *os << h.title;
+}
+
+class ShippedHeaderTest : public ::testing::TestWithParam<ShippedHeader> {};
+
+TEST_P(ShippedHeaderTest, BlocksOfEveryBandSpanTheColumnsOnce) {
+  const ShippedHeader& h = GetParam();
+  zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
+  const std::string section = std::string("Systemdata\\") + h.title;
+  ASSERT_EQ(h.grids, install.getInt(section, "GridCount", 0));
+  std::vector<int> counts;
+  std::istringstream countText(install.getString(section, "BlockCount"));
+  for (std::string n; std::getline(countText, n, ':');)
+    counts.push_back(std::stoi(n));
+  ASSERT_EQ(static_cast<size_t>(h.grids), counts.size());
+  // One list for all bands: a ':' would end it.
+  const std::string assign = install.getString(section, "BlockAssign");
+  EXPECT_EQ(assign.find(':'), std::string::npos);
+  std::vector<int> spans;
+  std::istringstream assignText(assign);
+  for (std::string n; std::getline(assignText, n, ',');)
+    spans.push_back(std::stoi(n));
+  ASSERT_EQ(static_cast<size_t>(std::accumulate(counts.begin(), counts.end(), 0)), spans.size());
+
+  AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
+  CFrameState state;
+  ASSERT_EQ(0, state.LoadLanguageFile(AppPaths().LanguageFilePath()));
+  SetFrameState(&state);
+  {
+    CPC470Doc doc;
+    const CScreenSection* screen = doc.Screens().Lookup(h.title);
+    ASSERT_NE(nullptr, screen);
+    EXPECT_EQ(static_cast<int>(screen->m_items.size()), install.getInt(section, "ItemCount", 0));
+    size_t at = 0;
+    for (int g = 1; g <= h.grids; ++g) {
+      int columns = 0;
+      for (int b = 1; b <= counts[g - 1]; ++b, ++at) {
+        EXPECT_GT(spans[at], 0) << "band " << g << " block " << b;
+        columns += spans[at];
+        char key[32];
+        std::snprintf(key, sizeof key, "String%02d%02d", g, b);
+        const std::string caption = install.getString(section, key);
+        EXPECT_FALSE(caption.empty()) << key;
+        EXPECT_NE(caption, doc.GetLabel(caption, h.title)) << key << " untranslated";
+      }
+      EXPECT_EQ(static_cast<int>(screen->m_items.size()), columns) << "band " << g;
+    }
+  }
+  SetFrameState(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(IsdnExtension, ShippedHeaderTest,
+                         ::testing::Values(ShippedHeader{"Ext. ISDN Port Settings", 2},
+                                           ShippedHeader{"Ext. ISDN Voice Message", 1},
+                                           ShippedHeader{"Ext. ISDN ISDN Ext Feature", 1},
+                                           ShippedHeader{
+                                               "Ext. ISDN ISDN Ext Feature CLIP/COLP Selection",
+                                               1}),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* at = info.param.title; *at; ++at)
+                             name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
+                           return name;
+                         });
 
 } // namespace

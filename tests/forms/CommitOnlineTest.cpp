@@ -2,7 +2,7 @@
 // pseudo-terminal: opening reads the screen's items, OK writes them, a failed write is shown
 // and keeps the form modified and open.
 
-#include "tests/forms/FormTestSupport.h"
+#include "tests/forms/OnlineTestSupport.h"
 
 using formtest::FormFixture;
 
@@ -26,29 +26,9 @@ protected:
   void SetUp() override { Open(); }
 };
 
-class OnlineTest : public FormFixture {
+class OnlineTest : public formtest::OnlineFixture {
 protected:
-  void SetUp() override {
-    ASSERT_EQ(sim.Start(), 0);
-    Open();
-    formtest::GoOnline(*main, *profile, sim);
-  }
-  void TearDown() override {
-    main.reset(); // the forms go before the link
-    DeleteCommLink();
-    sim.Stop();
-  }
-  // Read and write requests of the simulator since the last call: (command, item id).
-  std::vector<std::pair<int, int>> Requests() {
-    std::vector<std::pair<int, int>> out;
-    for (const std::vector<uint8_t>& f : sim.Requests())
-      if (f.size() > 5)
-        out.emplace_back(f[3], f[4] << 8 | f[5]);
-    sim.ClearRequests();
-    return out;
-  }
-
-  CZbSim sim;
+  void SetUp() override { Connect(); }
 };
 
 } // namespace

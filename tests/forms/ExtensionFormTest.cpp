@@ -123,6 +123,14 @@ TEST(ExtensionFormTable, RowsAgreeWithTheCommandTable) {
     // Screen 3 has no id: the ids of the screens after it are one lower.
     EXPECT_EQ(d.screenId, (d.screen < 3 ? 10000 : 9999) + d.screen) << d.viewClass;
     EXPECT_EQ(FindExtensionFormDef(d.title), &row);
+    if (d.command == 0) {
+      // A class that exists without a command: none of the commands opens it.
+      for (const CFormCommand& c : FormCommands())
+        if (c.viewClass != nullptr) {
+          EXPECT_STRNE(c.viewClass, d.viewClass);
+        }
+      continue;
+    }
     const CFormCommand* c = FindFormCommand(d.command);
     ASSERT_NE(c, nullptr) << d.viewClass;
     ASSERT_NE(c->viewClass, nullptr) << d.viewClass;

@@ -9,6 +9,7 @@
 
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/IsdnTrunkForms.h"
+#include "forms/system/AnalogForms.h"
 
 #include "screens/model/ScreenDefs.h"
 #include "sysdata/SysDataFile.h"
@@ -29,8 +30,11 @@ std::vector<SettingFormDef> PictureForms() {
   std::vector<SettingFormDef> forms = SystemFormDefs();
   for (const char* viewClass : {"CViewFloat", "CViewPhant", "CViewVoiceMail",
                                 "CViewIsdnExtCLIPCOLP", "CViewExtJackCLIPCOLP", "CViewIsdnPort",
-                                "CViewIsdnCoPort", "CViewIsdnCoDDIMSN"})
+                                "CViewIsdnCoPort", "CViewIsdnCoDDIMSN", "CViewIsdnExtPort",
+                                "CViewIsdnExtVoiceMsg", "CViewIsdnExtFea"})
     forms.push_back(FindExtensionFormDef(viewClass)->form);
+  for (const SettingFormDef& def : AnalogFormDefs())
+    forms.push_back(def);
   return forms;
 }
 
@@ -62,9 +66,13 @@ protected:
     ASSERT_EQ(file.Load(AppPaths().FolderFile("default.dma")), 1);
     main->m_bDataLoaded = 1;
   }
-  // Opens the form of def through its menu command; its frame, or null.
+  // Opens the form of def through its menu command (a form without one by its view class); its
+  // frame, or null.
   CChildFrame* OpenByCommand(const SettingFormDef& def) {
-    EXPECT_TRUE(main->OnCommand(def.command)) << def.viewClass;
+    if (def.command == 0)
+      EXPECT_EQ(doc->OpenView("CChildFrame", def.viewClass, def.title), 0) << def.viewClass;
+    else
+      EXPECT_TRUE(main->OnCommand(def.command)) << def.viewClass;
     QApplication::processEvents();
     CChildFrame* frame = main->ActiveChildFrame();
     EXPECT_NE(frame, nullptr) << def.viewClass;
