@@ -6,7 +6,11 @@
 #include <cstdio>
 
 CPagedForm::CPagedForm(const SettingFormDef& def, std::vector<std::string> pages, CPC470Doc* doc)
-    : CSettingForm(def, doc), m_pages(std::move(pages)) {
+    : CPagedForm(def, SettingFormTemplate(def), std::move(pages), doc) {}
+
+CPagedForm::CPagedForm(const SettingFormDef& def, const zb::DlgTemplate& formTemplate,
+                       std::vector<std::string> pages, CPC470Doc* doc)
+    : CSettingForm(def, formTemplate, doc), m_pages(std::move(pages)) {
   m_tab = new CFormTabCtrl(this);
   m_tab->m_onSelChanging = [this] { return OnSelchangingTab() != 0; };
   m_tab->m_onSelChange = [this] { OnSelchangeTab(); };

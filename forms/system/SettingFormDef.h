@@ -53,7 +53,7 @@ struct SettingFormDef {
   CopyButtons copy;
 };
 
-// The twelve forms of the system settings, in command order.
+// The forms of the system settings that have a screen, in command order.
 const std::vector<SettingFormDef>& SystemFormDefs();
 // The form of a view class or of a title; null when none.
 const SettingFormDef* FindSystemFormDef(const std::string& viewClassOrTitle);

@@ -55,7 +55,24 @@ const ShippedScreen kScreens[] = {
     {"Phantom", 20},
     {"VoiceMailVm", 22, {{2, 21001}}},
     {"VoiceMailSys", 22},
+    {"System Speed Dial Page0", 24},
+    {"System Speed Dial Page1", 24},
+    {"System Speed Dial Page2", 24},
+    {"System Speed Dial Page3", 24},
+    {"System Speed Dial Page4", 24},
+    {"System Speed Dial Page5", 24},
+    {"System Speed Dial Page6", 24},
+    {"System Resources", 35},
+    {"System Resources DISA User Codes", 35},
+    // The quick setup form has no screen: every item is there to show.
+    {"QuickSetup Configuration", -1},
+    {"QuickSetup HandlingTable", -1},
 };
+
+// Sections of no program list entry: they have no description lines.
+bool WithoutDescriptions(const std::string& title) {
+  return title.rfind("QuickSetup ", 0) == 0;
+}
 
 // One cell of a form's grid and the item that serves it, with the item's own arguments.
 struct Cell {
@@ -160,6 +177,8 @@ TEST_P(ShippedScreenTest, CaptionsAndDescriptionsAreThere) {
   for (const auto& item : m_section->m_items)
     EXPECT_NE("", texts->GetValue(item->m_caption, "")) << "caption key " << item->m_caption;
 
+  if (WithoutDescriptions(GetParam().title))
+    return;
   // One description line per item past the caption column, in the block of the title.
   std::istringstream file(TempFolder::read(AppPaths().FolderFile("systemdata.txt")));
   std::string line;
@@ -182,7 +201,9 @@ TEST_P(ShippedScreenTest, CaptionsAndDescriptionsAreThere) {
 INSTANTIATE_TEST_SUITE_P(SettingForms, ShippedScreenTest, ::testing::ValuesIn(kScreens),
                          [](const auto& info) {
                            // The screen, then its section: a screen may have several.
-                           std::string name = std::to_string(info.param.screen) + "_";
+                           std::string name = info.param.screen < 0
+                                                  ? std::string("all_")
+                                                  : std::to_string(info.param.screen) + "_";
                            for (const char* at = info.param.title; *at; ++at)
                              name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
                            return name;
@@ -225,7 +246,10 @@ TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
     const char* title; // the form's title: its profile section and its language section
     int pages;
   };
-  const Paged forms[] = {{"VoiceMailSys", 2}};
+  const Paged forms[] = {{"VoiceMailSys", 2},
+                         {"System Speed Dial Page0", 7},
+                         {"System Resources", 2},
+                         {"QuickSetup Configuration", 2}};
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
   AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
   CFrameState state;
@@ -249,8 +273,9 @@ TEST(ShippedButtonCaptionsTest, EveryFormButtonKeyHasItsText) {
   ASSERT_EQ(0, state.LoadLanguageFile(AppPaths().LanguageFilePath()));
   const CLngSection* common = state.FindLngSection("SystemdataCommon");
   ASSERT_NE(nullptr, common);
-  for (const char* key : {"ButtonOk", "ButtonCancel", "ButtonApply", "ButtonHelp", "ButtonCopy",
-                          "ButtonPaste", "ButtonPasteAll"}) {
+  for (const char* key :
+       {"ButtonOk", "ButtonCancel", "ButtonApply", "ButtonHelp", "ButtonCopy", "ButtonPaste",
+        "ButtonPasteAll", "ButtonHandling", "ButtonImport", "ButtonExport"}) {
     const std::string value = install.getString("Systemdata", key);
     ASSERT_FALSE(value.empty()) << key;
     EXPECT_NE("", common->GetValue(value, "")) << key << " = " << value;
