@@ -338,3 +338,88 @@ TEST_F(SpeedDialTest, ButtonsAndHandling) {
   EXPECT_EQ(bridge.posted, (std::vector<int>{1403}));
   EXPECT_TRUE(form->m_grid.GetSafeWidget()->hasFocus());
 }
+
+namespace {
+
+// The form in Interactive mode with the simulated exchange on a pseudo-terminal.
+class SpeedDialOnlineTest : public SpeedDialTest {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(sim.Start(), 0);
+    SpeedDialTest::SetUp();
+    profile->writeString("CommDevices", "COM1", sim.DevicePath());
+    SaveCommParam(0, 9600, 8, 0, 0, 0);
+    ASSERT_NE(GetCommLink(LINK_SERIAL, -1), nullptr);
+    main->m_connKind = CONN_LOCAL;
+    main->m_localVersion = "Q101ZB470  /1.00";
+    sim.SetVersion(main->m_localVersion);
+  }
+  void TearDown() override {
+    SpeedDialTest::TearDown();
+    main.reset(); // the forms go before the link
+    DeleteCommLink();
+    sim.Stop();
+  }
+
+  struct Range {
+    int command, id, first, count;
+    bool operator==(const Range&) const = default;
+  };
+  // The simulator's requests since the last call as element ranges of items: the blocks of one
+  // item that follow each other make one range.
+  std::vector<Range> Ranges() {
+    std::vector<Range> out;
+    for (const std::vector<uint8_t>& f : sim.Requests()) {
+      if (f.size() < 10)
+        continue;
+      const int id = f[4] << 8 | f[5], first = f[6] << 8 | f[7], words = f[8] << 8 | f[9];
+      const int count = words / (id == 1 ? 9 : id == 2 ? 8 : 1);
+      if (!out.empty() && out.back().id == id && out.back().command == f[3] &&
+          out.back().first + out.back().count == first)
+        out.back().count += count;
+      else
+        out.push_back({f[3], id, first, count});
+    }
+    sim.ClearRequests();
+    return out;
+  }
+
+  CZbSim sim;
+};
+
+} // namespace
+
+TEST_F(SpeedDialOnlineTest, AnOnlineApplyWritesTheRangesOfTheChangedEntriesOnly) {
+  main->m_bInteractive = 0;
+  for (int e : {5, 7, 10, 11, 12})
+    SetEntry(e, "X", "1", "", "");
+  form->GetParentFrame()->m_bModified = 1;
+  Click(form->m_btnapply);
+  EXPECT_TRUE(Ranges().empty()) << "nothing goes to the exchange outside Interactive mode";
+
+  main->m_bInteractive = 1;
+  SetEntry(13, "Y", "2", "3", "4");
+  form->GetParentFrame()->m_bModified = 1;
+  Click(form->m_btnapply);
+  const int W = CMD_WRITE_ITEM;
+  EXPECT_EQ(Ranges(), (std::vector<Range>{{W, 1, 5, 1},
+                                          {W, 2, 5, 1},
+                                          {W, 153, 5, 1},
+                                          {W, 1, 7, 1},
+                                          {W, 2, 7, 1},
+                                          {W, 153, 7, 1},
+                                          {W, 1, 10, 4},
+                                          {W, 2, 10, 4},
+                                          {W, 153, 10, 4}}));
+  EXPECT_TRUE(form->m_changes.empty());
+  EXPECT_EQ(form->GetParentFrame()->m_bModified, 0);
+  EXPECT_TRUE(bridge.shown.empty());
+  for (int id : {1, 2}) {
+    const std::vector<uint8_t> item = sim.ItemBytes(id);
+    const int size = id == 1 ? 18 : 16;
+    for (int e : {5, 13})
+      EXPECT_TRUE(std::equal(item.begin() + e * size, item.begin() + (e + 1) * size,
+                             doc->m_sysData.ElementData(id, e)))
+          << "item " << id << " entry " << e;
+  }
+}
