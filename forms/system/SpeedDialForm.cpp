@@ -118,16 +118,8 @@ int CViewSysSpeedDial::ExportTxtFile() {
     ReportCsvQuoteFailure();
     return 2; // nothing written: the earlier file stays
   }
-  CTxtFileWriter file;
-  int cause = file.Create(m_txtpath);
-  for (size_t i = 0; cause == 0 && i < lines.size(); ++i)
-    cause = file.WriteLine(lines[i]);
-  if (cause == 0)
-    cause = file.Finish();
-  if (cause != 0) {
-    ReportTxtFileError(cause, m_txtpath);
+  if (const int cause = ExportTxtLines(m_txtpath, lines); cause != 0)
     return cause;
-  }
   ReportUnreadEntries(unread);
   return 0;
 }
@@ -137,10 +129,8 @@ int CViewSysSpeedDial::ImportTxtFile() {
   if (doc == nullptr)
     return 0;
   std::vector<std::string> lines;
-  if (const int cause = ReadTxtFileLines(m_txtpath, lines); cause != 0) {
-    ReportTxtFileError(cause, m_txtpath);
+  if (const int cause = ImportTxtLines(m_txtpath, lines); cause != 0)
     return cause;
-  }
   SpeedDialColumns t;
   int errors = 0;
   if (SpeedDialImportLines(lines, t, errors) != 0) {

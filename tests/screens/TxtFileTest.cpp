@@ -245,3 +245,19 @@ TEST_F(TxtFileTest, Reports) {
   EXPECT_EQ(bridge.boxes[2].text, "Not here.");
   EXPECT_EQ(bridge.boxes[2].icon, MsgIcon::Information);
 }
+
+TEST_F(TxtFileTest, TheWholeStepsReportTheirFailureWithTheName) {
+  const std::string target = folder.file("t.txt");
+  EXPECT_EQ(ExportTxtLines(target, {"a", "b"}), 0);
+  EXPECT_EQ(readFile(target), "a\r\nb\r\n");
+  std::vector<std::string> lines;
+  EXPECT_EQ(ImportTxtLines(target, lines), 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(bridge.boxes.empty());
+  const std::string missing = folder.file("no/t.txt");
+  EXPECT_EQ(ExportTxtLines(missing, {"a"}), FILE_ERR_NOT_FOUND);
+  EXPECT_EQ(ImportTxtLines(missing, lines), FILE_ERR_NOT_FOUND);
+  ASSERT_EQ(bridge.boxes.size(), 2u);
+  EXPECT_EQ(bridge.boxes[0].text, missing + " was not found.");
+  EXPECT_EQ(bridge.boxes[1].text, missing + " was not found.");
+}
