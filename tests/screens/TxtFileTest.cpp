@@ -3,6 +3,7 @@
 
 #include "screens/model/TxtFile.h"
 #include "platform/core/Profile.h"
+#include "screens/model/SpeedDialTxt.h"
 #include "shell/AppPaths.h"
 #include "shell/TextFile.h"
 #include "shell/UiBridge.h"
@@ -260,4 +261,26 @@ TEST_F(TxtFileTest, TheWholeStepsReportTheirFailureWithTheName) {
   ASSERT_EQ(bridge.boxes.size(), 2u);
   EXPECT_EQ(bridge.boxes[0].text, missing + " was not found.");
   EXPECT_EQ(bridge.boxes[1].text, missing + " was not found.");
+}
+
+// Lines no export writes: quotes left open, a line of separators, a line of 100000 bytes.
+TEST_F(TxtFileTest, SpeedDialLinesOfAnyShapeAreTakenOrCounted) {
+  const std::vector<std::string> lines = {"\"",
+                                          "1,\"",
+                                          "\"1",
+                                          "\"\"",
+                                          std::string(5000, ','),
+                                          "2," + std::string(100000, 'x'),
+                                          "3,\"a\"\"",
+                                          "0,\"b,c\"\"\",5",
+                                          ""};
+  SpeedDialColumns c;
+  int faulty = -1;
+  ASSERT_EQ(SpeedDialImportLines(lines, c, faulty), 0);
+  EXPECT_EQ(faulty, 3); // the lone quote, the empty quotes, the separators; "1 is page 1
+  EXPECT_EQ(c.names[100], "");
+  EXPECT_EQ(c.names[200], std::string(255, 'x'));
+  EXPECT_EQ(c.names[300], "a\"");
+  EXPECT_EQ(c.names[0], "b,c\"");
+  EXPECT_EQ(c.numbers[0], "5");
 }
