@@ -24,12 +24,13 @@ const char* const kMessages = "20099\t\tThis item cannot be set here.\r\n"
                               "20406\t\tThere is not enough disk space to write\r\n"
                               "20407\t\t(the disk is full).\r\n"
                               "20420\t\tentries held a value that could not be read.\r\n";
+const char* const kNight = "adb_numhand[D_MAX_SPDDIAL].m_nighndno";
 const char* const kFaulty = "line(s) of the file could not be read and were skipped.";
 
 class SpeedDialTest : public FormFixture {
 protected:
   void SetUp() override {
-    Open("", kMessages);
+    Open(formtest::FixtureSection("System Speed Dial Page3", kNight, kNight), kMessages);
     SetTxtFileChooser([this](std::string& path, bool open, const std::vector<TxtFileFilter>& f) {
       chosen.push_back({open, f.empty() ? std::string() : f.front().text});
       path = file;
@@ -134,6 +135,7 @@ TEST_F(SpeedDialTest, ExportWritesEveryEntryAndQuotesWhatNeedsIt) {
   ClearTable();
   Import(bytes);
   EXPECT_EQ(Entry(0), (Lines{"Smith, J", "0123", "5", ""}));
+  EXPECT_EQ(Cell(form, 0, 1), "5") << "the page shown shows the imported day of entry 0";
   EXPECT_EQ(Entry(105), (Lines{"say \"hi\"", "*#9", "", "60"}));
   EXPECT_EQ(Entry(699), (Lines{"", "12", "1", "2"}));
   EXPECT_TRUE(bridge.shown.empty());
@@ -422,4 +424,22 @@ TEST_F(SpeedDialOnlineTest, AnOnlineApplyWritesTheRangesOfTheChangedEntriesOnly)
                              doc->m_sysData.ElementData(id, e)))
           << "item " << id << " entry " << e;
   }
+}
+
+TEST_F(SpeedDialTest, AJumpSelectsThePageOfItsTitleAndTheItemsColumn) {
+  CColumnFunc* f = form->m_grid.m_colFunc;
+  ASSERT_NE(f, nullptr);
+  f->m_currow = 2;
+  f->m_curcol = 1;
+  form->GoToItem("System Speed Dial Page3", 3);
+  EXPECT_EQ(form->m_page, 3);
+  EXPECT_EQ(form->m_tab->currentIndex(), 3);
+  EXPECT_EQ(f->m_currow, 2);
+  EXPECT_EQ(f->m_curcol, 3);
+  ASSERT_TRUE(doc->m_workData.SetValue(kNight, 2, 9)); // the fixture page shows elements 0 to 3
+  doc->UpdateAllViews(nullptr, 10023);
+  EXPECT_EQ(Cell(form, 2, 1), "9") << "the refresh shows the page of the jump";
+  form->GoToItem("No such section", 2);
+  EXPECT_EQ(form->m_page, 3) << "a title of no page keeps the page";
+  EXPECT_EQ(f->m_curcol, 2);
 }
