@@ -285,6 +285,8 @@ public:
   void OnDisconnect();
   // 2401: the PC to PBX software download, run modally.
   void OnSoftwarePcToPbx();
+  // 2504: the diagnostics, run modally.
+  void OnDiagnostic();
   // The Window menu: cascade, tile one above another, tile side by side.
   void OnWindowArrange(int id);
 

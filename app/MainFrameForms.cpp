@@ -34,6 +34,8 @@ void CMainFrame::AddShellCommands() {
   RegisterMaintenanceDialogs();
   AddCommand(ID_SOFT_PC_TO_PBX, [this] { OnSoftwarePcToPbx(); },
              [] { return IsDialogClassRegistered("CPc2PbxDlg"); });
+  AddCommand(ID_MAINT_DIAGNOSTIC, [this] { OnDiagnostic(); },
+             [] { return IsDialogClassRegistered("CDiagnosticDlg"); });
   for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT})
     AddCommand(id, [this, id] { OnWindowArrange(id); });
 }
@@ -55,4 +57,8 @@ void CMainFrame::OnOpenForm(int id) {
 
 void CMainFrame::OnSoftwarePcToPbx() {
   RunDialogClass("CPc2PbxDlg");
+}
+
+void CMainFrame::OnDiagnostic() {
+  RunDialogClass("CDiagnosticDlg");
 }

@@ -109,6 +109,13 @@ int CGridDefinition::AddColumn(const std::string& caption, int width) {
   return 1;
 }
 
+int CGridDefinition::SetColumnCaption(int index, const std::string& caption) {
+  if (index < 0 || index >= ColumnCount())
+    return 0;
+  m_columns[static_cast<size_t>(index)].caption = caption;
+  return 1;
+}
+
 int CGridDefinition::AddRow(const std::string& caption, int rowId) {
   if (rowId != -1 && FindRow(rowId) != nullptr)
     return 0;

@@ -66,6 +66,8 @@ public:
   // Frees rows, items, choices and columns; keeps the character tables.
   void RemoveAll();
   int AddColumn(const std::string& caption, int width);
+  // The caption of the column at index (from 0); 0 when there is no such column.
+  int SetColumnCaption(int index, const std::string& caption);
   // Refused when id is not -1 and a row with that id exists.
   int AddRow(const std::string& caption, int rowId);
   int AddTextItem(int rowId, const std::string& text);

@@ -183,12 +183,8 @@ QWidget* frameOf(QWidget* view) {
 
 } // namespace
 
-void RestoreViewFrameSize(QWidget* view, const std::string& profileSection) {
-  QWidget* frame = frameOf(view);
-  if (frame == nullptr)
-    return;
+QSize ProfileWindowSize(const std::string& profileSection, QSize current) {
   const zb::Profile& p = zb::profile();
-  QSize size = frame->size();
   int w = p.getInt(profileSection, "BeforeWindowWidth", 0);
   if (w == 0)
     w = p.getInt(profileSection, "WindowWidth", 0);
@@ -196,28 +192,37 @@ void RestoreViewFrameSize(QWidget* view, const std::string& profileSection) {
   if (h == 0)
     h = p.getInt(profileSection, "WindowHeight", 0);
   if (w >= 1)
-    size.setWidth(w);
+    current.setWidth(w);
   if (h >= 1)
-    size.setHeight(h);
-  frame->resize(size);
-  if (p.getInt("Systemdata", "Maximized", 0) != 0)
+    current.setHeight(h);
+  return current;
+}
+
+void SaveWindowSize(QWidget* window, const std::string& profileSection) {
+  if (profileSection.empty() || window == nullptr)
+    return;
+  zb::Profile& p = zb::profile();
+  if (window->isMaximized()) {
+    p.writeInt("Systemdata", "Maximized", 1);
+    return;
+  }
+  if (window->isMinimized())
+    return;
+  p.writeInt("Systemdata", "Maximized", 0);
+  p.writeInt(profileSection, "BeforeWindowWidth", window->width());
+  p.writeInt(profileSection, "BeforeWindowHeight", window->height());
+}
+
+void RestoreViewFrameSize(QWidget* view, const std::string& profileSection) {
+  QWidget* frame = frameOf(view);
+  if (frame == nullptr)
+    return;
+  frame->resize(ProfileWindowSize(profileSection, frame->size()));
+  if (zb::profile().getInt("Systemdata", "Maximized", 0) != 0)
     frame->showMaximized();
 }
 
 void SaveViewFrameSize(QWidget* view, const std::string& profileSection) {
-  if (profileSection.empty())
-    return;
-  QWidget* frame = frameOf(view);
-  if (frame == nullptr)
-    return;
-  zb::Profile& p = zb::profile();
-  if (frame->isMaximized()) {
-    p.writeInt("Systemdata", "Maximized", 1);
-    return;
-  }
-  if (frame->isMinimized())
-    return;
-  p.writeInt("Systemdata", "Maximized", 0);
-  p.writeInt(profileSection, "BeforeWindowWidth", frame->width());
-  p.writeInt(profileSection, "BeforeWindowHeight", frame->height());
+  if (!profileSection.empty())
+    SaveWindowSize(frameOf(view), profileSection);
 }

@@ -8,6 +8,9 @@ using J = ItemJump;
 using C = CopyButtons;
 using K = ScreenCheck;
 
+// The text-file buttons of the CLIP/COLP forms, after the copy buttons.
+const std::vector<int> kFileButtons = {IDC_FORM_IMPORT, IDC_FORM_EXPORT};
+
 const std::vector<ExtensionFormDef> kExtensionForms = {
     {{"CViewExtJackPtSet", "Ext. Jack PT Set", 13, 10012, 208, 280, 37, 1150, 1177, 1509, J::Column,
       C::Shown},
@@ -36,6 +39,23 @@ const std::vector<ExtensionFormDef> kExtensionForms = {
      {"VoiceMailVm", "VoiceMailSys"},
      0,
      K::PackVmPorts,
+     0},
+    {{"CViewIsdnExtCLIPCOLP", "Ext. ISDN CLIP/COLP Number", 6, 10005, 3031, 360, 41, 1110, 1158,
+      1405, J::Column, C::Shown, kFileButtons},
+     {"Ext. ISDN CLIP/COLP Number", "Ext. ISDN CLIP/COLP Number Port3"},
+     0,
+     K::None,
+     0},
+    {{"CViewExtJackCLIPCOLP", "Ext. Jack CLIP/COLP Number", 10, 10009, 159, 360, 41, 1099, 1160,
+      1502, J::Column, C::Shown, kFileButtons},
+     {"Ext. Jack CLIP/COLP Number", "Ext. Jack CLIP/COLP Number 1-2",
+      "Ext. Jack CLIP/COLP Number 2-1", "Ext. Jack CLIP/COLP Number 2-2",
+      "Ext. Jack CLIP/COLP Number 3-1", "Ext. Jack CLIP/COLP Number 3-2",
+      "Ext. Jack CLIP/COLP Number 4-1", "Ext. Jack CLIP/COLP Number 4-2",
+      "Ext. Jack CLIP/COLP Number 5-1", "Ext. Jack CLIP/COLP Number 6-1",
+      "Ext. Jack CLIP/COLP Number 7-1", "Ext. Jack CLIP/COLP Number 8-1"},
+     0,
+     K::None,
      0},
 };
 

@@ -1,5 +1,6 @@
 #include "forms/extension/ExtensionForms.h"
 
+#include "forms/extension/ClipColpForms.h"
 #include "forms/extension/ExtJackForms.h"
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/VoiceMailForm.h"
@@ -21,6 +22,10 @@ void RegisterExtensionForms() {
        [](CPC470Doc* doc) {
          return CreateExtJackForm(*FindExtensionFormDef("CViewExtJackExtFea"), doc);
        }},
+      {"CViewIsdnExtCLIPCOLP",
+       [](CPC470Doc* doc) -> QWidget* { return new CViewIsdnExtCLIPCOLP(doc); }},
+      {"CViewExtJackCLIPCOLP",
+       [](CPC470Doc* doc) -> QWidget* { return new CViewExtJackCLIPCOLP(doc); }},
   };
   for (const ExtensionFormDef& def : ExtensionFormDefs()) {
     auto own = kOwnClasses.find(def.form.viewClass);

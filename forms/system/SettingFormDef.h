@@ -17,6 +17,9 @@ enum SettingFormControl {
   IDC_FORM_COPY = 306,
   IDC_FORM_PASTE = 307,
   IDC_FORM_PASTEALL = 308,
+  IDC_FORM_HANDLING = 309,
+  IDC_FORM_IMPORT = 310,
+  IDC_FORM_EXPORT = 311,
   IDC_FORM_DESC = 1056,
   IDC_FORM_TAB = 1149,
 };
@@ -51,6 +54,8 @@ struct SettingFormDef {
   int command;  // the System menu command that opens it
   ItemJump jump;
   CopyButtons copy;
+  // Further buttons of the band, left to right after the visible ones (ids of this list).
+  std::vector<int> bandButtons = {};
 };
 
 // The forms of the system settings that have a screen, in command order.

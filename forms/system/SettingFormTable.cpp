@@ -4,6 +4,7 @@
 
 #include "platform/component/ComponentHost.h"
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -14,9 +15,8 @@ using C = CopyButtons;
 const std::vector<SettingFormDef> kSystemForms = {
     {"CViewSysMiscell", "System Miscellaneous", 23, 10022, 167, 160, 30, 1126, 0, 1301, J::Row,
      C::None},
-    // Handling, Import and Export beside the shape's buttons (SpeedDialForm.cpp).
     {"CViewSysSpeedDial", "System Speed Dial Page0", 24, 10023, 168, 280, 37, 1129, 1127, 1302,
-     J::Column, C::Hidden},
+     J::Column, C::Hidden, {IDC_FORM_HANDLING, IDC_FORM_IMPORT, IDC_FORM_EXPORT}},
     {"CViewSysEmergDial", "System Emergency Dial", 25, 10024, 169, 160, 30, 1124, 0, 1303,
      J::Column, C::Hidden},
     {"CViewSysQuickDial", "System Quick Dial", 26, 10025, 170, 160, 30, 1127, 0, 1304, J::Column,
@@ -74,6 +74,17 @@ std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def) {
     c.push_back({DlgClass::Button, IDC_FORM_COPY, 0, 0, 6, 6, "COPY", dlg::Hidden});
     c.push_back({DlgClass::Button, IDC_FORM_PASTE, 0, 0, 6, 6, "PASTE", dlg::Hidden});
     c.push_back({DlgClass::Button, IDC_FORM_PASTEALL, 0, 0, 6, 6, "PASTEALL", dlg::Hidden});
+  }
+  // The template captions of the further band buttons (the form captions them at run time).
+  static const std::map<int, const char*> kBandCaptions = {{IDC_FORM_IMPORT, "Import"},
+                                                           {IDC_FORM_EXPORT, "ExPort"},
+                                                           {IDC_FORM_HANDLING, "Handling"}};
+  int x = def.copy == CopyButtons::Shown ? 280 : 160;
+  for (int id : def.bandButtons) {
+    const auto caption = kBandCaptions.find(id);
+    c.push_back({DlgClass::Button, id, x, 0, 40, 15,
+                 caption != kBandCaptions.end() ? caption->second : "", dlg::TabStop});
+    x += 40;
   }
   if (header)
     c.push_back({DlgClass::Custom, def.headerId, 0, 25, 6, 6, nullptr, 0, kZevGridClassId});

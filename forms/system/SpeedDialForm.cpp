@@ -25,26 +25,6 @@ std::vector<std::string> SpeedDialPages() {
   return pages;
 }
 
-const zb::DlgTemplate& SpeedDialTemplate() {
-  static const std::vector<zb::DlgControl> controls = [] {
-    std::vector<zb::DlgControl> c = SettingFormControls(SpeedDialFormDef());
-    // Handling, Import and Export follow Help in the button band.
-    c.push_back(
-        {zb::DlgClass::Button, IDC_FORM_HANDLING, 160, 0, 40, 15, "HANDLING", zb::dlg::TabStop});
-    c.push_back(
-        {zb::DlgClass::Button, IDC_FORM_IMPORT, 200, 0, 40, 15, "IMPORT", zb::dlg::TabStop});
-    c.push_back(
-        {zb::DlgClass::Button, IDC_FORM_EXPORT, 240, 0, 40, 15, "EXPORT", zb::dlg::TabStop});
-    return c;
-  }();
-  static const zb::DlgTemplate dialog = [] {
-    RegisterFormControlFactories();
-    const SettingFormDef& d = SpeedDialFormDef();
-    return zb::DlgTemplate{nullptr, d.templateCx, d.templateCy, "Arial", 8, controls};
-  }();
-  return dialog;
-}
-
 bool SameEntry(const CSysData& a, const CSysData& b, int entry) {
   for (const auto& it : kSpeedDialItems) {
     const uint8_t* x = a.ElementData(it.item, entry);
@@ -62,7 +42,7 @@ const SettingFormDef& SpeedDialFormDef() {
 }
 
 CViewSysSpeedDial::CViewSysSpeedDial(CPC470Doc* doc)
-    : CPagedForm(SpeedDialFormDef(), SpeedDialTemplate(), SpeedDialPages(), doc) {
+    : CPagedForm(SpeedDialFormDef(), SpeedDialPages(), doc) {
   zb::DialogBuilder& c = Controls();
   m_btnimport = c.button(IDC_FORM_IMPORT);
   m_btnhandling = c.button(IDC_FORM_HANDLING);

@@ -11,13 +11,6 @@
 
 class QAbstractButton;
 
-// Control ids of the buttons of its own.
-enum SpeedDialControl {
-  IDC_FORM_HANDLING = 309,
-  IDC_FORM_IMPORT = 310,
-  IDC_FORM_EXPORT = 311,
-};
-
 class CViewSysSpeedDial : public CPagedForm {
   Q_OBJECT
 public:

@@ -32,19 +32,15 @@ const zb::DlgControl kControls[] = {
 // Template 230.
 const zb::DlgTemplate kTemplate{"down load", 240, 81, "MS Sans Serif", 8, kControls};
 
-// The longest real wait between two looks at the machine's timers.
-constexpr int kMaxWakeMs = 10;
-
 } // namespace
 
 CPc2PbxDlg::CPc2PbxDlg(QWidget* parent) : CPc2PbxDlg(theRomSoftReader, theRomImage, parent) {}
 
 CPc2PbxDlg::CPc2PbxDlg(CRomSoftReader& reader, CRomImage& image, QWidget* parent)
-    : QDialog(parent), m_download(this, reader, image) {
+    : QDialog(parent), m_download(this, reader, image),
+      m_wake(
+          this, [this] { return m_download.NextDueMs(); }, [this] { m_download.RunDueTimers(); }) {
   m_controls.build(this, kTemplate);
-  m_wake.setSingleShot(true);
-  m_wake.setTimerType(Qt::PreciseTimer);
-  connect(&m_wake, &QTimer::timeout, this, [this] { Wake(); });
   if (auto* b = m_controls.button(IDC_FILE_LOAD))
     connect(b, &QAbstractButton::clicked, this, [this] { OnFileLoad(); });
   if (auto* b = m_controls.button(IDC_START))
@@ -56,7 +52,7 @@ CPc2PbxDlg::CPc2PbxDlg(CRomSoftReader& reader, CRomImage& image, QWidget* parent
 }
 
 CPc2PbxDlg::~CPc2PbxDlg() {
-  m_wake.stop();
+  m_wake.Stop();
 }
 
 int CPc2PbxDlg::DoModal() {
@@ -143,24 +139,11 @@ void CPc2PbxDlg::ArmReadTimer() {
 }
 
 void CPc2PbxDlg::TimersChanged() {
-  long next = m_download.NextDueMs();
-  if (next < 0) {
-    m_wake.stop();
-    return;
-  }
-  int ms = static_cast<int>(std::min<long>(next, kMaxWakeMs));
-  if (!m_wake.isActive() || m_wake.remainingTime() > ms)
-    m_wake.start(ms);
-}
-
-void CPc2PbxDlg::Wake() {
-  m_download.RunDueTimers(); // re-arms through TimersChanged
-  if (!m_wake.isActive())
-    TimersChanged();
+  m_wake.Update();
 }
 
 void CPc2PbxDlg::EndDialog(int result) {
-  m_wake.stop();
+  m_wake.Stop();
   m_result = result;
   done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
 }

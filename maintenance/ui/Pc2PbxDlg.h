@@ -9,10 +9,10 @@
 // nothing, and Cancel is disabled.
 
 #include "maintenance/Pc2PbxDownload.h"
+#include "maintenance/ui/DueTimerPump.h"
 #include "platform/qt/DialogTemplate.h"
 
 #include <QDialog>
-#include <QTimer>
 #include <functional>
 #include <string>
 
@@ -70,11 +70,10 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
-  void Wake();
   std::string ChooseFile();
 
   zb::DialogBuilder m_controls;
   CPc2PbxDownload m_download;
-  QTimer m_wake;
+  CDueTimerPump m_wake;
   int m_result = 2; // ID_CANCEL
 };

@@ -55,6 +55,20 @@ const ShippedScreen kScreens[] = {
     {"Phantom", 20},
     {"VoiceMailVm", 22, {{2, 21001}}},
     {"VoiceMailSys", 22},
+    {"Ext. Jack CLIP/COLP Number", 10},
+    {"Ext. Jack CLIP/COLP Number 1-2", 10},
+    {"Ext. Jack CLIP/COLP Number 2-1", 10},
+    {"Ext. Jack CLIP/COLP Number 2-2", 10},
+    {"Ext. Jack CLIP/COLP Number 3-1", 10},
+    {"Ext. Jack CLIP/COLP Number 3-2", 10},
+    {"Ext. Jack CLIP/COLP Number 4-1", 10},
+    {"Ext. Jack CLIP/COLP Number 4-2", 10},
+    {"Ext. Jack CLIP/COLP Number 5-1", 10},
+    {"Ext. Jack CLIP/COLP Number 6-1", 10},
+    {"Ext. Jack CLIP/COLP Number 7-1", 10},
+    {"Ext. Jack CLIP/COLP Number 8-1", 10},
+    {"Ext. ISDN CLIP/COLP Number", 6},
+    {"Ext. ISDN CLIP/COLP Number Port3", 6},
     {"System Speed Dial Page0", 24},
     {"System Speed Dial Page1", 24},
     {"System Speed Dial Page2", 24},
@@ -209,9 +223,21 @@ INSTANTIATE_TEST_SUITE_P(SettingForms, ShippedScreenTest, ::testing::ValuesIn(kS
                            return name;
                          });
 
-TEST(ShippedHeaderLayoutTest, ClassOfServiceBlocksCoverItsColumns) {
+// A header layout of the installation's profile and the sections whose grids it heads.
+struct ShippedLayout {
+  const char* key;
+  std::vector<const char*> sections;
+};
+
+void PrintTo(const ShippedLayout& l, std::ostream* os) {
+  *os << l.key;
+}
+
+class ShippedHeaderLayoutTest : public ::testing::TestWithParam<ShippedLayout> {};
+
+TEST_P(ShippedHeaderLayoutTest, BlocksCoverTheColumnsOfEverySectionAndAreTranslated) {
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
-  const std::string section = "Systemdata\\System Class Of Service";
+  const std::string section = std::string("Systemdata\\") + GetParam().key;
   ASSERT_EQ(1, install.getInt(section, "GridCount", 0));
   std::vector<int> spans;
   std::istringstream assign(install.getString(section, "BlockAssign"));
@@ -225,31 +251,62 @@ TEST(ShippedHeaderLayoutTest, ClassOfServiceBlocksCoverItsColumns) {
   SetFrameState(&state);
   {
     CPC470Doc doc;
-    const CScreenSection* cos = doc.Screens().Lookup("System Class Of Service");
-    ASSERT_NE(nullptr, cos);
-    EXPECT_EQ(cos->m_items.size(),
-              static_cast<size_t>(std::accumulate(spans.begin(), spans.end(), 0)));
-    for (size_t b = 1; b <= spans.size(); ++b) {
-      char key[16];
-      std::snprintf(key, sizeof key, "String01%02zu", b);
-      const std::string caption = install.getString(section, key);
-      EXPECT_FALSE(caption.empty()) << key;
-      EXPECT_NE(caption, doc.GetLabel(caption, "System Class Of Service"))
-          << key << " untranslated";
+    for (const char* title : GetParam().sections) {
+      const CScreenSection* s = doc.Screens().Lookup(title);
+      ASSERT_NE(nullptr, s) << title;
+      EXPECT_EQ(s->m_items.size(),
+                static_cast<size_t>(std::accumulate(spans.begin(), spans.end(), 0)))
+          << title;
+      for (size_t b = 1; b <= spans.size(); ++b) {
+        char key[16];
+        std::snprintf(key, sizeof key, "String01%02zu", b);
+        const std::string caption = install.getString(section, key);
+        EXPECT_FALSE(caption.empty()) << key;
+        EXPECT_NE(caption, doc.GetLabel(caption, title)) << title << " " << key << " untranslated";
+      }
     }
   }
   SetFrameState(nullptr);
 }
+
+const ShippedLayout kLayouts[] = {
+    {"System Class Of Service", {"System Class Of Service"}},
+    {"Ext. Jack CLIP/COLP Number",
+     {"Ext. Jack CLIP/COLP Number", "Ext. Jack CLIP/COLP Number 1-2",
+      "Ext. Jack CLIP/COLP Number 2-1", "Ext. Jack CLIP/COLP Number 2-2",
+      "Ext. Jack CLIP/COLP Number 3-1", "Ext. Jack CLIP/COLP Number 3-2",
+      "Ext. Jack CLIP/COLP Number 4-1", "Ext. Jack CLIP/COLP Number 4-2",
+      "Ext. Jack CLIP/COLP Number 5-1", "Ext. Jack CLIP/COLP Number 6-1",
+      "Ext. Jack CLIP/COLP Number 7-1", "Ext. Jack CLIP/COLP Number 8-1"}},
+    {"Ext. ISDN CLIP/COLP Number",
+     {"Ext. ISDN CLIP/COLP Number", "Ext. ISDN CLIP/COLP Number Port3"}},
+    {"System Speed Dial Page0", {"System Speed Dial Page0"}},
+    {"System Speed Dial Page1", {"System Speed Dial Page1"}},
+    {"System Speed Dial Page2", {"System Speed Dial Page2"}},
+    {"System Speed Dial Page3", {"System Speed Dial Page3"}},
+    {"System Speed Dial Page4", {"System Speed Dial Page4"}},
+    {"System Speed Dial Page5", {"System Speed Dial Page5"}},
+    {"System Speed Dial Page6", {"System Speed Dial Page6"}},
+    {"QuickSetup HandlingTable", {"QuickSetup HandlingTable"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(HeaderGrids, ShippedHeaderLayoutTest, ::testing::ValuesIn(kLayouts),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* at = info.param.key; *at; ++at)
+                             if (std::isalnum(static_cast<unsigned char>(*at)))
+                               name += *at;
+                           return name;
+                         });
 
 TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
   struct Paged {
     const char* title; // the form's title: its profile section and its language section
     int pages;
   };
-  const Paged forms[] = {{"VoiceMailSys", 2},
-                         {"System Speed Dial Page0", 7},
-                         {"System Resources", 2},
-                         {"QuickSetup Configuration", 2}};
+  const Paged forms[] = {
+      {"VoiceMailSys", 2}, {"Ext. Jack CLIP/COLP Number", 12}, {"Ext. ISDN CLIP/COLP Number", 2},
+      {"System Speed Dial Page0", 7}, {"System Resources", 2}, {"QuickSetup Configuration", 2}};
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
   AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
   CFrameState state;

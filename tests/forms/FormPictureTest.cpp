@@ -26,7 +26,8 @@ namespace {
 // The System forms and the extension forms whose shipped data is there.
 std::vector<SettingFormDef> PictureForms() {
   std::vector<SettingFormDef> forms = SystemFormDefs();
-  for (const char* viewClass : {"CViewFloat", "CViewPhant", "CViewVoiceMail"})
+  for (const char* viewClass : {"CViewFloat", "CViewPhant", "CViewVoiceMail",
+                                "CViewIsdnExtCLIPCOLP", "CViewExtJackCLIPCOLP"})
     forms.push_back(FindExtensionFormDef(viewClass)->form);
   return forms;
 }
@@ -48,6 +49,11 @@ protected:
     ASSERT_EQ(zbinstall::Install(*profile, options, report), zbinstall::INSTALL_OK);
     AppPaths().Set(ZB_DATA_DIR, "QM-ZB470NE(G)", "English");
     main = formtest::MakeMainFrame(bridge, QSize(1280, 1024));
+    // The menu bar and tool bar the program starts with, so the picture shows what a user sees.
+    ASSERT_TRUE(main->LoadMenus());
+    ASSERT_TRUE(main->CreateToolBar());
+    main->BuildMainMenu();
+    QApplication::processEvents(); // the bars take their room before a form opens
     doc = main->GetSysDataDoc();
     ASSERT_NE(doc, nullptr);
     CSysDataFile file(&doc->m_sysData);

@@ -9,7 +9,10 @@
 #include "forms/system/SettingForm.h"
 #include "forms/system/SystemForms.h"
 #include "screens/ColumnFuncGrid.h"
+#include "link/CommLink.h"
+#include "link/LinkTypes.h"
 #include "tests/ui/UiTestUtil.h"
+#include "tools/zbsim/ZbSim.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -90,6 +93,18 @@ inline std::unique_ptr<CMainFrame> MakeMainFrame(IUiBridge& bridge, QSize size) 
   main->show();
   main->GetSysDataDoc();
   return main;
+}
+
+// Puts the main frame in Interactive mode on a local serial connection to the started simulated
+// exchange (COM1 of profile names its pseudo-terminal).
+inline void GoOnline(CMainFrame& main, zb::Profile& profile, CZbSim& sim) {
+  profile.writeString("CommDevices", "COM1", sim.DevicePath());
+  SaveCommParam(0, 9600, 8, 0, 0, 0);
+  ASSERT_NE(GetCommLink(LINK_SERIAL, -1), nullptr);
+  main.m_bInteractive = 1;
+  main.m_connKind = CONN_LOCAL;
+  main.m_localVersion = "Q101ZB470  /1.00";
+  sim.SetVersion(main.m_localVersion);
 }
 
 inline void RegisterGridControl() {

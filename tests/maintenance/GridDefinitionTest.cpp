@@ -81,6 +81,18 @@ TEST(GridDefinitionTest, ItemTextsByIds) {
   EXPECT_EQ("new", text);
 }
 
+TEST(GridDefinitionTest, ColumnCaptionsByIndex) {
+  CGridDefinition def;
+  def.AddColumn("A", 40);
+  def.AddColumn("B", 50);
+  EXPECT_EQ(0, def.SetColumnCaption(-1, "x"));
+  EXPECT_EQ(0, def.SetColumnCaption(2, "x"));
+  EXPECT_EQ(1, def.SetColumnCaption(1, "b"));
+  EXPECT_EQ("A", def.Columns()[0].caption);
+  EXPECT_EQ("b", def.Columns()[1].caption);
+  EXPECT_EQ(50, def.Columns()[1].width);
+}
+
 TEST(GridDefinitionTest, RemoveAllKeepsTheCharacterTables) {
   static const unsigned char kAllowed[] = {0xA5};
   CGridDefinition def;

@@ -2,6 +2,7 @@
 // exchange, the keys that do nothing while it runs, and the file kept for the next dialog.
 #include "maintenance/ui/Pc2PbxDlg.h"
 #include "tests/maintenance/DownloadTestSupport.h"
+#include "tests/maintenance/FrameBridge.h"
 #include "tests/support/QtApp.h"
 
 #include <QAbstractButton>
@@ -15,23 +16,6 @@
 namespace {
 
 using namespace zbtest;
-
-// What the main frame does with the link's notices: frames to the listeners, line loss.
-class FrameBridge : public BoxBridge {
-public:
-  void PostCommand(int id) override {
-    RecordingBridge::PostCommand(id);
-    QMetaObject::invokeMethod(
-        qApp,
-        [id] {
-          if (id == CMD_DATA_ARRIVED)
-            OnFrameReady();
-          else if (id == CMD_LINK_LOST)
-            OnLinkLost();
-        },
-        Qt::QueuedConnection);
-  }
-};
 
 class Pc2PbxDlgTest : public DownloadFixture {
 protected:

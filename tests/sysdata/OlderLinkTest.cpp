@@ -44,6 +44,7 @@ struct LayoutCase {
   const char* version;
   OlderLayout layout;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.version; }
 
 class OlderLinkTest : public SimFixture, public ::testing::WithParamInterface<LayoutCase> {
 protected:
@@ -106,7 +107,10 @@ TEST_P(OlderLinkTest, WritingAllItemsSendsTheOlderLayout) {
 INSTANTIATE_TEST_SUITE_P(Layouts, OlderLinkTest,
                          ::testing::Values(LayoutCase{"Q101ZB470  /0.90", OlderLayout::Q101},
                                            LayoutCase{"Q091ZB470  /0.90", OlderLayout::Q091},
-                                           LayoutCase{"Q071ZB470  /0.90", OlderLayout::Q071}));
+                                           LayoutCase{"Q071ZB470  /0.90", OlderLayout::Q071}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                           return std::string(info.param.version, 4); // "Q101"
+                         });
 
 class OlderLinkRulesTest : public SimFixture {
 protected:

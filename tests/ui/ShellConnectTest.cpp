@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "link/CommLink.h"
 #include "link/ui/ConnectDlg.h"
+#include "maintenance/ui/DiagnosticDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
 #include "shell/DialogRegistry.h"
 #include "link/PbxListener.h"
@@ -153,6 +154,34 @@ TEST_F(ShellConnectTest, SoftwarePcToPbxOpensTheDownloadDialogWhileConnected) {
   ASSERT_TRUE(frame->OnCommand(ID_SOFT_PC_TO_PBX));
   EXPECT_FALSE(title.isEmpty()) << "the dialog was shown";
   EXPECT_FALSE(startEnabled) << "no file read yet";
+}
+
+TEST_F(ShellConnectTest, DiagnosticOpensTheDiagnosticsDialogWhileConnected) {
+  EXPECT_TRUE(IsDialogClassRegistered("CDiagnosticDlg")) << "the frame registers it";
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_MAINT_DIAGNOSTIC)) << "not connected";
+  answerLogin("4711", true);
+  ASSERT_TRUE(frame->OnCommand(ID_CONNECT_LOCAL));
+  ASSERT_EQ(frame->m_connKind, CONN_LOCAL);
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_MAINT_DIAGNOSTIC));
+  QString title;
+  int rows = 0;
+  bool startEnabled = false;
+  const size_t listeners = GetListenerList().GetCount();
+  size_t listenersOpen = 0;
+  uitest::whenModal<CDiagnosticDlg>([&](CDiagnosticDlg* dlg) {
+    listenersOpen = GetListenerList().GetCount();
+    title = dlg->windowTitle();
+    rows = dlg->Definition().RowCount();
+    startEnabled = dlg->Controls().button(CDiagnosticDlg::IDC_START)->isEnabled();
+    dlg->Controls().button(CDiagnosticDlg::IDC_CANCEL)->click();
+  });
+  ASSERT_TRUE(frame->OnCommand(ID_MAINT_DIAGNOSTIC));
+  EXPECT_EQ(title, "Diagnostic");
+  EXPECT_EQ(rows, 19) << "the shipped list of the model/language folder";
+  EXPECT_TRUE(startEnabled);
+  EXPECT_EQ(listenersOpen, listeners + 1) << "it listens while open";
+  EXPECT_EQ(GetListenerList().GetCount(), listeners) << "and no longer once closed";
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog is gone";
 }
 
 } // namespace
