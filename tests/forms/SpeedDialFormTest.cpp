@@ -2,6 +2,7 @@
 // commit records as changed and writes online to the simulated exchange, and the Handling button.
 
 #include "tests/forms/FormTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include "fieldmap/FieldMapper.h"
 #include "forms/system/SpeedDialForm.h"
@@ -9,9 +10,6 @@
 #include "link/CommLink.h"
 #include "link/LinkTypes.h"
 #include "tools/zbsim/ZbSim.h"
-
-#include <csignal>
-#include <sys/resource.h>
 
 using formtest::FormFixture;
 using zbtest::readFile;
@@ -273,18 +271,10 @@ TEST_F(SpeedDialTest, ASeparatorOfSeveralCharactersRoundTripsByItsFirst) {
 TEST_F(SpeedDialTest, AnExportFailingPartWayLeavesTheEarlierFile) {
   const std::string earlier = "0,kept,1,,\r\n";
   folder.write("table.txt", earlier);
-  struct sigaction ignore {
-  }, old{};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &old);
-  rlimit saved{};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit limit = saved;
-  limit.rlim_cur = 100 * 7; // some 100 lines of "0,,,,\r\n"
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-  Export();
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::sigaction(SIGXFSZ, &old, nullptr);
+  {
+    zbtest::FileSizeLimit full(100 * 7); // some 100 lines of "0,,,,\r\n"
+    Export();
+  }
   EXPECT_EQ(readFile(file), earlier);
   ASSERT_EQ(bridge.shown.size(), 1u);
   EXPECT_EQ(bridge.shown[0].text,

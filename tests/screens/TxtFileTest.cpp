@@ -7,12 +7,11 @@
 #include "shell/AppPaths.h"
 #include "shell/TextFile.h"
 #include "shell/UiBridge.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,25 +107,18 @@ TEST_F(TxtFileTest, AnExportThatStopsLeavesTheEarlierFile) {
 TEST_F(TxtFileTest, AFullDiskPartWayLeavesTheEarlierFileAndTellsWhy) {
   const std::string target = folder.write("out/table.txt", "the earlier file\r\n");
   // The file system refuses the file's growth past the fourth line of ten bytes.
-  struct sigaction ignore {
-  }, old{};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &old);
-  rlimit saved{};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit limit = saved;
-  limit.rlim_cur = 35;
-  ::setrlimit(RLIMIT_FSIZE, &limit);
   CTxtFileWriter w;
-  int cause = w.Create(target);
+  int cause = 0;
   int failedAt = 0;
-  for (int i = 1; i <= 10 && cause == 0; ++i) {
-    cause = w.WriteLine("12345678");
-    if (cause != 0)
-      failedAt = i;
+  {
+    zbtest::FileSizeLimit full(35);
+    cause = w.Create(target);
+    for (int i = 1; i <= 10 && cause == 0; ++i) {
+      cause = w.WriteLine("12345678");
+      if (cause != 0)
+        failedAt = i;
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::sigaction(SIGXFSZ, &old, nullptr);
   EXPECT_EQ(failedAt, 4);
   EXPECT_EQ(cause, FILE_ERR_DISK_FULL);
   w.Abandon();
