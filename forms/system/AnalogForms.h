@@ -8,8 +8,7 @@
 
 #include <QPointer>
 
-// Control id of the Handling button, and the command it posts to the main frame.
-inline constexpr int IDC_FORM_HANDLING = 309;
+// The command the Handling button (IDC_FORM_HANDLING) posts to the main frame.
 inline constexpr int kCallHandlingCommand = 1403;
 
 // The two analog forms' constants: the trunk first.

@@ -6,7 +6,11 @@
 #include <cstdio>
 
 CPagedForm::CPagedForm(const SettingFormDef& def, std::vector<FormPage> pages, CPC470Doc* doc)
-    : CSettingForm(def, doc), m_shapes(std::move(pages)) {
+    : CPagedForm(def, SettingFormTemplate(def), std::move(pages), doc) {}
+
+CPagedForm::CPagedForm(const SettingFormDef& def, const zb::DlgTemplate& formTemplate,
+                       std::vector<FormPage> pages, CPC470Doc* doc)
+    : CSettingForm(def, formTemplate, doc), m_shapes(std::move(pages)) {
   for (const FormPage& p : m_shapes)
     m_pages.emplace_back(p.section);
   m_tab = new CFormTabCtrl(this);

@@ -26,6 +26,9 @@ class CPagedForm : public CSettingForm {
 public:
   // The grid opens on pages[0].
   CPagedForm(const SettingFormDef& def, std::vector<FormPage> pages, CPC470Doc* doc);
+  // A paged form whose dialog template holds more than the shape's controls.
+  CPagedForm(const SettingFormDef& def, const zb::DlgTemplate& formTemplate,
+             std::vector<FormPage> pages, CPC470Doc* doc);
 
   void OnInitialUpdate() override;
   void GoToItem(const std::string& entryText, int item) override;

@@ -55,7 +55,11 @@ const zb::DlgTemplate& SettingFormTemplate(const SettingFormDef& def) {
 }
 
 CSettingForm::CSettingForm(const SettingFormDef& def, CPC470Doc* doc)
-    : CMyFormView(SettingFormTemplate(def), doc), m_scrno(def.screen), m_def(def) {
+    : CSettingForm(def, SettingFormTemplate(def), doc) {}
+
+CSettingForm::CSettingForm(const SettingFormDef& def, const zb::DlgTemplate& formTemplate,
+                           CPC470Doc* doc)
+    : CMyFormView(formTemplate, doc), m_scrno(def.screen), m_def(def) {
   BindControls();
   if (doc != nullptr)
     doc->AddView(this);
@@ -301,7 +305,7 @@ bool CSettingForm::Commit() {
     return true;
   frame->m_bModified = 0;
   // A failed write has been reported; the screen stays marked for the next OK or Apply.
-  const int written = WriteScreenToPbx();
+  const int written = WriteCommitToPbx();
   if (written != 0)
     frame->m_bModified = 1;
   doc->UpdateAllViews(ActiveView(), m_def.screenId);

@@ -30,6 +30,8 @@ class CSettingForm : public CMyFormView, public IDocView {
   Q_OBJECT
 public:
   CSettingForm(const SettingFormDef& def, CPC470Doc* doc);
+  // A form whose dialog template holds more than the shape's controls.
+  CSettingForm(const SettingFormDef& def, const zb::DlgTemplate& formTemplate, CPC470Doc* doc);
   ~CSettingForm() override;
 
   const SettingFormDef& Def() const { return m_def; }
@@ -77,6 +79,9 @@ protected:
   // What the form does to the working image once its check has passed and before the screen
   // is copied into the committed image. Nothing here.
   virtual void BeforeCommit() {}
+  // The exchange write of a commit of the modified screen (Interactive mode): the whole screen
+  // here.
+  virtual int WriteCommitToPbx() { return WriteScreenToPbx(); }
   // Places the grids (and a paged form's tab strip) for a client area of cx by cy.
   virtual void LayoutControls(int cx, int cy);
   // The top of the grid area: under the button band.

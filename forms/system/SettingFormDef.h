@@ -18,6 +18,7 @@ enum SettingFormControl {
   IDC_FORM_COPY = 306,
   IDC_FORM_PASTE = 307,
   IDC_FORM_PASTEALL = 308,
+  IDC_FORM_HANDLING = 309,
   IDC_FORM_IMPORT = 310,
   IDC_FORM_EXPORT = 311,
   IDC_FORM_DESC = 1056,
@@ -76,7 +77,7 @@ struct SettingFormDef {
   std::vector<int> bandButtons = {};
 };
 
-// The twelve forms of the system settings, in command order.
+// The forms of the system settings that have a screen, in command order.
 const std::vector<SettingFormDef>& SystemFormDefs();
 // The form of a view class or of a title; null when none.
 const SettingFormDef* FindSystemFormDef(const std::string& viewClassOrTitle);

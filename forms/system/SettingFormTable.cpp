@@ -15,6 +15,8 @@ using C = CopyButtons;
 const std::vector<SettingFormDef> kSystemForms = {
     {"CViewSysMiscell", "System Miscellaneous", 23, 10022, 167, 160, 30, 1126, 0, 1301, J::Row,
      C::None},
+    {"CViewSysSpeedDial", "System Speed Dial Page0", 24, 10023, 168, 280, 37, 1129, 1127, 1302,
+     J::Column, C::Hidden, 0, 0, {IDC_FORM_HANDLING, IDC_FORM_IMPORT, IDC_FORM_EXPORT}},
     {"CViewSysEmergDial", "System Emergency Dial", 25, 10024, 169, 160, 30, 1124, 0, 1303,
      J::Column, C::Hidden},
     {"CViewSysQuickDial", "System Quick Dial", 26, 10025, 170, 160, 30, 1127, 0, 1304, J::Column,
@@ -34,6 +36,8 @@ const std::vector<SettingFormDef> kSystemForms = {
      C::None},
     {"CViewSysUCDTimTbl", "System UCD Time Table", 34, 10033, 178, 160, 30, 1131, 0, 1312,
      J::Column, C::Hidden},
+    {"CViewSysResources", "System Resources", 35, 10034, 179, 160, 30, 1128, 0, 1313, J::Row,
+     C::None},
     {"CViewSysAddFunc", "System Additional Function", 36, 10035, 180, 160, 30, 1120, 0, 1314,
      J::Row, C::None},
 };
@@ -73,7 +77,8 @@ std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def) {
   }
   // The template captions of the further band buttons (the form captions them at run time).
   static const std::map<int, const char*> kBandCaptions = {{IDC_FORM_IMPORT, "Import"},
-                                                           {IDC_FORM_EXPORT, "ExPort"}};
+                                                           {IDC_FORM_EXPORT, "ExPort"},
+                                                           {IDC_FORM_HANDLING, "Handling"}};
   int x = def.copy == CopyButtons::Shown ? 280 : 160;
   for (int id : def.bandButtons) {
     const auto caption = kBandCaptions.find(id);

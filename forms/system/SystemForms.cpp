@@ -1,6 +1,8 @@
 #include "forms/system/SystemForms.h"
 
 #include "forms/system/AnalogForms.h"
+#include "forms/system/ResourcesForms.h"
+#include "forms/system/SpeedDialForm.h"
 #include "screens/ChildFrame.h"
 
 #include <functional>
@@ -21,6 +23,8 @@ void RegisterSystemForms() {
   // The rows whose form has a class of its own; every other row is the common setting form.
   static const std::map<std::string, ViewFactory> kOwnClasses = {
       {"CViewSysFlexNum", [](CPC470Doc* doc) -> QWidget* { return new CViewSysFlexNum(doc); }},
+      {"CViewSysSpeedDial", [](CPC470Doc* doc) -> QWidget* { return new CViewSysSpeedDial(doc); }},
+      {"CViewSysResources", [](CPC470Doc* doc) -> QWidget* { return new CViewSysResources(doc); }},
   };
   for (const SettingFormDef& def : SystemFormDefs()) {
     auto own = kOwnClasses.find(def.viewClass);
@@ -33,4 +37,7 @@ void RegisterSystemForms() {
     }
   }
   RegisterAnalogForms();
+  // Opened by no command: created by its class name only.
+  RegisterViewClass(QuickSetupFormDef().viewClass,
+                    [](CPC470Doc* doc) -> QWidget* { return new CViewQuickSetup(doc); });
 }

@@ -132,6 +132,23 @@ void ReportTxtFileError(int cause, const std::string& path) {
   UiBridge().MessageBox(text, MsgIcon::Exclamation, MB_OK_ONLY);
 }
 
+int ExportTxtLines(const std::string& path, const std::vector<std::string>& lines) {
+  CTxtFileWriter file;
+  int cause = file.Create(path);
+  for (size_t i = 0; cause == 0 && i < lines.size(); ++i)
+    cause = file.WriteLine(lines[i]);
+  if (cause == 0)
+    cause = file.Finish();
+  ReportTxtFileError(cause, path);
+  return cause;
+}
+
+int ImportTxtLines(const std::string& path, std::vector<std::string>& lines) {
+  const int cause = ReadTxtFileLines(path, lines);
+  ReportTxtFileError(cause, path);
+  return cause;
+}
+
 // --- Fields ---
 
 int AppendCsvField(std::string& line, std::string text, bool first) {

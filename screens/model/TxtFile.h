@@ -62,6 +62,14 @@ private:
 // open or of a failed read (lines then empty).
 int ReadTxtFileLines(const std::string& path, std::vector<std::string>& lines);
 
+// An export's whole step: writes lines (each with CR LF) through a CTxtFileWriter and puts the
+// file in place; a failure is reported with the file's name (ReportTxtFileError) and leaves an
+// earlier file of that name as it was. 0, or the file-error cause.
+int ExportTxtLines(const std::string& path, const std::vector<std::string>& lines);
+// An import's reading step: ReadTxtFileLines, a failure reported with the file's name. 0, or
+// the file-error cause (lines then empty).
+int ImportTxtLines(const std::string& path, std::vector<std::string>& lines);
+
 // Shows a file error on path: its name with the file-error messages of the cause (20402 to
 // 20416; the unspecified error where the cause has no text of its own), exclamation icon.
 // Nothing for cause 0.

@@ -89,7 +89,24 @@ const ShippedScreen kScreens[] = {
     {"Analog Co", 47},
     // No command opens the analog numbers: no description block.
     {"Analog Ext", 48, {}, false},
+    {"System Speed Dial Page0", 24},
+    {"System Speed Dial Page1", 24},
+    {"System Speed Dial Page2", 24},
+    {"System Speed Dial Page3", 24},
+    {"System Speed Dial Page4", 24},
+    {"System Speed Dial Page5", 24},
+    {"System Speed Dial Page6", 24},
+    {"System Resources", 35},
+    {"System Resources DISA User Codes", 35},
+    // The quick setup form has no screen: every item is there to show.
+    {"QuickSetup Configuration", -1},
+    {"QuickSetup HandlingTable", -1},
 };
+
+// Sections of no program list entry: they have no description lines.
+bool WithoutDescriptions(const std::string& title) {
+  return title.rfind("QuickSetup ", 0) == 0;
+}
 
 // One cell of a form's grid and the item that serves it, with the item's own arguments.
 struct Cell {
@@ -197,6 +214,8 @@ TEST_P(ShippedScreenTest, CaptionsAndDescriptionsAreThere) {
   for (const auto& item : m_section->m_items)
     EXPECT_NE("", texts->GetValue(item->m_caption, "")) << "caption key " << item->m_caption;
 
+  if (WithoutDescriptions(GetParam().title))
+    return;
   // One description line per item past the caption column, in the block of the title; none for
   // a section without a block.
   std::istringstream file(TempFolder::read(AppPaths().FolderFile("systemdata.txt")));
@@ -220,7 +239,9 @@ TEST_P(ShippedScreenTest, CaptionsAndDescriptionsAreThere) {
 INSTANTIATE_TEST_SUITE_P(SettingForms, ShippedScreenTest, ::testing::ValuesIn(kScreens),
                          [](const auto& info) {
                            // The screen, then its section: a screen may have several.
-                           std::string name = std::to_string(info.param.screen) + "_";
+                           std::string name = info.param.screen < 0
+                                                  ? std::string("all_")
+                                                  : std::to_string(info.param.screen) + "_";
                            for (const char* at = info.param.title; *at; ++at)
                              name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
                            return name;
@@ -283,6 +304,14 @@ const ShippedLayout kLayouts[] = {
       "Ext. Jack CLIP/COLP Number 7-1", "Ext. Jack CLIP/COLP Number 8-1"}},
     {"Ext. ISDN CLIP/COLP Number",
      {"Ext. ISDN CLIP/COLP Number", "Ext. ISDN CLIP/COLP Number Port3"}},
+    {"System Speed Dial Page0", {"System Speed Dial Page0"}},
+    {"System Speed Dial Page1", {"System Speed Dial Page1"}},
+    {"System Speed Dial Page2", {"System Speed Dial Page2"}},
+    {"System Speed Dial Page3", {"System Speed Dial Page3"}},
+    {"System Speed Dial Page4", {"System Speed Dial Page4"}},
+    {"System Speed Dial Page5", {"System Speed Dial Page5"}},
+    {"System Speed Dial Page6", {"System Speed Dial Page6"}},
+    {"QuickSetup HandlingTable", {"QuickSetup HandlingTable"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(HeaderGrids, ShippedHeaderLayoutTest, ::testing::ValuesIn(kLayouts),
@@ -337,7 +366,10 @@ TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
   const Paged forms[] = {{"VoiceMailSys", 2},
                          {"Ext. Jack CLIP/COLP Number", 12},
                          {"Ext. ISDN CLIP/COLP Number", 2},
-                         {"Ext. ISDN ISDN Ext Feature", 2}};
+                         {"Ext. ISDN ISDN Ext Feature", 2},
+                         {"System Speed Dial Page0", 7},
+                         {"System Resources", 2},
+                         {"QuickSetup Configuration", 2}};
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
   AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
   CFrameState state;
@@ -361,8 +393,9 @@ TEST(ShippedButtonCaptionsTest, EveryFormButtonKeyHasItsText) {
   ASSERT_EQ(0, state.LoadLanguageFile(AppPaths().LanguageFilePath()));
   const CLngSection* common = state.FindLngSection("SystemdataCommon");
   ASSERT_NE(nullptr, common);
-  for (const char* key : {"ButtonOk", "ButtonCancel", "ButtonApply", "ButtonHelp", "ButtonCopy",
-                          "ButtonPaste", "ButtonPasteAll", "ButtonHandling"}) {
+  for (const char* key :
+       {"ButtonOk", "ButtonCancel", "ButtonApply", "ButtonHelp", "ButtonCopy", "ButtonPaste",
+        "ButtonPasteAll", "ButtonHandling", "ButtonImport", "ButtonExport"}) {
     const std::string value = install.getString("Systemdata", key);
     ASSERT_FALSE(value.empty()) << key;
     EXPECT_NE("", common->GetValue(value, "")) << key << " = " << value;

@@ -10,6 +10,7 @@
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/IsdnTrunkForms.h"
 #include "forms/system/AnalogForms.h"
+#include "forms/system/PagedForm.h"
 
 #include "screens/model/ScreenDefs.h"
 #include "sysdata/SysDataFile.h"
@@ -324,11 +325,35 @@ TEST_P(FormPasteTest, APasteIsOneEdit) {
   QApplication::processEvents();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormPasteTest,
-                         ::testing::Values(PasteCase{"AboveTheRange", 0, "50", true, ""},
-                                           PasteCase{"TooLong", 1, "1234567890", true, ""},
-                                           PasteCase{"NotDigits", 0, "1x", true, ""},
-                                           PasteCase{"InRange", 0, "45", false, "45"},
-                                           PasteCase{"InRangeWithALineEnd", 1, "12\r\n", false,
-                                                     "12"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormPasteTest,
+    ::testing::Values(PasteCase{"AboveTheRange", 0, "50", true, ""},
+                      PasteCase{"TooLong", 1, "1234567890", true, ""},
+                      PasteCase{"NotDigits", 0, "1x", true, ""},
+                      PasteCase{"InRange", 0, "45", false, "45"},
+                      PasteCase{"InRangeWithALineEnd", 1, "12\r\n", false, "12"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The quick setup form, which no command opens, created by its class name on its second page
+// (the header grid above the call handling table).
+TEST_F(FormPictureTest, TheQuickSetupFormByItsClassName) {
+  ASSERT_EQ(doc->OpenView("CChildFrame", "CViewQuickSetup", "Quick Setup"), 0);
+  QApplication::processEvents();
+  CChildFrame* frame = main->ActiveChildFrame();
+  ASSERT_NE(frame, nullptr);
+  auto* form = qobject_cast<CPagedForm*>(frame->widget());
+  ASSERT_NE(form, nullptr);
+  QTest::qWait(150);
+  QTest::mouseClick(form->m_tab, Qt::LeftButton, {}, form->m_tab->tabRect(1).center());
+  QTest::qWait(150);
+  EXPECT_EQ(form->m_page, 1);
+  EXPECT_TRUE(form->m_hdrgrid.GetSafeWidget()->isVisible());
+  const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
+  std::filesystem::create_directories(out);
+  const std::filesystem::path png = out / "CViewQuickSetup.png";
+  std::filesystem::remove(png);
+  EXPECT_TRUE(frame->grab().save(QString::fromStdString(png.string()), "PNG")) << png;
+  EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+  frame->CloseWithoutQuestion();
+  QApplication::processEvents();
+}

@@ -52,6 +52,8 @@ inline const std::vector<FormField>& FormFields() {
       {"CViewSysFlexNum", "adb_flxno[DDB_SZFLXNO].m_feno1", 9},
       {"CViewSysUCDTimTbl", "adb_ucdtimtbl[DDB_SZUCDTIMTBL].m_seq1", 9},
       {"CViewSysAddFunc", "adb_sysadd.m_trnston", 1},
+      {"CViewSysSpeedDial", "adb_numhand[D_MAX_SPDDIAL].m_dayhndno", 9},
+      {"CViewSysResources", "adb_disacod[D_MAX_USRCD].m_dscosno", 9},
   };
   return fields;
 }

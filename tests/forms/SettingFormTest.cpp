@@ -30,9 +30,9 @@ class CViewEasyHelp : public QWidget {
 
 } // namespace
 
-TEST(SystemFormTable, TwelveFormsWithTheirScreensAndCommands) {
+TEST(SystemFormTable, FourteenFormsWithTheirScreensAndCommands) {
   const auto& defs = SystemFormDefs();
-  ASSERT_EQ(defs.size(), 12u);
+  ASSERT_EQ(defs.size(), 14u);
   std::set<std::string> classes;
   for (const SettingFormDef& d : defs) {
     classes.insert(d.viewClass);
@@ -42,8 +42,9 @@ TEST(SystemFormTable, TwelveFormsWithTheirScreensAndCommands) {
     // Only the forms with a header grid have the taller template.
     EXPECT_EQ(d.headerId != 0, d.templateCy == 37) << d.viewClass;
   }
-  EXPECT_EQ(classes.size(), 12u);
-  EXPECT_EQ(FindSystemFormDef("CViewSysSpeedDial"), nullptr);
+  EXPECT_EQ(classes.size(), 14u);
+  // The quick setup form has no screen and no command.
+  EXPECT_EQ(FindSystemFormDef("CViewQuickSetup"), nullptr);
 }
 
 // The form table and the frame's table of form commands name the same view class and screen for
@@ -282,6 +283,8 @@ TEST_F(SettingFormTest, EachFormReloadsOnTheHintsOfScreensThatEditWhatItShows) {
       {"CViewSysFlexNum", {10032, 10025, 10018}, {0, 10031, 10024}},
       {"CViewSysUCDTimTbl", {10033}, {0, 10031, 10032}},
       {"CViewSysAddFunc", {10035, 10027}, {0, 10031, 10026}},
+      {"CViewSysSpeedDial", {10023}, {0, 10031, 10024}},
+      {"CViewSysResources", {10034, 10022}, {0, 10031, 10024}},
   };
   for (const Case& c : cases) {
     const formtest::FormField* field = nullptr;

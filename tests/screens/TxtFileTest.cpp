@@ -3,15 +3,15 @@
 
 #include "screens/model/TxtFile.h"
 #include "platform/core/Profile.h"
+#include "screens/model/SpeedDialTxt.h"
 #include "shell/AppPaths.h"
 #include "shell/TextFile.h"
 #include "shell/UiBridge.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,25 +107,18 @@ TEST_F(TxtFileTest, AnExportThatStopsLeavesTheEarlierFile) {
 TEST_F(TxtFileTest, AFullDiskPartWayLeavesTheEarlierFileAndTellsWhy) {
   const std::string target = folder.write("out/table.txt", "the earlier file\r\n");
   // The file system refuses the file's growth past the fourth line of ten bytes.
-  struct sigaction ignore {
-  }, old{};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &old);
-  rlimit saved{};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit limit = saved;
-  limit.rlim_cur = 35;
-  ::setrlimit(RLIMIT_FSIZE, &limit);
   CTxtFileWriter w;
-  int cause = w.Create(target);
+  int cause = 0;
   int failedAt = 0;
-  for (int i = 1; i <= 10 && cause == 0; ++i) {
-    cause = w.WriteLine("12345678");
-    if (cause != 0)
-      failedAt = i;
+  {
+    zbtest::FileSizeLimit full(35);
+    cause = w.Create(target);
+    for (int i = 1; i <= 10 && cause == 0; ++i) {
+      cause = w.WriteLine("12345678");
+      if (cause != 0)
+        failedAt = i;
+    }
   }
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::sigaction(SIGXFSZ, &old, nullptr);
   EXPECT_EQ(failedAt, 4);
   EXPECT_EQ(cause, FILE_ERR_DISK_FULL);
   w.Abandon();
@@ -244,4 +237,42 @@ TEST_F(TxtFileTest, Reports) {
   EXPECT_EQ(bridge.boxes[1].icon, MsgIcon::Exclamation);
   EXPECT_EQ(bridge.boxes[2].text, "Not here.");
   EXPECT_EQ(bridge.boxes[2].icon, MsgIcon::Information);
+}
+
+TEST_F(TxtFileTest, TheWholeStepsReportTheirFailureWithTheName) {
+  const std::string target = folder.file("t.txt");
+  EXPECT_EQ(ExportTxtLines(target, {"a", "b"}), 0);
+  EXPECT_EQ(readFile(target), "a\r\nb\r\n");
+  std::vector<std::string> lines;
+  EXPECT_EQ(ImportTxtLines(target, lines), 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(bridge.boxes.empty());
+  const std::string missing = folder.file("no/t.txt");
+  EXPECT_EQ(ExportTxtLines(missing, {"a"}), FILE_ERR_NOT_FOUND);
+  EXPECT_EQ(ImportTxtLines(missing, lines), FILE_ERR_NOT_FOUND);
+  ASSERT_EQ(bridge.boxes.size(), 2u);
+  EXPECT_EQ(bridge.boxes[0].text, missing + " was not found.");
+  EXPECT_EQ(bridge.boxes[1].text, missing + " was not found.");
+}
+
+// Lines no export writes: quotes left open, a line of separators, a line of 100000 bytes.
+TEST_F(TxtFileTest, SpeedDialLinesOfAnyShapeAreTakenOrCounted) {
+  const std::vector<std::string> lines = {"\"",
+                                          "1,\"",
+                                          "\"1",
+                                          "\"\"",
+                                          std::string(5000, ','),
+                                          "2," + std::string(100000, 'x'),
+                                          "3,\"a\"\"",
+                                          "0,\"b,c\"\"\",5",
+                                          ""};
+  SpeedDialColumns c;
+  int faulty = -1;
+  ASSERT_EQ(SpeedDialImportLines(lines, c, faulty), 0);
+  EXPECT_EQ(faulty, 3); // the lone quote, the empty quotes, the separators; "1 is page 1
+  EXPECT_EQ(c.names[100], "");
+  EXPECT_EQ(c.names[200], std::string(255, 'x'));
+  EXPECT_EQ(c.names[300], "a\"");
+  EXPECT_EQ(c.names[0], "b,c\"");
+  EXPECT_EQ(c.numbers[0], "5");
 }

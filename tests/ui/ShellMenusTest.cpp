@@ -239,12 +239,14 @@ TEST_F(ShellMenusTest, TheWindowCommandsArrangeTheForms) {
 
 TEST_F(ShellMenusTest, TheSystemSettingFormsAreRegisteredByTheFrame) {
   make(LEVEL_FULL);
-  // Screens 24 and 35 (1302, 1313) have forms of their own that are not built yet.
   for (int id = 1301; id <= 1314; ++id) {
-    const bool built = id != 1302 && id != 1313;
-    EXPECT_EQ(frame->IsCommandEnabled(id), built) << id;
-    EXPECT_EQ(IsViewClassRegistered(FindFormCommand(id)->viewClass), built) << id;
+    EXPECT_TRUE(frame->IsCommandEnabled(id)) << id;
+    EXPECT_TRUE(IsViewClassRegistered(FindFormCommand(id)->viewClass)) << id;
   }
+  // The quick setup form is registered and opened by no command.
+  EXPECT_TRUE(IsViewClassRegistered("CViewQuickSetup"));
+  for (const CFormCommand& c : FormCommands())
+    EXPECT_TRUE(c.viewClass == nullptr || std::string(c.viewClass) != "CViewQuickSetup") << c.id;
 }
 
 #include "ShellMenusTest.moc"
