@@ -2,11 +2,7 @@
 // pseudo-terminal: opening reads the screen's items, OK writes them, a failed write is shown
 // and keeps the form modified and open.
 
-#include "tests/forms/FormTestSupport.h"
-
-#include "link/CommLink.h"
-#include "link/LinkTypes.h"
-#include "tools/zbsim/ZbSim.h"
+#include "tests/forms/OnlineTestSupport.h"
 
 using formtest::FormFixture;
 
@@ -30,35 +26,11 @@ protected:
   void SetUp() override { Open(); }
 };
 
-class OnlineTest : public FormFixture {
+class OnlineTest : public formtest::OnlineFixture {
 protected:
   void SetUp() override {
-    ASSERT_EQ(sim.Start(), 0);
-    Open();
-    profile->writeString("CommDevices", "COM1", sim.DevicePath());
-    SaveCommParam(0, 9600, 8, 0, 0, 0);
-    ASSERT_NE(GetCommLink(LINK_SERIAL, -1), nullptr);
-    main->m_bInteractive = 1;
-    main->m_connKind = CONN_LOCAL;
-    main->m_localVersion = "Q101ZB470  /1.00";
-    sim.SetVersion(main->m_localVersion);
+    StartOnline([this] { Open(); });
   }
-  void TearDown() override {
-    main.reset(); // the forms go before the link
-    DeleteCommLink();
-    sim.Stop();
-  }
-  // Read and write requests of the simulator since the last call: (command, item id).
-  std::vector<std::pair<int, int>> Requests() {
-    std::vector<std::pair<int, int>> out;
-    for (const std::vector<uint8_t>& f : sim.Requests())
-      if (f.size() > 5)
-        out.emplace_back(f[3], f[4] << 8 | f[5]);
-    sim.ClearRequests();
-    return out;
-  }
-
-  CZbSim sim;
 };
 
 } // namespace
