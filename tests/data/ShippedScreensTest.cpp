@@ -36,6 +36,9 @@ struct ShippedScreen {
   // number of the refusal (the grid never writes an unchanged text); every other cell takes
   // its text back.
   std::map<int, int> emptyRefused = {};
+  // The columns whose read reports a code with its empty text (a value that means "none"), with
+  // that code; the grid shows the empty cell and writes nothing back while it stays empty.
+  std::map<int, int> emptyRead = {};
 };
 
 void PrintTo(const ShippedScreen& s, std::ostream* os) {
@@ -55,6 +58,8 @@ const ShippedScreen kScreens[] = {
     {"Phantom", 20},
     {"VoiceMailVm", 22, {{2, 21001}}},
     {"VoiceMailSys", 22},
+    // A preferred line reads "none" (message 20130) unless its type is 3.
+    {"Ext. Jack PT Set", 13, {}, {{2, 20130}, {4, 20130}}},
 };
 
 // One cell of a form's grid and the item that serves it, with the item's own arguments.
@@ -118,6 +123,9 @@ TEST_P(ShippedScreenTest, EveryCellReadsAndWritesBackUnchanged) {
   for (const Cell& cell : cells) {
     int error = -2;
     const std::string text = cell.item->GetText(&m_cf, cell.row, cell.col, error);
+    const auto none = GetParam().emptyRead.find(cell.col);
+    if (none != GetParam().emptyRead.end() && text.empty() && error == none->second)
+      continue;
     EXPECT_EQ(0, error) << At(cell);
     // A disabled cell takes no text (the second channel of a voice-mail port, for one).
     const CRowList& disabled = cell.item->m_disableRows;
@@ -219,6 +227,73 @@ TEST(ShippedHeaderLayoutTest, ClassOfServiceBlocksCoverItsColumns) {
   }
   SetFrameState(nullptr);
 }
+
+// The header layouts of the extension jack sections: each band's blocks span the section's
+// columns once, and every block caption is translated in the section's language section.
+struct HeaderLayout {
+  const char* title;
+  int bands;
+};
+
+void PrintTo(const HeaderLayout& h, std::ostream* os) {
+  *os << h.title;
+}
+
+class ShippedHeaderBandsTest : public ::testing::TestWithParam<HeaderLayout> {};
+
+TEST_P(ShippedHeaderBandsTest, EveryBandSpansTheColumnsOnce) {
+  const HeaderLayout& layout = GetParam();
+  zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
+  const std::string section = std::string("Systemdata\\") + layout.title;
+  ASSERT_EQ(layout.bands, install.getInt(section, "GridCount", 0));
+  std::vector<int> counts, spans;
+  std::istringstream countText(install.getString(section, "BlockCount"));
+  for (std::string n; std::getline(countText, n, ':');)
+    counts.push_back(std::stoi(n));
+  std::istringstream spanText(install.getString(section, "BlockAssign"));
+  for (std::string n; std::getline(spanText, n, ',');)
+    spans.push_back(std::stoi(n));
+  ASSERT_EQ(layout.bands, static_cast<int>(counts.size()));
+  ASSERT_EQ(std::accumulate(counts.begin(), counts.end(), 0), static_cast<int>(spans.size()));
+
+  AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
+  CFrameState state;
+  ASSERT_EQ(0, state.LoadLanguageFile(AppPaths().LanguageFilePath()));
+  SetFrameState(&state);
+  {
+    CPC470Doc doc;
+    const CScreenSection* screen = doc.Screens().Lookup(layout.title);
+    ASSERT_NE(nullptr, screen);
+    const CLngSection* texts = state.FindLngSection(CPC470Doc::LabelSection(layout.title));
+    ASSERT_NE(nullptr, texts);
+    size_t at = 0;
+    for (int band = 0; band < layout.bands; ++band) {
+      int columns = 0;
+      for (int b = 1; b <= counts[band]; ++b, ++at) {
+        columns += spans[at];
+        char key[16];
+        std::snprintf(key, sizeof key, "String%02d%02d", band + 1, b);
+        const std::string caption = install.getString(section, key);
+        EXPECT_FALSE(caption.empty()) << key;
+        EXPECT_NE("", texts->GetValue(caption, "")) << key << " = " << caption << " untranslated";
+      }
+      EXPECT_EQ(static_cast<int>(screen->m_items.size()), columns) << "band " << band + 1;
+    }
+  }
+  SetFrameState(nullptr);
+}
+
+const HeaderLayout kHeaderLayouts[] = {
+    {"Ext. Jack PT Set", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(ExtensionJacks, ShippedHeaderBandsTest,
+                         ::testing::ValuesIn(kHeaderLayouts), [](const auto& info) {
+                           std::string name;
+                           for (const char* at = info.param.title; *at; ++at)
+                             name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
+                           return name;
+                         });
 
 TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
   struct Paged {
