@@ -60,6 +60,8 @@ const ShippedScreen kScreens[] = {
     {"VoiceMailSys", 22},
     // A preferred line reads "none" (message 20130) unless its type is 3.
     {"Ext. Jack PT Set", 13, {}, {{2, 20130}, {4, 20130}}},
+    {"Ext. Jack Operator Feature Jack", 14},
+    {"Ext. Jack Operator Feature System", 14},
 };
 
 // One cell of a form's grid and the item that serves it, with the item's own arguments.
@@ -285,6 +287,7 @@ TEST_P(ShippedHeaderBandsTest, EveryBandSpansTheColumnsOnce) {
 
 const HeaderLayout kHeaderLayouts[] = {
     {"Ext. Jack PT Set", 1},
+    {"Ext. Jack Operator Feature Jack", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(ExtensionJacks, ShippedHeaderBandsTest,
@@ -300,7 +303,7 @@ TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
     const char* title; // the form's title: its profile section and its language section
     int pages;
   };
-  const Paged forms[] = {{"VoiceMailSys", 2}};
+  const Paged forms[] = {{"VoiceMailSys", 2}, {"Ext. Jack Operator Feature Jack", 2}};
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
   AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
   CFrameState state;

@@ -26,7 +26,8 @@ namespace {
 // The System forms and the extension forms whose shipped data is there.
 std::vector<SettingFormDef> PictureForms() {
   std::vector<SettingFormDef> forms = SystemFormDefs();
-  for (const char* viewClass : {"CViewFloat", "CViewPhant", "CViewVoiceMail"})
+  for (const char* viewClass : {"CViewFloat", "CViewPhant", "CViewVoiceMail", "CViewExtJackPtSet",
+                                "CViewExtJackOperatorFea"})
     forms.push_back(FindExtensionFormDef(viewClass)->form);
   return forms;
 }
@@ -136,6 +137,14 @@ TEST_F(FormPictureTest, EachSystemFormOpensShowingItsGridFromTheFirstRow) {
     EXPECT_TRUE(main->grab().save(QString::fromStdString(mainPng.string()), "PNG")) << mainPng;
     ASSERT_TRUE(std::filesystem::exists(png)) << png;
     EXPECT_GT(std::filesystem::file_size(png), 0u) << png;
+    // The second page of a paged form, as its tab shows it (forms-png/<class>-page2.png).
+    if (auto* paged = qobject_cast<CPagedForm*>(form)) {
+      formtest::ClickTab(paged, 1);
+      EXPECT_EQ(paged->m_page, 1);
+      QTest::qWait(50);
+      const std::filesystem::path page2 = out / (std::string(def.viewClass) + "-page2.png");
+      EXPECT_TRUE(frame->grab().save(QString::fromStdString(page2.string()), "PNG")) << page2;
+    }
     EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
     frame->CloseWithoutQuestion();
     QApplication::processEvents();
