@@ -62,6 +62,8 @@ const ShippedScreen kScreens[] = {
     {"Ext. Jack PT Set", 13, {}, {{2, 20130}, {4, 20130}}},
     {"Ext. Jack Operator Feature Jack", 14},
     {"Ext. Jack Operator Feature System", 14},
+    {"Ext. Jack Extension Feature", 15},
+    {"Ext. Jack Extension Feature CLIP/COLP Selection", 15},
 };
 
 // One cell of a form's grid and the item that serves it, with the item's own arguments.
@@ -124,7 +126,14 @@ TEST_P(ShippedScreenTest, EveryCellReadsAndWritesBackUnchanged) {
   const std::vector<uint8_t> before = m_doc->m_workData.m_dataArea;
   for (const Cell& cell : cells) {
     int error = -2;
+    m_cf.row = cell.row;
+    m_cf.col = cell.col;
     const std::string text = cell.item->GetText(&m_cf, cell.row, cell.col, error);
+    // The grid shows the text, translated, where a mixed cell finds its selector; a mixed cell
+    // whose selector names none of its kinds has no value (a forwarding destination of "None").
+    m_cf.SetCellText(cell.row, cell.col, m_doc->GetLabel(text, GetParam().title));
+    if (error == -1 && cell.item->IsMixedItem())
+      continue;
     const auto none = GetParam().emptyRead.find(cell.col);
     if (none != GetParam().emptyRead.end() && text.empty() && error == none->second)
       continue;
@@ -288,6 +297,8 @@ TEST_P(ShippedHeaderBandsTest, EveryBandSpansTheColumnsOnce) {
 const HeaderLayout kHeaderLayouts[] = {
     {"Ext. Jack PT Set", 1},
     {"Ext. Jack Operator Feature Jack", 1},
+    {"Ext. Jack Extension Feature", 1},
+    {"Ext. Jack Extension Feature CLIP/COLP Selection", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(ExtensionJacks, ShippedHeaderBandsTest,
@@ -303,7 +314,9 @@ TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
     const char* title; // the form's title: its profile section and its language section
     int pages;
   };
-  const Paged forms[] = {{"VoiceMailSys", 2}, {"Ext. Jack Operator Feature Jack", 2}};
+  const Paged forms[] = {{"VoiceMailSys", 2},
+                         {"Ext. Jack Operator Feature Jack", 2},
+                         {"Ext. Jack Extension Feature", 2}};
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
   AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
   CFrameState state;

@@ -27,7 +27,7 @@ namespace {
 std::vector<SettingFormDef> PictureForms() {
   std::vector<SettingFormDef> forms = SystemFormDefs();
   for (const char* viewClass : {"CViewFloat", "CViewPhant", "CViewVoiceMail", "CViewExtJackPtSet",
-                                "CViewExtJackOperatorFea"})
+                                "CViewExtJackOperatorFea", "CViewExtJackExtFea"})
     forms.push_back(FindExtensionFormDef(viewClass)->form);
   return forms;
 }
