@@ -62,6 +62,8 @@ const ShippedScreen kScreens[] = {
     {"Ext. Jack PT Set", 13, {}, {{2, 20130}, {4, 20130}}},
     {"Ext. Jack Operator Feature Jack", 14},
     {"Ext. Jack Operator Feature System", 14},
+    {"Ext. Jack Extension Settings Page1", 9},
+    {"Ext. Jack Extension Settings Page2", 9},
     {"Ext. Jack Extension Feature", 15},
     {"Ext. Jack Extension Feature CLIP/COLP Selection", 15},
 };
@@ -82,6 +84,9 @@ protected:
     m_doc = std::make_unique<CPC470Doc>();
     CSysDataFile file(&m_doc->m_sysData);
     ASSERT_EQ(1, file.Load(AppPaths().FolderFile("default.dma")));
+    // As after loading the data: the working image holds all of it (the numbering the extension
+    // numbers are made of, too), then the form's opening copies its screen.
+    ASSERT_EQ(1, m_doc->m_workData.CopyScreenFrom(m_doc->m_sysData, -1));
     ASSERT_EQ(1, m_doc->m_workData.CopyScreenFrom(m_doc->m_sysData, GetParam().screen));
     m_section = m_doc->Screens().Lookup(GetParam().title);
     ASSERT_NE(nullptr, m_section) << "no section " << GetParam().title << " in test.dat";
@@ -295,6 +300,8 @@ TEST_P(ShippedHeaderBandsTest, EveryBandSpansTheColumnsOnce) {
 }
 
 const HeaderLayout kHeaderLayouts[] = {
+    {"Ext. Jack Extension Settings Page1", 2},
+    {"Ext. Jack Extension Settings Page2", 2},
     {"Ext. Jack PT Set", 1},
     {"Ext. Jack Operator Feature Jack", 1},
     {"Ext. Jack Extension Feature", 1},
@@ -315,6 +322,7 @@ TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
     int pages;
   };
   const Paged forms[] = {{"VoiceMailSys", 2},
+                         {"Ext. Jack Extension Settings Page1", 2},
                          {"Ext. Jack Operator Feature Jack", 2},
                          {"Ext. Jack Extension Feature", 2}};
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");

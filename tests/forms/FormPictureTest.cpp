@@ -23,11 +23,12 @@
 
 namespace {
 
-// The System forms and the extension forms whose shipped data is there.
+// The System forms and the extension forms.
 std::vector<SettingFormDef> PictureForms() {
   std::vector<SettingFormDef> forms = SystemFormDefs();
-  for (const char* viewClass : {"CViewFloat", "CViewPhant", "CViewVoiceMail", "CViewExtJackPtSet",
-                                "CViewExtJackOperatorFea", "CViewExtJackExtFea"})
+  for (const char* viewClass :
+       {"CViewFloat", "CViewPhant", "CViewVoiceMail", "CViewExtJackSet", "CViewExtJackPtSet",
+        "CViewExtJackOperatorFea", "CViewExtJackExtFea"})
     forms.push_back(FindExtensionFormDef(viewClass)->form);
   return forms;
 }
