@@ -623,3 +623,45 @@ TEST_F(ExtensionFormTest, PagedFormsKeepTheirTitleForHelpAndWindowSizeOnEveryPag
         profile->getInt(std::string("Systemdata\\") + form->Pages()[1], "BeforeWindowWidth", 0), 0);
   }
 }
+
+TEST_F(ExtensionFormTest, ACommitOfTheExtensionSettingsRefreshesFloatingAndPhantomNotItself) {
+  CSettingForm* floating = Command(1503);
+  CSettingForm* phantom = Command(1505);
+  CSettingForm* settings = Command(1501);
+  ASSERT_NE(floating, nullptr);
+  ASSERT_NE(phantom, nullptr);
+  ASSERT_NE(settings, nullptr);
+  // Stored behind each grid: only a reload shows it.
+  doc->m_workData.SetValue(kFloat, 0, 8);
+  doc->m_workData.SetValue(kPhant, 0, 9);
+  doc->m_workData.SetValue(kExtCos, 3, 5);
+  Store(settings, kExtPCos, 0, 2);
+  Click(settings->m_btnapply);
+  EXPECT_EQ(Committed(kExtPCos, 0), 2);
+  EXPECT_EQ(Cell(floating, 0, 1), "8") << "the floating form reloaded";
+  EXPECT_EQ(Cell(phantom, 0, 1), "9") << "the phantom form reloaded";
+  EXPECT_NE(Cell(settings, 3, 2), "5") << "the sender did not reload";
+}
+
+TEST_F(ExtensionFormTest, ARefreshedCopyFormPaintsItsCopyMarkAgain) {
+  CSettingForm* settings = Command(1501);
+  ASSERT_NE(settings, nullptr);
+  settings->m_grid.m_colFunc->m_currow = 1;
+  settings->m_grid.m_colFunc->m_curcol = 1;
+  Click(settings->m_btncopy);
+  const std::string mark = settings->m_grid.m_copyKey;
+  ASSERT_FALSE(mark.empty());
+  // The PT set-up commits item 160, which the extension settings show too.
+  CSettingForm* pt = Command(1509);
+  ASSERT_NE(pt, nullptr);
+  doc->m_workData.SetValue(kExtCos, 3, 5); // behind the grid: only a reload shows it
+  Store(pt, kPtIn, 0, 4);
+  Click(pt->m_btnok);
+  EXPECT_EQ(Frames(), 1u);
+  EXPECT_EQ(Cell(settings, 3, 2), "5") << "the extension settings reloaded";
+  EXPECT_EQ(settings->m_grid.m_copyKey, mark);
+  settings->m_grid.SetRow(2);
+  settings->m_grid.SetCol(1);
+  EXPECT_EQ(settings->m_grid.GetCellBackColor(), COLOR_COPYMARK);
+  EXPECT_TRUE(settings->m_btnpaste->isEnabled());
+}
