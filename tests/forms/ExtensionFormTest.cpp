@@ -660,8 +660,9 @@ TEST_F(ExtensionFormTest, ARefreshedCopyFormPaintsItsCopyMarkAgain) {
   EXPECT_EQ(Frames(), 1u);
   EXPECT_EQ(Cell(settings, 3, 2), "5") << "the extension settings reloaded";
   EXPECT_EQ(settings->m_grid.m_copyKey, mark);
+  // The marked row, past the current cell (which the active form shows highlighted).
   settings->m_grid.SetRow(2);
-  settings->m_grid.SetCol(1);
+  settings->m_grid.SetCol(3);
   EXPECT_EQ(settings->m_grid.GetCellBackColor(), COLOR_COPYMARK);
   EXPECT_TRUE(settings->m_btnpaste->isEnabled());
 }
