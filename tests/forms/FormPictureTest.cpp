@@ -7,6 +7,7 @@
 
 #include "tests/forms/FormTestSupport.h"
 
+#include "fieldmap/FieldMapper.h"
 #include "forms/extension/ExtensionFormDef.h"
 
 #include "screens/model/ScreenDefs.h"
@@ -14,6 +15,7 @@
 #include "tools/zbinstall/Install.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -302,3 +304,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormPasteTest,
                                            PasteCase{"InRangeWithALineEnd", 1, "12\r\n", false,
                                                      "12"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The shipped extension feature page as a user fills it: a forwarding kind chosen for a jack
+// gives its destination cell the kind's editor, the destination typed there is stored, and OK
+// passes the form's check and commits both.
+TEST_F(FormPictureTest, ShippedExtensionFeaturesTakeAForwardingWithItsDestination) {
+  const ExtensionFormDef* def = FindExtensionFormDef("CViewExtJackExtFea");
+  ASSERT_NE(def, nullptr);
+  CChildFrame* frame = OpenByCommand(def->form);
+  ASSERT_NE(frame, nullptr);
+  auto* form = qobject_cast<CSettingForm*>(frame->widget());
+  ASSERT_NE(form, nullptr);
+  QTest::qWait(150);
+  form->m_grid.EndEdit(1, 0);
+  EXPECT_EQ(form->m_grid.GetTextMatrix(1, 2), kNoValueCellText) << "no kind, no destination";
+
+  // Jack 1-1 forwards all calls, chosen from the list of its kind cell.
+  form->m_grid.m_colFunc->m_currow = 0;
+  form->m_grid.m_colFunc->m_curcol = 1;
+  form->m_grid.OnKeyDown(0);
+  QComboBox* kinds = form->m_grid.m_combo;
+  ASSERT_NE(kinds, nullptr);
+  ASSERT_EQ(kinds->currentText(), "None");
+  for (int i = 0; i < 2 && form->m_grid.m_combo != nullptr; ++i) { // None, DND, Forward All Calls
+    QTest::keyClick(form->m_grid.m_combo, Qt::Key_Down);
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(form->m_grid.GetTextMatrix(1, 1), "Forward All Calls");
+  EXPECT_NE(form->m_grid.GetTextMatrix(1, 2), kNoValueCellText) << "the kind has a destination";
+
+  // Without a destination OK is refused by the check.
+  form->OnButtonOk();
+  ASSERT_EQ(bridge.shown.size(), 1u);
+  EXPECT_EQ(bridge.shown[0].text, GetMessageText(20130));
+  EXPECT_EQ(main->ChildFrames().size(), 1u);
+  bridge.shown.clear();
+
+  // The destination cell now edits the extension number of that kind: a click opens its editor.
+  CSysDataGrid& g = form->m_grid;
+  QPoint at(g.GetColWidthPixels(0) + g.GetColWidthPixels(1) + g.GetColWidthPixels(2) / 2,
+            g.GetRowHeightPixels(0) + g.GetRowHeightPixels(1) / 2);
+  QTest::mouseClick(g.GetSafeWidget(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::qWait(100);
+  EXPECT_EQ(g.m_colFunc->m_curcol, 2);
+  QLineEdit* edit = g.m_edit;
+  ASSERT_NE(edit, nullptr) << "status " << bridge.status;
+  edit->setText("22");
+  EXPECT_NE(form->m_grid.EndEdit(1, 0), 0);
+  EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+  EXPECT_EQ(form->m_grid.GetTextMatrix(1, 2), "22");
+
+  form->OnButtonOk();
+  EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+  QApplication::processEvents();
+  EXPECT_TRUE(main->ChildFrames().empty());
+  std::string text;
+  EXPECT_EQ(doc->m_mapper->GetText("fwddnd.inf1.all", 0, text), 0);
+  EXPECT_EQ(text, "22");
+  uint16_t word = 0;
+  ASSERT_TRUE(doc->m_sysData.ReadWord(163, 0, 0, &word));
+  EXPECT_EQ((word >> 11) & 3, 2) << "forwarding committed";
+}
