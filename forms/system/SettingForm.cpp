@@ -147,6 +147,7 @@ void CSettingForm::OnInitialUpdate() {
   }
   // The size the form has now: the MDI area may have maximized the frame meanwhile.
   LayoutControls(width(), height());
+  EnableCopyForPage();
   // The upper band, the lower band, then the data grid on top: each covers what it overlaps.
   if (bands > 0) {
     for (int band = 0; band < bands; ++band)

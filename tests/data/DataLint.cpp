@@ -1,10 +1,10 @@
 #include "tests/data/DataLint.h"
 
+#include "fieldmap/KeyDispatch.h"
+#include "screens/model/ScreenDefs.h"
 #include "shell/AppPaths.h"
 #include "shell/LngTable.h"
 #include "shell/MessageText.h"
-#include "fieldmap/KeyDispatch.h"
-#include "screens/model/ScreenDefs.h"
 #include "sysdata/SysData.h"
 
 #include <algorithm>
@@ -143,6 +143,8 @@ private:
     if (typeid(item) == typeid(CScreenItem))
       return; // a static item reaches no field
     RowLists(where, item, static_cast<int>(cells.size()));
+    if (item.IsMixedItem() && item.m_subKind == 0)
+      return; // a mixed item reaches its fields through its sub-items, linted on their own
     const std::string& key = item.m_type;
     const std::string& name = item.m_dbName;
     const CSysFieldInfo* field = name.empty() ? nullptr : m_image.FindField(name);

@@ -2,10 +2,10 @@
 // shipped model/language folder.
 
 #include "tests/data/DataLint.h"
-#include "shell/AppPaths.h"
 #include "screens/model/ScreenDefs.h"
-#include "tests/support/TempFolder.h"
+#include "shell/AppPaths.h"
 #include "tests/screens/ScreenTestUtil.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -167,11 +167,39 @@ S,"Value"
 S,"Second"
 </item>
 </Section>
+<Section Mixed>
+<header>
+<staticitem>
+=Jack
+</staticitem>
+<comboitem>
+=Kind
+<db:adb_opext[DDB_SZOPEXT]">
+S,"KindA"=0
+S,"KindB"=1
+</comboitem>
+<mixeditem>
+=Destination
+<mixeditemno=1>
+<selcomborows=1>
+<mixededit>
+<key=KindA>
+<type=fwddnd.inf1.all">
+</mixededit>
+<mixededit>
+<key=KindB>
+</mixededit>
+</mixeditem>
+</header>
+<item>
+M,1,2,"%d"
+</item>
+</Section>
 )dat";
 
 TEST(ScreenLintTest, ReportsEachFaultOnce) {
   auto defs = LoadScreenText(kFaultyScreens);
-  ASSERT_EQ(3u, defs->m_sections.size());
+  ASSERT_EQ(4u, defs->m_sections.size());
   const std::vector<std::string> expected{
       "Faulty: item 2 \"UnknownField\": field \"adb_nosuch.m_field\" is not in the field "
       "dictionary",
@@ -182,6 +210,8 @@ TEST(ScreenLintTest, ReportsEachFaultOnce) {
       "Faulty: item 4 \"ChoiceTooBig\": choice \"On\" = 2 lies outside the field's range 0 to 1",
       "Faulty: item 5 \"ListBeyondRows\": disablerows names row 4 of 3 data rows",
       "Faulty: item 6 \"ButtonWithoutKey\": a button item needs a key",
+      // a mixed item reaches its fields through its sub-items only
+      "Mixed: item 2 \"Destination\" sub-item 2: no field and no key",
       // ten emergency numbers; the jack station names end at screen port 13
       "Too Many Rows: item 1 \"Number\": data row 10 lies outside field "
       "\"adb_emerdil[DDB_SZEMERDIL].m_emerlen\"",

@@ -41,6 +41,9 @@ struct ShippedScreen {
   // The forms that no command opens have none: the list would send their titles to other forms
   // or to a command that opens nothing.
   bool described = true;
+  // The columns whose read reports a code with its empty text (a value that means "none"), with
+  // that code; the grid shows the empty cell and writes nothing back while it stays empty.
+  std::map<int, int> emptyRead = {};
 };
 
 void PrintTo(const ShippedScreen& s, std::ostream* os) {
@@ -101,6 +104,14 @@ const ShippedScreen kScreens[] = {
     // The quick setup form has no screen: every item is there to show.
     {"QuickSetup Configuration", -1},
     {"QuickSetup HandlingTable", -1},
+    // A preferred line reads "none" (message 20130) unless its type is 3.
+    {"Ext. Jack PT Set", 13, {}, true, {{2, 20130}, {4, 20130}}},
+    {"Ext. Jack Operator Feature Jack", 14},
+    {"Ext. Jack Operator Feature System", 14},
+    {"Ext. Jack Extension Settings Page1", 9},
+    {"Ext. Jack Extension Settings Page2", 9},
+    {"Ext. Jack Extension Feature", 15},
+    {"Ext. Jack Extension Feature CLIP/COLP Selection", 15},
 };
 
 // Sections of no program list entry: they have no description lines.
@@ -171,7 +182,17 @@ TEST_P(ShippedScreenTest, EveryCellReadsAndWritesBackUnchanged) {
   const std::vector<uint8_t> before = m_doc->m_workData.m_dataArea;
   for (const Cell& cell : cells) {
     int error = -2;
+    m_cf.row = cell.row;
+    m_cf.col = cell.col;
     const std::string text = cell.item->GetText(&m_cf, cell.row, cell.col, error);
+    // The grid shows the text, translated, where a mixed cell finds its selector; a mixed cell
+    // whose selector names none of its kinds has no value (a forwarding destination of "None").
+    m_cf.SetCellText(cell.row, cell.col, m_doc->GetLabel(text, GetParam().title));
+    if (error == -1 && cell.item->IsMixedItem())
+      continue;
+    const auto none = GetParam().emptyRead.find(cell.col);
+    if (none != GetParam().emptyRead.end() && text.empty() && error == none->second)
+      continue;
     EXPECT_EQ(0, error) << At(cell);
     // A disabled cell takes no text (the second channel of a voice-mail port, for one).
     const CRowList& disabled = cell.item->m_disableRows;
@@ -369,7 +390,10 @@ TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
                          {"Ext. ISDN ISDN Ext Feature", 2},
                          {"System Speed Dial Page0", 7},
                          {"System Resources", 2},
-                         {"QuickSetup Configuration", 2}};
+                         {"QuickSetup Configuration", 2},
+                         {"Ext. Jack Extension Settings Page1", 2},
+                         {"Ext. Jack Operator Feature Jack", 2},
+                         {"Ext. Jack Extension Feature", 2}};
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
   AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
   CFrameState state;
@@ -476,3 +500,75 @@ INSTANTIATE_TEST_SUITE_P(IsdnExtension, ShippedHeaderTest,
                          });
 
 } // namespace
+
+// The header layouts of the extension jack sections: each band's blocks span the section's
+// columns once, and every block caption is translated in the section's language section.
+struct HeaderLayout {
+  const char* title;
+  int bands;
+};
+
+void PrintTo(const HeaderLayout& h, std::ostream* os) {
+  *os << h.title;
+}
+
+class ShippedHeaderBandsTest : public ::testing::TestWithParam<HeaderLayout> {};
+
+TEST_P(ShippedHeaderBandsTest, EveryBandSpansTheColumnsOnce) {
+  const HeaderLayout& layout = GetParam();
+  zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
+  const std::string section = std::string("Systemdata\\") + layout.title;
+  ASSERT_EQ(layout.bands, install.getInt(section, "GridCount", 0));
+  std::vector<int> counts, spans;
+  std::istringstream countText(install.getString(section, "BlockCount"));
+  for (std::string n; std::getline(countText, n, ':');)
+    counts.push_back(std::stoi(n));
+  std::istringstream spanText(install.getString(section, "BlockAssign"));
+  for (std::string n; std::getline(spanText, n, ',');)
+    spans.push_back(std::stoi(n));
+  ASSERT_EQ(layout.bands, static_cast<int>(counts.size()));
+  ASSERT_EQ(std::accumulate(counts.begin(), counts.end(), 0), static_cast<int>(spans.size()));
+
+  AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
+  CFrameState state;
+  ASSERT_EQ(0, state.LoadLanguageFile(AppPaths().LanguageFilePath()));
+  SetFrameState(&state);
+  {
+    CPC470Doc doc;
+    const CScreenSection* screen = doc.Screens().Lookup(layout.title);
+    ASSERT_NE(nullptr, screen);
+    const CLngSection* texts = state.FindLngSection(CPC470Doc::LabelSection(layout.title));
+    ASSERT_NE(nullptr, texts);
+    size_t at = 0;
+    for (int band = 0; band < layout.bands; ++band) {
+      int columns = 0;
+      for (int b = 1; b <= counts[band]; ++b, ++at) {
+        columns += spans[at];
+        char key[32];
+        std::snprintf(key, sizeof key, "String%02d%02d", band + 1, b);
+        const std::string caption = install.getString(section, key);
+        EXPECT_FALSE(caption.empty()) << key;
+        EXPECT_NE("", texts->GetValue(caption, "")) << key << " = " << caption << " untranslated";
+      }
+      EXPECT_EQ(static_cast<int>(screen->m_items.size()), columns) << "band " << band + 1;
+    }
+  }
+  SetFrameState(nullptr);
+}
+
+const HeaderLayout kHeaderLayouts[] = {
+    {"Ext. Jack Extension Settings Page1", 2},
+    {"Ext. Jack Extension Settings Page2", 2},
+    {"Ext. Jack PT Set", 1},
+    {"Ext. Jack Operator Feature Jack", 1},
+    {"Ext. Jack Extension Feature", 1},
+    {"Ext. Jack Extension Feature CLIP/COLP Selection", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(ExtensionJacks, ShippedHeaderBandsTest,
+                         ::testing::ValuesIn(kHeaderLayouts), [](const auto& info) {
+                           std::string name;
+                           for (const char* at = info.param.title; *at; ++at)
+                             name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
+                           return name;
+                         });

@@ -3,12 +3,9 @@
 // form puts back only the words of its screen, and the voice-mail form packs its port table on
 // every commit.
 
-#include "tests/forms/FormTestSupport.h"
+#include "tests/forms/ExtensionTestSupport.h"
 
-#include "app/FormOpeners.h"
 #include "forms/extension/ExtJackForms.h"
-#include "forms/extension/ExtensionFormDef.h"
-#include "forms/extension/ExtensionForms.h"
 #include "forms/extension/VoiceMailForm.h"
 #include "platform/core/Profile.h"
 
@@ -17,96 +14,9 @@
 
 #include <set>
 
-using formtest::FormFixture;
+using namespace exttest;
 
 namespace {
-
-const char* const kFloat = "adb_fltstn[DDB_SZFILSTN].m_imagextno";
-const char* const kPhant = "adb_ptmstn[DDB_SZPTMSTN].m_ptmno";
-const char* const kVmPort = "adb_vminf[D_MAX_VMPORT].m_vmportno";
-const char* const kVmSelect = "adb_vmstn[DDB_SZEXTMAP]";
-const char* const kPtIn = "adb_preffd[D_MAX_EXTPORT].m_iprfno";
-const char* const kPtInType = "adb_preffd[D_MAX_EXTPORT].m_iprftyp";
-const char* const kFwdDigits = "adb_fwddnd[D_MAX_EXTPHY].m_fwcodgt";
-const char* const kFwdSel = "adb_fwddnd[D_MAX_EXTPHY].m_selfwdn";
-const char* const kExtCos = "adb_extdat[D_MAX_EXTPHY].m_ecosno";
-const char* const kExtPCos = "adb_extdat[D_MAX_EXTPHY].m_pcosno";
-const char* const kLockCode = "adb_loglock[D_MAX_EXTPORT].m_lockcod";
-const char* const kTamCode = "adb_tamcod[D_MAX_EXTPORT]";
-const char* const kDnCurrent = "adb_sysope.m_dncurnt";
-const char* const kBgmMode = "adb_sysope.m_bgmmode";
-
-// The field each extension form's fixture section shows in its grid column 2, and the one of
-// columns 1 and 3 (the same field when not given).
-struct ExtensionCase {
-  int command;
-  const char* viewClass;
-  const char* field;
-  const char* other = nullptr;
-};
-
-void PrintTo(const ExtensionCase& c, std::ostream* os) {
-  *os << c.viewClass;
-}
-
-const ExtensionCase kCases[] = {
-    {1501, "CViewExtJackSet", kExtCos, kExtPCos},
-    {1510, "CViewExtJackOperatorFea", kLockCode, kTamCode},
-    {1503, "CViewFloat", kFloat},
-    {1505, "CViewPhant", kPhant},
-    {1504, "CViewVoiceMail", kVmPort},
-    {1509, "CViewExtJackPtSet", kPtIn},
-    {1511, "CViewExtJackExtFea", kFwdDigits},
-};
-
-std::string VerticalSection(const std::string& title, const std::vector<const char*>& fields) {
-  std::string text = "<Section " + title +
-                     ">\n<direction vertical>\n<header>\n<staticitem>\n=Item\n</staticitem>\n";
-  char caption = 'A';
-  for (const char* field : fields)
-    text += formtest::EditItem(std::string(1, caption++), field);
-  return text + "</header>\n<item>\nS,\"Value\"\n</item>\n</Section>\n";
-}
-
-// The first page of each form shows its case's fields; the voice-mail settings page shows the
-// port selection and the operator feature system page two system bits, one item per row.
-std::string ExtensionScreens() {
-  std::string text;
-  for (const ExtensionCase& c : kCases) {
-    const ExtensionFormDef* def = FindExtensionFormDef(c.viewClass);
-    std::string section =
-        formtest::FixtureSection(def->pages.empty() ? def->form.title : def->pages.front().section,
-                                 c.other != nullptr ? c.other : c.field, c.field);
-    // A free voice-mail port reads 255, which the cell must take back.
-    for (size_t at; (at = section.find("num2 minmax[0-99]")) != std::string::npos;)
-      section.replace(at, 17, "num3 minmax[0-255]");
-    text += section;
-  }
-  text +=
-      formtest::FixtureSection("Ext. Jack Extension Feature CLIP/COLP Selection", kFwdSel, kFwdSel);
-  text += formtest::FixtureSection("Ext. Jack Extension Settings Page2", kExtPCos, kExtPCos);
-  text += VerticalSection("Ext. Jack Operator Feature System", {kDnCurrent, kBgmMode, kDnCurrent});
-  return text + VerticalSection("VoiceMailSys", {kVmSelect, kVmSelect, kVmSelect});
-}
-
-class ExtensionFormTest : public FormFixture {
-protected:
-  void SetUp() override {
-    // The voice-mail form's tab captions are translated in the section of its title.
-    folder.write("M/L/convert.txt", "@VoiceMailSys\r\nPorts=Voice Mail Ports\r\n\r\n");
-    profile->writeString("Systemdata\\VoiceMailSys", "Page1", "Ports");
-    Open(ExtensionScreens(), "20130\t\tThe setting is incomplete.\r\n");
-    main->m_bDataLoaded = 1;
-  }
-  // Opens (or activates) a form through its command, as the menu and the tree do.
-  CSettingForm* Command(int id) {
-    EXPECT_TRUE(main->OnCommand(id)) << id;
-    QApplication::processEvents();
-    const CFormCommand* c = FindFormCommand(id);
-    return c != nullptr ? FormOf(c->viewClass) : nullptr;
-  }
-  static void ClickTab(CPagedForm* form, int index) { formtest::ClickTab(form, index); }
-};
 
 class ExtensionCommandTest : public ExtensionFormTest,
                              public ::testing::WithParamInterface<ExtensionCase> {};
@@ -721,4 +631,47 @@ TEST_F(ExtensionFormTest, PagedFormsKeepTheirTitleForHelpAndWindowSizeOnEveryPag
     EXPECT_EQ(
         profile->getInt(std::string("Systemdata\\") + form->Pages()[1], "BeforeWindowWidth", 0), 0);
   }
+}
+
+TEST_F(ExtensionFormTest, ACommitOfTheExtensionSettingsRefreshesFloatingAndPhantomNotItself) {
+  CSettingForm* floating = Command(1503);
+  CSettingForm* phantom = Command(1505);
+  CSettingForm* settings = Command(1501);
+  ASSERT_NE(floating, nullptr);
+  ASSERT_NE(phantom, nullptr);
+  ASSERT_NE(settings, nullptr);
+  // Stored behind each grid: only a reload shows it.
+  doc->m_workData.SetValue(kFloat, 0, 8);
+  doc->m_workData.SetValue(kPhant, 0, 9);
+  doc->m_workData.SetValue(kExtCos, 3, 5);
+  Store(settings, kExtPCos, 0, 2);
+  Click(settings->m_btnapply);
+  EXPECT_EQ(Committed(kExtPCos, 0), 2);
+  EXPECT_EQ(Cell(floating, 0, 1), "8") << "the floating form reloaded";
+  EXPECT_EQ(Cell(phantom, 0, 1), "9") << "the phantom form reloaded";
+  EXPECT_NE(Cell(settings, 3, 2), "5") << "the sender did not reload";
+}
+
+TEST_F(ExtensionFormTest, ARefreshedCopyFormPaintsItsCopyMarkAgain) {
+  CSettingForm* settings = Command(1501);
+  ASSERT_NE(settings, nullptr);
+  settings->m_grid.m_colFunc->m_currow = 1;
+  settings->m_grid.m_colFunc->m_curcol = 1;
+  Click(settings->m_btncopy);
+  const std::string mark = settings->m_grid.m_copyKey;
+  ASSERT_FALSE(mark.empty());
+  // The PT set-up commits item 160, which the extension settings show too.
+  CSettingForm* pt = Command(1509);
+  ASSERT_NE(pt, nullptr);
+  doc->m_workData.SetValue(kExtCos, 3, 5); // behind the grid: only a reload shows it
+  Store(pt, kPtIn, 0, 4);
+  Click(pt->m_btnok);
+  EXPECT_EQ(Frames(), 1u);
+  EXPECT_EQ(Cell(settings, 3, 2), "5") << "the extension settings reloaded";
+  EXPECT_EQ(settings->m_grid.m_copyKey, mark);
+  // The marked row, past the current cell (which the active form shows highlighted).
+  settings->m_grid.SetRow(2);
+  settings->m_grid.SetCol(3);
+  EXPECT_EQ(settings->m_grid.GetCellBackColor(), COLOR_COPYMARK);
+  EXPECT_TRUE(settings->m_btnpaste->isEnabled());
 }

@@ -7,6 +7,7 @@
 
 #include "tests/forms/FormTestSupport.h"
 
+#include "fieldmap/FieldMapper.h"
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/IsdnTrunkForms.h"
 #include "forms/system/AnalogForms.h"
@@ -17,6 +18,7 @@
 #include "tools/zbinstall/Install.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -26,13 +28,14 @@
 
 namespace {
 
-// The System forms and the extension forms whose shipped data is there.
+// The System forms and the extension forms.
 std::vector<SettingFormDef> PictureForms() {
   std::vector<SettingFormDef> forms = SystemFormDefs();
-  for (const char* viewClass : {"CViewFloat", "CViewPhant", "CViewVoiceMail",
-                                "CViewIsdnExtCLIPCOLP", "CViewExtJackCLIPCOLP", "CViewIsdnPort",
-                                "CViewIsdnCoPort", "CViewIsdnCoDDIMSN", "CViewIsdnExtPort",
-                                "CViewIsdnExtVoiceMsg", "CViewIsdnExtFea"})
+  for (const char* viewClass :
+       {"CViewFloat", "CViewPhant", "CViewVoiceMail", "CViewExtJackSet", "CViewExtJackPtSet",
+        "CViewExtJackOperatorFea", "CViewExtJackExtFea", "CViewIsdnExtCLIPCOLP",
+        "CViewExtJackCLIPCOLP", "CViewIsdnPort", "CViewIsdnCoPort", "CViewIsdnCoDDIMSN",
+        "CViewIsdnExtPort", "CViewIsdnExtVoiceMsg", "CViewIsdnExtFea"})
     forms.push_back(FindExtensionFormDef(viewClass)->form);
   for (const SettingFormDef& def : AnalogFormDefs())
     forms.push_back(def);
@@ -153,6 +156,14 @@ TEST_F(FormPictureTest, EachSystemFormOpensShowingItsGridFromTheFirstRow) {
     EXPECT_TRUE(main->grab().save(QString::fromStdString(mainPng.string()), "PNG")) << mainPng;
     ASSERT_TRUE(std::filesystem::exists(png)) << png;
     EXPECT_GT(std::filesystem::file_size(png), 0u) << png;
+    // The second page of a paged form, as its tab shows it (forms-png/<class>-page2.png).
+    if (auto* paged = qobject_cast<CPagedForm*>(form)) {
+      formtest::ClickTab(paged, 1);
+      EXPECT_EQ(paged->m_page, 1);
+      QTest::qWait(50);
+      const std::filesystem::path page2 = out / (std::string(def.viewClass) + "-page2.png");
+      EXPECT_TRUE(frame->grab().save(QString::fromStdString(page2.string()), "PNG")) << page2;
+    }
     EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
     frame->CloseWithoutQuestion();
     QApplication::processEvents();
@@ -356,4 +367,65 @@ TEST_F(FormPictureTest, TheQuickSetupFormByItsClassName) {
   EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
   frame->CloseWithoutQuestion();
   QApplication::processEvents();
+}
+
+// The shipped extension feature page as a user fills it: a forwarding kind chosen for a jack
+// gives its destination cell the kind's editor, the destination typed there is stored, and OK
+// passes the form's check and commits both.
+TEST_F(FormPictureTest, ShippedExtensionFeaturesTakeAForwardingWithItsDestination) {
+  const ExtensionFormDef* def = FindExtensionFormDef("CViewExtJackExtFea");
+  ASSERT_NE(def, nullptr);
+  CChildFrame* frame = OpenByCommand(def->form);
+  ASSERT_NE(frame, nullptr);
+  auto* form = qobject_cast<CSettingForm*>(frame->widget());
+  ASSERT_NE(form, nullptr);
+  QTest::qWait(150);
+  form->m_grid.EndEdit(1, 0);
+  EXPECT_EQ(form->m_grid.GetTextMatrix(1, 2), kNoValueCellText) << "no kind, no destination";
+
+  // Jack 1-1 forwards all calls, chosen from the list of its kind cell.
+  form->m_grid.m_colFunc->m_currow = 0;
+  form->m_grid.m_colFunc->m_curcol = 1;
+  form->m_grid.OnKeyDown(0);
+  QComboBox* kinds = form->m_grid.m_combo;
+  ASSERT_NE(kinds, nullptr);
+  ASSERT_EQ(kinds->currentText(), "None");
+  for (int i = 0; i < 2 && form->m_grid.m_combo != nullptr; ++i) { // None, DND, Forward All Calls
+    QTest::keyClick(form->m_grid.m_combo, Qt::Key_Down);
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(form->m_grid.GetTextMatrix(1, 1), "Forward All Calls");
+  EXPECT_NE(form->m_grid.GetTextMatrix(1, 2), kNoValueCellText) << "the kind has a destination";
+
+  // Without a destination OK is refused by the check.
+  form->OnButtonOk();
+  ASSERT_EQ(bridge.shown.size(), 1u);
+  EXPECT_EQ(bridge.shown[0].text, GetMessageText(20130));
+  EXPECT_EQ(main->ChildFrames().size(), 1u);
+  bridge.shown.clear();
+
+  // The destination cell now edits the extension number of that kind: a click opens its editor.
+  CSysDataGrid& g = form->m_grid;
+  QPoint at(g.GetColWidthPixels(0) + g.GetColWidthPixels(1) + g.GetColWidthPixels(2) / 2,
+            g.GetRowHeightPixels(0) + g.GetRowHeightPixels(1) / 2);
+  QTest::mouseClick(g.GetSafeWidget(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::qWait(100);
+  EXPECT_EQ(g.m_colFunc->m_curcol, 2);
+  QLineEdit* edit = g.m_edit;
+  ASSERT_NE(edit, nullptr) << "status " << bridge.status;
+  edit->setText("22");
+  EXPECT_NE(form->m_grid.EndEdit(1, 0), 0);
+  EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+  EXPECT_EQ(form->m_grid.GetTextMatrix(1, 2), "22");
+
+  form->OnButtonOk();
+  EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+  QApplication::processEvents();
+  EXPECT_TRUE(main->ChildFrames().empty());
+  std::string text;
+  EXPECT_EQ(doc->m_mapper->GetText("fwddnd.inf1.all", 0, text), 0);
+  EXPECT_EQ(text, "22");
+  uint16_t word = 0;
+  ASSERT_TRUE(doc->m_sysData.ReadWord(163, 0, 0, &word));
+  EXPECT_EQ((word >> 11) & 3, 2) << "forwarding committed";
 }
