@@ -283,6 +283,8 @@ public:
   void OnOpenForm(int id);
   void OnConnectLocal();
   void OnDisconnect();
+  // The port settings dialog (enabled only while not connected).
+  void OnParameterSet();
   // 2401: the PC to PBX software download, run modally.
   void OnSoftwarePcToPbx();
   // 2504: the diagnostics, run modally.

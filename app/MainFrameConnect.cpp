@@ -1,9 +1,11 @@
-// The Connect commands of the main frame that run here: the local login and Disconnect.
+// The Connect commands of the main frame that run here: the local login, Disconnect and the
+// port settings.
 // messages: 10006 10021
 #include "app/MainFrame.h"
-#include "shell/MessageText.h"
-#include "link/ui/ConnectDlg.h"
 #include "link/ConnectState.h"
+#include "link/ui/CommParamDlg.h"
+#include "link/ui/ConnectDlg.h"
+#include "shell/MessageText.h"
 
 void CMainFrame::OnConnectLocal() {
   CConnectDlg dlg;
@@ -34,4 +36,9 @@ void CMainFrame::OnDisconnect() {
     SetShortTitle();
   }
   Disconnect();
+}
+
+void CMainFrame::OnParameterSet() {
+  CCommParamDlg dlg;
+  dlg.DoModal();
 }
