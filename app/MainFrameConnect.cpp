@@ -2,10 +2,10 @@
 // port settings.
 // messages: 10006 10021
 #include "app/MainFrame.h"
+#include "shell/MessageText.h"
+#include "link/ui/ConnectDlg.h"
 #include "link/ConnectState.h"
 #include "link/ui/CommParamDlg.h"
-#include "link/ui/ConnectDlg.h"
-#include "shell/MessageText.h"
 
 void CMainFrame::OnConnectLocal() {
   CConnectDlg dlg;
