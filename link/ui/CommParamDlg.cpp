@@ -167,14 +167,19 @@ void CCommParamDlg::EndDialog(int result) {
 bool CCommParamDlg::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress)
     return QDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
   auto* w = qobject_cast<QWidget*>(watched);
-  // A key that a control leaves goes on to its parent: the same event, counted once.
-  if (event == m_lastKey && w != nullptr && m_lastKeyTarget != nullptr && w != m_lastKeyTarget &&
-      w->isAncestorOf(m_lastKeyTarget))
-    return QDialog::eventFilter(watched, event);
+  // A key that a control leaves goes on to its parent, up to the dialog: the same event, seen
+  // again by each of them, is counted once, where it was delivered first.
+  const bool passedOn = event == m_lastKey && key->timestamp() == m_lastKeyTime && w != nullptr &&
+                        m_lastKeyTarget != nullptr && w != m_lastKeyTarget &&
+                        w->isAncestorOf(m_lastKeyTarget);
   m_lastKey = event;
+  m_lastKeyTime = key->timestamp();
   m_lastKeyTarget = w;
-  const std::string typed = zb::fromQString(static_cast<QKeyEvent*>(event)->text());
+  if (passedOn)
+    return QDialog::eventFilter(watched, event);
+  const std::string typed = zb::fromQString(key->text());
   for (char c : typed)
     m_keys.OnChar(c);
   if (!typed.empty())

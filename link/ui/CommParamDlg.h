@@ -74,8 +74,9 @@ private:
   CCommParamKeys m_keys;
   CDueTimerPump m_pump;
   int m_result = 2; // ID_CANCEL
-  // The key event last counted and where: a key a control leaves goes on to its parents, and
-  // is counted once.
+  // The key event last seen and where: a key a control leaves goes on to its parents, and is
+  // counted once.
   const QEvent* m_lastKey = nullptr;
+  quint64 m_lastKeyTime = 0;
   QPointer<QWidget> m_lastKeyTarget;
 };
