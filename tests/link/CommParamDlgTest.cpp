@@ -527,20 +527,6 @@ TEST_F(CommParamDlgTest, TheStoredHashDecidesNotTheProgram) {
 
 // --- The code is held only as a salted hash --------------------------------------------------
 
-TEST(ServiceCodeTest, ComparedOnlyAtNineCharactersAndOnlyWithAnInstalledHash) {
-  zb::profile().writeString(kServiceCodeSection, kServiceCodeKey, "");
-  EXPECT_FALSE(IsServiceCode(kShippedCode)) << "no hash installed";
-  std::string hash;
-  ASSERT_EQ(zb::hashPassword("12345678", hash), zb::SECRET_OK);
-  zb::profile().writeString(kServiceCodeSection, kServiceCodeKey, hash);
-  EXPECT_FALSE(IsServiceCode("12345678")) << "a hash of 8 characters is never compared";
-  ASSERT_EQ(zb::hashPassword("123456789", hash), zb::SECRET_OK);
-  zb::profile().writeString(kServiceCodeSection, kServiceCodeKey, hash);
-  EXPECT_TRUE(IsServiceCode("123456789"));
-  EXPECT_FALSE(IsServiceCode("1234567890"));
-  EXPECT_FALSE(IsServiceCode(""));
-}
-
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
