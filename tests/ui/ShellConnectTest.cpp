@@ -1,16 +1,16 @@
 // The Local connect and Disconnect commands of the main frame against the simulated exchange
 // on a pseudo-terminal.
+#include "screens/ChildFrame.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "link/CommLink.h"
-#include "link/PbxListener.h"
-#include "link/ui/CommParamDlg.h"
 #include "link/ui/ConnectDlg.h"
+#include "link/ui/CommParamDlg.h"
 #include "maintenance/ui/DiagnosticDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
-#include "platform/core/Clock.h"
-#include "screens/ChildFrame.h"
 #include "shell/DialogRegistry.h"
+#include "link/PbxListener.h"
+#include "platform/core/Clock.h"
 #include "tests/ui/UiTestUtil.h"
 #include "tools/zbsim/ZbSim.h"
 
