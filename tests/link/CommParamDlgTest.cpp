@@ -327,7 +327,7 @@ TEST_F(CommParamDlgTest, AFirstRunShowsTheDefaultsAndWritesThem) {
 TEST_F(CommParamDlgTest, OkStoresTheChosenValuesAndOpensThatPortWithThem) {
   StartCom2();
   Open();
-  ASSERT_EQ(sim.DtrRises(), 1) << "COM1 opened with the dialog";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sim.DtrRises() == 1; }, 5000)) << "COM1 opened";
   ChooseCom2At4800_7E2_CR();
   dlg->Controls().button(CCommParamDlg::IDC_OK)->click();
   EXPECT_EQ(dlg->Result(), ID_OK);
@@ -500,6 +500,7 @@ TEST_F(CommParamDlgTest, WithNoDownloadDialogRegisteredTheCodeChangesNothing) {
   Fast();
   Open();
   CCommLink* before = CurrentCommLink();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sim.DtrRises() == 1; }, 5000));
   ChooseCom2At4800_7E2_CR();
   QTest::keyClicks(dlg->List(COMM_LIST_PORT), kShippedCode);
   ASSERT_TRUE(WaitForPause());
