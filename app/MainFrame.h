@@ -282,7 +282,13 @@ public:
   // The form openers: opens or activates the form of a form command.
   void OnOpenForm(int id);
   void OnConnectLocal();
+  // 2202: the local login first when not connected, then the relayed connection.
+  void OnConnectRemote();
   void OnDisconnect();
+  // 2407 to 2409: ask, then restart the connected exchange with code 1, 2 or 3.
+  void OnPbxReset();
+  void OnDefaultClearAll();
+  void OnDefaultClearExceptIsdn();
   // The port settings dialog (enabled only while not connected).
   void OnParameterSet();
   // 2401: the PC to PBX software download, run modally.
@@ -305,6 +311,13 @@ public:
   void SetSavedLocalPassword(const std::string& password) override { m_lclPwd = password; }
   bool PasswordSave() const override { return m_bPasswordSave != 0; }
   void SetPasswordSave(bool save) override { m_bPasswordSave = save ? 1 : 0; }
+  std::string PhoneNumber() const override { return m_phoneNumber; }
+  void SetPhoneNumber(const std::string& number) override { m_phoneNumber = number; }
+  std::string SavedRemotePassword() const override { return m_telPwd; }
+  void SetSavedRemotePassword(const std::string& password) override { m_telPwd = password; }
+  // The frame repaints meanwhile but takes no input.
+  void PauseWithoutInput(int milliseconds) override;
+  int RunRemoteConnectDialog() override;
 
 private:
   // Registers the handlers of the menus, the form openers and the connect commands.

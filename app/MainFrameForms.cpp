@@ -26,6 +26,10 @@ void CMainFrame::AddShellCommands() {
   AddCommand(ID_VIEW_DISPLAY_INIT_PASSWORD, [this] { OnViewDisplayInitPassword(); });
   AddCommand(ID_CONNECT_LOCAL, [this] { OnConnectLocal(); });
   AddCommand(ID_DISCONNECT, [this] { OnDisconnect(); });
+  AddCommand(ID_CONNECT_REMOTE, [this] { OnConnectRemote(); });
+  AddCommand(ID_SOFT_PBX_RESET, [this] { OnPbxReset(); });
+  AddCommand(ID_SOFT_CLEAR_ALL, [this] { OnDefaultClearAll(); });
+  AddCommand(ID_SOFT_CLEAR_EXCEPT_ISDN, [this] { OnDefaultClearExceptIsdn(); });
   AddCommand(ID_PARAMETER_SET, [this] { OnParameterSet(); });
   // The notices the link's reader posts: the call ended, the line was lost, data arrived.
   AddCommand(CMD_CALL_ENDED, [] { OnLinkClosed(); });

@@ -1,4 +1,4 @@
-// messages: 10005 10007 10091 10092
+// messages: 10005 10007 10032 10091 10092
 #include "link/ConnectState.h"
 
 #include "shell/UiBridge.h"
@@ -10,6 +10,7 @@
 #include "link/PbxFrame.h"
 #include "link/PbxListener.h"
 #include "link/PbxPacket.h"
+#include "shell/LngSection.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Trace.h"
 
@@ -125,17 +126,24 @@ void SendRestart(uint8_t code, uint8_t address) {
   SendRequest(CMD_RESTART, address, &code);
 }
 
-// An error answer from the exchange: the connection falls back to the local exchange.
-void FallBackToLocal() {
+// After the relayed connection was released: the local exchange is connected again, and the
+// panes say so (the state, the local version, no connection clock).
+void ShowLocalAgain() {
   ILinkHost& host = LinkHost();
   SetKinds(CONN_LOCAL);
   FrameState().m_remoteVersion = std::string();
-  host.SetPaneText(PANE_VERSION, FrameState().m_localVersion);
   host.SetPaneText(PANE_CONN_STATE, ConnStateText(CONN_LOCAL));
+  host.SetPaneText(PANE_VERSION, FrameState().m_localVersion);
   host.KillFrameTimer(FRAME_TIMER_CLOCK);
+  host.SetPaneText(PANE_TIME, std::string());
+}
+
+// An error answer from the exchange: the connection falls back to the local exchange.
+void FallBackToLocal() {
+  ILinkHost& host = LinkHost();
+  ShowLocalAgain();
   host.SetRestartCode(0);
   Inform(10007);
-  host.SetPaneText(PANE_TIME, std::string());
   host.RecalcLayout();
 }
 
@@ -218,7 +226,7 @@ void Disconnect() {
         zb::clock().sleepFor(std::chrono::milliseconds(link->m_speedCode));
     }
     SendRequest(CMD_RELEASE_RELAYED, ADDR_LOCAL, nullptr);
-    SetKinds(CONN_LOCAL);
+    ShowLocalAgain();
     break;
   default:
     break;
@@ -230,6 +238,31 @@ void Disconnect() {
 void RestartLocal(uint8_t code) {
   LinkHost().SetRestartCode(code);
   Disconnect();
+}
+
+std::string RestartQuestion(const std::string& number) {
+  std::string label = "Tel Number";
+  if (const CLngSection* s = FindLngSection("TelNumberSelect"))
+    label = s->GetValue("TelNumber", "");
+  return label + " : " + number + "\n" + GetMessageText(10032);
+}
+
+void RestartRemote(uint8_t code) {
+  ILinkHost& host = LinkHost();
+  host.SetRestartCode(code);
+  Disconnect();
+  // The remote exchange takes its time to come back.
+  host.PauseWithoutInput(kRestartPauseMs);
+  const std::string number = host.PhoneNumber();
+  if (UiBridge().MessageBox(RestartQuestion(number), MsgIcon::Question, MB_YES_NO) != ID_YES)
+    return;
+  // The line may have gone while the exchange restarted: only a local connection is relayed.
+  if (FrameState().m_connKind != CONN_LOCAL)
+    return;
+  if (host.RunRemoteConnectDialog() == ID_OK)
+    CompleteRemoteConnect();
+  else
+    host.SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);
 }
 
 void OnFrameReady() {

@@ -8,7 +8,7 @@
 //   WM_COMMAND 108 (call ended)    -> OnLinkClosed()
 //   Connect/Disconnect commands    -> CompleteLocalConnect(), CompleteRemoteConnect(),
 //                                     CompleteDirectConnect(), SetNotConnected(), Disconnect()
-//   first reset command (local)    -> RestartLocal(code)
+//   reset commands                 -> RestartLocal(code), RestartRemote(code)
 //
 // All of it runs on the user-interface thread.
 
@@ -32,6 +32,15 @@ void Disconnect();
 // Makes the exchange on the cable restart (1 reset, 2 clear all data, 3 clear all data but the
 // ISDN data); the line loss that follows closes the connection.
 void RestartLocal(uint8_t code);
+// Makes a relayed remote exchange restart (the code goes to the remote address, the relayed
+// connection is released and the local one stays), waits 10 s while the window takes no input,
+// then asks whether to connect to the remote exchange again: Yes runs the relayed connect dialog
+// and, when it ends with OK, CompleteRemoteConnect().
+void RestartRemote(uint8_t code);
+constexpr int kRestartPauseMs = 10000;
+// The question after the restart: the label (key "TelNumber" of section "TelNumberSelect",
+// "Tel Number" without the section), " : ", the number, a line feed and message 10032.
+std::string RestartQuestion(const std::string& number);
 
 // WM_COMMAND 110: takes the whole frames out of the mailbox and hands each to the listeners; an
 // error answer first makes the connection fall back to the local exchange.

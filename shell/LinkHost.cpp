@@ -2,7 +2,9 @@
 
 #include "shell/MessageText.h"
 #include "shell/ConnKinds.h"
+#include "shell/UiBridge.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Secrets.h"
 #include "platform/core/Trace.h"
@@ -30,26 +32,62 @@ std::string ConnStateText(int connKind) {
   }
 }
 
-// Without a main frame the saved local password lives in the profile only, encrypted for this
-// user; a value that does not decrypt counts as none.
-std::string ILinkHost::SavedLocalPassword() const {
-  std::string stored = zb::profile().getString("Main", "LclPwd", std::string());
+namespace {
+
+// Without a main frame the saved passwords live in the profile only, encrypted for this user; a
+// value that does not decrypt counts as none.
+std::string ReadProtected(const char* key) {
+  std::string stored = zb::profile().getString("Main", key, std::string());
   std::string plain;
   if (stored.empty() || zb::unprotectSecret(stored, plain) != zb::SECRET_OK)
     return {};
   return plain;
 }
 
-void ILinkHost::SetSavedLocalPassword(const std::string& password) {
+void WriteProtected(const char* key, const std::string& password) {
   std::string text;
   if (password.empty()) {
-    zb::profile().writeString("Main", "LclPwd", std::string());
+    zb::profile().writeString("Main", key, std::string());
   } else if (zb::protectSecret(password, text) == zb::SECRET_OK) {
-    zb::profile().writeString("Main", "LclPwd", text);
+    zb::profile().writeString("Main", key, text);
   } else {
-    ZB_TRACE("the local connection password could not be protected; it is not saved");
-    zb::profile().writeString("Main", "LclPwd", std::string());
+    ZB_TRACE("a connection password could not be protected; it is not saved");
+    zb::profile().writeString("Main", key, std::string());
   }
+}
+
+} // namespace
+
+std::string ILinkHost::SavedLocalPassword() const {
+  return ReadProtected("LclPwd");
+}
+
+void ILinkHost::SetSavedLocalPassword(const std::string& password) {
+  WriteProtected("LclPwd", password);
+}
+
+std::string ILinkHost::SavedRemotePassword() const {
+  return ReadProtected("TelPwd");
+}
+
+void ILinkHost::SetSavedRemotePassword(const std::string& password) {
+  WriteProtected("TelPwd", password);
+}
+
+std::string ILinkHost::PhoneNumber() const {
+  return zb::profile().getString("Main", "PhoneNumber", "Not Valid");
+}
+
+void ILinkHost::SetPhoneNumber(const std::string& number) {
+  zb::profile().writeString("Main", "PhoneNumber", number);
+}
+
+void ILinkHost::PauseWithoutInput(int milliseconds) {
+  zb::clock().sleepFor(std::chrono::milliseconds(milliseconds));
+}
+
+int ILinkHost::RunRemoteConnectDialog() {
+  return ID_CANCEL;
 }
 
 bool ILinkHost::PasswordSave() const {

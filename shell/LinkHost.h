@@ -51,6 +51,20 @@ public:
   virtual void SetSavedLocalPassword(const std::string& password);
   virtual bool PasswordSave() const;
   virtual void SetPasswordSave(bool save);
+  // The relayed connection's values: the remote exchange's last telephone number
+  // ("Main"/"PhoneNumber", "Not Valid" until one was entered) and its saved password
+  // ("Main"/"TelPwd", kept encrypted like the local one).
+  virtual std::string PhoneNumber() const;
+  virtual void SetPhoneNumber(const std::string& number);
+  virtual std::string SavedRemotePassword() const;
+  virtual void SetSavedRemotePassword(const std::string& password);
+
+  // --- Dialogs and waits the restart of a remote exchange asks for ---
+  // Waits milliseconds on the program's clock while the window repaints but takes no input.
+  virtual void PauseWithoutInput(int milliseconds);
+  // Runs the relayed connect dialog modally: ID_OK when the remote exchange accepted the
+  // password. Without a main frame there is no dialog: ID_CANCEL.
+  virtual int RunRemoteConnectDialog();
 };
 
 // The connection-state pane's text of a connection kind (messages 4 to 7).

@@ -87,12 +87,10 @@ void CTextLineReader::Close() {
   m_file = nullptr;
 }
 
-namespace {
-
-int writeAll(int fd, const std::string& content) {
+int WriteFileBytes(int fd, const char* data, size_t size) {
   size_t done = 0;
-  while (done < content.size()) {
-    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+  while (done < size) {
+    ssize_t n = ::write(fd, data + done, size - done);
     if (n < 0) {
       if (errno == EINTR)
         continue;
@@ -102,8 +100,6 @@ int writeAll(int fd, const std::string& content) {
   }
   return 0;
 }
-
-} // namespace
 
 int WriteTextFileReplacing(const std::string& target, const std::string& tempPath,
                            const std::string& content) {
@@ -117,7 +113,7 @@ int WriteTextFileReplacing(const std::string& target, const std::string& tempPat
   }
   if (targetExists)
     (void)::fchmod(fd, targetStat.st_mode & 07777);
-  int cause = writeAll(fd, content);
+  int cause = WriteFileBytes(fd, content.data(), content.size());
   if (cause == 0 && ::fsync(fd) != 0 && errno != EINVAL)
     cause = FileErrorCauseFromErrno(errno);
   if (::close(fd) != 0 && cause == 0)

@@ -4,6 +4,7 @@
 // dropped. Files are written with CR LF line ends by the caller's content, never in place: the
 // content goes to a temporary file beside the target, which then replaces the target.
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -27,6 +28,10 @@ enum FileErrorCause {
 
 // The file-error cause of a failed system call's errno value.
 int FileErrorCauseFromErrno(int err);
+
+// Writes size bytes to the open descriptor fd, going on after interrupted writes. 0, or the
+// file-error cause of the failed write.
+int WriteFileBytes(int fd, const char* data, size_t size);
 
 // Results of WriteTextFileReplacing and of the text-table writers. 1 to 13 are FileErrorCause
 // values of a failed write or replace (the target then stays as it was).

@@ -19,10 +19,6 @@ int RunCheck(ScreenCheck check, CPC470Doc* doc) {
   }
 }
 
-std::vector<std::string> PagesOf(const ExtensionFormDef& def) {
-  return {def.pages.begin(), def.pages.end()};
-}
-
 } // namespace
 
 CViewExtJackPtSet::CViewExtJackPtSet(CPC470Doc* doc)
@@ -33,7 +29,7 @@ int CViewExtJackPtSet::CheckScreen() {
 }
 
 CExtJackPagedForm::CExtJackPagedForm(const ExtensionFormDef& def, CPC470Doc* doc)
-    : CPagedForm(def.form, PagesOf(def), doc), m_row(def) {}
+    : CPagedForm(def.form, def.pages, doc), m_row(def) {}
 
 int CExtJackPagedForm::CheckScreen() {
   return RunCheck(m_row.check, GetDocument());
@@ -41,7 +37,13 @@ int CExtJackPagedForm::CheckScreen() {
 
 void CExtJackPagedForm::JumpTarget(const std::string& entryText, int& page, ItemJump& how) {
   page = entryText == Pages().front() ? 0 : 1;
-  how = ItemJump::Column;
+  how = PageJump(page);
+}
+
+int CExtJackPagedForm::PageChangeRowHeight() {
+  if (m_row.pageChangeRowOnHeader && m_hdrgrid.GetSafeWidget() != nullptr)
+    return m_hdrgrid.GetRowHeightPixels(1);
+  return CPagedForm::PageChangeRowHeight();
 }
 
 void CExtJackPagedForm::ForgetCopySource() {

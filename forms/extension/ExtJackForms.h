@@ -1,9 +1,10 @@
 #pragma once
 // The extension jack forms: the setting form with a header grid and the row copy buttons, on one
-// page (the PT set-up) or two (the extension features). A form guarded by a check runs it before
-// every commit, and a paged one also before leaving a page. Entering a page, by its tab or by a
-// program-list jump, forgets the marked copy source: the mark is kept by its key text, which
-// would name a row of the other page's section.
+// page (the PT set-up) or two (the extension settings under a header of two bands, the operator
+// features with a system page without header or Copy, the extension features). A form guarded by a
+// check runs it before every commit, and a paged one also before leaving a page. Entering a page,
+// by its tab or by a program-list jump, forgets the marked copy source: the mark is kept by its key
+// text, which would name a row of the other page's section.
 
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/system/PagedForm.h"
@@ -28,10 +29,11 @@ public:
 
 protected:
   int CheckScreen() override;
-  // The first page's section selects the first page, any other the second; every page holds
-  // one item per column.
+  // The first page's section selects the first page, any other the second; the item is a
+  // column or a row as the page holds its items.
   void JumpTarget(const std::string& entryText, int& page, ItemJump& how) override;
   void OnPageEntered(int k) override;
+  int PageChangeRowHeight() override;
   // Forgets the copy source and disables Paste and Paste All.
   void ForgetCopySource();
 

@@ -1,7 +1,7 @@
 #pragma once
-// The constants of the extension forms: each row is a setting form's constants (SettingFormDef)
-// with what these forms add: the page sections, a second header grid, the check that guards
-// the screen and the grid column a row paste leaves unchanged.
+// The constants of the extension forms: each row is a setting form's constants (SettingFormDef,
+// which also holds a second header band and the grid column a row paste leaves unchanged) with
+// what these forms add: the pages and the check that guards the screen.
 
 #include "forms/system/SettingFormDef.h"
 
@@ -14,16 +14,18 @@ enum class ScreenCheck {
   PtSettings,  // the PT set-up is complete (OK and Apply)
   ExtFeatures, // every extension feature has its parameter (OK, Apply, leaving a page)
   PackVmPorts, // not a check: the voice-mail port table is packed (OK and Apply)
+  DdiMsnTable, // every call handling entry rings a jack, has its numbers (OK and Apply)
 };
 
 struct ExtensionFormDef {
   SettingFormDef form;
-  // The section of each page, in tab order; empty for a form without pages. A form whose title
-  // is not its first page's section shows its first page under another title.
-  std::vector<const char*> pages;
-  int header2Id; // the lower band of a two-band header, 0 for none
+  // The pages in tab order (section, header bands shown, Copy); empty for a form without pages.
+  // A form whose title is not its first page's section shows its first page under another title.
+  std::vector<FormPage> pages;
   ScreenCheck check;
-  int pasteSkipColumn; // the grid column a row paste must not overwrite, 0 for none
+  // A page change places the grids with the height of row 1 of the header grid (measured before
+  // the new page is built) instead of the data grid's.
+  bool pageChangeRowOnHeader = false;
 };
 
 // The extension forms, in command order.

@@ -8,35 +8,65 @@ using J = ItemJump;
 using C = CopyButtons;
 using K = ScreenCheck;
 
+// The text-file buttons of the CLIP/COLP forms, after the copy buttons.
+const std::vector<int> kFileButtons = {IDC_FORM_IMPORT, IDC_FORM_EXPORT};
+
 const std::vector<ExtensionFormDef> kExtensionForms = {
+    {{"CViewIsdnPort", "Isdn Port", 1, 10001, 3033, 280, 30, 1089, 0, 1401, J::Column, C::Shown},
+     {},
+     K::None},
+    // A paste leaves each port's name as it is.
+    {{"CViewIsdnCoPort", "CO ISDN Port Settings", 2, 10002, 3030, 280, 35, 1108, 1152, 1402,
+      J::Column, C::Shown, 0, 1},
+     {},
+     K::None},
+    {{"CViewIsdnCoDDIMSN", "CO ISDN Call Handling Table", 4, 10003, 3029, 280, 37, 1107, 1155, 1403,
+      J::Column, C::Shown},
+     {},
+     K::DdiMsnTable},
+    // A row paste leaves grid column 2, the jack's extension number, as it is: it must stay
+    // unique.
+    {{"CViewExtJackSet", "Ext. Jack Extension Settings Page1", 9, 10008, 3028, 280, 37, 1102, 1161,
+      1501, J::Column, C::Shown, 1162, 2},
+     {"Ext. Jack Extension Settings Page1", "Ext. Jack Extension Settings Page2"},
+     K::None},
     {{"CViewExtJackPtSet", "Ext. Jack PT Set", 13, 10012, 208, 280, 37, 1150, 1177, 1509, J::Column,
       C::Shown},
      {},
-     0,
-     K::PtSettings,
-     0},
+     K::PtSettings},
+    // The system page holds one item per row, without header, and nothing to copy.
+    {{"CViewExtJackOperatorFea", "Ext. Jack Operator Feature Jack", 14, 10013, 206, 280, 37, 1147,
+      1185, 1510, J::Column, C::Shown},
+     {"Ext. Jack Operator Feature Jack", {"Ext. Jack Operator Feature System", 0, false, J::Row}},
+     K::None},
     {{"CViewExtJackExtFea", "Ext. Jack Extension Feature", 15, 10014, 207, 280, 37, 1146, 1179,
       1511, J::Column, C::Shown},
      {"Ext. Jack Extension Feature", "Ext. Jack Extension Feature CLIP/COLP Selection"},
-     0,
      K::ExtFeatures,
-     0},
+     true},
     {{"CViewFloat", "Floating", 19, 10018, 164, 160, 30, 1104, 0, 1503, J::Column, C::None},
      {},
-     0,
-     K::None,
-     0},
+     K::None},
     {{"CViewPhant", "Phantom", 20, 10019, 165, 160, 30, 1117, 0, 1505, J::Column, C::None},
      {},
-     0,
-     K::None,
-     0},
+     K::None},
     // The title is the settings page's section; the form opens on the ports page.
     {{"CViewVoiceMail", "VoiceMailSys", 22, 10021, 157, 160, 30, 1145, 0, 1504, J::Column, C::None},
      {"VoiceMailVm", "VoiceMailSys"},
-     0,
-     K::PackVmPorts,
-     0},
+     K::PackVmPorts},
+    {{"CViewIsdnExtCLIPCOLP", "Ext. ISDN CLIP/COLP Number", 6, 10005, 3031, 360, 41, 1110, 1158,
+      1405, J::Column, C::Shown, 0, 0, kFileButtons},
+     {"Ext. ISDN CLIP/COLP Number", "Ext. ISDN CLIP/COLP Number Port3"},
+     K::None},
+    {{"CViewExtJackCLIPCOLP", "Ext. Jack CLIP/COLP Number", 10, 10009, 159, 360, 41, 1099, 1160,
+      1502, J::Column, C::Shown, 0, 0, kFileButtons},
+     {"Ext. Jack CLIP/COLP Number", "Ext. Jack CLIP/COLP Number 1-2",
+      "Ext. Jack CLIP/COLP Number 2-1", "Ext. Jack CLIP/COLP Number 2-2",
+      "Ext. Jack CLIP/COLP Number 3-1", "Ext. Jack CLIP/COLP Number 3-2",
+      "Ext. Jack CLIP/COLP Number 4-1", "Ext. Jack CLIP/COLP Number 4-2",
+      "Ext. Jack CLIP/COLP Number 5-1", "Ext. Jack CLIP/COLP Number 6-1",
+      "Ext. Jack CLIP/COLP Number 7-1", "Ext. Jack CLIP/COLP Number 8-1"},
+     K::None},
 };
 
 } // namespace

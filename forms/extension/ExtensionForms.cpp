@@ -1,7 +1,9 @@
 #include "forms/extension/ExtensionForms.h"
 
+#include "forms/extension/ClipColpForms.h"
 #include "forms/extension/ExtJackForms.h"
 #include "forms/extension/ExtensionFormDef.h"
+#include "forms/extension/IsdnTrunkForms.h"
 #include "forms/extension/VoiceMailForm.h"
 #include "forms/system/SettingForm.h"
 #include "screens/ChildFrame.h"
@@ -10,26 +12,32 @@
 #include <string>
 
 void RegisterExtensionForms() {
-  // The rows whose form has a class of its own; every other row is the common setting form.
+  // The rows whose form has a class of its own; the paged rows and the PT set-up are extension
+  // jack forms; every other row is the common setting form.
   static const std::map<std::string, ViewFactory> kOwnClasses = {
+      {"CViewIsdnCoDDIMSN",
+       [](CPC470Doc* doc) { return CreateIsdnTrunkForm("CViewIsdnCoDDIMSN", doc); }},
       {"CViewVoiceMail", [](CPC470Doc* doc) -> QWidget* { return new CViewVoiceMail(doc); }},
-      {"CViewExtJackPtSet",
-       [](CPC470Doc* doc) {
-         return CreateExtJackForm(*FindExtensionFormDef("CViewExtJackPtSet"), doc);
-       }},
-      {"CViewExtJackExtFea",
-       [](CPC470Doc* doc) {
-         return CreateExtJackForm(*FindExtensionFormDef("CViewExtJackExtFea"), doc);
-       }},
+      {"CViewIsdnExtCLIPCOLP",
+       [](CPC470Doc* doc) -> QWidget* { return new CViewIsdnExtCLIPCOLP(doc); }},
+      {"CViewExtJackCLIPCOLP",
+       [](CPC470Doc* doc) -> QWidget* { return new CViewExtJackCLIPCOLP(doc); }},
   };
   for (const ExtensionFormDef& def : ExtensionFormDefs()) {
     auto own = kOwnClasses.find(def.form.viewClass);
     if (own != kOwnClasses.end()) {
       RegisterViewClass(def.form.viewClass, own->second);
+    } else if (!def.pages.empty() || def.check == ScreenCheck::PtSettings) {
+      const ExtensionFormDef* row = &def;
+      RegisterViewClass(def.form.viewClass,
+                        [row](CPC470Doc* doc) { return CreateExtJackForm(*row, doc); });
     } else {
       const SettingFormDef* row = &def.form;
       RegisterViewClass(def.form.viewClass,
                         [row](CPC470Doc* doc) -> QWidget* { return new CSettingForm(*row, doc); });
     }
   }
+  // Created by its class name only: no command, menu or tree node opens it.
+  RegisterViewClass(IsdnCoTrgDef().viewClass,
+                    [](CPC470Doc* doc) { return CreateIsdnTrunkForm("CViewIsdnCoTrg", doc); });
 }

@@ -9,14 +9,10 @@ const ExtensionFormDef& VoiceMailDef() {
   return *FindExtensionFormDef("CViewVoiceMail");
 }
 
-std::vector<std::string> PagesOf(const ExtensionFormDef& def) {
-  return {def.pages.begin(), def.pages.end()};
-}
-
 } // namespace
 
 CViewVoiceMail::CViewVoiceMail(CPC470Doc* doc)
-    : CPagedForm(VoiceMailDef().form, PagesOf(VoiceMailDef()), doc) {}
+    : CPagedForm(VoiceMailDef().form, VoiceMailDef().pages, doc) {}
 
 void CViewVoiceMail::JumpTarget(const std::string& entryText, int& page, ItemJump& how) {
   CPagedForm::JumpTarget(entryText, page, how);

@@ -5,8 +5,10 @@
 
 #include <cstdio>
 
-CPagedForm::CPagedForm(const SettingFormDef& def, std::vector<std::string> pages, CPC470Doc* doc)
-    : CSettingForm(def, doc), m_pages(std::move(pages)) {
+CPagedForm::CPagedForm(const SettingFormDef& def, std::vector<FormPage> pages, CPC470Doc* doc)
+    : CSettingForm(def, doc), m_shapes(std::move(pages)) {
+  for (const FormPage& p : m_shapes)
+    m_pages.emplace_back(p.section);
   m_tab = new CFormTabCtrl(this);
   m_tab->m_onSelChanging = [this] { return OnSelchangingTab() != 0; };
   m_tab->m_onSelChange = [this] { OnSelchangeTab(); };
@@ -35,22 +37,35 @@ std::string CPagedForm::CurrentTitle() const {
                                                                   : std::string(Def().title);
 }
 
+int CPagedForm::HeaderBands() const {
+  if (m_page < 0 || m_page >= static_cast<int>(m_shapes.size()) ||
+      m_shapes[m_page].headerBands == kAllHeaderBands)
+    return HeaderGridCount();
+  return m_shapes[m_page].headerBands;
+}
+
+bool CPagedForm::CopyOnPage() const {
+  return m_page < 0 || m_page >= static_cast<int>(m_shapes.size()) || m_shapes[m_page].copy;
+}
+
+ItemJump CPagedForm::PageJump(int k) const {
+  if (k >= 0 && k < static_cast<int>(m_shapes.size()) && m_shapes[k].jump)
+    return *m_shapes[k].jump;
+  return Def().jump;
+}
+
 void CPagedForm::LayoutControls(int cx, int cy) {
   if (m_tab)
     m_tab->setGeometry(0, kFormBandHeight, cx, kPagedTabHeight);
-  QWidget* grid = m_grid.GetSafeWidget();
-  if (grid == nullptr)
-    return;
-  QWidget* header = Def().headerId != 0 ? m_hdrgrid.GetSafeWidget() : nullptr;
-  if (header == nullptr) {
-    grid->setGeometry(0, kPagedGridTop, cx, cy - kPagedGridTop);
-  } else {
-    const int h = m_grid.GetRowHeightPixels(1);
-    header->setGeometry(0, kPagedGridTop, cx, h + kPagedGridTop);
-    grid->setGeometry(0, h + kPagedGridTop + 1, cx, cy - h - kPagedGridTop - 1);
-    header->raise();
-  }
-  grid->raise();
+  PlaceGrids(cx, cy, kPagedGridTop, m_grid.GetRowHeightPixels(1));
+}
+
+void CPagedForm::EnterPageShape(int h) {
+  if (m_tab)
+    m_tab->setGeometry(0, kFormBandHeight, width(), kPagedTabHeight);
+  PlaceGrids(width(), height(), kPagedGridTop, h);
+  ShowPageHeaders();
+  EnableCopyForPage();
 }
 
 int CPagedForm::OnSelchangingTab() {
@@ -66,20 +81,24 @@ int CPagedForm::OnSelchangingTab() {
 void CPagedForm::OnSelchangeTab() {
   const int k = m_tab ? m_tab->GetCurSel() : -1;
   QWidget* grid = m_grid.GetSafeWidget();
-  QWidget* header = Def().headerId != 0 ? m_hdrgrid.GetSafeWidget() : nullptr;
   if (grid)
     grid->hide();
-  if (header)
-    header->hide();
-  if (k >= 0 && k < static_cast<int>(m_pages.size()))
+  for (int band = 0; band < HeaderGridCount(); ++band)
+    if (QWidget* header = HeaderWidget(band))
+      header->hide();
+  const bool known = k >= 0 && k < static_cast<int>(m_pages.size());
+  const int h = PageChangeRowHeight();
+  if (known)
     m_grid.Reload(m_pages[k], 1, 0, 0, 0);
   m_grid.ResetSort();
   OnPageEntered(k);
   m_grid.ShowDescription();
   m_page = k;
-  LayoutControls(width(), height());
-  if (header)
-    header->show();
+  // A page the form does not have keeps the grids where they are.
+  if (known)
+    EnterPageShape(h);
+  else
+    ShowPageHeaders();
   if (grid) {
     grid->show();
     grid->setFocus(Qt::OtherFocusReason);
@@ -93,7 +112,7 @@ void CPagedForm::JumpTarget(const std::string& entryText, int& page, ItemJump& h
       page = static_cast<int>(i);
       break;
     }
-  how = Def().jump;
+  how = PageJump(page);
 }
 
 void CPagedForm::GoToItem(const std::string& entryText, int item) {
@@ -106,5 +125,6 @@ void CPagedForm::GoToItem(const std::string& entryText, int item) {
     m_page = page;
     if (m_tab)
       m_tab->SetCurSel(page); // selects without the page-change handlers
+    EnterPageShape(m_grid.GetRowHeightPixels(1));
   });
 }

@@ -6,7 +6,9 @@
 // discarded whole.
 //
 // The form's title names the profile section, the help topic and the language section of the
-// tab captions; it is mostly the first page's section, but need not be.
+// tab captions; it is mostly the first page's section, but need not be. Each page says how many
+// of the form's header bands it shows and whether Copy works on it; a page change or a jump to
+// another page places the grids and sets Copy for the page entered.
 
 #include "forms/system/FormTabCtrl.h"
 #include "forms/system/SettingForm.h"
@@ -23,7 +25,7 @@ class CPagedForm : public CSettingForm {
   Q_OBJECT
 public:
   // The grid opens on pages[0].
-  CPagedForm(const SettingFormDef& def, std::vector<std::string> pages, CPC470Doc* doc);
+  CPagedForm(const SettingFormDef& def, std::vector<FormPage> pages, CPC470Doc* doc);
 
   void OnInitialUpdate() override;
   void GoToItem(const std::string& entryText, int item) override;
@@ -41,6 +43,14 @@ public:
 protected:
   std::string CurrentTitle() const override;
   void LayoutControls(int cx, int cy) override;
+  int GridTop() const override { return kPagedGridTop; }
+  int HeaderBands() const override;
+  bool CopyOnPage() const override;
+  // How a jump selects an item on page k: the page's way, else the form's.
+  ItemJump PageJump(int k) const;
+  // The row height a page change places the grids with, measured before the new page's grid is
+  // built: that of the data grid's row 1.
+  virtual int PageChangeRowHeight() { return m_grid.GetRowHeightPixels(1); }
   // Where a jump goes: the page (-1 keeps the page shown) and whether the item is a row or a
   // column there. The page whose title equals the entry text; the form's jump kind.
   virtual void JumpTarget(const std::string& entryText, int& page, ItemJump& how);
@@ -48,5 +58,9 @@ protected:
   virtual void OnPageEntered(int) {}
 
 private:
+  // Places the grids, shows the header bands and sets Copy for the page shown.
+  void EnterPageShape(int h);
+
   std::vector<std::string> m_pages;
+  std::vector<FormPage> m_shapes;
 };

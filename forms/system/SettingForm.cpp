@@ -1,9 +1,9 @@
 #include "forms/system/SettingForm.h"
 
-#include "screens/ChildFrame.h"
 #include "fieldmap/FieldMapper.h"
 #include "platform/core/Profile.h"
 #include "platform/qt/TextEdge.h"
+#include "screens/ChildFrame.h"
 #include "screens/ColumnFuncGrid.h"
 #include "screens/FuncFormat.h"
 
@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QResizeEvent>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -79,6 +80,9 @@ void CSettingForm::BindControls() {
   if (m_def.headerId != 0)
     if (QWidget* w = c.control(m_def.headerId))
       m_hdrgrid.Attach(w);
+  if (m_def.headerId != 0 && m_def.header2Id != 0)
+    if (QWidget* w = c.control(m_def.header2Id))
+      m_hdrgrid2.Attach(w);
 
   auto on = [this](QAbstractButton* b, void (CSettingForm::*handler)()) {
     if (b != nullptr)
@@ -127,8 +131,9 @@ void CSettingForm::OnInitialUpdate() {
   ReadScreenFromPbx(m_def.screenId);
   if (doc != nullptr)
     doc->m_workData.CopyScreenFrom(doc->m_sysData, m_scrno);
-  m_grid.Setup(CurrentTitle(), doc, new CFuncFormat, m_def.headerId != 0 ? &m_hdrgrid : nullptr,
-               nullptr, m_desc);
+  const int bands = HeaderGridCount();
+  m_grid.Setup(CurrentTitle(), doc, new CFuncFormat, bands > 0 ? &m_hdrgrid : nullptr,
+               bands > 1 ? &m_hdrgrid2 : nullptr, m_desc);
   if (CChildFrame* frame = GetParentFrame()) {
     // Closing the frame ends the open cell edit first and stays while its value is refused.
     if (!frame->m_hasCellEditor)
@@ -138,25 +143,62 @@ void CSettingForm::OnInitialUpdate() {
   }
   // The size the form has now: the MDI area may have maximized the frame meanwhile.
   LayoutControls(width(), height());
-  if (m_def.headerId != 0) {
-    m_hdrgrid.GetSafeWidget()->raise();
+  // The upper band, the lower band, then the data grid on top: each covers what it overlaps.
+  if (bands > 0) {
+    for (int band = 0; band < bands; ++band)
+      if (QWidget* w = HeaderWidget(band))
+        w->raise();
     m_grid.GetSafeWidget()->raise();
   }
   SaveLoadWindowSize(0);
 }
 
+int CSettingForm::HeaderGridCount() const {
+  if (m_def.headerId == 0)
+    return 0;
+  return m_def.header2Id != 0 ? 2 : 1;
+}
+
+QWidget* CSettingForm::HeaderWidget(int band) {
+  if (band < 0 || band >= HeaderGridCount())
+    return nullptr;
+  return band == 0 ? m_hdrgrid.GetSafeWidget() : m_hdrgrid2.GetSafeWidget();
+}
+
 void CSettingForm::LayoutControls(int cx, int cy) {
+  PlaceGrids(cx, cy, GridTop(), m_grid.GetRowHeightPixels(1));
+}
+
+void CSettingForm::PlaceGrids(int cx, int cy, int top, int h) {
   QWidget* grid = m_grid.GetSafeWidget();
   if (grid == nullptr)
     return;
-  QWidget* header = m_def.headerId != 0 ? m_hdrgrid.GetSafeWidget() : nullptr;
-  if (header == nullptr) {
-    grid->setGeometry(0, kFormBandHeight, cx, cy - kFormBandHeight);
-    return;
+  const int shown = std::min(HeaderBands(), HeaderGridCount());
+  int y = top;
+  for (int band = 0; band < HeaderGridCount(); ++band) {
+    QWidget* header = HeaderWidget(band);
+    if (header == nullptr)
+      continue;
+    if (band >= shown) {
+      header->hide();
+      continue;
+    }
+    header->setGeometry(0, y, cx, y + h);
+    y += h + 1;
   }
-  const int h = m_grid.GetRowHeightPixels(1);
-  header->setGeometry(0, kFormBandHeight, cx, h + kFormBandHeight);
-  grid->setGeometry(0, h + kFormBandHeight + 1, cx, cy - h - kFormBandHeight - 1);
+  grid->setGeometry(0, y, cx, cy - y);
+}
+
+void CSettingForm::ShowPageHeaders() {
+  const int shown = std::min(HeaderBands(), HeaderGridCount());
+  for (int band = 0; band < shown; ++band)
+    if (QWidget* header = HeaderWidget(band))
+      header->show();
+}
+
+void CSettingForm::EnableCopyForPage() {
+  if (m_def.copy == CopyButtons::Shown && m_btncopy)
+    m_btncopy->setEnabled(CopyOnPage());
 }
 
 void CSettingForm::resizeEvent(QResizeEvent* e) {
@@ -339,11 +381,15 @@ void CSettingForm::OnButtonCopy() {
 }
 
 void CSettingForm::OnButtonPaste() {
+  thePasteSkipColumn = m_def.pasteSkipColumn;
   m_grid.PasteRow();
+  thePasteSkipColumn = 0;
 }
 
 void CSettingForm::OnButtonPasteAll() {
+  thePasteSkipColumn = m_def.pasteSkipColumn;
   m_grid.PasteAllRows();
+  thePasteSkipColumn = 0;
   if (m_btnpaste)
     m_btnpaste->setEnabled(false);
   if (m_btnpasteall)
@@ -353,16 +399,19 @@ void CSettingForm::OnButtonPasteAll() {
 }
 
 void CSettingForm::RefreshGrid() {
-  const bool header = m_def.headerId != 0 && m_hdrgrid.GetSafeWidget() != nullptr;
-  m_grid.SetRedraw(false);
-  if (header)
-    m_hdrgrid.SetRedraw(false);
+  CMyGrid* headers[] = {&m_hdrgrid, &m_hdrgrid2};
+  const int bands = HeaderGridCount();
+  auto redraw = [&](bool on) {
+    for (int band = 0; band < bands; ++band)
+      if (headers[band]->GetSafeWidget() != nullptr)
+        headers[band]->SetRedraw(on);
+    m_grid.SetRedraw(on);
+  };
+  redraw(false);
   m_grid.Reload(CurrentTitle(), 0, 0, 0, 0);
   if (!m_grid.m_copyKey.empty())
     m_grid.ShowCopyMark();
-  m_grid.SetRedraw(true);
-  if (header)
-    m_hdrgrid.SetRedraw(true);
+  redraw(true);
 }
 
 void CSettingForm::OnUpdate(IDocView*, int hint) {

@@ -5,8 +5,11 @@
 // them from the exchange in Interactive mode); OK and Apply commit them back, write them to the
 // exchange and tell the other open forms; Cancel and closing discard them.
 //
-// A form may add a header grid above its data grid and the row copy buttons (Copy, Paste,
-// Paste All); both come from its SettingFormDef.
+// A form may add a header grid of one or two bands above its data grid and the row copy buttons
+// (Copy, Paste, Paste All); all come from its SettingFormDef. The header bands lie one under
+// the other from the top of the grid area, each h + 1 pixels below the one above (h is the
+// height of a row of the data grid), each as high as its own top plus h; the data grid begins
+// under the last band shown and covers the rest of them.
 
 #include "forms/system/SettingFormDef.h"
 #include "screens/MyFormView.h"
@@ -39,13 +42,13 @@ public:
   // Shows item number item (from 1) of the form's section, as a row or a column.
   void GoToItem(const std::string& entryText, int item) override;
 
-  void OnButtonOk();
+  virtual void OnButtonOk();
   virtual void OnButtonApply();
-  void OnButtonCancel();
+  virtual void OnButtonCancel();
   void OnButtonHelp();
   void OnButtonCopy();
-  void OnButtonPaste();
-  void OnButtonPasteAll();
+  virtual void OnButtonPaste();
+  virtual void OnButtonPasteAll();
 
   // save 1 stores the frame's size (or only "Maximized" = 1 when maximized); 0 restores it.
   void SaveLoadWindowSize(int save);
@@ -62,7 +65,8 @@ public:
   QPointer<QAbstractButton> m_btncancel;
   QPointer<QAbstractButton> m_btnapply;
   CSysDataGrid m_grid;
-  CMyGrid m_hdrgrid;
+  CMyGrid m_hdrgrid2; // the lower header band
+  CMyGrid m_hdrgrid;  // the upper (or only) header band
 
 protected:
   // The section the grid shows now (a paged form: that of its page).
@@ -75,6 +79,24 @@ protected:
   virtual void BeforeCommit() {}
   // Places the grids (and a paged form's tab strip) for a client area of cx by cy.
   virtual void LayoutControls(int cx, int cy);
+  // The top of the grid area: under the button band.
+  virtual int GridTop() const { return kFormBandHeight; }
+  // How many header bands the page shown has above its data grid: here all the form has.
+  virtual int HeaderBands() const { return HeaderGridCount(); }
+  // Whether Copy works on the page shown.
+  virtual bool CopyOnPage() const { return true; }
+  // The header bands the form has (0, 1 or 2).
+  int HeaderGridCount() const;
+  // The header band widget of band 0 (upper) or 1 (lower); null when the form has none there.
+  QWidget* HeaderWidget(int band);
+  // Places the header bands of the page shown and the data grid under them from top on, for a
+  // client area of cx by cy and a row height h; the bands the page does not show are hidden.
+  void PlaceGrids(int cx, int cy, int top, int h);
+  // Shows the header bands of the page shown.
+  void ShowPageHeaders();
+  // Enables Copy where the page shown allows it and disables it elsewhere (forms whose copy
+  // buttons work only).
+  void EnableCopyForPage();
   // Rebuilds the grid from the working image, keeping the cursor, the scroll position and the
   // copy mark.
   virtual void RefreshGrid();

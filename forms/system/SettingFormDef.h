@@ -5,6 +5,7 @@
 
 #include "platform/qt/DialogTemplate.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ enum SettingFormControl {
   IDC_FORM_COPY = 306,
   IDC_FORM_PASTE = 307,
   IDC_FORM_PASTEALL = 308,
+  IDC_FORM_IMPORT = 310,
+  IDC_FORM_EXPORT = 311,
   IDC_FORM_DESC = 1056,
   IDC_FORM_TAB = 1149,
 };
@@ -38,6 +41,22 @@ enum class CopyButtons {
   Shown,  // Copy, Paste and Paste All work
 };
 
+// The header bands a page shows: all the form has.
+inline constexpr int kAllHeaderBands = -1;
+
+// One page of a paged form: the section its grid shows, how many of the form's header bands
+// (upper first) stand above its data grid (the others are hidden on it), whether Copy works on
+// it and how a jump selects an item on it (the form's way when not given).
+struct FormPage {
+  FormPage(const char* s, int bands = kAllHeaderBands, bool copyOn = true,
+           std::optional<ItemJump> how = std::nullopt)
+      : section(s), headerBands(bands), copy(copyOn), jump(how) {}
+  const char* section;
+  int headerBands;
+  bool copy;
+  std::optional<ItemJump> jump;
+};
+
 struct SettingFormDef {
   const char* viewClass; // the run-time class name of the form
   const char* title;     // section, help topic, profile section "Systemdata\" + title
@@ -51,6 +70,10 @@ struct SettingFormDef {
   int command;  // the System menu command that opens it
   ItemJump jump;
   CopyButtons copy;
+  int header2Id = 0;       // the lower band of a two-band header (under headerId), 0 for none
+  int pasteSkipColumn = 0; // the grid column a row paste leaves unchanged, 0 for none
+  // Further buttons of the band, left to right after the visible ones (ids of this list).
+  std::vector<int> bandButtons = {};
 };
 
 // The twelve forms of the system settings, in command order.
@@ -59,8 +82,8 @@ const std::vector<SettingFormDef>& SystemFormDefs();
 const SettingFormDef* FindSystemFormDef(const std::string& viewClassOrTitle);
 
 // The controls of a form's template in template order: the data grid, OK, Apply, Cancel,
-// Help, the copy buttons (visible in the button row or hidden), the header grid, the
-// description line.
+// Help, the copy buttons (visible in the button row or hidden), the header grids (upper band
+// first), the description line.
 std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def);
 
 // Makes the grid control's class creatable by the dialog templates (once per process): the

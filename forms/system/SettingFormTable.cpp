@@ -4,6 +4,7 @@
 
 #include "platform/component/ComponentHost.h"
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -70,8 +71,20 @@ std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def) {
     c.push_back({DlgClass::Button, IDC_FORM_PASTE, 0, 0, 6, 6, "PASTE", dlg::Hidden});
     c.push_back({DlgClass::Button, IDC_FORM_PASTEALL, 0, 0, 6, 6, "PASTEALL", dlg::Hidden});
   }
+  // The template captions of the further band buttons (the form captions them at run time).
+  static const std::map<int, const char*> kBandCaptions = {{IDC_FORM_IMPORT, "Import"},
+                                                           {IDC_FORM_EXPORT, "ExPort"}};
+  int x = def.copy == CopyButtons::Shown ? 280 : 160;
+  for (int id : def.bandButtons) {
+    const auto caption = kBandCaptions.find(id);
+    c.push_back({DlgClass::Button, id, x, 0, 40, 15,
+                 caption != kBandCaptions.end() ? caption->second : "", dlg::TabStop});
+    x += 40;
+  }
   if (header)
     c.push_back({DlgClass::Custom, def.headerId, 0, 25, 6, 6, nullptr, 0, kZevGridClassId});
+  if (header && def.header2Id != 0)
+    c.push_back({DlgClass::Custom, def.header2Id, 0, 28, 6, 6, nullptr, 0, kZevGridClassId});
   c.push_back({DlgClass::Static, IDC_FORM_DESC, 0, 15, 8, 8, "", dlg::NoPrefix});
   return c;
 }

@@ -3,6 +3,7 @@
 // choice of a list is stored and shown again, and the texts and layouts the forms look up for
 // them are there.
 
+#include "fieldmap/FieldMapper.h"
 #include "platform/core/Profile.h"
 #include "screens/model/PC470Doc.h"
 #include "screens/model/ScreenDefs.h"
@@ -36,6 +37,10 @@ struct ShippedScreen {
   // number of the refusal (the grid never writes an unchanged text); every other cell takes
   // its text back.
   std::map<int, int> emptyRefused = {};
+  // Whether the program list offers the section's items, with a description block for each.
+  // The forms that no command opens have none: the list would send their titles to other forms
+  // or to a command that opens nothing.
+  bool described = true;
 };
 
 void PrintTo(const ShippedScreen& s, std::ostream* os) {
@@ -55,6 +60,26 @@ const ShippedScreen kScreens[] = {
     {"Phantom", 20},
     {"VoiceMailVm", 22, {{2, 21001}}},
     {"VoiceMailSys", 22},
+    {"Ext. Jack CLIP/COLP Number", 10},
+    {"Ext. Jack CLIP/COLP Number 1-2", 10},
+    {"Ext. Jack CLIP/COLP Number 2-1", 10},
+    {"Ext. Jack CLIP/COLP Number 2-2", 10},
+    {"Ext. Jack CLIP/COLP Number 3-1", 10},
+    {"Ext. Jack CLIP/COLP Number 3-2", 10},
+    {"Ext. Jack CLIP/COLP Number 4-1", 10},
+    {"Ext. Jack CLIP/COLP Number 4-2", 10},
+    {"Ext. Jack CLIP/COLP Number 5-1", 10},
+    {"Ext. Jack CLIP/COLP Number 6-1", 10},
+    {"Ext. Jack CLIP/COLP Number 7-1", 10},
+    {"Ext. Jack CLIP/COLP Number 8-1", 10},
+    {"Ext. ISDN CLIP/COLP Number", 6},
+    {"Ext. ISDN CLIP/COLP Number Port3", 6},
+    {"Isdn Port", 1},
+    {"CO ISDN Port Settings", 2},
+    // Screen 3 owns no items: its cells show those of screen 2 and take no text.
+    {"Isdn Co Trg", 2, {}, false},
+    // The message number is empty while an entry's pattern is off, and only 1 to 14 are stored.
+    {"CO ISDN Call Handling Table", 4, {{16, 20099}}},
 };
 
 // One cell of a form's grid and the item that serves it, with the item's own arguments.
@@ -160,7 +185,8 @@ TEST_P(ShippedScreenTest, CaptionsAndDescriptionsAreThere) {
   for (const auto& item : m_section->m_items)
     EXPECT_NE("", texts->GetValue(item->m_caption, "")) << "caption key " << item->m_caption;
 
-  // One description line per item past the caption column, in the block of the title.
+  // One description line per item past the caption column, in the block of the title; none for
+  // a section without a block.
   std::istringstream file(TempFolder::read(AppPaths().FolderFile("systemdata.txt")));
   std::string line;
   bool inside = false;
@@ -176,7 +202,7 @@ TEST_P(ShippedScreenTest, CaptionsAndDescriptionsAreThere) {
       ++lines;
     }
   }
-  EXPECT_EQ(m_section->m_items.size() - 1, lines);
+  EXPECT_EQ(GetParam().described ? m_section->m_items.size() - 1 : 0u, lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingForms, ShippedScreenTest, ::testing::ValuesIn(kScreens),
@@ -188,9 +214,21 @@ INSTANTIATE_TEST_SUITE_P(SettingForms, ShippedScreenTest, ::testing::ValuesIn(kS
                            return name;
                          });
 
-TEST(ShippedHeaderLayoutTest, ClassOfServiceBlocksCoverItsColumns) {
+// A header layout of the installation's profile and the sections whose grids it heads.
+struct ShippedLayout {
+  const char* key;
+  std::vector<const char*> sections;
+};
+
+void PrintTo(const ShippedLayout& l, std::ostream* os) {
+  *os << l.key;
+}
+
+class ShippedHeaderLayoutTest : public ::testing::TestWithParam<ShippedLayout> {};
+
+TEST_P(ShippedHeaderLayoutTest, BlocksCoverTheColumnsOfEverySectionAndAreTranslated) {
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
-  const std::string section = "Systemdata\\System Class Of Service";
+  const std::string section = std::string("Systemdata\\") + GetParam().key;
   ASSERT_EQ(1, install.getInt(section, "GridCount", 0));
   std::vector<int> spans;
   std::istringstream assign(install.getString(section, "BlockAssign"));
@@ -204,20 +242,79 @@ TEST(ShippedHeaderLayoutTest, ClassOfServiceBlocksCoverItsColumns) {
   SetFrameState(&state);
   {
     CPC470Doc doc;
-    const CScreenSection* cos = doc.Screens().Lookup("System Class Of Service");
-    ASSERT_NE(nullptr, cos);
-    EXPECT_EQ(cos->m_items.size(),
-              static_cast<size_t>(std::accumulate(spans.begin(), spans.end(), 0)));
-    for (size_t b = 1; b <= spans.size(); ++b) {
-      char key[16];
-      std::snprintf(key, sizeof key, "String01%02zu", b);
-      const std::string caption = install.getString(section, key);
-      EXPECT_FALSE(caption.empty()) << key;
-      EXPECT_NE(caption, doc.GetLabel(caption, "System Class Of Service"))
-          << key << " untranslated";
+    for (const char* title : GetParam().sections) {
+      const CScreenSection* s = doc.Screens().Lookup(title);
+      ASSERT_NE(nullptr, s) << title;
+      EXPECT_EQ(s->m_items.size(),
+                static_cast<size_t>(std::accumulate(spans.begin(), spans.end(), 0)))
+          << title;
+      for (size_t b = 1; b <= spans.size(); ++b) {
+        char key[16];
+        std::snprintf(key, sizeof key, "String01%02zu", b);
+        const std::string caption = install.getString(section, key);
+        EXPECT_FALSE(caption.empty()) << key;
+        EXPECT_NE(caption, doc.GetLabel(caption, title)) << title << " " << key << " untranslated";
+      }
     }
   }
   SetFrameState(nullptr);
+}
+
+const ShippedLayout kLayouts[] = {
+    {"System Class Of Service", {"System Class Of Service"}},
+    {"Ext. Jack CLIP/COLP Number",
+     {"Ext. Jack CLIP/COLP Number", "Ext. Jack CLIP/COLP Number 1-2",
+      "Ext. Jack CLIP/COLP Number 2-1", "Ext. Jack CLIP/COLP Number 2-2",
+      "Ext. Jack CLIP/COLP Number 3-1", "Ext. Jack CLIP/COLP Number 3-2",
+      "Ext. Jack CLIP/COLP Number 4-1", "Ext. Jack CLIP/COLP Number 4-2",
+      "Ext. Jack CLIP/COLP Number 5-1", "Ext. Jack CLIP/COLP Number 6-1",
+      "Ext. Jack CLIP/COLP Number 7-1", "Ext. Jack CLIP/COLP Number 8-1"}},
+    {"Ext. ISDN CLIP/COLP Number",
+     {"Ext. ISDN CLIP/COLP Number", "Ext. ISDN CLIP/COLP Number Port3"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(HeaderGrids, ShippedHeaderLayoutTest, ::testing::ValuesIn(kLayouts),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* at = info.param.key; *at; ++at)
+                             if (std::isalnum(static_cast<unsigned char>(*at)))
+                               name += *at;
+                           return name;
+                         });
+
+// A screen that owns no items only shows: none of its cells takes an edit, which would stay in
+// the working image, never committed nor discarded.
+TEST(ShippedDisplayOnlyTest, EveryCellOfTheTrunkGroupScreenIsDisabled) {
+  AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
+  CFrameState state;
+  ASSERT_EQ(0, state.LoadLanguageFile(AppPaths().LanguageFilePath()));
+  SetFrameState(&state);
+  {
+    CPC470Doc doc;
+    const CScreenSection* section = doc.Screens().Lookup("Isdn Co Trg");
+    ASSERT_NE(nullptr, section);
+    const int rows = static_cast<int>(section->m_rowCaptions.size());
+    ASSERT_GT(rows, 0);
+    for (size_t c = 1; c < section->m_items.size(); ++c) {
+      const CRowList& disabled = section->m_items[c]->m_disableRows;
+      for (int r = 0; r < rows; ++r)
+        EXPECT_NE(std::find(disabled.begin(), disabled.end(), r), disabled.end())
+            << section->m_items[c]->m_caption << " row " << r;
+    }
+  }
+  SetFrameState(nullptr);
+}
+
+// The shipped call handling table passes the three checks its form runs before a commit.
+TEST(ShippedDefaultsTest, TheCallHandlingTablePassesItsChecks) {
+  AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
+  CPC470Doc doc;
+  CSysDataFile file(&doc.m_sysData);
+  ASSERT_EQ(1, file.Load(AppPaths().FolderFile("default.dma")));
+  ASSERT_EQ(1, doc.m_workData.CopyScreenFrom(doc.m_sysData, 4));
+  EXPECT_EQ(0, doc.m_mapper->CheckDdiMsnPorts());
+  EXPECT_EQ(0, doc.m_mapper->CheckDdiMsnNumbers());
+  EXPECT_EQ(0, doc.m_mapper->CheckDdiMsnEntries());
 }
 
 TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
@@ -225,7 +322,8 @@ TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
     const char* title; // the form's title: its profile section and its language section
     int pages;
   };
-  const Paged forms[] = {{"VoiceMailSys", 2}};
+  const Paged forms[] = {
+      {"VoiceMailSys", 2}, {"Ext. Jack CLIP/COLP Number", 12}, {"Ext. ISDN CLIP/COLP Number", 2}};
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
   AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
   CFrameState state;

@@ -4,10 +4,6 @@
 
 #include "tests/forms/FormTestSupport.h"
 
-#include "link/CommLink.h"
-#include "link/LinkTypes.h"
-#include "tools/zbsim/ZbSim.h"
-
 using formtest::FormFixture;
 
 namespace {
@@ -35,13 +31,7 @@ protected:
   void SetUp() override {
     ASSERT_EQ(sim.Start(), 0);
     Open();
-    profile->writeString("CommDevices", "COM1", sim.DevicePath());
-    SaveCommParam(0, 9600, 8, 0, 0, 0);
-    ASSERT_NE(GetCommLink(LINK_SERIAL, -1), nullptr);
-    main->m_bInteractive = 1;
-    main->m_connKind = CONN_LOCAL;
-    main->m_localVersion = "Q101ZB470  /1.00";
-    sim.SetVersion(main->m_localVersion);
+    formtest::GoOnline(*main, *profile, sim);
   }
   void TearDown() override {
     main.reset(); // the forms go before the link

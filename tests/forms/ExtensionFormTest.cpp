@@ -29,12 +29,20 @@ const char* const kPtIn = "adb_preffd[D_MAX_EXTPORT].m_iprfno";
 const char* const kPtInType = "adb_preffd[D_MAX_EXTPORT].m_iprftyp";
 const char* const kFwdDigits = "adb_fwddnd[D_MAX_EXTPHY].m_fwcodgt";
 const char* const kFwdSel = "adb_fwddnd[D_MAX_EXTPHY].m_selfwdn";
+const char* const kExtCos = "adb_extdat[D_MAX_EXTPHY].m_ecosno";
+const char* const kExtPCos = "adb_extdat[D_MAX_EXTPHY].m_pcosno";
+const char* const kLockCode = "adb_loglock[D_MAX_EXTPORT].m_lockcod";
+const char* const kTamCode = "adb_tamcod[D_MAX_EXTPORT]";
+const char* const kDnCurrent = "adb_sysope.m_dncurnt";
+const char* const kBgmMode = "adb_sysope.m_bgmmode";
 
-// The field each extension form's fixture section shows in its three columns.
+// The field each extension form's fixture section shows in its grid column 2, and the one of
+// columns 1 and 3 (the same field when not given).
 struct ExtensionCase {
   int command;
   const char* viewClass;
   const char* field;
+  const char* other = nullptr;
 };
 
 void PrintTo(const ExtensionCase& c, std::ostream* os) {
@@ -42,6 +50,8 @@ void PrintTo(const ExtensionCase& c, std::ostream* os) {
 }
 
 const ExtensionCase kCases[] = {
+    {1501, "CViewExtJackSet", kExtCos, kExtPCos},
+    {1510, "CViewExtJackOperatorFea", kLockCode, kTamCode},
     {1503, "CViewFloat", kFloat},
     {1505, "CViewPhant", kPhant},
     {1504, "CViewVoiceMail", kVmPort},
@@ -49,14 +59,24 @@ const ExtensionCase kCases[] = {
     {1511, "CViewExtJackExtFea", kFwdDigits},
 };
 
-// The first page of each form shows its case's field; the voice-mail settings page shows the
-// port selection, one item per row.
+std::string VerticalSection(const std::string& title, const std::vector<const char*>& fields) {
+  std::string text = "<Section " + title +
+                     ">\n<direction vertical>\n<header>\n<staticitem>\n=Item\n</staticitem>\n";
+  char caption = 'A';
+  for (const char* field : fields)
+    text += formtest::EditItem(std::string(1, caption++), field);
+  return text + "</header>\n<item>\nS,\"Value\"\n</item>\n</Section>\n";
+}
+
+// The first page of each form shows its case's fields; the voice-mail settings page shows the
+// port selection and the operator feature system page two system bits, one item per row.
 std::string ExtensionScreens() {
   std::string text;
   for (const ExtensionCase& c : kCases) {
     const ExtensionFormDef* def = FindExtensionFormDef(c.viewClass);
-    std::string section = formtest::FixtureSection(
-        def->pages.empty() ? def->form.title : def->pages.front(), c.field, c.field);
+    std::string section =
+        formtest::FixtureSection(def->pages.empty() ? def->form.title : def->pages.front().section,
+                                 c.other != nullptr ? c.other : c.field, c.field);
     // A free voice-mail port reads 255, which the cell must take back.
     for (size_t at; (at = section.find("num2 minmax[0-99]")) != std::string::npos;)
       section.replace(at, 17, "num3 minmax[0-255]");
@@ -64,12 +84,9 @@ std::string ExtensionScreens() {
   }
   text +=
       formtest::FixtureSection("Ext. Jack Extension Feature CLIP/COLP Selection", kFwdSel, kFwdSel);
-  return text +
-         "<Section VoiceMailSys>\n<direction vertical>\n<header>\n<staticitem>\n=Item\n"
-         "</staticitem>\n" +
-         formtest::EditItem("A", kVmSelect) + formtest::EditItem("B", kVmSelect) +
-         formtest::EditItem("C", kVmSelect) +
-         "</header>\n<item>\nS,\"Value\"\n</item>\n</Section>\n";
+  text += formtest::FixtureSection("Ext. Jack Extension Settings Page2", kExtPCos, kExtPCos);
+  text += VerticalSection("Ext. Jack Operator Feature System", {kDnCurrent, kBgmMode, kDnCurrent});
+  return text + VerticalSection("VoiceMailSys", {kVmSelect, kVmSelect, kVmSelect});
 }
 
 class ExtensionFormTest : public FormFixture {
@@ -88,10 +105,7 @@ protected:
     const CFormCommand* c = FindFormCommand(id);
     return c != nullptr ? FormOf(c->viewClass) : nullptr;
   }
-  void ClickTab(CPagedForm* form, int index) {
-    QTest::mouseClick(form->m_tab, Qt::LeftButton, {}, form->m_tab->tabRect(index).center());
-    QApplication::processEvents();
-  }
+  static void ClickTab(CPagedForm* form, int index) { formtest::ClickTab(form, index); }
 };
 
 class ExtensionCommandTest : public ExtensionFormTest,
@@ -106,7 +120,8 @@ TEST(ExtensionFormTable, RowsAgreeWithTheCommandTable) {
   for (const ExtensionFormDef& row : defs) {
     const SettingFormDef& d = row.form;
     classes.insert(d.viewClass);
-    EXPECT_EQ(d.screenId, 9999 + d.screen) << d.viewClass;
+    // Screen 3 has no id: the ids of the screens after it are one lower.
+    EXPECT_EQ(d.screenId, (d.screen < 3 ? 10000 : 9999) + d.screen) << d.viewClass;
     EXPECT_EQ(FindExtensionFormDef(d.title), &row);
     const CFormCommand* c = FindFormCommand(d.command);
     ASSERT_NE(c, nullptr) << d.viewClass;
@@ -125,7 +140,7 @@ TEST(ExtensionFormTable, RowsAgreeWithTheCommandTable) {
     EXPECT_EQ(row->form.headerId, 0);
     EXPECT_TRUE(row->pages.empty());
     EXPECT_EQ(row->check, ScreenCheck::None);
-    EXPECT_EQ(row->pasteSkipColumn, 0);
+    EXPECT_EQ(row->form.pasteSkipColumn, 0);
   }
 }
 
@@ -155,7 +170,7 @@ TEST_P(ExtensionCommandTest, CancelDiscardsTheEdit) {
   doc->m_sysData.SetValue(c.field, 2, 4);
   CSettingForm* form = Command(c.command);
   ASSERT_NE(form, nullptr);
-  Type(form, 2, 1, "9");
+  Type(form, 2, 2, "6");
   Click(form->m_btncancel); // the default answer discards
   EXPECT_EQ(Frames(), 0u);
   EXPECT_EQ(Committed(c.field, 2), 4);
@@ -468,4 +483,234 @@ TEST_F(ExtensionFormTest, AJumpToTheOtherPageDropsTheCopyMark) {
   EXPECT_FALSE(form->m_btnpaste->isEnabled());
   EXPECT_FALSE(form->m_btnpasteall->isEnabled());
   EXPECT_TRUE(form->m_grid.m_copyKey.empty());
+}
+
+namespace {
+
+using formtest::Reach;
+
+struct LayoutCase {
+  const char* name;
+  int command;
+  Reach reach;
+  int page;  // the page shown then
+  int top;   // the top of the grid area
+  int bands; // the header bands shown
+  bool copy; // Copy enabled
+  // The page change placed the grids with the height of row 1 of the header grid, not of the
+  // data grid (a resize places them by the data grid again).
+  bool headerRow = false;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// The extension settings bands at 80, h + 81 and the grid at 2h + 82; the one-band forms' header
+// at 80 (the PT set-up at 50, having no tabs); the operator system page's grid at 80 over the
+// header, without Copy, whichever way it was reached.
+const LayoutCase kLayouts[] = {
+    {"ExtSetOpens", 1501, Reach::Open, 0, 80, 2, true},
+    {"ExtSetPage2ByTab", 1501, Reach::Tab, 1, 80, 2, true},
+    {"ExtSetPage2ByJump", 1501, Reach::Jump, 1, 80, 2, true},
+    {"PtSetOpens", 1509, Reach::Open, 0, 50, 1, true},
+    {"OperatorJackOpens", 1510, Reach::Open, 0, 80, 1, true},
+    {"OperatorSystemByTab", 1510, Reach::Tab, 1, 80, 0, false},
+    {"OperatorSystemByJump", 1510, Reach::Jump, 1, 80, 0, false},
+    {"OperatorJackAgainByTab", 1510, Reach::TabThenTabBack, 0, 80, 1, true},
+    {"OperatorJackAgainByJump", 1510, Reach::TabThenJumpBack, 0, 80, 1, true},
+    {"ExtFeaOpens", 1511, Reach::Open, 0, 80, 1, true},
+    {"ExtFeaPage2ByTab", 1511, Reach::Tab, 1, 80, 1, true, true},
+    {"ExtFeaPage1ByTabBack", 1511, Reach::TabThenTabBack, 0, 80, 1, true, true},
+};
+
+class ExtensionLayoutTest : public ExtensionFormTest,
+                            public ::testing::WithParamInterface<LayoutCase> {};
+
+} // namespace
+
+TEST_P(ExtensionLayoutTest, GridsAndCopyFollowTheLayoutOfThePage) {
+  const LayoutCase& c = GetParam();
+  CSettingForm* form = Command(c.command);
+  ASSERT_NE(form, nullptr);
+  auto* paged = qobject_cast<CPagedForm*>(form);
+  formtest::ReachPage(paged, c.reach);
+  if (paged != nullptr) {
+    EXPECT_EQ(paged->m_page, c.page);
+    EXPECT_EQ(paged->m_grid.m_title, paged->Pages()[c.page]);
+    EXPECT_EQ(paged->m_tab->geometry(), QRect(0, 50, form->width(), 55));
+  }
+  {
+    SCOPED_TRACE("on the page");
+    formtest::ExpectGridShape(form, c.top, c.bands, c.copy,
+                              c.headerRow ? form->m_hdrgrid.GetRowHeightPixels(1) : 0);
+  }
+  form->GetParentFrame()->resize(700, 450);
+  QApplication::processEvents();
+  SCOPED_TRACE("after a resize");
+  formtest::ExpectGridShape(form, c.top, c.bands, c.copy);
+  EXPECT_TRUE(bridge.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ExtensionLayoutTest, ::testing::ValuesIn(kLayouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExtensionFormTest, ExtensionSettingsStackUpperBandLowerBandThenTheGrid) {
+  CSettingForm* form = Command(1501);
+  ASSERT_NE(form, nullptr);
+  QWidget* upper = form->m_hdrgrid.GetSafeWidget();
+  QWidget* lower = form->m_hdrgrid2.GetSafeWidget();
+  ASSERT_NE(upper, nullptr);
+  ASSERT_NE(lower, nullptr);
+  EXPECT_EQ(upper, form->Controls().control(1161));
+  EXPECT_EQ(lower, form->Controls().control(1162));
+  EXPECT_EQ(form->m_grid.GetSafeWidget(), form->Controls().control(1102));
+  const QObjectList z = form->children();
+  EXPECT_LT(z.indexOf(upper), z.indexOf(lower));
+  EXPECT_LT(z.indexOf(lower), z.indexOf(form->m_grid.GetSafeWidget()));
+}
+
+namespace {
+
+// A row paste: the extension settings leave grid column 2 (the jack's extension number) as it
+// is; the operator features paste every column.
+struct PasteCase {
+  int command;
+  const char* column2;
+  const char* others; // the field of columns 1 and 3
+  bool keepsColumn2;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) {
+  *os << c.command;
+}
+
+const PasteCase kPastes[] = {
+    {1501, kExtCos, kExtPCos, true},
+    {1510, kLockCode, kTamCode, false},
+};
+
+class ExtensionPasteTest : public ExtensionFormTest,
+                           public ::testing::WithParamInterface<PasteCase> {
+protected:
+  // Rows 0 to 3 hold r + 1 in both fields.
+  CSettingForm* OpenFilled(const PasteCase& c) {
+    CSettingForm* form = Command(c.command);
+    if (form == nullptr)
+      return nullptr;
+    for (int r = 0; r < 4; ++r) {
+      doc->m_workData.SetValue(c.column2, r, r + 1);
+      doc->m_workData.SetValue(c.others, r, r + 1);
+    }
+    form->OnUpdate(nullptr, form->Def().screenId);
+    return form;
+  }
+  void PutCursor(CSettingForm* form, int row) {
+    form->m_grid.m_colFunc->m_currow = row;
+    form->m_grid.m_colFunc->m_curcol = 1;
+  }
+};
+
+} // namespace
+
+TEST_P(ExtensionPasteTest, PasteAndPasteAllLeaveOnlyTheSkipColumn) {
+  const PasteCase& c = GetParam();
+  CSettingForm* form = OpenFilled(c);
+  ASSERT_NE(form, nullptr);
+  PutCursor(form, 0);
+  Click(form->m_btncopy);
+  ASSERT_TRUE(form->m_btnpaste->isEnabled());
+  PutCursor(form, 2);
+  Click(form->m_btnpaste);
+  EXPECT_EQ(Work(c.others, 2), 1);
+  EXPECT_EQ(Work(c.column2, 2), c.keepsColumn2 ? 3 : 1);
+  EXPECT_EQ(thePasteSkipColumn, 0) << "the exclusion ends with the paste";
+  Click(form->m_btnpasteall);
+  for (int r = 0; r < 4; ++r) {
+    EXPECT_EQ(Work(c.others, r), 1) << r;
+    EXPECT_EQ(Work(c.column2, r), c.keepsColumn2 ? r + 1 : 1) << r;
+  }
+  EXPECT_EQ(thePasteSkipColumn, 0);
+  EXPECT_FALSE(form->m_btnpaste->isEnabled());
+  EXPECT_FALSE(form->m_btnpasteall->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ExtensionPasteTest, ::testing::ValuesIn(kPastes),
+                         [](const auto& info) { return std::to_string(info.param.command); });
+
+TEST_F(ExtensionFormTest, MarkedRowThenAJumpToTheOtherPageLeavesNothingToPaste) {
+  CSettingForm* form = Command(1501);
+  ASSERT_NE(form, nullptr);
+  auto* paged = qobject_cast<CPagedForm*>(form);
+  form->m_grid.m_colFunc->m_currow = 0;
+  form->m_grid.m_colFunc->m_curcol = 1;
+  doc->m_workData.SetValue(kExtPCos, 0, 5);
+  form->OnUpdate(nullptr, 10008);
+  Click(form->m_btncopy);
+  ASSERT_TRUE(form->m_btnpaste->isEnabled());
+  paged->GoToItem("Ext. Jack Extension Settings Page2", 1);
+  EXPECT_EQ(paged->m_page, 1);
+  EXPECT_FALSE(form->m_btnpaste->isEnabled());
+  EXPECT_FALSE(form->m_btnpasteall->isEnabled());
+  // Even called directly, the paste has no source.
+  form->m_grid.m_colFunc->m_currow = 2;
+  form->OnButtonPaste();
+  form->OnButtonPasteAll();
+  EXPECT_EQ(Work(kExtPCos, 2), 0);
+  EXPECT_FALSE(form->GetParentFrame()->m_bModified);
+}
+
+TEST_F(ExtensionFormTest, JumpsSelectPageAndRowOrColumnByTheSection) {
+  struct Jump {
+    int command;
+    const char* section;
+    int item;
+    int page, row, col; // after the jump, from page 0 at row 2, column 1
+  };
+  const Jump jumps[] = {
+      {1501, "Ext. Jack Extension Settings Page1", 3, 0, 2, 3},
+      {1501, "Ext. Jack Extension Settings Page2", 2, 1, 2, 2},
+      {1501, "Some Other Section", 3, 1, 2, 3},
+      {1510, "Ext. Jack Operator Feature Jack", 3, 0, 2, 3},
+      {1510, "Ext. Jack Operator Feature System", 2, 1, 1, 1}, // one item per row
+      {1510, "Some Other Section", 3, 1, 2, 1},
+      {1511, "Ext. Jack Extension Feature CLIP/COLP Selection", 2, 1, 2, 2},
+      {1509, "Some Other Section", 2, 0, 2, 2},
+  };
+  for (const Jump& j : jumps) {
+    SCOPED_TRACE(std::to_string(j.command) + " " + j.section);
+    CSettingForm* form = Command(j.command);
+    ASSERT_NE(form, nullptr);
+    CColumnFunc* f = form->m_grid.m_colFunc;
+    f->m_currow = 2;
+    f->m_curcol = 1;
+    form->GoToItem(j.section, j.item);
+    if (auto* paged = qobject_cast<CPagedForm*>(form)) {
+      EXPECT_EQ(paged->m_page, j.page);
+      EXPECT_EQ(paged->m_tab->currentIndex(), j.page);
+      EXPECT_EQ(form->m_grid.m_title, paged->Pages()[j.page]);
+    }
+    EXPECT_EQ(f->m_currow, j.row);
+    EXPECT_EQ(f->m_curcol, j.col);
+    form->GetParentFrame()->CloseWithoutQuestion();
+    QApplication::processEvents();
+  }
+}
+
+TEST_F(ExtensionFormTest, PagedFormsKeepTheirTitleForHelpAndWindowSizeOnEveryPage) {
+  for (int command : {1501, 1510, 1511}) {
+    SCOPED_TRACE(command);
+    auto* form = qobject_cast<CPagedForm*>(Command(command));
+    ASSERT_NE(form, nullptr);
+    ClickTab(form, 1);
+    ASSERT_EQ(form->m_page, 1);
+    form->OnButtonHelp();
+    EXPECT_EQ(doc->m_helpTopic, form->Def().title);
+    EXPECT_EQ(form->m_section, std::string("Systemdata\\") + form->Def().title);
+    Click(form->m_btnok);
+    EXPECT_EQ(Frames(), 0u);
+    EXPECT_GT(profile->getInt(form->m_section, "BeforeWindowWidth", 0), 0);
+    EXPECT_EQ(
+        profile->getInt(std::string("Systemdata\\") + form->Pages()[1], "BeforeWindowWidth", 0), 0);
+  }
 }

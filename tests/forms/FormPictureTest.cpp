@@ -1,12 +1,14 @@
-// Every System form and each extension form with shipped data, as a new user meets it: the shipped model/language folder, the shipped
-// default data, the installation's profile values merged into an empty profile, a main window
-// of 1280 x 1024, each form opened through its menu command and left at the size it opens
-// with. Each is rendered to a PNG file in the build folder (forms-png/<class>.png, and the main
-// window with it, forms-png/<class>-main.png) for a look at what the user sees.
+// Every System form and each extension form with shipped data, as a new user meets it: the shipped
+// model/language folder, the shipped default data, the installation's profile values merged into an
+// empty profile, a main window of 1280 x 1024, each form opened through its menu command and left
+// at the size it opens with. Each is rendered to a PNG file in the build folder
+// (forms-png/<class>.png, and the main window with it, forms-png/<class>-main.png) for a look at
+// what the user sees.
 
 #include "tests/forms/FormTestSupport.h"
 
 #include "forms/extension/ExtensionFormDef.h"
+#include "forms/extension/IsdnTrunkForms.h"
 
 #include "screens/model/ScreenDefs.h"
 #include "sysdata/SysDataFile.h"
@@ -25,7 +27,9 @@ namespace {
 // The System forms and the extension forms whose shipped data is there.
 std::vector<SettingFormDef> PictureForms() {
   std::vector<SettingFormDef> forms = SystemFormDefs();
-  for (const char* viewClass : {"CViewFloat", "CViewPhant", "CViewVoiceMail"})
+  for (const char* viewClass : {"CViewFloat", "CViewPhant", "CViewVoiceMail",
+                                "CViewIsdnExtCLIPCOLP", "CViewExtJackCLIPCOLP", "CViewIsdnPort",
+                                "CViewIsdnCoPort", "CViewIsdnCoDDIMSN"})
     forms.push_back(FindExtensionFormDef(viewClass)->form);
   return forms;
 }
@@ -83,8 +87,7 @@ TEST_F(FormPictureTest, EachSystemFormOpensShowingItsGridFromTheFirstRow) {
   for (const SettingFormDef& def : PictureForms())
     if (doc->m_screens->Lookup(def.title) == nullptr)
       missing += std::string(missing.empty() ? "" : ", ") + def.title;
-  ASSERT_TRUE(missing.empty()) << "the shipped screen description has no section for: "
-                               << missing;
+  ASSERT_TRUE(missing.empty()) << "the shipped screen description has no section for: " << missing;
 
   const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
   std::filesystem::create_directories(out);
@@ -145,6 +148,30 @@ TEST_F(FormPictureTest, EachSystemFormOpensShowingItsGridFromTheFirstRow) {
     frame->CloseWithoutQuestion();
     QApplication::processEvents();
   }
+}
+
+// The ISDN CO trunk-group form, which no command opens, created by its class name over the
+// shipped data: its grid shows the CO ports below the button band.
+TEST_F(FormPictureTest, TheTrunkGroupFormByItsClassName) {
+  ASSERT_NE(doc->m_screens->Lookup(CViewIsdnCoTrg::kSection), nullptr);
+  // It copies nothing from the committed image: it shows the working image as a load leaves it.
+  doc->m_workData.CopyScreenFrom(doc->m_sysData, -1);
+  ASSERT_EQ(doc->OpenView("CChildFrame", "CViewIsdnCoTrg", "ISDN CO TRG"), 0);
+  QApplication::processEvents();
+  CChildFrame* frame = main->ActiveChildFrame();
+  ASSERT_NE(frame, nullptr);
+  auto* form = qobject_cast<CViewIsdnCoTrg*>(frame->widget());
+  ASSERT_NE(form, nullptr);
+  QTest::qWait(150);
+  EXPECT_EQ(form->m_grid.GetTextMatrix(1, 1), "ISDN 1");
+  EXPECT_EQ(form->m_grid.GetSafeWidget()->geometry(),
+            QRect(0, 50, form->width(), form->height() - 50));
+  const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
+  std::filesystem::create_directories(out);
+  const std::filesystem::path png = out / "CViewIsdnCoTrg.png";
+  std::filesystem::remove(png);
+  EXPECT_TRUE(frame->grab().save(QString::fromStdString(png.string()), "PNG")) << png;
+  EXPECT_TRUE(bridge.shown.empty());
 }
 
 // A form opened while "Maximized" is 1 fills the MDI area and its grid fills the form below the
@@ -212,8 +239,8 @@ TEST_F(FormPictureTest, TheInstallationsFallBackSizeIsTheOpeningSize) {
   ASSERT_GT(profile->getInt(section, "WindowWidth", 0), 0) << "no fall-back size installed";
   CChildFrame* frame = OpenByCommand(*def);
   ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->size(),
-            QSize(profile->getInt(section, "WindowWidth", 0), profile->getInt(section, "WindowHeight", 0)));
+  EXPECT_EQ(frame->size(), QSize(profile->getInt(section, "WindowWidth", 0),
+                                 profile->getInt(section, "WindowHeight", 0)));
   frame->CloseWithoutQuestion();
   QApplication::processEvents();
 }
@@ -289,11 +316,11 @@ TEST_P(FormPasteTest, APasteIsOneEdit) {
   QApplication::processEvents();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FormPasteTest,
-    ::testing::Values(PasteCase{"AboveTheRange", 0, "50", true, ""},
-                      PasteCase{"TooLong", 1, "1234567890", true, ""},
-                      PasteCase{"NotDigits", 0, "1x", true, ""},
-                      PasteCase{"InRange", 0, "45", false, "45"},
-                      PasteCase{"InRangeWithALineEnd", 1, "12\r\n", false, "12"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FormPasteTest,
+                         ::testing::Values(PasteCase{"AboveTheRange", 0, "50", true, ""},
+                                           PasteCase{"TooLong", 1, "1234567890", true, ""},
+                                           PasteCase{"NotDigits", 0, "1x", true, ""},
+                                           PasteCase{"InRange", 0, "45", false, "45"},
+                                           PasteCase{"InRangeWithALineEnd", 1, "12\r\n", false,
+                                                     "12"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -4,12 +4,18 @@
 // language file), the grid control registered for the dialog templates, and a few ways to look
 // at an open form.
 
-#include "screens/ChildFrame.h"
 #include "app/MainFrame.h"
+#include "forms/system/PagedForm.h"
 #include "forms/system/SettingForm.h"
 #include "forms/system/SystemForms.h"
+#include "link/CommLink.h"
+#include "link/LinkTypes.h"
+#include "screens/ChildFrame.h"
 #include "screens/ColumnFuncGrid.h"
+#include "link/CommLink.h"
+#include "link/LinkTypes.h"
 #include "tests/ui/UiTestUtil.h"
+#include "tools/zbsim/ZbSim.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -88,6 +94,69 @@ inline std::unique_ptr<CMainFrame> MakeMainFrame(IUiBridge& bridge, QSize size) 
   main->show();
   main->GetSysDataDoc();
   return main;
+}
+
+// Puts the main frame in Interactive mode on a local serial connection to the started simulated
+// exchange (COM1 of profile names its pseudo-terminal).
+inline void GoOnline(CMainFrame& main, zb::Profile& profile, CZbSim& sim) {
+  profile.writeString("CommDevices", "COM1", sim.DevicePath());
+  SaveCommParam(0, 9600, 8, 0, 0, 0);
+  ASSERT_NE(GetCommLink(LINK_SERIAL, -1), nullptr);
+  main.m_bInteractive = 1;
+  main.m_connKind = CONN_LOCAL;
+  main.m_localVersion = "Q101ZB470  /1.00";
+  sim.SetVersion(main.m_localVersion);
+}
+
+// The grids of a form by its layout: the header bands from top on, h + 1 pixels apart (h the
+// height of row 1 of the data grid unless given), each as high as its own top plus h; the data
+// grid under the last band shown down to the bottom; the bands the page does not show hidden;
+// Copy enabled or not.
+inline void ExpectGridShape(CSettingForm* form, int top, int bands, bool copy, int h = 0) {
+  const int cx = form->width(), cy = form->height();
+  if (h == 0)
+    h = form->m_grid.GetRowHeightPixels(1);
+  ASSERT_GT(h, 0);
+  QWidget* headers[] = {form->m_hdrgrid.GetSafeWidget(), form->m_hdrgrid2.GetSafeWidget()};
+  int y = top;
+  for (int b = 0; b < 2; ++b) {
+    if (headers[b] == nullptr) {
+      EXPECT_GE(b, bands) << "band " << b << " missing";
+      continue;
+    }
+    EXPECT_EQ(headers[b]->isVisible(), b < bands) << "band " << b;
+    if (b < bands) {
+      EXPECT_EQ(headers[b]->geometry(), QRect(0, y, cx, y + h)) << "band " << b;
+      y += h + 1;
+    }
+  }
+  EXPECT_EQ(form->m_grid.GetSafeWidget()->geometry(), QRect(0, y, cx, cy - y));
+  ASSERT_NE(form->m_btncopy, nullptr);
+  EXPECT_EQ(form->m_btncopy->isEnabled(), copy);
+}
+
+// How a layout case reaches its page from the opened form: by tab (page 2), by a jump to the
+// second page's section, or back to the first page by tab or by jump.
+enum class Reach { Open, Tab, Jump, TabThenTabBack, TabThenJumpBack };
+
+inline void ClickTab(CPagedForm* form, int index) {
+  QTest::mouseClick(form->m_tab, Qt::LeftButton, {}, form->m_tab->tabRect(index).center());
+  QApplication::processEvents();
+}
+
+inline void ReachPage(CPagedForm* form, Reach reach) {
+  if (reach == Reach::Open)
+    return;
+  ASSERT_NE(form, nullptr);
+  if (reach == Reach::Jump) {
+    form->GoToItem(form->Pages()[1], 1);
+    return;
+  }
+  ClickTab(form, 1);
+  if (reach == Reach::TabThenTabBack)
+    ClickTab(form, 0);
+  else if (reach == Reach::TabThenJumpBack)
+    form->GoToItem(form->Pages()[0], 1);
 }
 
 inline void RegisterGridControl() {

@@ -1,6 +1,8 @@
 // The paged form mechanism on a form of two pages over the timers screen: tab captions, leaving
 // a page refused by the form's check, entering a page, the jump that selects a page without the
-// page-change handlers, the refresh that keeps the page, and a discard over both pages.
+// page-change handlers, the refresh that keeps the page, and a discard over both pages. The
+// shape of a page: header bands stacked above the data grid (one or two, or none on a page that
+// has none) and Copy enabled or disabled by the page, by tab, by jump and after a resize.
 
 #include "tests/forms/FormTestSupport.h"
 
@@ -49,13 +51,91 @@ protected:
     QApplication::processEvents();
     return qobject_cast<CViewTestPaged*>(main->ActiveChildFrame()->widget());
   }
-  void ClickTab(CPagedForm* form, int index) {
-    QTest::mouseClick(form->m_tab, Qt::LeftButton, {}, form->m_tab->tabRect(index).center());
-    QApplication::processEvents();
+  static void ClickTab(CPagedForm* form, int index) { formtest::ClickTab(form, index); }
+};
+
+// A form of one page with two header bands, and a paged one whose first page shows both bands
+// and Copy and whose second page shows neither.
+const SettingFormDef kBandsDef{
+    "CViewTestBands", "Paged One",        32,  10031, 902, 160, 30, 1130, 1164, 0,
+    ItemJump::Row,    CopyButtons::Shown, 1165};
+const SettingFormDef kShapedDef{
+    "CViewTestShaped", "Paged One",        32,  10031, 903, 160, 30, 1130, 1164, 0,
+    ItemJump::Column,  CopyButtons::Shown, 1165};
+
+class CViewTestShaped : public CPagedForm {
+  Q_OBJECT
+public:
+  explicit CViewTestShaped(CPC470Doc* doc)
+      : CPagedForm(kShapedDef, {{"Paged One", 2, true}, {"Paged Two", 0, false}}, doc) {}
+};
+
+using formtest::Reach;
+
+struct ShapeCase {
+  const char* name;
+  const char* viewClass;
+  Reach reach;
+  int page;  // the page shown then
+  int top;   // the top of the grid area
+  int bands; // the header bands shown
+  bool copy; // Copy enabled
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const ShapeCase kShapeCases[] = {
+    {"OnePageTwoBands", "CViewTestBands", Reach::Open, 0, 50, 2, true},
+    {"PagedOpensWithBothBands", "CViewTestShaped", Reach::Open, 0, 80, 2, true},
+    {"PageWithoutHeaderByTab", "CViewTestShaped", Reach::Tab, 1, 80, 0, false},
+    {"PageWithoutHeaderByJump", "CViewTestShaped", Reach::Jump, 1, 80, 0, false},
+    {"BandsAgainByJumpBack", "CViewTestShaped", Reach::TabThenJumpBack, 0, 80, 2, true},
+    {"BandsAgainByTabBack", "CViewTestShaped", Reach::TabThenTabBack, 0, 80, 2, true},
+};
+
+class FormShapeTest : public PagedFormTest, public ::testing::WithParamInterface<ShapeCase> {
+protected:
+  void SetUp() override {
+    PagedFormTest::SetUp();
+    RegisterViewClass("CViewTestBands",
+                      [](CPC470Doc* d) -> QWidget* { return new CSettingForm(kBandsDef, d); });
+    RegisterViewClass("CViewTestShaped",
+                      [](CPC470Doc* d) -> QWidget* { return new CViewTestShaped(d); });
   }
 };
 
 } // namespace
+
+TEST_P(FormShapeTest, HeaderBandsGridAndCopyFollowThePage) {
+  const ShapeCase& c = GetParam();
+  ASSERT_EQ(doc->OpenView("CChildFrame", c.viewClass, "Shape"), 0);
+  QApplication::processEvents();
+  auto* form = qobject_cast<CSettingForm*>(main->ActiveChildFrame()->widget());
+  ASSERT_NE(form, nullptr);
+  auto* paged = qobject_cast<CPagedForm*>(form);
+  formtest::ReachPage(paged, c.reach);
+  if (paged != nullptr) {
+    EXPECT_EQ(paged->m_page, c.page);
+  }
+  {
+    SCOPED_TRACE("on the page");
+    formtest::ExpectGridShape(form, c.top, c.bands, c.copy);
+  }
+  form->GetParentFrame()->resize(640, 420);
+  QApplication::processEvents();
+  SCOPED_TRACE("after a resize");
+  formtest::ExpectGridShape(form, c.top, c.bands, c.copy);
+  // The upper band, the lower band, then the data grid: each covers what it overlaps.
+  const QObjectList z = form->children();
+  EXPECT_LT(z.indexOf(form->m_hdrgrid.GetSafeWidget()),
+            z.indexOf(form->m_hdrgrid2.GetSafeWidget()));
+  EXPECT_LT(z.indexOf(form->m_hdrgrid2.GetSafeWidget()), z.indexOf(form->m_grid.GetSafeWidget()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FormShapeTest, ::testing::ValuesIn(kShapeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PagedFormTest, TabsAreCaptionedFromTheProfileElseTheirKeys) {
   profile->writeString("Systemdata\\Paged One", "Page1", "First page");

@@ -4,8 +4,8 @@
 #include "tests/forms/FormTestSupport.h"
 
 #include "app/FormOpeners.h"
-#include "shell/FrameState.h"
 #include "platform/core/Profile.h"
+#include "shell/FrameState.h"
 
 #include <QLabel>
 #include <set>
@@ -50,7 +50,8 @@ TEST(SystemFormTable, TwelveFormsWithTheirScreensAndCommands) {
 // every command, and the shipped language file captions each command.
 TEST(SystemFormTable, AgreesWithTheCommandTableOnEveryRow) {
   CFrameState state;
-  ASSERT_EQ(state.LoadLanguageFile(std::string(ZB_DATA_DIR) + "/QM-ZB470NE(G)/English/English.LNG"), 0);
+  ASSERT_EQ(state.LoadLanguageFile(std::string(ZB_DATA_DIR) + "/QM-ZB470NE(G)/English/English.LNG"),
+            0);
   CFrameState& before = FrameState();
   SetFrameState(&state);
   for (const SettingFormDef& d : SystemFormDefs()) {

@@ -25,8 +25,9 @@ TEST(TestHome, AProgramRunByHandWritesNothingInTheUsersHome) {
   zbtest::TempFolder home;
   const std::string command =
       "env -u ZB470PC_PROFILE -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME "
-      "-u XDG_STATE_HOME HOME='" + home.path() + "' QT_QPA_PLATFORM=offscreen '" +
-      ZB_BINARY_DIR + "/bin/forms_system_test' "
+      "-u XDG_STATE_HOME HOME='" +
+      home.path() + "' QT_QPA_PLATFORM=offscreen '" + ZB_BINARY_DIR +
+      "/bin/forms_system_test' "
       "--gtest_filter=SettingFormTest.CommandOpensTheFormAndASecondOneActivatesIt "
       "> /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);

@@ -104,6 +104,13 @@ int main(int argc, char** argv) {
     Seed("fuzz_capi_message", "data_b3_conf",
          text(CapiWriter(1, CAPI_DATA_B3_CONF, 8).Dword(0x10101).Word(3).Word(0).Finish()));
   }
+  // Books: the separator's byte (0 a comma, 1 a semicolon), then the file.
+  Seed("fuzz_tel_book", "comma",
+       std::string(1, '\0') + "Alpha,123\r\n\"Smith, John\",0123\r\n\"Say \"\"Hi\"\"\",55\r\n"
+                              "Ab\"c,12\r\n,\r\n\r\n  Blank  ,  7  \r\n,0123\r\n");
+  Seed("fuzz_tel_book", "semicolon",
+       std::string(1, '\1') + "Smith, John;0123\r\n\"a;b\";7;x\r\nName;" + std::string(33, '1') +
+           "\r\n" + std::string(300, 'n') + ";12\r\n;\r\n");
   for (unsigned i = 0; i < 8; ++i) {
     Seed("fuzz_link_exchange", "random" + std::to_string(i), Random(100 + i, 64u << (i % 4)));
     Seed("fuzz_field_mapper", "random" + std::to_string(i), Random(200 + i, 64u << (i % 4)));

@@ -298,6 +298,8 @@ TEST_F(ConnectTest, ARelayedDisconnectRestartsTheRemoteExchangeAndReleasesIt) {
   frame.current = frame.requested = CONN_REMOTE;
   frame.restartCode = 2;
   frame.panes[PANE_CONN_STATE] = "<6>";
+  frame.panes[PANE_VERSION] = frame.remoteVersion = "Q301ZB470R /1.00";
+  frame.panes[PANE_TIME] = "00:01:02";
   ASSERT_EQ(Link()->m_speedCode, 31);
   Disconnect();
   ASSERT_TRUE(WaitFor([&] { return sim.RequestCount() == 2; }));
@@ -306,7 +308,12 @@ TEST_F(ConnectTest, ARelayedDisconnectRestartsTheRemoteExchangeAndReleasesIt) {
   EXPECT_EQ(req[1], (Bytes{0x00, 0x03, 0x00, 0x10, 0x10}));
   EXPECT_EQ(frame.current, CONN_LOCAL);
   EXPECT_EQ(frame.requested, CONN_LOCAL);
-  EXPECT_EQ(frame.panes[PANE_CONN_STATE], "<6>") << "panes unchanged";
+  // The panes show the local connection again: its state and version, no connection clock.
+  EXPECT_EQ(frame.panes[PANE_CONN_STATE], "<5>");
+  EXPECT_EQ(frame.panes[PANE_VERSION], "Q301ZB470  /1.00");
+  EXPECT_EQ(frame.panes[PANE_TIME], "");
+  EXPECT_TRUE(frame.TimerArmed(FRAME_TIMER_CLOCK, -1));
+  EXPECT_EQ(frame.remoteVersion, "");
   EXPECT_EQ(frame.restartCode, 0);
   EXPECT_NE(CurrentCommLink(), nullptr);
 }

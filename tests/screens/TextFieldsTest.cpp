@@ -2,6 +2,7 @@
 
 #include "screens/model/TextFields.h"
 #include "platform/core/Profile.h"
+#include "tests/support/SeparatorProfile.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,20 +36,7 @@ std::vector<std::string> Fields(const std::string& line, bool unescape = false) 
 
 using V = std::vector<std::string>;
 
-// A profile of the test's own with the given list separator (absent when null).
-class SeparatorProfile {
-public:
-  explicit SeparatorProfile(const char* sep) : m_profile(m_folder.file("p.ini")) {
-    if (sep)
-      m_profile.writeString("Main", "ListSeparator", sep);
-    zb::setProfile(&m_profile);
-  }
-  ~SeparatorProfile() { zb::setProfile(nullptr); }
-
-private:
-  TempFolder m_folder;
-  zb::Profile m_profile;
-};
+using zbtest::SeparatorProfile;
 
 } // namespace
 

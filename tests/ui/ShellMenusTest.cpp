@@ -159,8 +159,8 @@ TEST_F(ShellMenusTest, RulesApplyToCommandsRegisteredElsewhere) {
   EXPECT_FALSE(itemEnabled(ID_SYSDATA_LOAD_FROM_PBX));
   EXPECT_TRUE(itemEnabled(ID_CONNECT_LOCAL));
   EXPECT_FALSE(itemEnabled(ID_DISCONNECT));
-  // Remote and Indirect Remote have no handlers here yet.
-  EXPECT_FALSE(itemEnabled(ID_CONNECT_REMOTE));
+  // Remote runs the local login first; Indirect Remote has no handler here yet.
+  EXPECT_TRUE(itemEnabled(ID_CONNECT_REMOTE));
   EXPECT_FALSE(itemEnabled(ID_CONNECT_INDIRECT));
 
   // A posted command that its rule disables is dropped without a message.

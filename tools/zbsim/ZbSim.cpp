@@ -244,7 +244,7 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
   if (static_cast<uint8_t>(sum) != frame.back())
     return error(kStatusDamaged);
   std::vector<uint8_t> gated;
-  if (DialledGate(frame, &gated))
+  if (DialledGate(frame, &gated) || RelayGate(frame, &gated))
     return gated;
   uint8_t command = frame[3];
   size_t params = frame.size() - 5; // after address and command, before the checksum
@@ -257,30 +257,8 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
     return MakeFrame(kAnswerKind, 4, 0, std::vector<uint8_t>(v.begin(), v.end()));
   }
   case 0:
-  case 1: {
-    if (params < 8)
-      return error(kStatusBadRequest);
-    int id = Word(frame, 4);
-    int first = Word(frame, 6);
-    size_t words = Word(frame, 8);
-    CSysItemInfo* item = Served().GetItem(id);
-    if (!item)
-      return error(kStatusBadRequest);
-    size_t size = static_cast<size_t>(item->m_size);
-    size_t bytes = words * 2;
-    if (bytes == 0 || bytes % size != 0)
-      return error(kStatusBadRequest);
-    int elements = static_cast<int>(bytes / size);
-    if (command == 1) {
-      std::vector<uint8_t> data(bytes);
-      if (!ElementsToWire(id, *item, first, elements, data.data()))
-        return error(kStatusBadRequest);
-      return MakeFrame(kAnswerKind, 1, 0, data);
-    }
-    if (params != 8 + bytes || !ElementsFromWire(id, *item, first, elements, frame.data() + 12))
-      return error(kStatusBadRequest);
-    return MakeFrame(kAnswerKind, 0, 0, {});
-  }
+  case 1:
+    return AnswerItems(frame, Served());
   case 14:
     return m_diagnostic.Answer(frame);
   case 21:
@@ -290,6 +268,34 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
   default:
     return error(kStatusUnknownCommand);
   }
+}
+
+std::vector<uint8_t> CZbSim::AnswerItems(const std::vector<uint8_t>& frame, CSysDataImage& image) {
+  auto error = [](uint8_t status) { return MakeFrame(0x80, 0, status, {}); };
+  uint8_t command = frame[3];
+  size_t params = frame.size() - 5;
+  if (params < 8)
+    return error(kStatusBadRequest);
+  int id = Word(frame, 4);
+  int first = Word(frame, 6);
+  size_t words = Word(frame, 8);
+  CSysItemInfo* item = image.GetItem(id);
+  if (!item)
+    return error(kStatusBadRequest);
+  size_t size = static_cast<size_t>(item->m_size);
+  size_t bytes = words * 2;
+  if (bytes == 0 || bytes % size != 0)
+    return error(kStatusBadRequest);
+  int elements = static_cast<int>(bytes / size);
+  if (command == 1) {
+    std::vector<uint8_t> data(bytes);
+    if (!ElementsToWire(id, *item, first, elements, data.data()))
+      return error(kStatusBadRequest);
+    return MakeFrame(kAnswerKind, 1, 0, data);
+  }
+  if (params != 8 + bytes || !ElementsFromWire(id, *item, first, elements, frame.data() + 12))
+    return error(kStatusBadRequest);
+  return MakeFrame(kAnswerKind, 0, 0, {});
 }
 
 void CZbSim::OnDtrEvents() {
@@ -509,6 +515,8 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_requests.push_back(frame);
     reply = Answer(frame);
+    if (reply.empty())
+      return; // a request that gets no answer
     ++m_replies;
     auto it = m_faults.find(m_replies);
     if (it != m_faults.end()) {
@@ -664,16 +672,19 @@ void CZbSim::FillZero() {
     std::fill(m_older->m_storage.begin(), m_older->m_storage.end(), 0);
 }
 
-void CZbSim::FillRandom(uint32_t seed) {
-  std::lock_guard<std::mutex> lock(m_mutex);
+void CZbSim::FillItemsRandom(CSysDataImage& image, uint32_t seed) {
   // The items' bytes only: the pad bytes before 32-bit items stay zero, as in any image.
   std::mt19937 gen(seed);
-  CSysDataImage& served = Served();
-  for (int id : served.ItemIds()) {
-    CSysItemInfo* item = served.GetItem(id);
+  for (int id : image.ItemIds()) {
+    CSysItemInfo* item = image.GetItem(id);
     for (size_t i = 0; i < item->Bytes(); ++i)
       item->m_data[i] = static_cast<uint8_t>(gen());
   }
+}
+
+void CZbSim::FillRandom(uint32_t seed) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  FillItemsRandom(Served(), seed);
 }
 
 int CZbSim::LoadRawDump(const std::string& path) {

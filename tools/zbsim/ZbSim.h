@@ -79,6 +79,28 @@ struct SimDialled {
   int status = -1; // >= 0: the answer to every command 17
 };
 
+// The remote exchange that the exchange on the cable calls and relays to (address 2). With it
+// on, command 15 at address 0 asks for the call: u8 n and n characters of the number, u8 9 and
+// the 9 digits of the code. The answer's status is 0 when the code matches and the number is
+// neither refused nor silent, a non-zero status otherwise; a silent number gets no answer.
+// While the call stands, command 17 at address 2 (prefix and password, as for a dialled call)
+// answers 0, 5 for a wrong prefix or password, 7 while another terminal is logged in, or the
+// status a test set; once logged in, commands 4, 1, 0, 21 and 30 at address 2 are served on the
+// remote exchange's own image and version. Anything at address 2 without the call and the login
+// gets an error answer. Command 16 at address 0 ends the call (no answer); so does a restart of
+// the remote exchange (command 21 at address 2, no answer).
+struct SimRelay {
+  bool enabled = false;
+  std::string code;
+  std::string prefix;
+  std::string password = "5678";
+  std::string version = "Q301ZB470R /1.00";
+  std::vector<std::string> refused; // numbers the local exchange cannot reach
+  std::vector<std::string> silent;  // numbers whose connect request gets no answer
+  bool anotherTerminal = false;
+  int status = -1; // >= 0: the answer to every command 17
+};
+
 class CZbSim {
 public:
   CZbSim();
@@ -138,6 +160,17 @@ public:
   void SetDialled(const SimDialled& dialled);
   // Whether the password was accepted on the current call.
   bool DialledAccepted() const;
+  // The relayed remote exchange; set before the program connects to it.
+  void SetRelay(const SimRelay& relay);
+  // Whether the relayed call stands, whether its login was accepted, and the number it was
+  // made to.
+  bool RelayStands() const;
+  bool RelayLoggedIn() const;
+  std::string RelayNumber() const;
+  // The remote exchange's image (current layout), seeded like the local one.
+  void FillRemoteRandom(uint32_t seed);
+  std::vector<uint8_t> RemoteImage() const;
+  std::vector<uint8_t> RemoteItemBytes(int id) const;
   // Openings of the device end seen (DTR rises), logins completed, the speed (bit/s) the line
   // was switched to by the last login (0 before one), restart requests (command 21) received
   // and the last restart code.
@@ -171,6 +204,8 @@ public:
 
   // What the simulator received: every complete request frame, in order.
   std::vector<std::vector<uint8_t>> Requests() const;
+  // The requests that carried this address byte, in order.
+  std::vector<std::vector<uint8_t>> RequestsTo(uint8_t address) const;
   size_t RequestCount() const;
   void ClearRequests();
   // Bytes received and sent on the line since the start or the last ClearRequests().
@@ -199,6 +234,13 @@ private:
   // The dialled exchange's gate, with the mutex held: true with *reply when it answers the
   // request itself (the password, or an error before it or at another address).
   bool DialledGate(const std::vector<uint8_t>& frame, std::vector<uint8_t>* reply);
+  // The relay's gate, with the mutex held: true with *reply (empty: no answer at all) when the
+  // relay answers the request itself.
+  bool RelayGate(const std::vector<uint8_t>& frame, std::vector<uint8_t>* reply);
+  // Random item bytes from a seed (the pad bytes stay zero).
+  static void FillItemsRandom(CSysDataImage& image, uint32_t seed);
+  // Commands 1 and 0 on image.
+  std::vector<uint8_t> AnswerItems(const std::vector<uint8_t>& frame, CSysDataImage& image);
   void WriteLine(const std::vector<uint8_t>& bytes);
   void WritePaced(const uint8_t* bytes, size_t count);
   void CloseMaster();
@@ -236,6 +278,11 @@ private:
   SimLogin m_login;
   SimDialled m_dialled;
   bool m_dialledAccepted = false;
+  SimRelay m_relay;
+  std::unique_ptr<CSysData> m_remoteData;
+  bool m_relayStands = false;
+  bool m_relayLoggedIn = false;
+  std::string m_relayNumber;
   LoginStep m_loginStep = LOGIN_OFF;
   std::string m_loginLine;
   bool m_speedSwitchPending = false;

@@ -5,7 +5,8 @@
 // --system1 and --system2 seed a software system from an S-record file, --software the active
 // one; --active chooses the active system (1 or 2). --dialled makes it the exchange at the far
 // end of a dialled call: no text login, requests at address 4, served once command 17 brought the
-// login prefix and the password. zbsim --help lists every option.
+// login prefix and the password. --relay puts a remote exchange behind it that Connect ▸ Remote
+// reaches through it (address 2, its own image and password). zbsim --help lists every option.
 //
 // A version of software below 1.0 whose code has an older layout ("Q091ZB470  /0.50") serves
 // that layout.
@@ -48,6 +49,11 @@ const char kUsage[] =
     "  --dialled TEXT   be the exchange at the far end of a dialled call (no text login,\n"
     "                   requests at address 4) whose password is TEXT\n"
     "  --prefix TEXT    the login prefix the dialled exchange expects before its password\n"
+    "  --relay TEXT     relay a remote exchange (address 2) with this password; its code and\n"
+    "                   login prefix default to the values data/ZB470PC-install.ini ships\n"
+    "  --relay-code D   the 9-digit code the relayed connect must bring\n"
+    "  --relay-prefix T the login prefix the remote exchange expects before its password\n"
+    "  --relay-seed N   fill the remote exchange's system data with random values from seed N\n"
     "  --help           print this help and exit\n";
 
 int Usage() {
@@ -60,6 +66,9 @@ int Usage() {
 int main(int argc, char** argv) {
   CZbSim sim;
   SimDialled dialled;
+  SimRelay relay;
+  relay.code = "470318265"; // as the installation's values file ships them
+  relay.prefix = "VZBRLOGIN";
   SimLogin login;
   login.enabled = true;
   for (int i = 1; i < argc; ++i) {
@@ -101,6 +110,15 @@ int main(int argc, char** argv) {
       dialled.password = v;
     } else if (a == "--prefix") {
       dialled.prefix = v;
+    } else if (a == "--relay") {
+      relay.enabled = true;
+      relay.password = v;
+    } else if (a == "--relay-code") {
+      relay.code = v;
+    } else if (a == "--relay-prefix") {
+      relay.prefix = v;
+    } else if (a == "--relay-seed") {
+      sim.FillRemoteRandom(static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10)));
     } else if (a == "--active") {
       sim.SetActiveSystem(std::atoi(v.c_str()));
     } else if (a == "--system1" || a == "--system2" || a == "--software") {
@@ -118,6 +136,8 @@ int main(int argc, char** argv) {
     login.enabled = false;
   sim.SetLogin(login);
   sim.SetDialled(dialled);
+  if (relay.enabled)
+    sim.SetRelay(relay);
   if (int err = sim.Start()) {
     std::fprintf(stderr, "zbsim: cannot open a pseudo-terminal: %s\n", std::strerror(err));
     return 1;
