@@ -55,13 +55,13 @@ void RunEmergencyDownload(int port) {
   SaveCommParam(port, 9600, 8, 0, 0, 0);
   ResetCommLink();
   // The download dialog reads its replies from the mailbox itself: the frame must not take them.
-  CCommLink* locked = GetCommLink(LINK_SERIAL, -1);
-  if (locked != nullptr)
-    locked->LockMailbox();
+  if (CCommLink* link = GetCommLink(LINK_SERIAL, -1))
+    link->LockMailbox();
+  // The registered runner makes the dialog over the program's S-record reader and software
+  // image, without a parent window, and runs it modally; its result is not used.
   RunDialogClass(kEmergencyDownloadClass);
-  // Only the link that was locked is unlocked (the dialog may have ended it).
-  if (locked != nullptr && CurrentCommLink() == locked)
-    locked->UnlockMailbox();
+  if (CCommLink* link = GetCommLink(LINK_SERIAL, -1))
+    link->UnlockMailbox();
 }
 
 CCommParamKeys::CCommParamKeys(std::function<void()> onRun)
