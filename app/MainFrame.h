@@ -289,6 +289,8 @@ public:
   void OnPbxReset();
   void OnDefaultClearAll();
   void OnDefaultClearExceptIsdn();
+  // The port settings dialog (enabled only while not connected).
+  void OnParameterSet();
   // 2401: the PC to PBX software download, run modally.
   void OnSoftwarePcToPbx();
   // 2504: the diagnostics, run modally.

@@ -1,11 +1,12 @@
 // The Connect commands of the main frame that run here: the local login, the relayed remote
-// connection and Disconnect; and the restarts of the connected exchange.
+// connection, Disconnect and the port settings; and the restarts of the connected exchange.
 // messages: 10006 10021
 #include "app/MainFrame.h"
 #include "shell/MessageText.h"
 #include "link/ui/ConnectDlg.h"
 #include "link/ui/ConnectRemoteDlg.h"
 #include "link/ConnectState.h"
+#include "link/ui/CommParamDlg.h"
 #include "platform/core/Clock.h"
 
 #include <QCoreApplication>
@@ -121,4 +122,9 @@ void CMainFrame::OnDefaultClearAll() {
 
 void CMainFrame::OnDefaultClearExceptIsdn() {
   RunRestart(kClearExceptIsdn);
+}
+
+void CMainFrame::OnParameterSet() {
+  CCommParamDlg dlg;
+  dlg.DoModal();
 }

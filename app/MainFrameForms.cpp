@@ -30,6 +30,7 @@ void CMainFrame::AddShellCommands() {
   AddCommand(ID_SOFT_PBX_RESET, [this] { OnPbxReset(); });
   AddCommand(ID_SOFT_CLEAR_ALL, [this] { OnDefaultClearAll(); });
   AddCommand(ID_SOFT_CLEAR_EXCEPT_ISDN, [this] { OnDefaultClearExceptIsdn(); });
+  AddCommand(ID_PARAMETER_SET, [this] { OnParameterSet(); });
   // The notices the link's reader posts: the call ended, the line was lost, data arrived.
   AddCommand(CMD_CALL_ENDED, [] { OnLinkClosed(); });
   AddCommand(CMD_LINK_LOST, [] { OnLinkLost(); });

@@ -1,6 +1,7 @@
 #include "tools/zbinstall/Install.h"
 
 #include "platform/core/Secrets.h"
+#include "shell/ServiceCode.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
@@ -94,6 +95,42 @@ TEST_F(InstallTest, GivenDealerPasswordReplacesAnotherOne) {
   EXPECT_FALSE(zb::verifyPassword(hash, "54321"));
 }
 
+TEST_F(InstallTest, TheServiceCodeIsKeptOnlyAsASaltedHash) {
+  // The program reads the setting the installation writes.
+  EXPECT_STREQ(zbinstall::kServiceCodeKey, kServiceCodeKey);
+  EXPECT_EQ(zbinstall::kServiceCodeLength, kServiceCodeLength);
+  fs::copy_file(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini",
+                m_dir.file("data/ZB470PC-install.ini"), fs::copy_options::overwrite_existing);
+  zb::Profile profile(m_dir.file("p.ini"));
+  InstallReport report;
+
+  // Without a code the installation's default hash is merged: the shipped code.
+  ASSERT_EQ(zbinstall::INSTALL_OK, Install(profile, m_options, report));
+  std::string hash = profile.getString("Main", zbinstall::kServiceCodeKey);
+  EXPECT_TRUE(zb::verifyPassword(hash, "HGASLB847"));
+
+  // A given code replaces it, as a hash only; running again without one keeps it.
+  m_options.serviceCode = "ZX81SPECC";
+  ASSERT_EQ(zbinstall::INSTALL_OK, Install(profile, m_options, report));
+  hash = profile.getString("Main", zbinstall::kServiceCodeKey);
+  EXPECT_TRUE(zb::verifyPassword(hash, "ZX81SPECC"));
+  EXPECT_FALSE(zb::verifyPassword(hash, "HGASLB847"));
+  EXPECT_EQ(std::string::npos, readFile(profile.path()).find("ZX81SPECC"));
+  m_options.serviceCode.clear();
+  ASSERT_EQ(zbinstall::INSTALL_OK, Install(profile, m_options, report));
+  EXPECT_EQ(hash, zb::Profile(profile.path()).getString("Main", zbinstall::kServiceCodeKey));
+
+  // A code that could never be typed as 9 characters is refused and nothing is written.
+  ASSERT_EQ(0, profile.writeString("Main", "Install Dir", "/elsewhere"));
+  for (const char* wrong : {"ZX81SPEC", "ZX81SPECCY"}) {
+    m_options.serviceCode = wrong;
+    EXPECT_EQ(zbinstall::INSTALL_BAD_SERVICE_CODE, Install(profile, m_options, report)) << wrong;
+  }
+  zb::Profile saved(profile.path());
+  EXPECT_EQ(hash, saved.getString("Main", zbinstall::kServiceCodeKey));
+  EXPECT_EQ("/elsewhere", saved.getString("Main", "Install Dir"));
+}
+
 TEST_F(InstallTest, ReadOnlyDataIsCopiedWithoutOverwritingEditedFiles) {
   m_options.canWriteIn = [](const std::string&) { return false; };
   // A file the user edited in an earlier copy stays as it is.
@@ -171,10 +208,27 @@ TEST(InstallProgram, InstallsIntoTheProfileNamedByTheEnvironment) {
                       "' '" + ZB_BINARY_DIR + "/bin/zbinstall' '" + dir.file("data") + "' > '" +
                       dir.file("out") + "'";
   ASSERT_EQ(0, std::system(unset.c_str()));
-  std::string hash = zb::Profile(dir.file("p.ini")).getString("Main", zbinstall::kDealerPasswordKey);
+  std::string hash =
+      zb::Profile(dir.file("p.ini")).getString("Main", zbinstall::kDealerPasswordKey);
   EXPECT_TRUE(zb::verifyPassword(hash, "67890"));
   EXPECT_FALSE(zb::verifyPassword(hash, "12345"));
   EXPECT_EQ(std::string::npos, readFile(dir.file("out")).find("dealer password"));
+
+  // The service code from the environment, stored as a hash and never printed; one of the
+  // wrong length fails the step.
+  std::string code = "ZB470PC_PROFILE='" + dir.file("p.ini") +
+                     "' ZB470PC_SERVICE_CODE=Q7W8E9R0T '" + ZB_BINARY_DIR + "/bin/zbinstall' '" +
+                     dir.file("data") + "' > '" + dir.file("out") + "'";
+  ASSERT_EQ(0, std::system(code.c_str()));
+  EXPECT_TRUE(zb::verifyPassword(
+      zb::Profile(dir.file("p.ini")).getString("Main", zbinstall::kServiceCodeKey), "Q7W8E9R0T"));
+  EXPECT_EQ(std::string::npos, readFile(dir.file("out")).find("Q7W8E9R0T"));
+  EXPECT_EQ(std::string::npos, readFile(dir.file("p.ini")).find("Q7W8E9R0T"));
+  std::string shortCode = "ZB470PC_PROFILE='" + dir.file("p.ini") +
+                          "' ZB470PC_SERVICE_CODE=1234 '" + ZB_BINARY_DIR + "/bin/zbinstall' '" +
+                          dir.file("data") + "' > '" + dir.file("out") + "' 2>&1";
+  EXPECT_NE(0, std::system(shortCode.c_str()));
+  EXPECT_NE(std::string::npos, readFile(dir.file("out")).find("9 characters"));
 
   std::string usage = "'" + std::string(ZB_BINARY_DIR) + "/bin/zbinstall' 2>/dev/null";
   EXPECT_NE(0, std::system(usage.c_str()));

@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "link/CommLink.h"
 #include "link/ui/ConnectDlg.h"
+#include "link/ui/CommParamDlg.h"
 #include "maintenance/ui/DiagnosticDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
 #include "shell/DialogRegistry.h"
@@ -14,6 +15,7 @@
 #include "tools/zbsim/ZbSim.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -99,6 +101,25 @@ TEST_F(ShellConnectTest, ACancelledLoginLeavesNoConnection) {
   EXPECT_EQ(frame->m_connKind, CONN_NONE);
   EXPECT_EQ(CurrentCommLink(), nullptr);
   EXPECT_EQ(sim.LoginsCompleted(), 0);
+}
+
+TEST_F(ShellConnectTest, ParameterSetRunsThePortSettingsDialogModally) {
+  ASSERT_TRUE(frame->IsCommandEnabled(ID_PARAMETER_SET));
+  int shown = 0;
+  uitest::whenModal<QDialog>([&shown](QDialog* d) {
+    auto* dlg = dynamic_cast<CCommParamDlg*>(d);
+    ASSERT_NE(dlg, nullptr);
+    ++shown;
+    EXPECT_EQ(dlg->windowTitle(), "Port Settings");
+    dlg->List(COMM_LIST_SPEED)->setCurrentIndex(5);
+    dlg->Controls().button(CCommParamDlg::IDC_OK)->click();
+  });
+  ASSERT_TRUE(frame->OnCommand(ID_PARAMETER_SET));
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(profile->getInt("CommParam", "speed", -1), 4800);
+  ASSERT_NE(CurrentCommLink(), nullptr);
+  EXPECT_EQ(CurrentCommLink()->ActiveLineSettings().speed, 4800);
+  EXPECT_EQ(frame->m_connKind, CONN_NONE);
 }
 
 TEST_F(ShellConnectTest, DisconnectInInteractiveModeWithAFormOpenRefuses) {

@@ -16,6 +16,7 @@ namespace zbinstall {
 
 const char* const kInstallValuesFile = "ZB470PC-install.ini";
 const char* const kDealerPasswordKey = "Dealer pwd";
+const char* const kServiceCodeKey = "Service code";
 
 namespace {
 
@@ -72,6 +73,19 @@ std::string randomPassword() {
   return pw;
 }
 
+// Writes the salted hash of secret under key of section "Main", unless the stored hash already
+// matches it.
+int installHash(zb::Profile& profile, const char* key, const std::string& secret) {
+  if (zb::verifyPassword(profile.getString("Main", key), secret))
+    return INSTALL_OK;
+  std::string hash;
+  if (zb::hashPassword(secret, hash) != zb::SECRET_OK)
+    return INSTALL_SECRET;
+  if (profile.writeString("Main", key, hash) != zb::PROFILE_OK)
+    return INSTALL_PROFILE;
+  return INSTALL_OK;
+}
+
 } // namespace
 
 std::string defaultCopyFolder() {
@@ -84,6 +98,9 @@ std::string defaultCopyFolder() {
 
 int Install(zb::Profile& profile, const InstallOptions& options, InstallReport& report) {
   report = InstallReport();
+  // A code of another length could never be typed in: refused before anything is written.
+  if (!options.serviceCode.empty() && options.serviceCode.size() != kServiceCodeLength)
+    return INSTALL_BAD_SERVICE_CODE;
   std::error_code ec;
   fs::path data = fs::canonical(options.dataDir, ec);
   if (ec || !fs::is_directory(data, ec))
@@ -123,13 +140,14 @@ int Install(zb::Profile& profile, const InstallOptions& options, InstallReport& 
     password = randomPassword();
     report.newDealerPassword = password;
   }
-  if (!password.empty() && !zb::verifyPassword(stored, password)) {
-    std::string hash;
-    if (zb::hashPassword(password, hash) != zb::SECRET_OK)
-      return INSTALL_SECRET;
-    if (profile.writeString("Main", kDealerPasswordKey, hash) != zb::PROFILE_OK)
-      return INSTALL_PROFILE;
+  if (!password.empty()) {
+    int r = installHash(profile, kDealerPasswordKey, password);
+    if (r != INSTALL_OK)
+      return r;
   }
+  // The service access code, too, is kept only as a salted hash.
+  if (!options.serviceCode.empty())
+    return installHash(profile, kServiceCodeKey, options.serviceCode);
   return INSTALL_OK;
 }
 

@@ -3,7 +3,8 @@
 // ($ZB470PC_PROFILE, else ~/.config/Velmarode/ZB470PC.ini) to the folder that holds the model
 // folders, merges DATA-FOLDER/ZB470PC-install.ini into the profile where keys are missing, and
 // installs the dealer password's hash: the password given in ZB470PC_DEALER_PASSWORD, else,
-// when none is installed yet, one generated at random and printed once.
+// when none is installed yet, one generated at random and printed once. ZB470PC_SERVICE_CODE,
+// when given, replaces the hash of the service access code (9 characters).
 // A data folder the user cannot write to is copied to $XDG_DATA_HOME/zb470pc first.
 
 #include "tools/zbinstall/Install.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
   options.dataDir = argv[1];
   options.copyFolder = zbinstall::defaultCopyFolder();
   options.dealerPassword = given != nullptr ? given : "";
+  const char* code = std::getenv("ZB470PC_SERVICE_CODE");
+  options.serviceCode = code != nullptr ? code : "";
   int r = zbinstall::Install(profile, options, report);
   switch (r) {
   case zbinstall::INSTALL_OK:
@@ -37,6 +40,13 @@ int main(int argc, char** argv) {
   case zbinstall::INSTALL_BAD_VALUES:
     std::fprintf(stderr, "zbinstall: %s/%s cannot be read\n", argv[1],
                  zbinstall::kInstallValuesFile);
+    return 1;
+  case zbinstall::INSTALL_BAD_SERVICE_CODE:
+    std::fprintf(stderr, "zbinstall: ZB470PC_SERVICE_CODE must be %zu characters long\n",
+                 zbinstall::kServiceCodeLength);
+    return 1;
+  case zbinstall::INSTALL_SECRET:
+    std::fprintf(stderr, "zbinstall: a secret could not be hashed\n");
     return 1;
   default:
     std::fprintf(stderr, "zbinstall: the profile %s could not be written\n",
