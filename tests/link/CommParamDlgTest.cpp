@@ -478,8 +478,9 @@ TEST_P(CommParamCodeTest, OpensTheDownloadOnlyForTheFirstNineKeysAfterAPause) {
   Fast();
   Open();
   for (const TypedRun& run : row.runs) {
-    if (run.afterPause)
+    if (run.afterPause) {
       ASSERT_TRUE(WaitForPause());
+    }
     QTest::keyClicks(dlg->List(COMM_LIST_PORT), run.keys);
   }
   if (row.opens) {
