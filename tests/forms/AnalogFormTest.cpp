@@ -191,11 +191,7 @@ TEST_F(AnalogFormTest, JumpsGoToTheRowOfTheTrunkAndTheColumnOfTheNumbers) {
 }
 
 TEST_F(AnalogFormTest, TheNumbersExistWithoutACommandAndCommitScreen48) {
-  EXPECT_TRUE(IsViewClassRegistered("CViewAnalogExt"));
-  for (const CFormCommand& c : FormCommands())
-    if (c.viewClass != nullptr) {
-      EXPECT_STRNE(c.viewClass, "CViewAnalogExt") << c.id;
-    }
+  formtest::ExpectOpenedByNoCommand("CViewAnalogExt");
   EXPECT_EQ(FindFormCommand(1902)->viewClass, nullptr) << "1902 opens nothing";
 
   CSettingForm* form = Numbers();

@@ -4,6 +4,7 @@
 // language file), the grid control registered for the dialog templates, and a few ways to look
 // at an open form.
 
+#include "app/FormOpeners.h"
 #include "app/MainFrame.h"
 #include "forms/system/PagedForm.h"
 #include "forms/system/SettingForm.h"
@@ -12,8 +13,6 @@
 #include "link/LinkTypes.h"
 #include "screens/ChildFrame.h"
 #include "screens/ColumnFuncGrid.h"
-#include "link/CommLink.h"
-#include "link/LinkTypes.h"
 #include "tests/ui/UiTestUtil.h"
 #include "tools/zbsim/ZbSim.h"
 
@@ -96,6 +95,16 @@ inline std::unique_ptr<CMainFrame> MakeMainFrame(IUiBridge& bridge, QSize size) 
   main->show();
   main->GetSysDataDoc();
   return main;
+}
+
+// A view class that exists (it can be created by its name) while no form command opens it.
+inline void ExpectOpenedByNoCommand(const char* viewClass) {
+  EXPECT_TRUE(IsViewClassRegistered(viewClass)) << viewClass;
+  for (const CFormCommand& c : FormCommands()) {
+    if (c.viewClass != nullptr) {
+      EXPECT_STRNE(c.viewClass, viewClass) << c.id;
+    }
+  }
 }
 
 // Puts the main frame in Interactive mode on a local serial connection to the started simulated

@@ -336,11 +336,7 @@ TEST_F(IsdnExtFormTest, AJumpToTheOtherFeaturePageDropsTheCopyMark) {
 }
 
 TEST_F(IsdnExtFormTest, NoCommandOpensTheVoiceMessageForm) {
-  EXPECT_TRUE(IsViewClassRegistered("CViewIsdnExtVoiceMsg"));
-  for (const CFormCommand& c : FormCommands())
-    if (c.viewClass != nullptr) {
-      EXPECT_STRNE(c.viewClass, "CViewIsdnExtVoiceMsg") << c.id;
-    }
+  formtest::ExpectOpenedByNoCommand("CViewIsdnExtVoiceMsg");
 }
 
 TEST_F(IsdnExtFormTest, TheVoiceMessageFormReloadsOnNoHintAndCommitsNothing) {

@@ -548,11 +548,7 @@ TEST_F(IsdnTrunkTest, JumpsSelectTheItemsColumn) {
 // ---- The trunk-group form ----
 
 TEST_F(IsdnTrunkTest, NoCommandOpensTheTrunkGroupForm) {
-  EXPECT_TRUE(IsViewClassRegistered("CViewIsdnCoTrg"));
-  for (const CFormCommand& c : FormCommands())
-    if (c.viewClass != nullptr) {
-      EXPECT_STRNE(c.viewClass, "CViewIsdnCoTrg") << c.id;
-    }
+  formtest::ExpectOpenedByNoCommand("CViewIsdnCoTrg");
 }
 
 TEST_F(IsdnTrunkTest, TheTrunkGroupFormReloadsOnEveryHint) {
