@@ -233,7 +233,11 @@ TEST_F(DownloadTest, RefusedMaintenanceModeShows10101AndErasesNothing) {
 
 TEST_F(DownloadTest, APortThatCannotBeOpenedAtASendEndsTheRunAsALostLine) {
   DeleteCommLink();
-  sim.Stop(); // the port cannot be opened again
+  // The port cannot be opened again. COM1 names a device that never exists: the stopped
+  // simulator's device may soon be another test program's, and opening that one would talk
+  // into its exchange.
+  zb::profile().writeString("CommDevices", "COM1", "/nonexistent/zb470pc-test-port");
+  sim.Stop();
   machine->OnStart();
   ASSERT_TRUE(RunUntil([&] { return machine->GetPhase() == CPc2PbxDownload::DEAD_END; }));
   ASSERT_FALSE(ui.boxes.empty());
