@@ -58,15 +58,22 @@ ItemJump CPagedForm::PageJump(int k) const {
   return Def().jump;
 }
 
+void CPagedForm::PlaceTabs(int cx) {
+  if (m_tab == nullptr)
+    return;
+  // The tab control reaches under the grids' top (its row of tabs stays above them): it lies
+  // beneath every other control, so that the grids, not its page area, are what shows there.
+  m_tab->setGeometry(0, kFormBandHeight, cx, kPagedTabHeight);
+  m_tab->lower();
+}
+
 void CPagedForm::LayoutControls(int cx, int cy) {
-  if (m_tab)
-    m_tab->setGeometry(0, kFormBandHeight, cx, kPagedTabHeight);
+  PlaceTabs(cx);
   PlaceGrids(cx, cy, kPagedGridTop, m_grid.GetRowHeightPixels(1));
 }
 
 void CPagedForm::EnterPageShape(int h) {
-  if (m_tab)
-    m_tab->setGeometry(0, kFormBandHeight, width(), kPagedTabHeight);
+  PlaceTabs(width());
   PlaceGrids(width(), height(), kPagedGridTop, h);
   ShowPageHeaders();
   EnableCopyForPage();

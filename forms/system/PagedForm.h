@@ -61,6 +61,8 @@ protected:
   virtual void OnPageEntered(int) {}
 
 private:
+  // Places the tab control across the form, under the button band.
+  void PlaceTabs(int cx);
   // Places the grids, shows the header bands and sets Copy for the page shown.
   void EnterPageShape(int h);
 

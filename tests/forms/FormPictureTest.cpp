@@ -148,6 +148,17 @@ TEST_F(FormPictureTest, EachSystemFormOpensShowingItsGridFromTheFirstRow) {
           << "the editor clips its text";
     }
 
+    // On a paged form the grids, not the tab control's page area under its row of tabs, show
+    // at the grids' top.
+    auto* paged = qobject_cast<CPagedForm*>(form);
+    auto tabCoversTheGrids = [paged] {
+      QWidget* at = paged->childAt(QPoint(10, kPagedGridTop + 3));
+      return at != nullptr && (at == paged->m_tab || paged->m_tab->isAncestorOf(at));
+    };
+    if (paged != nullptr) {
+      EXPECT_FALSE(tabCoversTheGrids()) << "page 1";
+    }
+
     const std::filesystem::path png = out / (std::string(def.viewClass) + ".png");
     const std::filesystem::path mainPng = out / (std::string(def.viewClass) + "-main.png");
     for (const auto& p : {png, mainPng})
@@ -157,10 +168,11 @@ TEST_F(FormPictureTest, EachSystemFormOpensShowingItsGridFromTheFirstRow) {
     ASSERT_TRUE(std::filesystem::exists(png)) << png;
     EXPECT_GT(std::filesystem::file_size(png), 0u) << png;
     // The second page of a paged form, as its tab shows it (forms-png/<class>-page2.png).
-    if (auto* paged = qobject_cast<CPagedForm*>(form)) {
+    if (paged != nullptr) {
       formtest::ClickTab(paged, 1);
       EXPECT_EQ(paged->m_page, 1);
       QTest::qWait(50);
+      EXPECT_FALSE(tabCoversTheGrids()) << "page 2";
       const std::filesystem::path page2 = out / (std::string(def.viewClass) + "-page2.png");
       EXPECT_TRUE(frame->grab().save(QString::fromStdString(page2.string()), "PNG")) << page2;
     }
