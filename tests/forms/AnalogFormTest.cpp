@@ -18,7 +18,7 @@ const char* const kCpc = "adb_trkdat[D_MAX_COPORTA].m_cpc";
 const char* const kNumberCount = "adb_autpnum[40].m_autpnum";
 
 std::string KeyItem(const std::string& caption, const std::string& key) {
-  return "<edititem>\n=" + caption + "\n<type=" + key + "\">\n<opt num1>\n</edititem>\n";
+  return formtest::KeyItem(caption, key, "num1");
 }
 
 // The trunk: one setting per row (the pause and the CPC time of the analog line, entry 3 and

@@ -96,13 +96,6 @@ protected:
     this->Open(ExtensionScreens(), "20130\t\tThe setting is incomplete.\r\n");
     this->main->m_bDataLoaded = 1;
   }
-  // Opens (or activates) a form through its command, as the menu and the tree do.
-  CSettingForm* Command(int id) {
-    EXPECT_TRUE(this->main->OnCommand(id)) << id;
-    QApplication::processEvents();
-    const CFormCommand* c = FindFormCommand(id);
-    return c != nullptr ? this->FormOf(c->viewClass) : nullptr;
-  }
   static void ClickTab(CPagedForm* form, int index) { formtest::ClickTab(form, index); }
 };
 

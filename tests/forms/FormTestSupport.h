@@ -64,6 +64,12 @@ inline std::string EditItem(const std::string& caption, const std::string& field
          "\">\n<opt num2 minmax[0-99]>\n</edititem>\n";
 }
 
+// An edit item of a fixture section whose cells go through a key of the key table.
+inline std::string KeyItem(const std::string& caption, const std::string& key,
+                           const std::string& opt) {
+  return "<edititem>\n=" + caption + "\n<type=" + key + "\">\n<opt " + opt + ">\n</edititem>\n";
+}
+
 // One section: "No." and three columns of the field (Quick Dial: its field, the flexible
 // number, its field), rows "1" to "4".
 inline std::string FixtureSection(const std::string& title, const std::string& field,
@@ -214,6 +220,19 @@ protected:
   }
   static std::string Caption(const SettingFormDef& def) {
     return std::string("SYSTEM - ") + def.title;
+  }
+  // Opens (or activates) a form through its command, as the menu and the tree do.
+  CSettingForm* Command(int id) {
+    EXPECT_TRUE(main->OnCommand(id)) << id;
+    QApplication::processEvents();
+    const CFormCommand* c = FindFormCommand(id);
+    return c != nullptr ? FormOf(c->viewClass) : nullptr;
+  }
+  // Opens a form by its view class alone (also one that no command opens).
+  CSettingForm* ByClass(const std::string& viewClass) {
+    EXPECT_EQ(doc->OpenView("CChildFrame", viewClass, viewClass), 0);
+    QApplication::processEvents();
+    return FormOf(viewClass);
   }
   // The open form of a class, or null.
   CSettingForm* FormOf(const std::string& viewClass) {

@@ -55,12 +55,7 @@ protected:
     main->m_bDataLoaded = 1;
   }
   CSettingForm* OpenCase(const char* viewClass, int command) {
-    if (command != 0)
-      EXPECT_TRUE(main->OnCommand(command)) << command;
-    else
-      EXPECT_EQ(doc->OpenView("CChildFrame", viewClass, viewClass), 0);
-    QApplication::processEvents();
-    return FormOf(viewClass);
+    return command != 0 ? Command(command) : ByClass(viewClass);
   }
   static std::set<int> ScreenItems(int screenId) {
     int ids[64] = {};

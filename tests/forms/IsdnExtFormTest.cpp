@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QTest>
 
+using formtest::ClickTab;
 using formtest::FormFixture;
+using formtest::KeyItem;
 
 namespace {
 
@@ -25,10 +27,6 @@ const char* const kDeptLen = "adb_dptcode[D_MAX_EXTPHY].m_dptlen";
 const char* const kDeptDigit = "adb_dptcode[D_MAX_EXTPHY].m_cod1";
 const char* const kChargeLimit = "adb_chglmt[D_MAX_EXTPHY]";
 const char* const kClip1 = "adb_ibuspri[D_MAX_EXTPHY].m_clipp1";
-
-std::string KeyItem(const std::string& caption, const std::string& key, const std::string& opt) {
-  return "<edititem>\n=" + caption + "\n<type=" + key + "\">\n<opt " + opt + ">\n</edititem>\n";
-}
 
 std::string IsdnSection(const std::string& title, const std::string& items) {
   return "<Section " + title + ">\n<header>\n<staticitem>\n=Port\n</staticitem>\n" + items +
@@ -61,25 +59,9 @@ protected:
     profile->writeString("Systemdata", "ButtonPasteAll", "PASTEALL");
     main->m_bDataLoaded = 1;
   }
-  CSettingForm* Command(int id) {
-    EXPECT_TRUE(main->OnCommand(id)) << id;
-    QApplication::processEvents();
-    const CFormCommand* c = FindFormCommand(id);
-    return c != nullptr ? FormOf(c->viewClass) : nullptr;
-  }
-  // Opens a form that no command opens, by its view class.
-  CSettingForm* ByClass(const std::string& viewClass) {
-    EXPECT_EQ(doc->OpenView("CChildFrame", viewClass, viewClass), 0);
-    QApplication::processEvents();
-    return FormOf(viewClass);
-  }
   void PutCursor(CSettingForm* form, int row, int col = 1) {
     form->m_grid.m_colFunc->m_currow = row;
     form->m_grid.m_colFunc->m_curcol = col;
-  }
-  void ClickTab(CPagedForm* form, int index) {
-    QTest::mouseClick(form->m_tab, Qt::LeftButton, {}, form->m_tab->tabRect(index).center());
-    QApplication::processEvents();
   }
   // The background of a data cell, through the grid control's current cell.
   static int BackColor(CSettingForm* form, int dataRow, int col) {

@@ -42,7 +42,7 @@ std::string Section(const std::string& title, const std::vector<std::string>& it
 }
 
 std::string KeyItem(const std::string& caption, const std::string& key) {
-  return "<edititem>\n=" + caption + "\n<type=" + key + "\">\n<opt num2>\n</edititem>\n";
+  return formtest::KeyItem(caption, key, "num2");
 }
 
 // Three ports on the port forms; the call handling table's twelve jack columns (captions "J1"
@@ -100,12 +100,6 @@ protected:
     main->m_bDataLoaded = 1;
     PassingTable(doc->m_sysData);
     PassingTable(doc->m_workData);
-  }
-  CSettingForm* Command(int id) {
-    EXPECT_TRUE(main->OnCommand(id)) << id;
-    QApplication::processEvents();
-    const CFormCommand* c = FindFormCommand(id);
-    return c != nullptr ? FormOf(c->viewClass) : nullptr;
   }
   CViewIsdnCoDDIMSN* OpenTable() { return qobject_cast<CViewIsdnCoDDIMSN*>(Command(1403)); }
   CViewIsdnCoTrg* OpenTrunkGroup() {
