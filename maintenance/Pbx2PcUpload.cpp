@@ -193,8 +193,7 @@ bool CPbx2PcUpload::WriteOut(const std::string& text) {
 void CPbx2PcUpload::OnFrame(CPbxFrame& frame) {
   if (m_view && !m_view->HasWindow())
     return;
-  const size_t end =
-      std::min<size_t>(size_t{frame.m_cursor} + size_t{frame.m_dataLength} + 1, frame.Size());
+  const size_t end = frame.DataEnd();
   if (frame.m_kind == KIND_ERROR && frame.m_command == ERROR_ANSWER) {
     frame.m_cursor = static_cast<uint32_t>(end);
     std::string text = frame.GetErrorText(frame.m_status);

@@ -1,10 +1,13 @@
 #include "maintenance/ui/MaintenanceDialogs.h"
 
+#include "link/ConnectState.h"
 #include "maintenance/ui/DiagnosticDlg.h"
 #include "maintenance/ui/Pbx2PcDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
+#include "maintenance/ui/SystemChangeDlg.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
+#include "shell/UiBridge.h"
 
 void RegisterMaintenanceDialogs() {
   RegisterDialogClass("CPc2PbxDlg", [] {
@@ -19,5 +22,17 @@ void RegisterMaintenanceDialogs() {
     CDiagnosticDlg dlg;
     return dlg.DoModal();
   });
+  RegisterDialogClass("CSystemChangeDlg", [] {
+    CSystemChangeDlg dlg;
+    return dlg.DoModal();
+  });
   RegisterDialogCommand(MAINT_CMD_PBX_TO_PC, "CPbx2PcDlg");
+  // The change restarts the exchange: the connection is ended once it was sent.
+  RegisterHandlerCommand(
+      MAINT_CMD_SYSTEM_CHANGE,
+      [] {
+        if (RunDialogClass("CSystemChangeDlg") == ID_OK)
+          Disconnect();
+      },
+      [] { return IsDialogClassRegistered("CSystemChangeDlg"); });
 }

@@ -8,7 +8,7 @@
 #include "maintenance/SoftVersion.h"
 #include "shell/FrameState.h"
 #include "shell/TextFile.h"
-#include "tests/link/FrameTestSupport.h"
+#include "tests/maintenance/MachineFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WithoutSuperuser.h"
 
@@ -58,20 +58,17 @@ std::vector<uint8_t> MakeSystem(uint32_t seed, const std::string& version,
   return s;
 }
 
-class UploadTest : public FrameFixture {
+class UploadTest : public MachineFixture {
 protected:
   void SetUp() override {
-    FrameFixture::SetUp();
-    Fast(50);
-    frame.current = frame.requested = CONN_LOCAL;
-    ASSERT_NE(Link(), nullptr);
+    MachineFixture::SetUp();
     target = dir.file("pbx.s");
     machine = std::make_unique<CPbx2PcUpload>(&view);
     machine->OnInitDialog();
   }
   void TearDown() override {
     machine.reset();
-    FrameFixture::TearDown();
+    MachineFixture::TearDown();
   }
   void Start(int system) {
     sim.ClearRequests();
@@ -80,15 +77,8 @@ protected:
     machine->OnStart(system);
   }
   bool RunUntil(const std::function<bool()>& pred, int limitMs = 900000) {
-    auto end = zb::clock().now() + std::chrono::milliseconds(limitMs);
-    while (!pred()) {
-      if (zb::clock().now() > end)
-        return false;
-      PumpLinkNotices();
-      machine->RunDueTimers();
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    return true;
+    return RunMachineUntil(
+        pred, [&] { machine->RunDueTimers(); }, limitMs);
   }
   bool RunToEnd() {
     return RunUntil([&] { return !machine->IsRunning(); });
