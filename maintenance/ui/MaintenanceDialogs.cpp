@@ -4,6 +4,7 @@
 #include "maintenance/ui/DiagnosticDlg.h"
 #include "maintenance/ui/Pbx2PcDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
+#include "maintenance/ui/SoftwareCopyDlg.h"
 #include "maintenance/ui/SystemChangeDlg.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
@@ -26,7 +27,12 @@ void RegisterMaintenanceDialogs() {
     CSystemChangeDlg dlg;
     return dlg.DoModal();
   });
+  RegisterDialogClass("CSoftwareCopyDlg", [] {
+    CSoftwareCopyDlg dlg;
+    return dlg.DoModal();
+  });
   RegisterDialogCommand(MAINT_CMD_PBX_TO_PC, "CPbx2PcDlg");
+  RegisterDialogCommand(MAINT_CMD_SOFTWARE_COPY, "CSoftwareCopyDlg");
   // The change restarts the exchange: the connection is ended once it was sent.
   RegisterHandlerCommand(
       MAINT_CMD_SYSTEM_CHANGE,

@@ -15,15 +15,7 @@ namespace {
 
 using D = CSystemChangeDlg;
 
-const zb::DlgControl kControls[] = {
-    {zb::DlgClass::GroupBox, D::IDC_SYSTEM0, 7, 7, 112, 44, "System 0"},
-    {zb::DlgClass::Static, D::IDC_STATE0, 15, 19, 96, 8, "", zb::dlg::NoPrefix},
-    {zb::DlgClass::Static, D::IDC_ROM_VERSION0, 15, 31, 96, 8, "Rom Version :"},
-    {zb::DlgClass::Static, D::IDC_VERSION0, 15, 40, 100, 8, "", zb::dlg::NoPrefix},
-    {zb::DlgClass::GroupBox, D::IDC_SYSTEM1, 127, 7, 112, 44, "System 1"},
-    {zb::DlgClass::Static, D::IDC_STATE1, 135, 19, 96, 8, "", zb::dlg::NoPrefix},
-    {zb::DlgClass::Static, D::IDC_ROM_VERSION1, 135, 31, 96, 8, "Rom Version :"},
-    {zb::DlgClass::Static, D::IDC_VERSION1, 135, 40, 100, 8, "", zb::dlg::NoPrefix},
+const std::vector<zb::DlgControl> kControls = systems_panel::WithSystemsPanel({
     {zb::DlgClass::Radio, D::IDC_NOT_DEFAULT_CLEAR, 11, 60, 140, 10, "Not Default Clear",
      zb::dlg::Group | zb::dlg::TabStop},
     {zb::DlgClass::Radio, D::IDC_DEFAULT_CLEAR_ALL, 11, 73, 140, 10, "Default Clear (All)"},
@@ -31,7 +23,7 @@ const zb::DlgControl kControls[] = {
      "Default Clear (Except ISDN Data)"},
     {zb::DlgClass::Button, D::IDC_CHANGE_IMMEDIATELY, 167, 82, 72, 14, "Change immediately",
      zb::dlg::TabStop},
-};
+});
 // Template 132.
 const zb::DlgTemplate kTemplate{"Software System Change", 246, 104, "MS Sans Serif", 8, kControls};
 
@@ -72,16 +64,13 @@ void CSystemChangeDlg::OnInitDialog() {
     static const struct {
       int id;
       const char* key;
-    } kTexts[] = {{IDC_SYSTEM0, "System0"},
-                  {IDC_SYSTEM1, "System1"},
-                  {IDC_ROM_VERSION0, "RomVersion"},
-                  {IDC_ROM_VERSION1, "RomVersion"},
-                  {IDC_CHANGE_IMMEDIATELY, "ChangeImmediately"},
+    } kTexts[] = {{IDC_CHANGE_IMMEDIATELY, "ChangeImmediately"},
                   {IDC_NOT_DEFAULT_CLEAR, "NotDefaultClear"},
                   {IDC_DEFAULT_CLEAR_EXCEPT_ISDN, "DefaultClearExceptISDN"},
                   {IDC_DEFAULT_CLEAR_ALL, "DefaultClearAll"}};
     for (const auto& t : kTexts)
       m_controls.setControlText(t.id, zb::toQString(s->GetValue(t.key, "")));
+    systems_panel::SetPanelTexts(m_controls, *s);
     active = s->GetValue("Active", "");
     standby = s->GetValue("Standby", "");
   }
@@ -106,10 +95,7 @@ void CSystemChangeDlg::EnableChange(bool on) {
 
 void CSystemChangeDlg::ShowSystems(const std::string& state0, const std::string& state1,
                                    const std::string& version0, const std::string& version1) {
-  m_controls.setControlText(IDC_STATE0, zb::toQString(state0));
-  m_controls.setControlText(IDC_STATE1, zb::toQString(state1));
-  m_controls.setControlText(IDC_VERSION0, zb::toQString(version0));
-  m_controls.setControlText(IDC_VERSION1, zb::toQString(version1));
+  systems_panel::ShowSystems(m_controls, state0, state1, version0, version1);
 }
 
 void CSystemChangeDlg::TimersChanged() {

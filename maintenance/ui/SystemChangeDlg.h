@@ -10,6 +10,7 @@
 
 #include "maintenance/SystemChange.h"
 #include "maintenance/ui/DueTimerPump.h"
+#include "maintenance/ui/SystemsPanel.h"
 #include "platform/qt/DialogTemplate.h"
 
 #include <QDialog>
@@ -18,14 +19,14 @@ class CSystemChangeDlg : public QDialog, public CSystemChange::IView {
   Q_OBJECT
 public:
   enum {
-    IDC_SYSTEM0 = 1026,
-    IDC_SYSTEM1 = 1027,
-    IDC_ROM_VERSION0 = 1028,
-    IDC_ROM_VERSION1 = 1029,
-    IDC_STATE0 = 1024,
-    IDC_STATE1 = 1025,
-    IDC_VERSION0 = 1032,
-    IDC_VERSION1 = 1033,
+    IDC_SYSTEM0 = systems_panel::IDC_SYSTEM0,
+    IDC_SYSTEM1 = systems_panel::IDC_SYSTEM1,
+    IDC_ROM_VERSION0 = systems_panel::IDC_ROM_VERSION0,
+    IDC_ROM_VERSION1 = systems_panel::IDC_ROM_VERSION1,
+    IDC_STATE0 = systems_panel::IDC_STATE0,
+    IDC_STATE1 = systems_panel::IDC_STATE1,
+    IDC_VERSION0 = systems_panel::IDC_VERSION0,
+    IDC_VERSION1 = systems_panel::IDC_VERSION1,
     IDC_NOT_DEFAULT_CLEAR = 103,
     IDC_DEFAULT_CLEAR_EXCEPT_ISDN = 104,
     IDC_DEFAULT_CLEAR_ALL = 107,
