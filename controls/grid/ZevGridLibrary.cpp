@@ -2,14 +2,12 @@
 
 #include "controls/grid/ZevGridCtrl.h"
 
-#include "platform/component/ControlLibrary.h"
 #include "platform/component/ComponentRegistry.h"
+#include "platform/component/ControlLibrary.h"
 
 #include <QWidget>
 
 namespace {
-
-constexpr const char* kPageClassId = "{7421294A-6366-11D4-AA46-00005A423437}";
 
 // recompose on resize, cannot link inside, inside out, activate when visible, set client site
 // first
@@ -25,7 +23,8 @@ const zb::LibraryRegistration& Registration() {
       {
           {CZevGridCtrl::ClassInformation().classId, CZevGridCtrl::ClassInformation().progId,
            CZevGridCtrl::ClassInformation().typeName, true, kMiscStatus, 1},
-          {kPageClassId, "ZEVGRID.ZevGridPropPage.1", "ZevGrid Property Page", false, 0, 0},
+          {CZevGridCtrl::ClassInformation().pageClassId, "ZEVGRID.ZevGridPropPage.1",
+           "ZevGrid Property Page", false, 0, 0},
       },
   };
   return reg;

@@ -1,6 +1,7 @@
 #include "forms/system/SettingForm.h"
 
 #include "fieldmap/FieldMapper.h"
+#include "platform/component/ComponentHost.h"
 #include "platform/core/Profile.h"
 #include "platform/qt/TextEdge.h"
 #include "screens/ChildFrame.h"
@@ -46,7 +47,7 @@ const zb::DlgTemplate& SettingFormTemplate(const SettingFormDef& def) {
   static std::map<int, std::unique_ptr<StoredTemplate>> templates;
   std::unique_ptr<StoredTemplate>& t = templates[def.templateId];
   if (!t) {
-    RegisterFormControlFactories();
+    zb::RegisterHostedGridControl();
     t = std::make_unique<StoredTemplate>();
     t->controls = SettingFormControls(def);
     t->dialog = zb::DlgTemplate{nullptr, def.templateCx, def.templateCy, "Arial", 8, t->controls};

@@ -28,9 +28,6 @@ enum SettingFormControl {
 // The height of the button band above a form's grids, in pixels.
 inline constexpr int kFormBandHeight = 50;
 
-// The class id of the grid control.
-inline constexpr const char* kZevGridClassId = "{74212949-6366-11D4-AA46-00005A423437}";
-
 // How a program-list jump selects an item: the data row item - 1 (sections with one item per
 // row) or the grid column item (one item per column).
 enum class ItemJump { Row, Column };
@@ -86,7 +83,3 @@ const SettingFormDef* FindSystemFormDef(const std::string& viewClassOrTitle);
 // Help, the copy buttons (visible in the button row or hidden), the header grids (upper band
 // first), the description line.
 std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def);
-
-// Makes the grid control's class creatable by the dialog templates (once per process): the
-// control is created through the component registry.
-void RegisterFormControlFactories();

@@ -2,7 +2,7 @@
 
 #include "forms/system/SettingFormDef.h"
 
-#include "platform/component/ComponentHost.h"
+#include "platform/component/ControlClassIds.h"
 
 #include <map>
 #include <vector>
@@ -61,7 +61,7 @@ std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def) {
   const bool header = def.headerId != 0;
   std::vector<zb::DlgControl> c;
   c.push_back({DlgClass::Custom, def.gridId, 0, header ? 30 : 24, 6, 6, nullptr, dlg::TabStop,
-               kZevGridClassId});
+               zb::kZevGridClassId});
   c.push_back({DlgClass::Button, IDC_FORM_OK, 0, 0, 40, 15, "OK", dlg::TabStop});
   c.push_back({DlgClass::Button, IDC_FORM_APPLY, 40, 0, 40, 15, "APPLY", dlg::TabStop});
   c.push_back({DlgClass::Button, IDC_FORM_CANCEL, 80, 0, 40, 15, "CANCEL", dlg::TabStop});
@@ -87,20 +87,9 @@ std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def) {
     x += 40;
   }
   if (header)
-    c.push_back({DlgClass::Custom, def.headerId, 0, 25, 6, 6, nullptr, 0, kZevGridClassId});
+    c.push_back({DlgClass::Custom, def.headerId, 0, 25, 6, 6, nullptr, 0, zb::kZevGridClassId});
   if (header && def.header2Id != 0)
-    c.push_back({DlgClass::Custom, def.header2Id, 0, 28, 6, 6, nullptr, 0, kZevGridClassId});
+    c.push_back({DlgClass::Custom, def.header2Id, 0, 28, 6, 6, nullptr, 0, zb::kZevGridClassId});
   c.push_back({DlgClass::Static, IDC_FORM_DESC, 0, 15, 8, 8, "", dlg::NoPrefix});
   return c;
-}
-
-void RegisterFormControlFactories() {
-  static bool done = false;
-  if (done)
-    return;
-  done = true;
-  zb::registerCustomControl(kZevGridClassId, [](const zb::CustomControlArgs& a) -> QWidget* {
-    return zb::CreateHostedControl(a.parent, a.rect, a.classId,
-                                   std::vector<uint8_t>(a.stream.begin(), a.stream.end()));
-  });
 }
