@@ -1,6 +1,7 @@
 #include "forms/system/ResourcesForms.h"
 
 #include "fieldmap/FieldMapper.h"
+#include "forms/system/SystemForms.h"
 #include "platform/component/ComponentHost.h"
 #include "platform/component/ControlClassIds.h"
 #include "screens/ChildFrame.h"
