@@ -21,7 +21,7 @@
 // and leaves the time-out running. An error answer (a lost line among them) ends the dialog.
 
 #include "link/PbxListener.h"
-#include "maintenance/DueTimers.h"
+#include "platform/core/DueTimers.h"
 #include "maintenance/SRecordWriter.h"
 
 #include <cstdint>

@@ -15,7 +15,7 @@
 // 100 %.
 
 #include "link/PbxListener.h"
-#include "maintenance/DueTimers.h"
+#include "platform/core/DueTimers.h"
 #include "maintenance/SoftwareSystems.h"
 
 #include <cstdint>

@@ -19,7 +19,7 @@
 // the button for good.
 
 #include "link/PbxListener.h"
-#include "maintenance/DueTimers.h"
+#include "platform/core/DueTimers.h"
 #include "maintenance/SoftwareSystems.h"
 
 #include <cstdint>

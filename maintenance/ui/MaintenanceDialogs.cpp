@@ -6,6 +6,7 @@
 #include "maintenance/ui/Pc2PbxDlg.h"
 #include "maintenance/ui/SoftwareCopyDlg.h"
 #include "maintenance/ui/SystemChangeDlg.h"
+#include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
 #include "shell/UiBridge.h"
@@ -31,11 +32,13 @@ void RegisterMaintenanceDialogs() {
     CSoftwareCopyDlg dlg;
     return dlg.DoModal();
   });
-  RegisterDialogCommand(MAINT_CMD_PBX_TO_PC, "CPbx2PcDlg");
-  RegisterDialogCommand(MAINT_CMD_SOFTWARE_COPY, "CSoftwareCopyDlg");
+  RegisterDialogCommand(ID_SOFT_PC_TO_PBX, "CPc2PbxDlg");
+  RegisterDialogCommand(ID_MAINT_DIAGNOSTIC, "CDiagnosticDlg");
+  RegisterDialogCommand(ID_SOFT_PBX_TO_PC, "CPbx2PcDlg");
+  RegisterDialogCommand(ID_SOFT_COPY, "CSoftwareCopyDlg");
   // The change restarts the exchange: the connection is ended once it was sent.
   RegisterHandlerCommand(
-      MAINT_CMD_SYSTEM_CHANGE,
+      ID_SOFT_SYSTEM_CHANGE,
       [] {
         if (RunDialogClass("CSystemChangeDlg") == ID_OK)
           Disconnect();

@@ -8,7 +8,7 @@
 // only cancels the upload at its next answer).
 
 #include "maintenance/Pbx2PcUpload.h"
-#include "maintenance/ui/DueTimerPump.h"
+#include "platform/qt/DueTimerPump.h"
 #include "platform/qt/DialogTemplate.h"
 
 #include <QDialog>

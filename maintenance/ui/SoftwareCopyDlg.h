@@ -8,7 +8,7 @@
 // maintenance mode.
 
 #include "maintenance/SoftwareCopy.h"
-#include "maintenance/ui/DueTimerPump.h"
+#include "platform/qt/DueTimerPump.h"
 #include "maintenance/ui/SystemsPanel.h"
 #include "platform/qt/DialogTemplate.h"
 

@@ -9,7 +9,7 @@
 // connection kept (not while the change is being sent).
 
 #include "maintenance/SystemChange.h"
-#include "maintenance/ui/DueTimerPump.h"
+#include "platform/qt/DueTimerPump.h"
 #include "maintenance/ui/SystemsPanel.h"
 #include "platform/qt/DialogTemplate.h"
 

@@ -2,9 +2,8 @@
 // form commands with their captions.
 #include "app/CommandEnabling.h"
 #include "shell/AppPaths.h"
-#include "app/CommandIds.h"
+#include "shell/CommandIds.h"
 #include "app/FormOpeners.h"
-#include "maintenance/ui/MaintenanceDialogs.h"
 #include "shell/FrameState.h"
 #include "tests/support/TempFolder.h"
 
@@ -281,10 +280,3 @@ TEST(FormCaptionShipped, ShippedTextsGiveTheTreeLabels) {
 }
 
 } // namespace
-
-// The maintenance feature registers its commands under the menu's ids without including app/.
-TEST(MaintenanceCommandIdsTest, AreTheMenusIds) {
-  EXPECT_EQ(MAINT_CMD_PBX_TO_PC, ID_SOFT_PBX_TO_PC);
-  EXPECT_EQ(MAINT_CMD_SYSTEM_CHANGE, ID_SOFT_SYSTEM_CHANGE);
-  EXPECT_EQ(MAINT_CMD_SOFTWARE_COPY, ID_SOFT_COPY);
-}

@@ -4,6 +4,7 @@
 #include "maintenance/RomImage.h"
 #include "maintenance/SRecordWriter.h"
 #include "maintenance/ui/MaintenanceDialogs.h"
+#include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
 #include "tests/link/FrameTestSupport.h"
@@ -161,7 +162,7 @@ namespace {
 
 TEST(MaintenanceCommandsTest, TheUploadCommandRunsItsDialogClass) {
   RegisterMaintenanceDialogs();
-  const CCommandRow* row = FindCommandRow(MAINT_CMD_PBX_TO_PC);
+  const CCommandRow* row = FindCommandRow(ID_SOFT_PBX_TO_PC);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->kind, CommandKind::RunDialog);
   EXPECT_EQ(row->className, "CPbx2PcDlg");

@@ -2,6 +2,7 @@
 // copy, the systems shown again, OK closing, and its picture.
 #include "maintenance/ui/SoftwareCopyDlg.h"
 #include "maintenance/ui/MaintenanceDialogs.h"
+#include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
 #include "tests/link/FrameTestSupport.h"
@@ -75,7 +76,7 @@ TEST_F(SoftwareCopyDlgTest, ACopyThroughTheCommandWithEscapeIgnoredMeanwhile) {
     EXPECT_EQ(dlg->Controls().controlText(CSoftwareCopyDlg::IDC_PERCENT), "<10058>");
     QTest::keyClick(dlg, Qt::Key_Return);
   });
-  const CCommandRow* row = FindCommandRow(MAINT_CMD_SOFTWARE_COPY);
+  const CCommandRow* row = FindCommandRow(ID_SOFT_COPY);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->kind, CommandKind::RunDialog);
   EXPECT_EQ(RunDialogClass(row->className), ID_OK);

@@ -3,6 +3,7 @@
 // and its picture.
 #include "maintenance/ui/SystemChangeDlg.h"
 #include "maintenance/ui/MaintenanceDialogs.h"
+#include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/FrameBridge.h"
@@ -51,7 +52,7 @@ protected:
       acted = true;
       act(*dlg);
     });
-    const CCommandRow* row = FindCommandRow(MAINT_CMD_SYSTEM_CHANGE);
+    const CCommandRow* row = FindCommandRow(ID_SOFT_SYSTEM_CHANGE);
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(row->available());
     row->handler();
