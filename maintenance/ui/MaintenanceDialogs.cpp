@@ -2,6 +2,7 @@
 
 #include "link/ConnectState.h"
 #include "maintenance/ui/DiagnosticDlg.h"
+#include "maintenance/ui/FixSectorEraseDlg.h"
 #include "maintenance/ui/Pbx2PcDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
 #include "maintenance/ui/SoftwareCopyDlg.h"
@@ -30,6 +31,11 @@ void RegisterMaintenanceDialogs() {
   });
   RegisterDialogClass("CSoftwareCopyDlg", [] {
     CSoftwareCopyDlg dlg;
+    return dlg.DoModal();
+  });
+  // For the About box's hidden entry.
+  RegisterDialogClass("CFixSectorEraseDlg", [] {
+    CFixSectorEraseDlg dlg;
     return dlg.DoModal();
   });
   RegisterDialogCommand(ID_SOFT_PC_TO_PBX, "CPc2PbxDlg");
