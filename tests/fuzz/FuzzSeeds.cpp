@@ -99,8 +99,14 @@ int main(int argc, char** argv) {
     // confirmation.
     auto text = [](const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); };
     Seed("fuzz_capi_message", "data_b3_ind",
-         text(CapiWriter(1, CAPI_DATA_B3_IND, 7).Dword(0x10101).Dword(0).Word(16).Word(3).Word(0)
-                  .Qword(0x7F0000001000ull).Finish()));
+         text(CapiWriter(1, CAPI_DATA_B3_IND, 7)
+                  .Dword(0x10101)
+                  .Dword(0)
+                  .Word(16)
+                  .Word(3)
+                  .Word(0)
+                  .Qword(0x7F0000001000ull)
+                  .Finish()));
     Seed("fuzz_capi_message", "data_b3_conf",
          text(CapiWriter(1, CAPI_DATA_B3_CONF, 8).Dword(0x10101).Word(3).Word(0).Finish()));
   }
@@ -111,7 +117,15 @@ int main(int argc, char** argv) {
   Seed("fuzz_tel_book", "semicolon",
        std::string(1, '\1') + "Smith, John;0123\r\n\"a;b\";7;x\r\nName;" + std::string(33, '1') +
            "\r\n" + std::string(300, 'n') + ";12\r\n;\r\n");
+  // The input's integers are taken from its end, its data bytes from its front: bytes of 1 make
+  // shaped answers of the standby's first blocks; the other seed gives the active system, two
+  // versions and the setting byte as the system change reads them.
+  Seed("fuzz_software_systems", "upload", std::string(2048, '\1'));
+  Seed("fuzz_software_systems", "versions",
+       std::string(1, '\1') + "Q301ZB470  /1.00" + "Q301ZB470  /0.25" + "\x5A" +
+           std::string(8, '\2'));
   for (unsigned i = 0; i < 8; ++i) {
+    Seed("fuzz_software_systems", "random" + std::to_string(i), Random(300 + i, 64u << (i % 4)));
     Seed("fuzz_link_exchange", "random" + std::to_string(i), Random(100 + i, 64u << (i % 4)));
     Seed("fuzz_field_mapper", "random" + std::to_string(i), Random(200 + i, 64u << (i % 4)));
   }
