@@ -263,6 +263,64 @@ TEST_F(DownloadTest, AnAnswerForWhichNothingAwaitsIsIgnored) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
+// --- Late and resent answers ---
+//
+// A reply carries no request number: a late answer must take a request of its own command, or
+// none, and never decide a step of another.
+
+TEST_F(DownloadTest, ALateMaintenanceAnswerDoesNotTakeTheErase) {
+  // The first "in maintenance mode" is lost and turns up after the repeat was answered and the
+  // erase went out; the erase's own answer comes some 15 s later.
+  sim.SetFault(1, SIM_FAULT_SILENCE);
+  sim.SetFault(3, SIM_FAULT_DELAY, 300);
+  Start();
+  ASSERT_TRUE(RunUntil([&] {
+    return machine->GetPhase() == CPc2PbxDownload::ERASING &&
+           machine->Queue().AwaitingCount() == 1;
+  }));
+  sim.SendRaw(CZbSim::MakeFrame(1, CMD_MAINTENANCE_MODE, 'r', {}));
+  ASSERT_TRUE(RunToEnd());
+  ExpectCompleted();
+  auto commands = Commands();
+  EXPECT_EQ(std::vector<uint8_t>(commands.begin(), commands.begin() + 3),
+            (std::vector<uint8_t>{CMD_MAINTENANCE_MODE, CMD_MAINTENANCE_MODE, CMD_ERASE}));
+  EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+TEST_F(DownloadTest, ALateEraseAnswerAfterAFailedRunDoesNotStartTheWriting) {
+  for (int n = 2; n <= 4; ++n)
+    sim.SetFault(n, SIM_FAULT_REFUSE, 5);
+  Start();
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_EQ(ui.boxes.back(), "<10098>");
+  // Start again; the exchange takes some 15 s to confirm maintenance mode, and meanwhile the
+  // old erase is answered after all.
+  sim.SetFault(1, SIM_FAULT_DELAY, 300);
+  Start();
+  EXPECT_EQ(machine->Queue().SendCount() + machine->Queue().AwaitingCount(), 1u);
+  ASSERT_TRUE(RunUntil([&] { return machine->Queue().AwaitingCount() == 1; }));
+  sim.SendRaw(CZbSim::MakeFrame(1, CMD_ERASE, 0, {}));
+  ASSERT_TRUE(RunToEnd());
+  ExpectCompleted();
+  EXPECT_EQ(Commands(), CompleteRun()) << "nothing was written before maintenance mode";
+  EXPECT_EQ(ui.boxes.size(), 2u);
+}
+
+TEST_F(DownloadTest, WithoutAddressEchoDuplicateWriteAnswersDoNotTakeTheSumRequest) {
+  // The last two writes are answered 15 s late: the flush sends them again; the late answers
+  // complete the writing, and the repeats' answers come after the sum request went out.
+  sim.SetWriteEcho(false);
+  sim.SetFault(6, SIM_FAULT_DELAY, 300);
+  sim.SetFault(8, SIM_FAULT_DELAY, 100);
+  Start();
+  ASSERT_TRUE(RunToEnd());
+  ExpectCompleted();
+  EXPECT_EQ(WriteAddresses().size(), 7u);
+  auto commands = Commands();
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), CMD_END_FLASH_WRITE), 1);
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), CMD_ERASE), 1) << "no false mismatch";
+}
+
 TEST_F(DownloadTest, CancelDoesNothingWhileRunning) {
   Start();
   machine->OnCancel();
