@@ -599,6 +599,10 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
         {static_cast<uint8_t>(fault.param >> 8), static_cast<uint8_t>(fault.param), 0, 100}));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     break;
+  case SIM_FAULT_DUPLICATE:
+    WriteLine(reply);
+    std::this_thread::sleep_for(std::chrono::milliseconds(fault.param));
+    break;
   case SIM_FAULT_DROP_AFTER:
     WriteLine(reply);
     std::this_thread::sleep_for(std::chrono::milliseconds(fault.param));
