@@ -74,8 +74,7 @@ TEST_F(DownloadTest, ACompleteLocalRunInBurstMode) {
   for (const auto& r : requests)
     EXPECT_EQ(r[2], ADDR_LOCAL);
   EXPECT_EQ(view.status[view.status.size() - 2], "<10077>");
-  EXPECT_NE(std::find(view.status.begin(), view.status.end(), "<10036>  71 %"),
-            view.status.end())
+  EXPECT_NE(std::find(view.status.begin(), view.status.end(), "<10036>  71 %"), view.status.end())
       << "2500 of 3516 bytes sent as the third write goes out";
   EXPECT_EQ(machine->Timers().IsArmed(CPc2PbxDownload::TIMER_PUMP), true) << "the pump runs on";
 }
@@ -102,8 +101,8 @@ TEST_F(DownloadTest, SilenceToTheEraseEndsAfterThreeSendsWith10099) {
   Start();
   ASSERT_TRUE(RunToEnd(1000000));
   EXPECT_EQ(ui.boxes.back(), "<10099>");
-  EXPECT_EQ(Commands(), (std::vector<uint8_t>{CMD_MAINTENANCE_MODE, CMD_ERASE, CMD_ERASE,
-                                              CMD_ERASE}));
+  EXPECT_EQ(Commands(),
+            (std::vector<uint8_t>{CMD_MAINTENANCE_MODE, CMD_ERASE, CMD_ERASE, CMD_ERASE}));
   EXPECT_EQ(view.buttons, (Buttons{true, true, true}));
 }
 
@@ -113,8 +112,8 @@ TEST_F(DownloadTest, ARefusedEraseEndsWith10098) {
   Start();
   ASSERT_TRUE(RunToEnd());
   EXPECT_EQ(ui.boxes.back(), "<10098>");
-  EXPECT_EQ(Commands(), (std::vector<uint8_t>{CMD_MAINTENANCE_MODE, CMD_ERASE, CMD_ERASE,
-                                              CMD_ERASE}));
+  EXPECT_EQ(Commands(),
+            (std::vector<uint8_t>{CMD_MAINTENANCE_MODE, CMD_ERASE, CMD_ERASE, CMD_ERASE}));
 }
 
 TEST_F(DownloadTest, AWriteRefusedThreeTimesEndsWith10030AndLaterAnswersAreSwallowed) {
@@ -187,8 +186,7 @@ struct SumFault {
   int param;
 };
 
-class DownloadSumFaultTest : public DownloadTest,
-                             public ::testing::WithParamInterface<SumFault> {};
+class DownloadSumFaultTest : public DownloadTest, public ::testing::WithParamInterface<SumFault> {};
 
 TEST_P(DownloadSumFaultTest, ADamagedOrShortSumIsAskedAgainAndErasesNothing) {
   sim.SetFault(8, GetParam().fault, GetParam().param);
@@ -275,8 +273,7 @@ TEST_F(DownloadTest, ALateMaintenanceAnswerDoesNotTakeTheErase) {
   sim.SetFault(3, SIM_FAULT_DELAY, 300);
   Start();
   ASSERT_TRUE(RunUntil([&] {
-    return machine->GetPhase() == CPc2PbxDownload::ERASING &&
-           machine->Queue().AwaitingCount() == 1;
+    return machine->GetPhase() == CPc2PbxDownload::ERASING && machine->Queue().AwaitingCount() == 1;
   }));
   sim.SendRaw(CZbSim::MakeFrame(1, CMD_MAINTENANCE_MODE, 'r', {}));
   ASSERT_TRUE(RunToEnd());
@@ -364,9 +361,17 @@ TEST_F(DownloadFileTest, ADamagedFileLeavesStartDisabled) {
   b.Line("S21401000041AA");
   Load(b.Text());
   EXPECT_EQ(view.buttons, (Buttons{true, false, true}));
-  EXPECT_EQ(ui.boxes, (std::vector<std::string>{"<30201>", "<10081>"}));
+  EXPECT_EQ(ui.boxes, (std::vector<std::string>{dir.file("soft.s") + "\n<30201>", "<10081>"}));
   machine->OnStart();
   EXPECT_FALSE(machine->IsRunning());
+}
+
+TEST_F(DownloadFileTest, AFileWithoutRecordsIsABadFileAndLeavesStartDisabled) {
+  Open();
+  Load("Release notes\r\nNothing to flash here.\r\n");
+  EXPECT_EQ(view.buttons, (Buttons{true, false, true}));
+  EXPECT_EQ(ui.boxes, (std::vector<std::string>{dir.file("soft.s") + "\n<30201>", "<10081>"}));
+  EXPECT_EQ(view.fileText, dir.file("soft.s") + "\n") << "no version, not even x.xx";
 }
 
 TEST_F(DownloadFileTest, ASecondDialogShowsTheFileAndVersionReadByTheFirst) {
@@ -421,16 +426,13 @@ TEST_P(WriteModeTest, BurstOrSingle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, WriteModeTest,
-    ::testing::Values(ModeCase{"LocalAlways", CONN_LOCAL, "Q101ZB470  /0.50", "", true},
-                      ModeCase{"RelayedBothNew", CONN_REMOTE, "Q101ZB470  /1.05",
-                               "Q101ZB470  /1.00", true},
-                      ModeCase{"RelayedRemoteOld", CONN_REMOTE, "Q101ZB470  /1.05",
-                               "Q101ZB470  /0.98", false},
-                      ModeCase{"RelayedLocalOld", CONN_REMOTE, "Q101ZB470  /0.99",
-                               "Q101ZB470  /1.05", false},
-                      ModeCase{"DialledRemoteNew", CONN_DIRECT, "", "Q101ZB470  /1.00", true},
-                      ModeCase{"DialledRemoteOld", CONN_DIRECT, "Q101ZB470  /1.05",
-                               "Q101ZB470  /0.99", false}),
+    ::testing::Values(
+        ModeCase{"LocalAlways", CONN_LOCAL, "Q101ZB470  /0.50", "", true},
+        ModeCase{"RelayedBothNew", CONN_REMOTE, "Q101ZB470  /1.05", "Q101ZB470  /1.00", true},
+        ModeCase{"RelayedRemoteOld", CONN_REMOTE, "Q101ZB470  /1.05", "Q101ZB470  /0.98", false},
+        ModeCase{"RelayedLocalOld", CONN_REMOTE, "Q101ZB470  /0.99", "Q101ZB470  /1.05", false},
+        ModeCase{"DialledRemoteNew", CONN_DIRECT, "", "Q101ZB470  /1.00", true},
+        ModeCase{"DialledRemoteOld", CONN_DIRECT, "Q101ZB470  /1.05", "Q101ZB470  /0.99", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct IntervalCase {
