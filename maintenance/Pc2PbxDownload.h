@@ -20,8 +20,8 @@
 // queue is cleared at Start and at every failure.
 
 #include "link/PbxListener.h"
-#include "maintenance/DueTimers.h"
 #include "maintenance/RequestQueue.h"
+#include "platform/core/DueTimers.h"
 
 #include <cstdint>
 #include <string>
