@@ -12,6 +12,8 @@
 #include <memory>
 
 class CConnectDlg : public QDialog, public CLocalLogin::IView {
+  Q_OBJECT
+
 public:
   enum {
     IDC_PASSWORD = 1000,
