@@ -371,7 +371,8 @@ bool CSysDataGrid::OnLButtonUp(QMouseEvent* e) {
   SetRedraw(false);
   const QPoint p = e->position().toPoint();
   if (p.y() < GetRowHeightPixels(0) + 2 && SnapshotColumnWidths(1) && m_sortCols > 0) {
-    int k = -1, sum = 0;
+    int k = -1;
+    int64_t sum = 0;
     const int n = std::min(m_sortCols, GetCols());
     for (int c = 0; c < n; ++c) {
       sum += GetColWidthPixels(c);
