@@ -242,10 +242,25 @@ void CSettingForm::SaveLoadWindowSize(int save) {
     size.setWidth(w);
   if (h > 0)
     size.setHeight(h);
+  // The opening size fits into the MDI area, so that the frame's close box stays in reach.
+  QSize opening = size.expandedTo(frame->minimumSize());
+  const QWidget* area = frame->parentWidget();
+  if (area != nullptr && area->width() > 0 && area->height() > 0)
+    opening = opening.boundedTo(area->size());
+  // The frame at the opening size, moved back into the area where it reaches beyond it.
+  auto place = [frame, area, opening] {
+    frame->resize(opening);
+    if (area == nullptr)
+      return;
+    const QPoint at(std::clamp(frame->x(), 0, std::max(0, area->width() - frame->width())),
+                    std::clamp(frame->y(), 0, std::max(0, area->height() - frame->height())));
+    if (at != frame->pos())
+      frame->move(at);
+  };
   const QSize before = frame->size();
   // A frame the MDI area made maximized (the active form is) keeps the area's size.
   if (!frame->isMaximized())
-    frame->resize(size.expandedTo(frame->minimumSize()));
+    place();
   // The resize to a stored size reaches the form's size handling, which clears "Maximized" for
   // a frame that is not maximized; a frame that is not shown yet gets its resize later, so say
   // it here. The default size of a new child window is no stored size.

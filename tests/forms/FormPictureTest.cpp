@@ -441,3 +441,36 @@ TEST_F(FormPictureTest, ShippedExtensionFeaturesTakeAForwardingWithItsDestinatio
   ASSERT_TRUE(doc->m_sysData.ReadWord(163, 0, 0, &word));
   EXPECT_EQ((word >> 11) & 3, 2) << "forwarding committed";
 }
+
+namespace {
+
+void SavePicture(QWidget* widget, const std::string& name) {
+  const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(widget->grab().save(QString::fromStdString((out / name).string()), "PNG")) << name;
+}
+
+} // namespace
+
+// In a main window of 640 x 480 a form whose fall-back size is larger (900 x 600) opens inside
+// the MDI area, its close box in reach.
+TEST_F(FormPictureTest, AFormLargerThanTheAreaFitsIt) {
+  main->resize(640, 480);
+  QApplication::processEvents();
+  const SettingFormDef* def = FindSystemFormDef("CViewSysClsSvc");
+  ASSERT_NE(def, nullptr);
+  CChildFrame* frame = OpenByCommand(*def);
+  ASSERT_NE(frame, nullptr);
+  QTest::qWait(150);
+  QWidget* area = frame->mdiArea()->viewport();
+  ASSERT_LT(area->width(), 900);
+  EXPECT_TRUE(area->rect().contains(frame->geometry()))
+      << "frame " << frame->x() << "," << frame->y() << " " << frame->width() << "x"
+      << frame->height() << " in an area of " << area->width() << "x" << area->height();
+  auto* form = qobject_cast<CSettingForm*>(frame->widget());
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->m_grid.GetRowIsVisible(1));
+  SavePicture(main.get(), "small-main-CViewSysClsSvc.png");
+  frame->CloseWithoutQuestion();
+  QApplication::processEvents();
+}
