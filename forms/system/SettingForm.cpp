@@ -258,9 +258,17 @@ void CSettingForm::SaveLoadWindowSize(int save) {
       frame->move(at);
   };
   const QSize before = frame->size();
-  // A frame the MDI area made maximized (the active form is) keeps the area's size.
-  if (!frame->isMaximized())
+  if (frame->isMaximized()) {
+    // A frame the MDI area made maximized (the active form is) keeps the area's size; a restore
+    // returns it to the opening size within the area, not to the size it was made with.
+    const int maximized = p.getInt("Systemdata", "Maximized", 0);
+    frame->showNormal();
     place();
+    frame->showMaximized();
+    p.writeInt("Systemdata", "Maximized", maximized);
+  } else {
+    place();
+  }
   // The resize to a stored size reaches the form's size handling, which clears "Maximized" for
   // a frame that is not maximized; a frame that is not shown yet gets its resize later, so say
   // it here. The default size of a new child window is no stored size.

@@ -452,6 +452,45 @@ void SavePicture(QWidget* widget, const std::string& name) {
 
 } // namespace
 
+// A form that opens maximized because the active one is, restored, returns to the size it would
+// have opened at (the installation's fall-back) and shows its grid.
+TEST_F(FormPictureTest, ARestoredFormReturnsToItsOpeningSize) {
+  // The first form has no size of its own, so that "Maximized" stands (see above).
+  profile->writeInt("Systemdata", "Maximized", 1);
+  profile->deleteKey("Systemdata\\System Timers", "WindowWidth");
+  profile->deleteKey("Systemdata\\System Timers", "WindowHeight");
+  const SettingFormDef* first = FindSystemFormDef("CViewSysTimers");
+  const SettingFormDef* second = FindSystemFormDef("CViewSysClsSvc");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const std::string section = std::string("Systemdata\\") + second->title;
+  const QSize fallBack(profile->getInt(section, "WindowWidth", 0),
+                       profile->getInt(section, "WindowHeight", 0));
+  ASSERT_GT(fallBack.width(), 0) << "no fall-back size installed";
+  CChildFrame* a = OpenByCommand(*first);
+  ASSERT_NE(a, nullptr);
+  CChildFrame* b = OpenByCommand(*second);
+  ASSERT_NE(b, nullptr);
+  QTest::qWait(150);
+  ASSERT_TRUE(b->isMaximized());
+  b->showNormal();
+  QTest::qWait(150);
+  EXPECT_FALSE(b->isMaximized());
+  EXPECT_EQ(b->size(), fallBack.boundedTo(b->mdiArea()->viewport()->size()));
+  EXPECT_TRUE(b->mdiArea()->viewport()->rect().contains(b->geometry()))
+      << "restored at " << b->x() << "," << b->y();
+  auto* form = qobject_cast<CSettingForm*>(b->widget());
+  ASSERT_NE(form, nullptr);
+  QWidget* grid = form->m_grid.GetSafeWidget();
+  EXPECT_TRUE(grid->isVisible());
+  EXPECT_GE(grid->height(), 5 * form->m_grid.GetRowHeightPixels(1));
+  EXPECT_TRUE(form->m_grid.GetRowIsVisible(1));
+  SavePicture(main.get(), "restored-CViewSysClsSvc-main.png");
+  b->CloseWithoutQuestion();
+  a->CloseWithoutQuestion();
+  QApplication::processEvents();
+}
+
 // In a main window of 640 x 480 a form whose fall-back size is larger (900 x 600) opens inside
 // the MDI area, its close box in reach.
 TEST_F(FormPictureTest, AFormLargerThanTheAreaFitsIt) {
