@@ -437,5 +437,7 @@ void CSysDataGrid::ShowDescription() {
   if (s && (s->m_direction == 1 || s->m_helpVert))
     i = m_colFunc->m_currow + 1;
   const int n = static_cast<int>(m_descLines.size());
-  m_descStatic->setText(i >= 1 && i <= n ? zb::toQString(m_descLines[i - 1]) : QString());
+  const QString text = i >= 1 && i <= n ? zb::toQString(m_descLines[i - 1]) : QString();
+  m_descStatic->setText(text);
+  m_descStatic->setToolTip(text); // the whole text, should the line be too short for it
 }

@@ -194,6 +194,19 @@ void CSettingForm::PlaceGrids(int cx, int cy, int top, int h) {
   grid->setGeometry(0, y, cx, cy - y);
 }
 
+void CSettingForm::PlaceDescription(int cx) {
+  if (!m_desc)
+    return;
+  // The form's width and the rest of the button band (a paged form's tab lies below it): room
+  // for two lines, so that a long text wraps to the second line. The whole text is also the
+  // line's tool tip.
+  m_desc->setWordWrap(true);
+  m_desc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  const int x = m_desc->x(), y = m_desc->y();
+  const int h = std::max(m_desc->height(), kFormBandHeight - 1 - y);
+  m_desc->setGeometry(x, y, std::max(0, cx - x), h);
+}
+
 void CSettingForm::ShowPageHeaders() {
   const int shown = std::min(HeaderBands(), HeaderGridCount());
   for (int band = 0; band < shown; ++band)
@@ -211,6 +224,7 @@ void CSettingForm::resizeEvent(QResizeEvent* e) {
   // Every size change places the grids, also one that comes before the opening has finished
   // (a frame that the MDI area makes maximized at once).
   LayoutControls(e->size().width(), e->size().height());
+  PlaceDescription(e->size().width());
   if (m_init != 1)
     return;
   QWidget* frame = FrameOf(this);
@@ -274,10 +288,7 @@ void CSettingForm::SaveLoadWindowSize(int save) {
   // it here. The default size of a new child window is no stored size.
   if (frame->size() != before && !frame->isMaximized() && m_init == 1 && (w > 0 || h > 0))
     p.writeInt("Systemdata", "Maximized", 0);
-  if (m_desc) {
-    const int x = m_desc->x();
-    m_desc->setGeometry(x, m_desc->y(), std::max(0, size.width() - x), m_desc->height());
-  }
+  PlaceDescription(width());
   if (QWidget* grid = m_grid.GetSafeWidget())
     grid->setFocus(Qt::OtherFocusReason);
   if (p.getInt("Systemdata", "Maximized", 0) != 0)

@@ -444,6 +444,17 @@ TEST_F(FormPictureTest, ShippedExtensionFeaturesTakeAForwardingWithItsDestinatio
 
 namespace {
 
+// Whether the label shows the whole of its text: wrapped within its rectangle when it wraps,
+// else on its one line.
+bool ShowsWhole(const QLabel& label) {
+  const QFontMetrics m(label.font());
+  if (!label.wordWrap())
+    return m.horizontalAdvance(label.text()) <= label.width();
+  const QRect need =
+      m.boundingRect(QRect(0, 0, label.width(), 100000), Qt::TextWordWrap, label.text());
+  return need.width() <= label.width() && need.height() <= label.height();
+}
+
 void SavePicture(QWidget* widget, const std::string& name) {
   const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
   std::filesystem::create_directories(out);
@@ -512,4 +523,42 @@ TEST_F(FormPictureTest, AFormLargerThanTheAreaFitsIt) {
   SavePicture(main.get(), "small-main-CViewSysClsSvc.png");
   frame->CloseWithoutQuestion();
   QApplication::processEvents();
+}
+
+// Every description line of the forms with shipped data shows whole under the buttons at the
+// size the form opens with; its tool tip holds the whole text too.
+TEST_F(FormPictureTest, LongDescriptionsShowWhole) {
+  for (const char* viewClass : {"CViewSysFlexNum", "CViewExtJackSet"}) {
+    SCOPED_TRACE(viewClass);
+    const SettingFormDef* def = FindSystemFormDef(viewClass);
+    if (def == nullptr)
+      def = &FindExtensionFormDef(viewClass)->form;
+    CChildFrame* frame = OpenByCommand(*def);
+    ASSERT_NE(frame, nullptr);
+    auto* form = qobject_cast<CSettingForm*>(frame->widget());
+    ASSERT_NE(form, nullptr);
+    QTest::qWait(150);
+    QLabel* desc = form->m_desc;
+    ASSERT_NE(desc, nullptr);
+    ASSERT_FALSE(form->m_grid.m_descLines.empty());
+    form->m_grid.ShowDescription();
+    EXPECT_FALSE(desc->text().isEmpty());
+    EXPECT_EQ(desc->toolTip(), desc->text());
+    // The longest line, for the picture.
+    std::string longest;
+    for (const std::string& line : form->m_grid.m_descLines)
+      if (line.size() > longest.size())
+        longest = line;
+    desc->setText(QString::fromStdString(longest));
+    SavePicture(frame, std::string("description-") + viewClass + ".png");
+    for (const std::string& line : form->m_grid.m_descLines) {
+      desc->setText(QString::fromStdString(line));
+      EXPECT_TRUE(ShowsWhole(*desc))
+          << "\"" << line << "\" in " << desc->width() << "x" << desc->height();
+      EXPECT_LE(desc->geometry().bottom(), form->m_grid.GetSafeWidget()->geometry().top())
+          << "the line reaches into the grid";
+    }
+    frame->CloseWithoutQuestion();
+    QApplication::processEvents();
+  }
 }
