@@ -19,6 +19,8 @@
 class QComboBox;
 
 class CCommParamDlg : public QDialog {
+  Q_OBJECT
+
 public:
   enum {
     IDC_PORT_LABEL = 1197,

@@ -510,3 +510,124 @@ TEST_F(FormPictureTest, ShippedExtensionSettingsPasteEverythingButTheExtensionNu
   ASSERT_EQ(g.m_title, "Ext. Jack Extension Settings Page2");
   pasteRowZero("dyottrk_JACK.CO1", "Off");
 }
+
+namespace {
+
+// Whether the label shows the whole of its text: wrapped within its rectangle when it wraps,
+// else on its one line.
+bool ShowsWhole(const QLabel& label) {
+  const QFontMetrics m(label.font());
+  if (!label.wordWrap())
+    return m.horizontalAdvance(label.text()) <= label.width();
+  const QRect need =
+      m.boundingRect(QRect(0, 0, label.width(), 100000), Qt::TextWordWrap, label.text());
+  return need.width() <= label.width() && need.height() <= label.height();
+}
+
+void SavePicture(QWidget* widget, const std::string& name) {
+  const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(widget->grab().save(QString::fromStdString((out / name).string()), "PNG")) << name;
+}
+
+} // namespace
+
+// A form that opens maximized because the active one is, restored, returns to the size it would
+// have opened at (the installation's fall-back) and shows its grid.
+TEST_F(FormPictureTest, ARestoredFormReturnsToItsOpeningSize) {
+  // The first form has no size of its own, so that "Maximized" stands (see above).
+  profile->writeInt("Systemdata", "Maximized", 1);
+  profile->deleteKey("Systemdata\\System Timers", "WindowWidth");
+  profile->deleteKey("Systemdata\\System Timers", "WindowHeight");
+  const SettingFormDef* first = FindSystemFormDef("CViewSysTimers");
+  const SettingFormDef* second = FindSystemFormDef("CViewSysClsSvc");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const std::string section = std::string("Systemdata\\") + second->title;
+  const QSize fallBack(profile->getInt(section, "WindowWidth", 0),
+                       profile->getInt(section, "WindowHeight", 0));
+  ASSERT_GT(fallBack.width(), 0) << "no fall-back size installed";
+  CChildFrame* a = OpenByCommand(*first);
+  ASSERT_NE(a, nullptr);
+  CChildFrame* b = OpenByCommand(*second);
+  ASSERT_NE(b, nullptr);
+  QTest::qWait(150);
+  ASSERT_TRUE(b->isMaximized());
+  b->showNormal();
+  QTest::qWait(150);
+  EXPECT_FALSE(b->isMaximized());
+  EXPECT_EQ(b->size(), fallBack.boundedTo(b->mdiArea()->viewport()->size()));
+  EXPECT_TRUE(b->mdiArea()->viewport()->rect().contains(b->geometry()))
+      << "restored at " << b->x() << "," << b->y();
+  auto* form = qobject_cast<CSettingForm*>(b->widget());
+  ASSERT_NE(form, nullptr);
+  QWidget* grid = form->m_grid.GetSafeWidget();
+  EXPECT_TRUE(grid->isVisible());
+  EXPECT_GE(grid->height(), 5 * form->m_grid.GetRowHeightPixels(1));
+  EXPECT_TRUE(form->m_grid.GetRowIsVisible(1));
+  SavePicture(main.get(), "restored-CViewSysClsSvc-main.png");
+  b->CloseWithoutQuestion();
+  a->CloseWithoutQuestion();
+  QApplication::processEvents();
+}
+
+// In a main window of 640 x 480 a form whose fall-back size is larger (900 x 600) opens inside
+// the MDI area, its close box in reach.
+TEST_F(FormPictureTest, AFormLargerThanTheAreaFitsIt) {
+  main->resize(640, 480);
+  QApplication::processEvents();
+  const SettingFormDef* def = FindSystemFormDef("CViewSysClsSvc");
+  ASSERT_NE(def, nullptr);
+  CChildFrame* frame = OpenByCommand(*def);
+  ASSERT_NE(frame, nullptr);
+  QTest::qWait(150);
+  QWidget* area = frame->mdiArea()->viewport();
+  ASSERT_LT(area->width(), 900);
+  EXPECT_TRUE(area->rect().contains(frame->geometry()))
+      << "frame " << frame->x() << "," << frame->y() << " " << frame->width() << "x"
+      << frame->height() << " in an area of " << area->width() << "x" << area->height();
+  auto* form = qobject_cast<CSettingForm*>(frame->widget());
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->m_grid.GetRowIsVisible(1));
+  SavePicture(main.get(), "small-main-CViewSysClsSvc.png");
+  frame->CloseWithoutQuestion();
+  QApplication::processEvents();
+}
+
+// Every description line of the forms with shipped data shows whole under the buttons at the
+// size the form opens with; its tool tip holds the whole text too.
+TEST_F(FormPictureTest, LongDescriptionsShowWhole) {
+  for (const char* viewClass : {"CViewSysFlexNum", "CViewExtJackSet"}) {
+    SCOPED_TRACE(viewClass);
+    const SettingFormDef* def = FindSystemFormDef(viewClass);
+    if (def == nullptr)
+      def = &FindExtensionFormDef(viewClass)->form;
+    CChildFrame* frame = OpenByCommand(*def);
+    ASSERT_NE(frame, nullptr);
+    auto* form = qobject_cast<CSettingForm*>(frame->widget());
+    ASSERT_NE(form, nullptr);
+    QTest::qWait(150);
+    QLabel* desc = form->m_desc;
+    ASSERT_NE(desc, nullptr);
+    ASSERT_FALSE(form->m_grid.m_descLines.empty());
+    form->m_grid.ShowDescription();
+    EXPECT_FALSE(desc->text().isEmpty());
+    EXPECT_EQ(desc->toolTip(), desc->text());
+    // The longest line, for the picture.
+    std::string longest;
+    for (const std::string& line : form->m_grid.m_descLines)
+      if (line.size() > longest.size())
+        longest = line;
+    desc->setText(QString::fromStdString(longest));
+    SavePicture(frame, std::string("description-") + viewClass + ".png");
+    for (const std::string& line : form->m_grid.m_descLines) {
+      desc->setText(QString::fromStdString(line));
+      EXPECT_TRUE(ShowsWhole(*desc))
+          << "\"" << line << "\" in " << desc->width() << "x" << desc->height();
+      EXPECT_LE(desc->geometry().bottom(), form->m_grid.GetSafeWidget()->geometry().top())
+          << "the line reaches into the grid";
+    }
+    frame->CloseWithoutQuestion();
+    QApplication::processEvents();
+  }
+}

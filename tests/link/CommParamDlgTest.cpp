@@ -259,6 +259,11 @@ TEST_F(CommParamDlgTest, OutsideTheRangeThereIsNoList) {
 
 // --- Texts -----------------------------------------------------------------------------------
 
+TEST_F(CommParamDlgTest, TheDialogHasItsOwnClass) {
+  Open();
+  EXPECT_STREQ(dlg->metaObject()->className(), "CCommParamDlg");
+}
+
 TEST_F(CommParamDlgTest, TextsComeFromTheSectionAMissingKeyIsBlankAndItemsKeepTheirNames) {
   // Without the section: the template's texts.
   Open();

@@ -203,6 +203,8 @@ public:
   void SendRaw(const std::vector<uint8_t>& bytes);
   // Drops the line now: the pseudo-terminal's master end is closed.
   void DropLine();
+  // Whether the line is down: the master end closed (DropLine, a fault, Stop) or never opened.
+  bool LineDown() const { return m_master.load() < 0; }
 
   // What the simulator received: every complete request frame, in order.
   std::vector<std::vector<uint8_t>> Requests() const;
