@@ -43,7 +43,8 @@ TEST_F(FixSectorEraseTest, YesErasesRestartsAndDisconnects) {
   erase.OnYes();
   EXPECT_FALSE(view.yes);
   erase.OnYes(); // a second press while waiting: nothing
-  ASSERT_TRUE(RunUntil([&] { return view.ended != 0; }));
+  // (the restart reaches the exchange after the dialog has ended)
+  ASSERT_TRUE(RunUntil([&] { return view.ended != 0 && sim.Restarts() > 0; }));
   EXPECT_EQ(view.ended, ID_OK);
   EXPECT_EQ(Sent(), (std::vector<std::vector<uint8_t>>{{ADDR_LOCAL, CMD_MAINTENANCE_MODE, 'r'},
                                                        {ADDR_LOCAL, CMD_ERASE, 0xFC},

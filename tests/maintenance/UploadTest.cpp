@@ -120,6 +120,7 @@ protected:
   }
 
   UploadView view;
+  zb::ScaledClock m_realClock{1};
   TempFolder dir;
   std::string target;
   std::unique_ptr<CPbx2PcUpload> machine;
@@ -131,6 +132,9 @@ TEST_F(UploadTest, BothSystemsAreSavedAndReadBackAsTheyAre) {
   const auto standby = MakeSystem(2, kStandbyVersion, {0x000200, 0x020000});
   sim.SetSoftwareSystem(1, active);
   sim.SetSoftwareSystem(2, standby);
+  // 5120 answers a system: on the real clock, so that a slow build (the sanitizers') meets the
+  // 10 s time-outs as the exchange's line does.
+  zb::setClock(&m_realClock);
 
   Start(CPbx2PcUpload::SYSTEM_ACTIVE);
   EXPECT_FALSE(view.selectFile || view.start);
