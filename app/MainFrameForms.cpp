@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/SysMainTree.h"
 #include "forms/extension/ExtensionForms.h"
+#include "forms/routing/RoutingForms.h"
 #include "forms/system/SystemForms.h"
 #include "link/ConnectState.h"
 #include "link/LinkTypes.h"
@@ -17,6 +18,7 @@ void CMainFrame::AddShellCommands() {
   RegisterSysMainTree();
   RegisterSystemForms();
   RegisterExtensionForms();
+  RegisterRoutingForms();
   for (const CFormCommand& form : FormCommands()) {
     const int id = form.id;
     AddCommand(id, [this, id] { OnOpenForm(id); });

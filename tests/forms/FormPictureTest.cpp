@@ -10,6 +10,7 @@
 #include "fieldmap/FieldMapper.h"
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/IsdnTrunkForms.h"
+#include "forms/routing/RoutingForms.h"
 #include "forms/system/AnalogForms.h"
 #include "forms/system/PagedForm.h"
 
@@ -39,6 +40,8 @@ std::vector<SettingFormDef> PictureForms() {
     forms.push_back(FindExtensionFormDef(viewClass)->form);
   for (const SettingFormDef& def : AnalogFormDefs())
     forms.push_back(def);
+  for (const RoutingFormDef& def : RoutingFormDefs())
+    forms.push_back(def.form);
   return forms;
 }
 
