@@ -9,14 +9,14 @@
 
 namespace {
 
-const RoutingFormDef& Row(const char* viewClass) {
+const SettingFormDef& Row(const char* viewClass) {
   return *FindRoutingFormDef(viewClass);
 }
 
 } // namespace
 
 CViewArsRoutPlans::CViewArsRoutPlans(CPC470Doc* doc)
-    : CSettingForm(Row("CViewArsRoutPlans").form, doc) {}
+    : CSettingForm(Row("CViewArsRoutPlans"), doc) {}
 
 void CViewArsRoutPlans::OnScreenCopied() {
   // A stored trunk group above 4 leaves its priority empty; the form opens all the same.
@@ -30,7 +30,7 @@ int CViewArsRoutPlans::CheckScreen() {
 }
 
 CViewArsMTMDat::CViewArsMTMDat(CPC470Doc* doc)
-    : CPagedForm(Row("CViewArsMTMDat").form, Row("CViewArsMTMDat").pages, doc) {}
+    : CPagedForm(Row("CViewArsMTMDat"), Row("CViewArsMTMDat").pages, doc) {}
 
 void CViewArsMTMDat::OnPageEntered(int) {
   m_grid.StripeRows();
@@ -38,8 +38,8 @@ void CViewArsMTMDat::OnPageEntered(int) {
 
 CLcrForm::CLcrForm(const SettingFormDef& def, CPC470Doc* doc) : CLcrCancel(def, doc) {}
 
-CLcrPagedForm::CLcrPagedForm(const RoutingFormDef& def, CPC470Doc* doc)
-    : CLcrCancel(def.form, def.pages, doc) {
+CLcrPagedForm::CLcrPagedForm(const SettingFormDef& def, CPC470Doc* doc)
+    : CLcrCancel(def, def.pages, doc) {
   // A click on the common table's strip takes the focus there, where a page change leaves it.
   if (IsCommonTable() && m_tab != nullptr)
     m_tab->setFocusPolicy(Qt::StrongFocus);
@@ -79,47 +79,41 @@ void CLcrPagedForm::RefreshGrid() {
 }
 
 void RegisterRoutingForms() {
-  using Factory = QWidget* (*)(const RoutingFormDef&, CPC470Doc*);
+  using Factory = QWidget* (*)(const SettingFormDef&, CPC470Doc*);
   // The rows whose form has a class of its own; every other row is the common setting form.
   static const std::map<std::string, Factory> kOwnClasses = {
       {"CViewArsRoutPlans",
-       [](const RoutingFormDef&, CPC470Doc* doc) -> QWidget* {
+       [](const SettingFormDef&, CPC470Doc* doc) -> QWidget* {
          return new CViewArsRoutPlans(doc);
        }},
       {"CViewArsMTMDat",
-       [](const RoutingFormDef&, CPC470Doc* doc) -> QWidget* { return new CViewArsMTMDat(doc); }},
+       [](const SettingFormDef&, CPC470Doc* doc) -> QWidget* { return new CViewArsMTMDat(doc); }},
       {"CViewLcrCarrierTbl",
-       [](const RoutingFormDef& d, CPC470Doc* doc) -> QWidget* {
-         return new CLcrForm(d.form, doc);
-       }},
+       [](const SettingFormDef& d, CPC470Doc* doc) -> QWidget* { return new CLcrForm(d, doc); }},
       {"CViewLcrExcpDigit",
-       [](const RoutingFormDef& d, CPC470Doc* doc) -> QWidget* {
-         return new CLcrForm(d.form, doc);
-       }},
+       [](const SettingFormDef& d, CPC470Doc* doc) -> QWidget* { return new CLcrForm(d, doc); }},
       {"CViewLcrCommonTbl",
-       [](const RoutingFormDef& d, CPC470Doc* doc) -> QWidget* {
+       [](const SettingFormDef& d, CPC470Doc* doc) -> QWidget* {
          return new CLcrPagedForm(d, doc);
        }},
       {"CViewLcrLeadDigits",
-       [](const RoutingFormDef& d, CPC470Doc* doc) -> QWidget* {
+       [](const SettingFormDef& d, CPC470Doc* doc) -> QWidget* {
          return new CLcrPagedForm(d, doc);
        }},
       {"CViewLcrTimeFee",
-       [](const RoutingFormDef& d, CPC470Doc* doc) -> QWidget* {
+       [](const SettingFormDef& d, CPC470Doc* doc) -> QWidget* {
          return new CLcrPagedForm(d, doc);
        }},
   };
-  for (const RoutingFormDef& def : RoutingFormDefs()) {
-    const RoutingFormDef* row = &def;
-    auto own = kOwnClasses.find(def.form.viewClass);
+  for (const SettingFormDef& def : RoutingFormDefs()) {
+    const SettingFormDef* row = &def;
+    auto own = kOwnClasses.find(def.viewClass);
     if (own != kOwnClasses.end()) {
       const Factory make = own->second;
-      RegisterViewClass(def.form.viewClass,
-                        [row, make](CPC470Doc* doc) { return make(*row, doc); });
+      RegisterViewClass(def.viewClass, [row, make](CPC470Doc* doc) { return make(*row, doc); });
     } else {
-      RegisterViewClass(def.form.viewClass, [row](CPC470Doc* doc) -> QWidget* {
-        return new CSettingForm(row->form, doc);
-      });
+      RegisterViewClass(def.viewClass,
+                        [row](CPC470Doc* doc) { return CreateSettingForm(*row, doc); });
     }
   }
 }

@@ -8,8 +8,8 @@
 //   edits, unchecked); the common table keeps the focus on its tab strip after a page change,
 //   the leading-digit and time-and-fee forms show the description lines of the page shown.
 
+#include "forms/base/PagedForm.h"
 #include "forms/routing/RoutingFormDef.h"
-#include "forms/system/PagedForm.h"
 
 // The ARS routing plans: the field mapper's table of route plans is filled from the working image
 // when the form opens, and checked before OK and Apply; a finding refuses the commit.
@@ -57,7 +57,7 @@ public:
 class CLcrPagedForm : public CLcrCancel<CPagedForm> {
   Q_OBJECT
 public:
-  CLcrPagedForm(const RoutingFormDef& def, CPC470Doc* doc);
+  CLcrPagedForm(const SettingFormDef& def, CPC470Doc* doc);
 
   void OnSelchangeTab() override;
   void GoToItem(const std::string& entryText, int item) override;

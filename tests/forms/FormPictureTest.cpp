@@ -8,11 +8,11 @@
 #include "tests/forms/FormTestSupport.h"
 
 #include "fieldmap/FieldMapper.h"
+#include "forms/base/PagedForm.h"
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/IsdnTrunkForms.h"
 #include "forms/routing/RoutingForms.h"
 #include "forms/system/AnalogForms.h"
-#include "forms/system/PagedForm.h"
 
 #include "screens/model/ScreenDefs.h"
 #include "sysdata/SysDataFile.h"
@@ -40,8 +40,8 @@ std::vector<SettingFormDef> PictureForms() {
     forms.push_back(FindExtensionFormDef(viewClass)->form);
   for (const SettingFormDef& def : AnalogFormDefs())
     forms.push_back(def);
-  for (const RoutingFormDef& def : RoutingFormDefs())
-    forms.push_back(def.form);
+  for (const SettingFormDef& def : RoutingFormDefs())
+    forms.push_back(def);
   return forms;
 }
 

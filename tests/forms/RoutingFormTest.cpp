@@ -162,15 +162,14 @@ INSTANTIATE_TEST_SUITE_P(Forms, RoutingCommandTest, ::testing::ValuesIn(kCommand
 // The table agrees with the frame's form commands on every row.
 TEST(RoutingFormTable, AgreesWithTheCommandTableOnEveryRow) {
   ASSERT_EQ(RoutingFormDefs().size(), 13u);
-  for (const RoutingFormDef& d : RoutingFormDefs()) {
-    const CFormCommand* c = FindFormCommand(d.form.command);
-    ASSERT_NE(c, nullptr) << d.form.viewClass;
-    ASSERT_NE(c->viewClass, nullptr) << d.form.viewClass;
-    EXPECT_STREQ(c->viewClass, d.form.viewClass);
-    EXPECT_EQ(c->screen, d.form.screen) << d.form.viewClass;
-    EXPECT_EQ(d.form.screenId, d.form.screen >= 4 ? 9999 + d.form.screen : 10000 + d.form.screen)
-        << d.form.viewClass;
-    EXPECT_EQ(FindRoutingFormDef(d.form.title), &d);
+  for (const SettingFormDef& d : RoutingFormDefs()) {
+    const CFormCommand* c = FindFormCommand(d.command);
+    ASSERT_NE(c, nullptr) << d.viewClass;
+    ASSERT_NE(c->viewClass, nullptr) << d.viewClass;
+    EXPECT_STREQ(c->viewClass, d.viewClass);
+    EXPECT_EQ(c->screen, d.screen) << d.viewClass;
+    EXPECT_EQ(d.screenId, d.screen >= 4 ? 9999 + d.screen : 10000 + d.screen) << d.viewClass;
+    EXPECT_EQ(FindRoutingFormDef(d.title), &d);
   }
 }
 
@@ -640,7 +639,7 @@ protected:
 
 TEST_P(RoutingOnlineTest, OpeningReadsTheScreenOkWritesIt) {
   const CommandCase& c = GetParam();
-  const int screenId = FindRoutingFormDef(c.viewClass)->form.screenId;
+  const int screenId = FindRoutingFormDef(c.viewClass)->screenId;
   ASSERT_FALSE(ScreenItemIds(screenId).empty());
   sim.ClearRequests();
   CSettingForm* form = Command(c.command);
