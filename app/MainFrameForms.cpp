@@ -6,6 +6,7 @@
 #include "app/SysMainTree.h"
 #include "forms/extension/ExtensionForms.h"
 #include "forms/system/SystemForms.h"
+#include "help/ui/HelpViews.h"
 #include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "maintenance/ui/MaintenanceDialogs.h"
@@ -17,6 +18,7 @@ void CMainFrame::AddShellCommands() {
   RegisterSysMainTree();
   RegisterSystemForms();
   RegisterExtensionForms();
+  RegisterHelpViews([this] { return GetSysDataDoc(); }, &m_editHelpIndex);
   for (const CFormCommand& form : FormCommands()) {
     const int id = form.id;
     AddCommand(id, [this, id] { OnOpenForm(id); });
