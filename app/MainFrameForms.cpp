@@ -7,6 +7,7 @@
 #include "forms/extension/ExtensionForms.h"
 #include "forms/system/SystemForms.h"
 #include "help/ui/HelpViews.h"
+#include "proglist/ui/ProgramListViews.h"
 #include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "maintenance/ui/MaintenanceDialogs.h"
@@ -19,6 +20,7 @@ void CMainFrame::AddShellCommands() {
   RegisterSystemForms();
   RegisterExtensionForms();
   RegisterHelpViews([this] { return GetSysDataDoc(); }, &m_editHelpIndex);
+  RegisterProgramList([this] { return GetSysDataDoc(); }, [this](int id) { OnCommand(id); });
   for (const CFormCommand& form : FormCommands()) {
     const int id = form.id;
     AddCommand(id, [this, id] { OnOpenForm(id); });

@@ -1,7 +1,5 @@
 #include "help/HelpTexts.h"
 
-#include "shell/TextFile.h"
-
 namespace {
 
 std::string_view TrimRight(std::string_view s) {
@@ -42,17 +40,6 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
     start = end + 1;
   }
   return lines;
-}
-
-bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines) {
-  lines.clear();
-  CTextLineReader reader;
-  if (!reader.Open(path))
-    return false;
-  std::string line;
-  while (reader.ReadLine(line))
-    lines.push_back(line);
-  return !reader.Failed();
 }
 
 bool IsHelpHeader(std::string_view line) {

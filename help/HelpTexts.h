@@ -21,8 +21,6 @@
 // The lines of a text: LF ends a line, a CR before it is dropped; a last line without a line end
 // counts.
 std::vector<std::string> SplitTextLines(std::string_view text);
-// The lines of a file, as SplitTextLines; false when it cannot be read.
-bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines);
 
 bool IsHelpHeader(std::string_view line);
 bool IsHelpHeading(std::string_view line);

@@ -144,3 +144,14 @@ std::string TempPathFor(const std::string& target) {
     return target + ".TMP";
   return target.substr(0, dot) + ".TMP";
 }
+
+bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines) {
+  lines.clear();
+  CTextLineReader reader;
+  if (!reader.Open(path))
+    return false;
+  std::string line;
+  while (reader.ReadLine(line))
+    lines.push_back(line);
+  return !reader.Failed();
+}

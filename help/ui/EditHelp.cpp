@@ -22,12 +22,12 @@ namespace {
 const zb::DlgControl kControls[] = {
     {zb::DlgClass::Button, CZbEditHelp::IDC_SAVE, 0, 0, 49, 14, "SAVE", zb::dlg::TabStop},
     {zb::DlgClass::Button, CZbEditHelp::IDC_CANCEL, 49, 0, 49, 14, "Cancel", zb::dlg::TabStop},
-    {zb::DlgClass::Edit, CZbEditHelp::IDC_EDIT, 0, 16, 200, 100, nullptr,
+    {zb::DlgClass::Edit, CZbEditHelp::IDC_EDIT, 0, 16, 300, 184, nullptr,
      zb::dlg::Multiline | zb::dlg::AutoHScroll | zb::dlg::VScroll | zb::dlg::HScroll |
          zb::dlg::Border | zb::dlg::TabStop},
 };
 // Template 3039.
-const zb::DlgTemplate kTemplate{nullptr, 200, 116, "Arial", 8, kControls};
+const zb::DlgTemplate kTemplate{nullptr, 300, 200, "Arial", 8, kControls};
 
 // The text box's text as the file holds it: lines joined by CR LF.
 std::string EditText(const QPlainTextEdit& edit) {

@@ -3,6 +3,7 @@
 
 #include "forms/system/SettingFormDef.h"
 #include "help/HelpTexts.h"
+#include "shell/TextFile.h"
 #include "platform/qt/TextEdge.h"
 #include "screens/ChildFrame.h"
 #include "screens/model/PC470Doc.h"
@@ -20,11 +21,11 @@ namespace {
 const zb::DlgControl kControls[] = {
     {zb::DlgClass::Button, CZbHelpList::IDC_EDIT, 0, 0, 50, 14, "Edit", zb::dlg::TabStop},
     {zb::DlgClass::Button, CZbHelpList::IDC_CANCEL, 50, 0, 50, 14, "Cancel", zb::dlg::TabStop},
-    {zb::DlgClass::Custom, CZbHelpList::IDC_GRID, 0, 27, 200, 100, nullptr, zb::dlg::TabStop,
+    {zb::DlgClass::Custom, CZbHelpList::IDC_GRID, 0, 27, 300, 173, nullptr, zb::dlg::TabStop,
      kZevGridClassId},
 };
 // Template 3044.
-const zb::DlgTemplate kTemplate{nullptr, 200, 127, "Arial", 8, kControls};
+const zb::DlgTemplate kTemplate{nullptr, 300, 200, "Arial", 8, kControls};
 
 constexpr int kTwipsNumber = 1200;
 constexpr int kTwipsDescription = 8000;

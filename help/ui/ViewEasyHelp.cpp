@@ -8,6 +8,7 @@
 #include "screens/MyGrid.h"
 #include "screens/model/PC470Doc.h"
 #include "shell/AppPaths.h"
+#include "shell/TextFile.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -23,7 +24,7 @@ const zb::DlgControl kControls[] = {
     {zb::DlgClass::Static, CViewEasyHelp::IDC_CORNER, 0, 0, 8, 8, nullptr, zb::dlg::Hidden},
 };
 // Template 3034.
-const zb::DlgTemplate kTemplate{nullptr, 48, 24, "Arial", 8, kControls};
+const zb::DlgTemplate kTemplate{nullptr, 170, 150, "Arial", 8, kControls};
 
 const char kSystemdata[] = "Systemdata";
 const QColor kHeadingColor(0, 0, 255);

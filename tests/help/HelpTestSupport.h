@@ -29,6 +29,10 @@ protected:
     if (easyhelp != nullptr)
       folder.write("M/L/easyhelp.txt", easyhelp);
     AppPaths().Set(folder.path(), "M", "L");
+    OpenFrame(size);
+  }
+  // The main frame over the model/language folder of AppPaths.
+  void OpenFrame(QSize size = QSize(1000, 700)) {
     main = std::make_unique<CMainFrame>();
     main->LoadLanguageFile(AppPaths().LanguageFilePath());
     SetFrameState(main.get());

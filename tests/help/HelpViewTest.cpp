@@ -1,13 +1,18 @@
 // The help view: the entry of the document's help topic drawn by the view, its scroll bars,
 // closing by OK or Enter, and the entry every setting form's Help button opens in the shipped
 // help texts.
+#include "forms/system/SettingForm.h"
+#include "help/ui/EditHelp.h"
+#include "help/ui/HelpList.h"
 #include "help/ui/HelpViews.h"
 #include "help/ui/ViewEasyHelp.h"
+#include "shell/CommandRegistry.h"
 #include "tests/help/HelpTestSupport.h"
 
 #include <QAbstractButton>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <filesystem>
 
@@ -138,16 +143,16 @@ TEST_F(HelpViewTest, TheHorizontalBarAndTheCornerComeAndGoWithTheWidestLine) {
   Open(("@T\r\n" + Body(40, std::string(60, 'W'))).c_str());
   CViewEasyHelp* view = Show("T");
   ASSERT_NE(view, nullptr);
-  SizeView(view, 300, 200);
-  SizeView(view, 301, 200); // the widest line is known after the first paint
+  SizeView(view, 300, 240);
+  SizeView(view, 301, 240); // the widest line is known after the first paint
   ASSERT_NE(view->m_hScroll, nullptr);
   ASSERT_NE(view->m_vScroll, nullptr);
-  EXPECT_EQ(view->m_hScroll->geometry(), QRect(0, 200 - 16, 301 - 15, 16));
+  EXPECT_EQ(view->m_hScroll->geometry(), QRect(0, 240 - 16, 301 - 15, 16));
   EXPECT_EQ(view->m_hScroll->maximum(), view->m_maxLineWidth - (301 - 15));
-  EXPECT_EQ(view->m_vScroll->geometry().bottom(), 200 - 15 - 1) << "stops above the corner";
+  EXPECT_EQ(view->m_vScroll->geometry().bottom(), 240 - 15 - 1) << "stops above the corner";
   EXPECT_TRUE(view->m_corner->isVisible());
-  EXPECT_EQ(view->m_corner->geometry(), QRect(301 - 15, 200 - 15, 15, 15));
-  SizeView(view, view->m_maxLineWidth + 20, 200);
+  EXPECT_EQ(view->m_corner->geometry(), QRect(301 - 15, 240 - 15, 15, 15));
+  SizeView(view, view->m_maxLineWidth + 20, 240);
   EXPECT_EQ(view->m_hScroll, nullptr);
   EXPECT_FALSE(view->m_corner->isVisible());
 }
@@ -191,6 +196,69 @@ TEST_F(HelpViewTest, TheOkCaptionComesFromTheCommonSection) {
   CViewEasyHelp* view = Show("T");
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->m_btnOk->text(), "Fine");
+}
+
+} // namespace
+
+namespace {
+
+extern "C" int32_t DllRegisterServer();
+
+// Every registered setting form's Help button opens an entry of the shipped help texts with text
+// in it.
+class ShippedHelpTest : public HelpFixture {
+protected:
+  // The main window as a picture for a look (help-png/<name>.png in the build folder).
+  void SavePicture(const std::string& name) {
+    QApplication::processEvents();
+    const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "help-png";
+    std::filesystem::create_directories(out);
+    const std::filesystem::path png = out / (name + ".png");
+    EXPECT_TRUE(main->grab().save(QString::fromStdString(png.string()), "PNG")) << png;
+  }
+};
+
+TEST_F(ShippedHelpTest, EveryRegisteredFormsHelpButtonFindsItsEntry) {
+  ASSERT_EQ(DllRegisterServer(), 0);
+  profile->writeString("Systemdata", "ButtonHelp", "Help");
+  OpenFrame();
+  int forms = 0;
+  for (const std::string& viewClass : RegisteredViewClasses()) {
+    if (doc->OpenView("CChildFrame", viewClass, viewClass) != 0)
+      continue;
+    auto* form = Active<CSettingForm>();
+    if (form == nullptr) {
+      main->CloseAllFrames();
+      continue;
+    }
+    ++forms;
+    form->OnButtonHelp();
+    CViewEasyHelp* help = Active<CViewEasyHelp>();
+    ASSERT_NE(help, nullptr) << viewClass;
+    EXPECT_GT(help->m_lines.size(), 1u) << viewClass << ": no entry \"" << doc->m_helpTopic << '"';
+    if (viewClass == "CViewSysTimers")
+      SavePicture("CViewEasyHelp-main");
+    main->CloseAllFrames();
+    ASSERT_EQ(Frames(), 0u);
+  }
+  EXPECT_GE(forms, 14);
+}
+
+TEST_F(ShippedHelpTest, TheHelpListAndEditorOnTheShippedTexts) {
+  ASSERT_EQ(DllRegisterServer(), 0);
+  OpenFrame();
+  FindCommandRow(2602)->handler();
+  auto* list = Active<CZbHelpList>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_GT(list->m_grid.GetRows(), 30);
+  SavePicture("CZbHelpList-main");
+  list->m_grid.SetRow(9);
+  list->m_grid.SetRowSel(9);
+  list->m_btnEdit->click();
+  auto* editor = Active<CZbEditHelp>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->m_edit->toPlainText().startsWith("The timers"));
+  SavePicture("CZbEditHelp-main");
 }
 
 } // namespace
