@@ -25,23 +25,6 @@ bool EqualNoCaseAscii(std::string_view a, std::string_view b) {
 
 } // namespace
 
-std::vector<std::string> SplitTextLines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    const bool last = end == std::string_view::npos;
-    if (last)
-      end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!last && !line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
-    lines.emplace_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 bool IsHelpHeader(std::string_view line) {
   return !line.empty() && line[0] == '@';
 }

@@ -13,14 +13,13 @@
 // the editor holds it (CR LF between lines) and gets a single LF when it does not end with
 // CR LF.
 
+#include "shell/TextFile.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The lines of a text: LF ends a line, a CR before it is dropped; a last line without a line end
-// counts.
-std::vector<std::string> SplitTextLines(std::string_view text);
 
 bool IsHelpHeader(std::string_view line);
 bool IsHelpHeading(std::string_view line);
