@@ -11,7 +11,7 @@
 // Texts are bytes in the model/language folder's code page. The codec works on growable
 // strings; its "no memory" result (2) only stands for an allocation that failed.
 
-#include "screens/model/TextFields.h"
+#include "shell/TextFields.h"
 
 #include <string>
 #include <string_view>

@@ -16,8 +16,8 @@
 // answer of its request; an answer for which no request awaits is ignored.
 
 #include "link/PbxListener.h"
-#include "maintenance/DueTimers.h"
 #include "maintenance/RequestQueue.h"
+#include "platform/core/DueTimers.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "forms/extension/ClipColpForms.h"
 
 #include "fieldmap/FieldMapper.h"
-#include "forms/system/TxtFileSelect.h"
+#include "forms/base/TxtFileSelect.h"
 #include "screens/ChildFrame.h"
 
 #include <QAbstractButton>

@@ -1,15 +1,16 @@
 // sections: "HelpList" "HelpEdit"
 #include "help/ui/HelpList.h"
 
-#include "forms/system/SettingFormDef.h"
 #include "help/HelpTexts.h"
-#include "shell/TextFile.h"
+#include "platform/component/ComponentHost.h"
+#include "platform/component/ControlClassIds.h"
 #include "platform/qt/TextEdge.h"
 #include "screens/ChildFrame.h"
 #include "screens/model/PC470Doc.h"
 #include "shell/AppPaths.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
+#include "shell/TextFile.h"
 #include "shell/UiBridge.h"
 
 #include <QAbstractButton>
@@ -22,7 +23,7 @@ const zb::DlgControl kControls[] = {
     {zb::DlgClass::Button, CZbHelpList::IDC_EDIT, 0, 0, 50, 14, "Edit", zb::dlg::TabStop},
     {zb::DlgClass::Button, CZbHelpList::IDC_CANCEL, 50, 0, 50, 14, "Cancel", zb::dlg::TabStop},
     {zb::DlgClass::Custom, CZbHelpList::IDC_GRID, 0, 27, 300, 173, nullptr, zb::dlg::TabStop,
-     kZevGridClassId},
+     zb::kZevGridClassId},
 };
 // Template 3044.
 const zb::DlgTemplate kTemplate{nullptr, 300, 200, "Arial", 8, kControls};
@@ -42,7 +43,7 @@ std::string TextOr(const std::string& text, const char* fallback) {
 
 // The template, once the grid control can be made.
 const zb::DlgTemplate& ListTemplate() {
-  RegisterFormControlFactories();
+  zb::RegisterHostedGridControl();
   return kTemplate;
 }
 

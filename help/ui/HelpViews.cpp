@@ -6,6 +6,7 @@
 #include "help/ui/ViewEasyHelp.h"
 #include "screens/ChildFrame.h"
 #include "screens/model/PC470Doc.h"
+#include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
@@ -14,8 +15,6 @@
 #include <QMetaObject>
 
 namespace {
-
-constexpr int kCmdEditHelpFile = 2602;
 
 // The frame's edit commands and the method of the active form each calls.
 struct EditCommand {
@@ -44,16 +43,16 @@ std::string HelpListCaption() {
   return s != nullptr ? s->GetValue("Title", std::string("Help List")) : std::string("HELP Edit");
 }
 
-void RegisterHelpViews(std::function<CPC470Doc*()> document, int* editHelpIndex) {
+void RegisterHelpViews() {
   RegisterViewClass("CViewEasyHelp", [](CPC470Doc* doc) { return new CViewEasyHelp(doc); });
-  RegisterViewClass("CZbHelpList", [editHelpIndex](CPC470Doc* doc) {
-    return new CZbHelpList(doc, editHelpIndex);
+  RegisterViewClass("CZbHelpList", [](CPC470Doc* doc) {
+    return new CZbHelpList(doc, &FrameState().m_editHelpIndex);
   });
-  RegisterViewClass("CZbEditHelp", [editHelpIndex](CPC470Doc* doc) {
-    return new CZbEditHelp(doc, editHelpIndex);
+  RegisterViewClass("CZbEditHelp", [](CPC470Doc* doc) {
+    return new CZbEditHelp(doc, &FrameState().m_editHelpIndex);
   });
-  RegisterHandlerCommand(kCmdEditHelpFile, [document] {
-    if (CPC470Doc* doc = document ? document() : nullptr)
+  RegisterHandlerCommand(ID_EDITOR_HELP_FILE, [] {
+    if (CPC470Doc* doc = FrameState().SysDataDocument())
       doc->OpenView("CChildFrame", "CZbHelpList", HelpListCaption());
   });
   for (const EditCommand& c : kEditCommands) {

@@ -10,8 +10,8 @@
 // Created on the caller's stack without a parent window and run with DoModal.
 
 #include "link/CommParam.h"
-#include "maintenance/ui/DueTimerPump.h"
 #include "platform/qt/DialogTemplate.h"
+#include "platform/qt/DueTimerPump.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -8,7 +8,7 @@
 #include "link/PbxListener.h"
 #include "link/RemoteConnect.h"
 #include "platform/qt/DialogTemplate.h"
-#include "platform/qt/TimerSet.h"
+#include "platform/qt/DueTimerPump.h"
 
 #include <QDialog>
 #include <functional>
@@ -50,7 +50,6 @@ public:
   void OnPasswordChange();
   // CPbxListener: frames are taken only while the dialog is open.
   void OnFrame(CPbxFrame& frame) override;
-  void OnTimer(int id);
 
   const zb::DialogBuilder& Controls() const { return m_controls; }
   CRemoteConnect& Machine() { return m_machine; }
@@ -73,7 +72,7 @@ private:
 
   zb::DialogBuilder m_controls;
   CRemoteConnect m_machine;
-  std::unique_ptr<zb::TimerSet> m_timers;
+  CDueTimerPump m_wake;
   bool m_open = false;
   int m_result = 2; // ID_CANCEL
 };

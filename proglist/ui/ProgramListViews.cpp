@@ -4,28 +4,22 @@
 #include "proglist/ui/ViewProgramList.h"
 #include "screens/ChildFrame.h"
 #include "screens/model/PC470Doc.h"
+#include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
-
-namespace {
-
-constexpr int kCmdProgramList = 2108;
-
-} // namespace
 
 std::string ProgramListCaption() {
   const CLngSection* s = FindLngSection("ProgramList");
   return s != nullptr ? s->GetValue("Title", "Program List") : std::string("Program List");
 }
 
-void RegisterProgramList(std::function<CPC470Doc*()> document,
-                         std::function<void(int)> sendCommand) {
-  RegisterViewClass("CViewProgramList", [sendCommand](CPC470Doc* doc) {
-    return new CViewProgramList(doc, sendCommand);
+void RegisterProgramList() {
+  RegisterViewClass("CViewProgramList", [](CPC470Doc* doc) {
+    return new CViewProgramList(doc, [](int id) { FrameState().SendCommand(id); });
   });
-  RegisterHandlerCommand(kCmdProgramList, [document] {
-    if (CPC470Doc* doc = document ? document() : nullptr)
+  RegisterHandlerCommand(ID_SYSDATA_PROGRAM_LIST, [] {
+    if (CPC470Doc* doc = FrameState().SysDataDocument())
       doc->OpenView("CChildFrame", "CViewProgramList", ProgramListCaption());
   });
 }

@@ -1,6 +1,7 @@
 #include "proglist/ui/ViewProgramList.h"
 
-#include "forms/system/SettingFormDef.h"
+#include "platform/component/ComponentHost.h"
+#include "platform/component/ControlClassIds.h"
 #include "platform/core/Profile.h"
 #include "platform/qt/FontFace.h"
 #include "platform/qt/TextEdge.h"
@@ -33,13 +34,13 @@ const zb::DlgControl kControls[] = {
     {zb::DlgClass::Button, CViewProgramList::IDC_VIEW, 195, 15, 40, 14, "View", dlg::TabStop},
     {zb::DlgClass::Button, CViewProgramList::IDC_EXIT, 240, 15, 40, 14, "exit", dlg::TabStop},
     {zb::DlgClass::Custom, CViewProgramList::IDC_GRID, 5, 40, 6, 6, nullptr, dlg::TabStop,
-     kZevGridClassId},
+     zb::kZevGridClassId},
 };
 // Template 226.
 const zb::DlgTemplate kTemplate{nullptr, 280, 52, "Arial", 8, kControls};
 
 const zb::DlgTemplate& ListTemplate() {
-  RegisterFormControlFactories();
+  zb::RegisterHostedGridControl();
   return kTemplate;
 }
 

@@ -6,8 +6,8 @@
 
 #include "app/FormOpeners.h"
 #include "fieldmap/FieldMapper.h"
+#include "forms/base/TxtFileSelect.h"
 #include "forms/extension/ClipColpForms.h"
-#include "forms/system/TxtFileSelect.h"
 #include "platform/core/Profile.h"
 #include "shell/MessageText.h"
 #include "sysdata/SysDataFile.h"

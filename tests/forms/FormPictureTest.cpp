@@ -8,10 +8,10 @@
 #include "tests/forms/FormTestSupport.h"
 
 #include "fieldmap/FieldMapper.h"
+#include "forms/base/PagedForm.h"
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/IsdnTrunkForms.h"
 #include "forms/system/AnalogForms.h"
-#include "forms/system/PagedForm.h"
 
 #include "screens/model/ScreenDefs.h"
 #include "sysdata/SysDataFile.h"

@@ -5,8 +5,8 @@
 #include "tests/support/FileSizeLimit.h"
 
 #include "fieldmap/FieldMapper.h"
+#include "forms/base/TxtFileSelect.h"
 #include "forms/system/SpeedDialForm.h"
-#include "forms/system/TxtFileSelect.h"
 #include "link/CommLink.h"
 #include "link/LinkTypes.h"
 #include "tools/zbsim/ZbSim.h"

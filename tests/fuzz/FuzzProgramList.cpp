@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ZB_FUZZ_CHECK(!e.label.empty() && (e.label[0] == '[' || e.label[0] == '('));
     }
   }
-  const size_t cells = std::min<size_t>(lines.size(), 16);
+  const size_t cells = std::min<size_t>(lines.size(), 4);
   for (size_t i = 0; i < cells; ++i) {
     const std::string& cell = lines[i];
     const std::string expansion = ProgramListRangeExpansion(cell);

@@ -34,11 +34,7 @@ protected:
   void SetUp() override { ASSERT_EQ(DllRegisterServer(), 0); }
   // Opens the list through the Screen Editor's help command.
   CZbHelpList* List() {
-    const CCommandRow* row = FindCommandRow(2602);
-    EXPECT_NE(row, nullptr);
-    if (row == nullptr)
-      return nullptr;
-    row->handler();
+    EXPECT_TRUE(main->OnCommand(2602)) << "the command ran through the main frame";
     return Active<CZbHelpList>();
   }
   // Selects the entry of help number n in the list and presses Edit.
@@ -231,16 +227,17 @@ TEST_F(HelpEditTest, TheEditCommandsReachTheActiveEditor) {
   CZbEditHelp* editor = Edit(List(), 1);
   ASSERT_NE(editor, nullptr);
   editor->m_edit->moveCursor(QTextCursor::Start);
-  FindCommandRow(32790)->handler();
+  EXPECT_TRUE(main->OnCommand(32790));
   EXPECT_EQ(editor->m_edit->toPlainText(), "\tone\n");
-  EXPECT_TRUE(FindCommandRow(57643)->available());
-  FindCommandRow(57643)->handler();
+  EXPECT_TRUE(main->OnCommand(57643));
   EXPECT_EQ(editor->m_edit->toPlainText(), "one\n");
   editor->m_edit->selectAll();
-  FindCommandRow(57635)->handler();
+  EXPECT_TRUE(main->OnCommand(57635));
   EXPECT_EQ(editor->m_edit->toPlainText(), "");
-  FindCommandRow(57637)->handler();
+  EXPECT_TRUE(main->OnCommand(57637));
   EXPECT_EQ(editor->m_edit->toPlainText(), "one\n");
+  main->CloseAllFrames();
+  EXPECT_FALSE(main->OnCommand(57634)) << "disabled without an editor";
 }
 
 TEST_F(HelpEditTest, TypingStopsAtOneHundredThousandCharacters) {

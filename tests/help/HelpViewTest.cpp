@@ -1,7 +1,7 @@
 // The help view: the entry of the document's help topic drawn by the view, its scroll bars,
 // closing by OK or Enter, and the entry every setting form's Help button opens in the shipped
 // help texts.
-#include "forms/system/SettingForm.h"
+#include "forms/base/SettingForm.h"
 #include "help/ui/EditHelp.h"
 #include "help/ui/HelpList.h"
 #include "help/ui/HelpViews.h"
@@ -247,7 +247,7 @@ TEST_F(ShippedHelpTest, EveryRegisteredFormsHelpButtonFindsItsEntry) {
 TEST_F(ShippedHelpTest, TheHelpListAndEditorOnTheShippedTexts) {
   ASSERT_EQ(DllRegisterServer(), 0);
   OpenFrame();
-  FindCommandRow(2602)->handler();
+  ASSERT_TRUE(main->OnCommand(2602));
   auto* list = Active<CZbHelpList>();
   ASSERT_NE(list, nullptr);
   EXPECT_GT(list->m_grid.GetRows(), 30);

@@ -2,9 +2,9 @@
 // edge cases against it over a pseudo-terminal.
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
-#include "maintenance/DueTimers.h"
 #include "maintenance/RequestQueue.h"
 #include "maintenance/SRecordWriter.h"
+#include "platform/core/DueTimers.h"
 #include "tests/link/LinkTestSupport.h"
 #include "tests/maintenance/RomFileBuilder.h"
 #include "tests/support/TempFolder.h"

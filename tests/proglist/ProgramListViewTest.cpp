@@ -2,7 +2,7 @@
 // with its start row and messages, and View, which opens the item's form through the main
 // frame's command and moves the form to the item.
 #include "app/MainFrame.h"
-#include "forms/system/SettingForm.h"
+#include "forms/base/SettingForm.h"
 #include "proglist/ui/ProgramListViews.h"
 #include "proglist/ui/ViewProgramList.h"
 #include "screens/ChildFrame.h"
@@ -52,11 +52,7 @@ protected:
   }
   // Opens the list through the System Data menu's command.
   CViewProgramList* List() {
-    const CCommandRow* row = FindCommandRow(2108);
-    EXPECT_NE(row, nullptr);
-    if (row == nullptr)
-      return nullptr;
-    row->handler();
+    EXPECT_TRUE(main->OnCommand(2108)) << "the command ran through the main frame";
     return Active<CViewProgramList>();
   }
   template <class T> T* Active() {
@@ -108,6 +104,13 @@ TEST_F(ProgramListViewTest, ListsTheFullLevelsItemsSortedByLabel) {
   ASSERT_EQ(Frames(), 1u);
   List(); // a second command activates the open list
   EXPECT_EQ(Frames(), 1u);
+}
+
+TEST_F(ProgramListViewTest, TheCommandNeedsLoadedDataOrInteractiveMode) {
+  Open(kSystemdata);
+  main->m_bDataLoaded = 0;
+  EXPECT_FALSE(main->OnCommand(2108));
+  EXPECT_EQ(Frames(), 0u);
 }
 
 TEST_F(ProgramListViewTest, TheLimitedLevelListsOnlyItsOwnScreens) {

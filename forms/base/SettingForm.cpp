@@ -1,6 +1,8 @@
-#include "forms/system/SettingForm.h"
+#include "forms/base/SettingForm.h"
 
 #include "fieldmap/FieldMapper.h"
+#include "platform/component/ComponentHost.h"
+#include "platform/component/ControlClassIds.h"
 #include "platform/core/Profile.h"
 #include "platform/qt/TextEdge.h"
 #include "screens/ChildFrame.h"
@@ -42,11 +44,50 @@ QSize DefaultChildSize(const QWidget* frame) {
 
 } // namespace
 
+std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def) {
+  using zb::DlgClass;
+  namespace dlg = zb::dlg;
+  const bool header = def.headerId != 0;
+  std::vector<zb::DlgControl> c;
+  c.push_back({DlgClass::Custom, def.gridId, 0, header ? 30 : 24, 6, 6, nullptr, dlg::TabStop,
+               zb::kZevGridClassId});
+  c.push_back({DlgClass::Button, IDC_FORM_OK, 0, 0, 40, 15, "OK", dlg::TabStop});
+  c.push_back({DlgClass::Button, IDC_FORM_APPLY, 40, 0, 40, 15, "APPLY", dlg::TabStop});
+  c.push_back({DlgClass::Button, IDC_FORM_CANCEL, 80, 0, 40, 15, "CANCEL", dlg::TabStop});
+  c.push_back({DlgClass::Button, IDC_FORM_HELP, 120, 0, 40, 15, "HELP", dlg::TabStop});
+  if (def.copy == CopyButtons::Shown) {
+    c.push_back({DlgClass::Button, IDC_FORM_COPY, 160, 0, 40, 15, "COPY", dlg::TabStop});
+    c.push_back({DlgClass::Button, IDC_FORM_PASTE, 200, 0, 40, 15, "PASTE", dlg::TabStop});
+    c.push_back({DlgClass::Button, IDC_FORM_PASTEALL, 240, 0, 40, 15, "PASTEALL", dlg::TabStop});
+  } else if (def.copy == CopyButtons::Hidden) {
+    c.push_back({DlgClass::Button, IDC_FORM_COPY, 0, 0, 6, 6, "COPY", dlg::Hidden});
+    c.push_back({DlgClass::Button, IDC_FORM_PASTE, 0, 0, 6, 6, "PASTE", dlg::Hidden});
+    c.push_back({DlgClass::Button, IDC_FORM_PASTEALL, 0, 0, 6, 6, "PASTEALL", dlg::Hidden});
+  }
+  // The template captions of the further band buttons (the form captions them at run time).
+  static const std::map<int, const char*> kBandCaptions = {{IDC_FORM_IMPORT, "Import"},
+                                                           {IDC_FORM_EXPORT, "ExPort"},
+                                                           {IDC_FORM_HANDLING, "Handling"}};
+  int x = def.copy == CopyButtons::Shown ? 280 : 160;
+  for (int id : def.bandButtons) {
+    const auto caption = kBandCaptions.find(id);
+    c.push_back({DlgClass::Button, id, x, 0, 40, 15,
+                 caption != kBandCaptions.end() ? caption->second : "", dlg::TabStop});
+    x += 40;
+  }
+  if (header)
+    c.push_back({DlgClass::Custom, def.headerId, 0, 25, 6, 6, nullptr, 0, zb::kZevGridClassId});
+  if (header && def.header2Id != 0)
+    c.push_back({DlgClass::Custom, def.header2Id, 0, 28, 6, 6, nullptr, 0, zb::kZevGridClassId});
+  c.push_back({DlgClass::Static, IDC_FORM_DESC, 0, 15, 8, 8, "", dlg::NoPrefix});
+  return c;
+}
+
 const zb::DlgTemplate& SettingFormTemplate(const SettingFormDef& def) {
   static std::map<int, std::unique_ptr<StoredTemplate>> templates;
   std::unique_ptr<StoredTemplate>& t = templates[def.templateId];
   if (!t) {
-    RegisterFormControlFactories();
+    zb::RegisterHostedGridControl();
     t = std::make_unique<StoredTemplate>();
     t->controls = SettingFormControls(def);
     t->dialog = zb::DlgTemplate{nullptr, def.templateCx, def.templateCy, "Arial", 8, t->controls};

@@ -11,7 +11,7 @@
 // height of a row of the data grid), each as high as its own top plus h; the data grid begins
 // under the last band shown and covers the rest of them.
 
-#include "forms/system/SettingFormDef.h"
+#include "forms/base/SettingFormDef.h"
 #include "screens/MyFormView.h"
 #include "screens/SysDataGrid.h"
 #include "screens/model/PC470Doc.h"

@@ -1,0 +1,29 @@
+#include "features/Features.h"
+
+#include "forms/extension/ExtensionForms.h"
+#include "forms/system/SystemForms.h"
+#include "help/ui/HelpViews.h"
+#include "link/ui/LinkCommands.h"
+#include "maintenance/ui/MaintenanceDialogs.h"
+#include "proglist/ui/ProgramListViews.h"
+
+namespace {
+
+const CFeature kFeatures[] = {
+    {"system forms", RegisterSystemForms},      {"extension forms", RegisterExtensionForms},
+    {"connect commands", RegisterLinkCommands}, {"maintenance dialogs", RegisterMaintenanceDialogs},
+    {"help texts", RegisterHelpViews},          {"program list", RegisterProgramList},
+};
+
+} // namespace
+
+const CFeature* Features(int* count) {
+  if (count != nullptr)
+    *count = static_cast<int>(sizeof kFeatures / sizeof kFeatures[0]);
+  return kFeatures;
+}
+
+void RegisterFeatures() {
+  for (const CFeature& feature : kFeatures)
+    feature.registerAll();
+}
