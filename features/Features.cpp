@@ -1,6 +1,7 @@
 #include "features/Features.h"
 
 #include "forms/extension/ExtensionForms.h"
+#include "forms/routing/RoutingForms.h"
 #include "forms/system/SystemForms.h"
 #include "help/ui/HelpViews.h"
 #include "link/ui/LinkCommands.h"
@@ -10,9 +11,13 @@
 namespace {
 
 const CFeature kFeatures[] = {
-    {"system forms", RegisterSystemForms},      {"extension forms", RegisterExtensionForms},
-    {"connect commands", RegisterLinkCommands}, {"maintenance dialogs", RegisterMaintenanceDialogs},
-    {"help texts", RegisterHelpViews},          {"program list", RegisterProgramList},
+    {"system forms", RegisterSystemForms},
+    {"extension forms", RegisterExtensionForms},
+    {"routing and hunting forms", RegisterRoutingForms},
+    {"connect commands", RegisterLinkCommands},
+    {"maintenance dialogs", RegisterMaintenanceDialogs},
+    {"help texts", RegisterHelpViews},
+    {"program list", RegisterProgramList},
 };
 
 } // namespace
