@@ -193,7 +193,7 @@ TEST_F(ProgramListViewTest, ViewOpensTheFormAndMovesItToTheItem) {
 }
 
 TEST_F(ProgramListViewTest, ATitleWhoseCommandOpensNoFormLeavesTheListActive) {
-  Open("@Lcr Excp Digit\r\n[1] Exception\r\n");
+  Open("@LIMT Settings\r\n[1] Exception\r\n", LEVEL_LIMITED); // no limited form is built
   CViewProgramList* list = List();
   ASSERT_NE(list, nullptr);
   Search(list, "Exception");
