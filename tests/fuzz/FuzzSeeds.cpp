@@ -87,6 +87,12 @@ int main(int argc, char** argv) {
 
   Seed("fuzz_screen_defs", "test.dat", Shipped("test.dat"));
   Seed("fuzz_message_text", "Message.txt", Shipped("Message.txt"));
+  Seed("fuzz_help_texts", "easyhelp.txt", Shipped("easyhelp.txt"));
+  Seed("fuzz_help_texts", "small", "lead\r\n@A \r\n[H]\r\nx\r\n@a\r\n\r\n(N)\r\n@\r\nlast");
+  Seed("fuzz_program_list", "systemdata.txt", Shipped("systemdata.txt"));
+  Seed("fuzz_program_list", "small",
+       "@LIMT System\r\n[1] a && b\r\n@System Timers\r\n[3] Ring\r\n(2) x\r\n[1]-[8] r\r\n"
+       "@Floating\r\n[3] Ring\r\n[-5]-[ +2147483647] big\r\n");
   Seed("fuzz_language_files", "shipped", Pair(Shipped("English.LNG"), Shipped("convert.txt")));
   Seed("fuzz_language_files", "small",
        Pair("# c\nBEGIN A \"Title\"\nk1 \"v 1\"\nk2 \"\"\nEND\nbegin B\nx y\nend\n",
