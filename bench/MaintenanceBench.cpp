@@ -12,17 +12,23 @@
 // time of every byte on the wire (10 bits a byte) plus the download's own waits (the pump's
 // first tick, the burst's three send intervals, in single mode the pump's idle tick per
 // write); the aim is within 5 %.
+//
+// BM_UploadPaced: one whole system (5120 reads of 512 bytes) uploaded from the simulated
+// exchange pacing both directions at 921600 bit/s into a file. Counter "wall_per_expected" is
+// the wall time over the line time of every byte on the wire plus, per request, the step of the
+// loop that fires the upload's timers (its send timer is armed with 0 ms); the aim is within 5 %.
 
-#include "shell/UiBridge.h"
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
-#include "shell/FrameState.h"
-#include "shell/MessageText.h"
-#include "platform/core/Profile.h"
+#include "maintenance/Pbx2PcUpload.h"
 #include "maintenance/Pc2PbxDownload.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
 #include "maintenance/SRecordWriter.h"
+#include "platform/core/Profile.h"
+#include "shell/FrameState.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
 #include "tools/zbsim/ZbSim.h"
 
 #include <benchmark/benchmark.h>
@@ -30,8 +36,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <fcntl.h>
+#include <random>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -111,14 +117,15 @@ void BM_ReadSoftFile(benchmark::State& state) {
       return;
     }
   }
-  state.counters["lines"] = benchmark::Counter(static_cast<double>(calls) * 100,
-                                               benchmark::Counter::kAvgIterations);
+  state.counters["lines"] =
+      benchmark::Counter(static_cast<double>(calls) * 100, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReadSoftFile)->Unit(benchmark::kMillisecond);
 
 void BM_SrecCatBaseline(benchmark::State& state) {
   std::string out = File().dir + "/soft.bin";
-  const char* argv[] = {"srec_cat", File().baselinePath.c_str(), "-o", out.c_str(), "-binary", nullptr};
+  const char* argv[] = {"srec_cat", File().baselinePath.c_str(), "-o", out.c_str(), "-binary",
+                        nullptr};
   for (auto _ : state) {
     pid_t pid;
     posix_spawn_file_actions_t actions;
@@ -253,6 +260,77 @@ BENCHMARK(BM_DownloadPaced)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+class NullUploadView : public CPbx2PcUpload::IView {
+public:
+  void EnableButtons(bool, bool) override {}
+  void SetStatusText(const std::string&) override {}
+  void SetFileText(const std::string&) override {}
+  void SetProgress(int) override {}
+  void EndDialog(int) override {}
+};
+
+void BM_UploadPaced(benchmark::State& state) {
+  const int rate = 921600;
+  const auto step = std::chrono::microseconds(100); // the loop's look at the timers
+  BenchFrame frame;
+  QuietBridge bridge;
+  SetFrameState(&frame);
+  SetUiBridge(&bridge);
+  CZbSim sim;
+  sim.SetLineRate(rate);
+  std::vector<uint8_t> system(kRomSize);
+  std::mt19937 rng(2402);
+  for (auto& b : system)
+    b = static_cast<uint8_t>(rng());
+  sim.SetSoftwareSystem(1, system);
+  if (sim.Start() != 0) {
+    state.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  zb::profile().writeString("CommDevices", "COM1", sim.DevicePath());
+  SaveCommParam(0, 115200, 8, 0, 0, 0);
+  if (!GetCommLink(LINK_SERIAL, -1)) {
+    state.SkipWithError("no link");
+    return;
+  }
+  NullUploadView view;
+  const std::string path = File().dir + "/upload.s";
+  double ratio = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    CPbx2PcUpload machine(&view);
+    machine.OnInitDialog();
+    machine.OnFileChosen(path);
+    sim.ClearRequests();
+    auto start = std::chrono::steady_clock::now();
+    machine.OnStart(CPbx2PcUpload::SYSTEM_ACTIVE);
+    while (machine.IsRunning()) {
+      CCommLink* link = CurrentCommLink();
+      if (link && link->Mailbox().ByteCount() > 0)
+        OnFrameReady();
+      machine.RunDueTimers();
+      std::this_thread::sleep_for(step);
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (bridge.last != GetMessageText(10053)) {
+      state.SkipWithError(("the upload ended with: " + bridge.last).c_str());
+      break;
+    }
+    double line = static_cast<double>(sim.BytesReceived() + sim.BytesSent()) * 10 / rate;
+    double waits = CPbx2PcUpload::kBlocks * std::chrono::duration<double>(step).count();
+    ratio += wall / (line + waits);
+    ++runs;
+  }
+  std::remove(path.c_str());
+  if (runs)
+    state.counters["wall_per_expected"] = ratio / runs;
+  DeleteCommLink();
+  sim.Stop();
+  SetUiBridge(nullptr);
+  SetFrameState(nullptr);
+}
+BENCHMARK(BM_UploadPaced)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

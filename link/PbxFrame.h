@@ -39,6 +39,12 @@ public:
   int WaitReply();
 
   size_t Size() const { return m_bytes.size(); }
+  // Where the frame whose data the cursor stands on ends: behind its data and its checksum, but
+  // not past the buffer. A listener that takes a frame leaves the cursor there.
+  size_t DataEnd() const {
+    size_t end = size_t{m_cursor} + size_t{m_dataLength} + 1;
+    return end < m_bytes.size() ? end : m_bytes.size();
+  }
   size_t Remaining() const { return m_cursor < m_bytes.size() ? m_bytes.size() - m_cursor : 0; }
   const uint8_t* Data() const { return m_bytes.data(); }
   const std::vector<uint8_t>& Bytes() const { return m_bytes; }

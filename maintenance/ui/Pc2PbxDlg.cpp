@@ -1,17 +1,16 @@
 // sections: "PC2PBX" "FileSelect"
 #include "maintenance/ui/Pc2PbxDlg.h"
 
-#include "shell/LngSection.h"
-#include "shell/UiBridge.h"
-#include "shell/FrameState.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
+#include "maintenance/ui/RomSoftFile.h"
 #include "platform/qt/TextEdge.h"
+#include "shell/FrameState.h"
+#include "shell/LngSection.h"
+#include "shell/UiBridge.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileDialog>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -19,13 +18,10 @@
 namespace {
 
 const zb::DlgControl kControls[] = {
-    {zb::DlgClass::Static, CPc2PbxDlg::IDC_FILE_NAME, 7, 7, 226, 18, "FileName",
-     zb::dlg::NoPrefix},
+    {zb::DlgClass::Static, CPc2PbxDlg::IDC_FILE_NAME, 7, 7, 226, 18, "FileName", zb::dlg::NoPrefix},
     {zb::DlgClass::Static, CPc2PbxDlg::IDC_STATUS, 7, 30, 226, 8, "status", zb::dlg::NoPrefix},
-    {zb::DlgClass::Progress, CPc2PbxDlg::IDC_PROGRESS, 7, 42, 226, 10, nullptr,
-     zb::dlg::Border},
-    {zb::DlgClass::Button, CPc2PbxDlg::IDC_FILE_LOAD, 7, 60, 60, 14, "File Load",
-     zb::dlg::TabStop},
+    {zb::DlgClass::Progress, CPc2PbxDlg::IDC_PROGRESS, 7, 42, 226, 10, nullptr, zb::dlg::Border},
+    {zb::DlgClass::Button, CPc2PbxDlg::IDC_FILE_LOAD, 7, 60, 60, 14, "File Load", zb::dlg::TabStop},
     {zb::DlgClass::Button, CPc2PbxDlg::IDC_START, 90, 60, 60, 14, "Start", zb::dlg::TabStop},
     {zb::DlgClass::Button, CPc2PbxDlg::IDC_CANCEL, 173, 60, 60, 14, "Cancel", zb::dlg::TabStop},
 };
@@ -78,24 +74,11 @@ void CPc2PbxDlg::OnInitDialog() {
 }
 
 std::string CPc2PbxDlg::FileFilter() {
-  std::string type = "Rom Soft";
-  if (const CLngSection* s = FindLngSection("FileSelect"))
-    type = s->GetValue("RomSoft", "");
-  return type + "(*.s)";
+  return RomSoftFileFilter();
 }
 
 std::string CPc2PbxDlg::ChooseFile() {
-  if (m_chooseFile)
-    return m_chooseFile();
-  QFileDialog dlg(this);
-  dlg.setOption(QFileDialog::DontUseNativeDialog);
-  dlg.setAcceptMode(QFileDialog::AcceptOpen);
-  dlg.setFileMode(QFileDialog::ExistingFile);
-  dlg.setNameFilter(zb::toQString(FileFilter()));
-  dlg.selectFile(QStringLiteral("*.s"));
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-    return std::string();
-  return QFile::encodeName(dlg.selectedFiles().front()).toStdString();
+  return m_chooseFile ? m_chooseFile() : ChooseRomSoftFile(this, false);
 }
 
 void CPc2PbxDlg::OnFileLoad() {

@@ -124,6 +124,13 @@ int main(int argc, char** argv) {
   Seed("fuzz_tel_book", "semicolon",
        std::string(1, '\1') + "Smith, John;0123\r\n\"a;b\";7;x\r\nName;" + std::string(33, '1') +
            "\r\n" + std::string(300, 'n') + ";12\r\n;\r\n");
+  // The input's integers are taken from its end, its data bytes from its front: bytes of 1 make
+  // shaped answers of the standby's first blocks; the other seed gives the active system, two
+  // versions and the setting byte as the system change reads them.
+  Seed("fuzz_software_systems", "upload", std::string(2048, '\1'));
+  Seed("fuzz_software_systems", "versions",
+       std::string(1, '\1') + "Q301ZB470  /1.00" + "Q301ZB470  /0.25" + "\x5A" +
+           std::string(8, '\2'));
   // Program files: a few runs, one with the version text, a record below the image, a gap of
   // one byte, then the "CK" line (of the window sum, one off, or none).
   {
@@ -156,6 +163,7 @@ int main(int argc, char** argv) {
   Seed("fuzz_clip_colp_text", "isdn",
        std::string("\1\1", 2) + "2;0;111;222;333;444\r\n3;6;;;;\r\n4;0;1;2;3;4\r\n");
   for (unsigned i = 0; i < 8; ++i) {
+    Seed("fuzz_software_systems", "random" + std::to_string(i), Random(300 + i, 64u << (i % 4)));
     Seed("fuzz_link_exchange", "random" + std::to_string(i), Random(100 + i, 64u << (i % 4)));
     Seed("fuzz_field_mapper", "random" + std::to_string(i), Random(200 + i, 64u << (i % 4)));
   }

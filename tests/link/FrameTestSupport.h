@@ -55,16 +55,18 @@ public:
   bool passwordSave = false;
 };
 
-// Records message boxes (text and icon) beside what RecordingBridge records.
+// Records message boxes (text and icon) beside what RecordingBridge records; a question (Yes and
+// No) is answered with yesNoAnswer, every other box with OK.
 class BoxBridge : public RecordingBridge {
 public:
-  int MessageBox(const std::string& text, MsgIcon icon, int) override {
+  int MessageBox(const std::string& text, MsgIcon icon, int buttons) override {
     boxes.push_back(text);
     icons.push_back(icon);
-    return ID_OK;
+    return buttons == MB_YES_NO ? yesNoAnswer : ID_OK;
   }
   std::vector<std::string> boxes;
   std::vector<MsgIcon> icons;
+  int yesNoAnswer = ID_OK;
 };
 
 // The simulator fixture with the test frame and the recording bridge installed in place of the

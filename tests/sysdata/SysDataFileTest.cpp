@@ -6,6 +6,7 @@
 #include "shell/TextFile.h"
 #include "sysdata/SysData.h"
 #include "tests/sysdata/DmaTestUtil.h"
+#include "tests/support/WithoutSuperuser.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,11 @@
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+using zbtest::WithoutSuperuser;
 
 std::vector<uint8_t> Bytes(const std::string& s) {
   return std::vector<uint8_t>(s.begin(), s.end());
@@ -215,21 +217,6 @@ TEST_F(SysDataFileTest, FilesThatCannotBeOpenedReportTheirCause) {
     EXPECT_EQ(other->m_dataArea, before);
   }
   EXPECT_TRUE(folder.bridge.texts.empty());
-}
-
-// Runs fn in a child process without the superuser's rights (file permissions bind it), or
-// here when the test runs as an ordinary user; the result of fn.
-int WithoutSuperuser(const std::function<int()>& fn) {
-  if (::geteuid() != 0)
-    return fn();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int r = (::setgid(65534) == 0 && ::setuid(65534) == 0) ? fn() : 255;
-    ::_exit(r);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 254;
 }
 
 TEST_F(SysDataFileTest, SaveThatFailsKeepsTheOldFile) {

@@ -47,10 +47,7 @@ const std::set<int> kNotBuiltYet = {
     ID_VIEW_LANGUAGE_MODEL,     // the View menu's model and language change
     ID_VIEW_TOOL_BAR,           // the tool-bar panel
     ID_VIEW_USER_PASSWORD,      // the password settings
-    ID_SOFT_PBX_TO_PC,          // the software upload
     ID_SOFT_PBX_TO_PBX,         // the exchange to exchange software copy
-    ID_SOFT_SYSTEM_CHANGE,      // the system change
-    ID_SOFT_COPY,               // the software copy
     ID_MAINT_ISDN_TRACE,        // the ISDN trace
     ID_MAINT_ALARM_INFORMATION, // the alarm information
     ID_MAINT_OGM_ALL_CLEAR,     // the outgoing-message clear

@@ -19,6 +19,22 @@ constexpr uint8_t kMaintenanceOn = 'r';
 CSimFlash::CSimFlash() {
   for (auto& s : m_systems)
     s.assign(kRomSize, 0xFF);
+  m_dataMemory.assign(kDataSize, 0);
+}
+
+uint8_t* CSimFlash::Memory(uint32_t address, uint32_t count, bool write) {
+  auto within = [&](uint32_t base, uint32_t size) {
+    return address >= base && address - base <= size && count <= size - (address - base);
+  };
+  if (within(kDataBase, kDataSize))
+    return m_dataMemory.data() + (address - kDataBase);
+  if (write)
+    return nullptr;
+  if (within(0, kRomSize))
+    return System(m_active).data() + address;
+  if (within(kStandbyBase, kRomSize))
+    return System(Standby()).data() + (address - kStandbyBase);
+  return nullptr;
 }
 
 bool CSimFlash::Handles(uint8_t command) {
@@ -28,6 +44,9 @@ bool CSimFlash::Handles(uint8_t command) {
   case CMD_ERASE:
   case CMD_WRITE_FLASH:
   case CMD_END_FLASH_WRITE:
+  case CMD_READ_MEMORY:
+  case CMD_WRITE_MEMORY:
+  case CMD_COPY_SOFTWARE:
     return true;
   default:
     return false;
@@ -78,12 +97,57 @@ std::vector<uint8_t> CSimFlash::Answer(const std::vector<uint8_t>& frame) {
     m_maintenance = params[0] == kMaintenanceOn;
     return reply(m_maintenance ? kMaintenanceOn : 0);
   case CMD_ERASE:
-    if (count < 1 || (params[0] != 0xFF && params[0] != 0xFD))
+    if (count < 1 || (params[0] != 0xFF && params[0] != 0xFD && params[0] != 0xFC))
       return reply(kBadRequest);
     if (!m_maintenance)
       return reply(kRefused);
+    if (params[0] == 0xFC) {
+      std::fill(m_dataMemory.begin() + (kFixSector - kDataBase), m_dataMemory.end(), 0xFF);
+      ++m_fixSectorErases;
+      return reply(0);
+    }
     std::fill(System(Standby()).begin(), System(Standby()).end(), 0xFF);
     return reply(0);
+  case CMD_READ_MEMORY: {
+    if (count != 6)
+      return reply(kBadRequest);
+    uint16_t length = zb::GetBe16(params);
+    uint8_t* at = Memory(zb::GetBe32(params + 2), length, false);
+    if (length == 0 || length > kMaxRead || !at)
+      return reply(kRefused);
+    return reply(0, std::vector<uint8_t>(at, at + length));
+  }
+  case CMD_WRITE_MEMORY: {
+    if (count < 6)
+      return reply(kBadRequest);
+    uint16_t length = zb::GetBe16(params);
+    if (length == 0 || count != 6u + length)
+      return reply(kBadRequest);
+    uint8_t* at = Memory(zb::GetBe32(params + 2), length, true);
+    if (!at)
+      return reply(kRefused);
+    std::copy(params + 6, params + 6 + length, at);
+    return reply(0);
+  }
+  case CMD_COPY_SOFTWARE: {
+    if (count != 2 || params[0] != 0 || params[1] != 0)
+      return reply(kBadRequest);
+    if (!m_maintenance)
+      return reply(kRefused);
+    std::vector<uint8_t> out;
+    const uint32_t block = kRomSize / kCopyBlocks;
+    for (uint16_t done = 1; done <= kCopyBlocks; ++done) {
+      auto from = System(m_active).begin() + (done - 1) * block;
+      std::copy(from, from + block, System(Standby()).begin() + (done - 1) * block);
+      auto progress = CZbSim::MakeFrame(
+          0x40, 0, 0,
+          {static_cast<uint8_t>(done >> 8), static_cast<uint8_t>(done), 0, kCopyBlocks});
+      out.insert(out.end(), progress.begin(), progress.end());
+    }
+    auto answer = reply(0);
+    out.insert(out.end(), answer.begin(), answer.end());
+    return out;
+  }
   case CMD_WRITE_FLASH: {
     if (count < 6)
       return reply(kBadRequest);

@@ -9,8 +9,16 @@
 //   5         u16 length, u32 address, bytes: writes into the standby system and echoes the
 //             address (without data while the echo is switched off, as below 1.0)
 //   24 u8 2   the 16-bit sum of the standby system's 0x010000 to 0x27FFFF
-// 7, 5 and 24 are refused (status kRefused) outside maintenance mode; writes never touch the
-// running system. Not thread-safe: the simulator calls it under its own lock.
+//   6         u16 length (1 to kMaxRead), u32 address: reads 0x000000 to 0x27FFFF of the active
+//             system, 0x400000 to 0x67FFFF of the standby system or 0x800000 to 0x8FFFFF of the
+//             data memory (zero at start); a read outside one of them is refused
+//   22        u16 length, u32 address, bytes: writes into the data memory; refused elsewhere
+//   8 0 0     copies the active system into the standby one; progress frames (kind 0x40: u16
+//             blocks done, u16 blocks in all, kCopyBlocks) come before its answer
+//   7 FC      erases the fix sector (0x8F0000 to 0x8FFFFF of the data memory, to 0xFF)
+// 7, 5, 24 and 8 are refused (status kRefused) outside maintenance mode; writes never touch the
+// running system. Command 10 (the system change) restarts the exchange and is the simulator's
+// (ZbSim.h). Not thread-safe: the simulator calls it under its own lock.
 
 #include <cstdint>
 #include <string>
@@ -20,12 +28,19 @@ class CSimFlash {
 public:
   static constexpr uint8_t kRefused = 3;
   static constexpr uint8_t kBadRequest = 2;
+  static constexpr uint32_t kStandbyBase = 0x400000;
+  static constexpr uint32_t kDataBase = 0x800000;
+  static constexpr uint32_t kDataSize = 0x100000;
+  static constexpr uint32_t kFixSector = 0x8F0000;
+  static constexpr uint16_t kMaxRead = 1000;
+  static constexpr uint16_t kCopyBlocks = 40;
 
   CSimFlash();
 
   // Whether the command is one of the above.
   static bool Handles(uint8_t command);
   // The answer frame to a request frame (length, address, command, params, checksum).
+  // The copy's progress frames come before the answer, in the same bytes.
   std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
 
   std::vector<uint8_t>& System(int n) { return n == 2 ? m_systems[1] : m_systems[0]; }
@@ -47,8 +62,15 @@ public:
   // Reads an S-record file with the program's reader into system n (erased first): 0, or -1
   // when the file cannot be opened or is refused as damaged.
   int LoadFile(int n, const std::string& path);
+  // The data memory at 0x800000.
+  std::vector<uint8_t>& DataMemory() { return m_dataMemory; }
+  int FixSectorErases() const { return m_fixSectorErases; }
 
 private:
+  // Where a memory read or write of count bytes at address lands; null outside the areas (a
+  // write only into the data memory).
+  uint8_t* Memory(uint32_t address, uint32_t count, bool write);
+
   std::vector<uint8_t> m_systems[2];
   int m_active = 1;
   bool m_maintenance = false;
@@ -56,4 +78,6 @@ private:
   uint32_t m_refuseAddress = 0;
   int m_refusals = 0;
   uint8_t m_refuseStatus = 0;
+  std::vector<uint8_t> m_dataMemory;
+  int m_fixSectorErases = 0;
 };

@@ -1,5 +1,6 @@
 #include "tools/zbsim/ZbSim.h"
 
+#include "link/LinkTypes.h"
 #include "sysdata/SysData.h"
 #include "sysdata/SysDataFile.h"
 #include "sysdata/SysDataOlder.h"
@@ -39,6 +40,7 @@ Clock::duration LineTime(size_t bytes, int rate) {
 
 CZbSim::CZbSim() : m_data(std::make_unique<CSysData>()) {
   m_flash.SetVersionOf(m_flash.Active(), m_version);
+  m_seed = m_data->m_dataArea;
 }
 
 CZbSim::~CZbSim() {
@@ -508,6 +510,17 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
       return;
     }
   }
+  if (frame.size() >= 6 && frame[3] == CMD_CHANGE_SYSTEM && frame[2] == 0) {
+    // The system change: the named system becomes the active one, the default clear is applied
+    // and the exchange restarts: no answer, the line drops.
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_requests.push_back(frame);
+      ChangeSystemLocked(frame[4]);
+    }
+    CloseMaster();
+    return;
+  }
   std::vector<uint8_t> reply;
   PendingFault fault{SIM_FAULT_NONE, 0, {}};
   int delay;
@@ -558,7 +571,10 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
     reply = MakeFrame(0x80, 0, static_cast<uint8_t>(fault.param), {});
     break;
   case SIM_FAULT_REFUSE:
-    reply = MakeFrame(reply[2], reply[3], static_cast<uint8_t>(fault.param), {});
+    // (the copy's answer comes after its progress frames: the refusal takes their place)
+    reply = reply.size() == Word(reply, 0) + 2u
+                ? MakeFrame(reply[2], reply[3], static_cast<uint8_t>(fault.param), {})
+                : MakeFrame(kAnswerKind, frame[3], static_cast<uint8_t>(fault.param), {});
     break;
   case SIM_FAULT_ECHO_ADDRESS:
     if (reply.size() >= 10) {
@@ -681,6 +697,68 @@ void CZbSim::FillZero() {
   std::fill(m_data->m_dataArea.begin(), m_data->m_dataArea.end(), 0);
   if (m_older)
     std::fill(m_older->m_storage.begin(), m_older->m_storage.end(), 0);
+  m_seed = m_data->m_dataArea;
+}
+
+void CZbSim::ChangeSystemLocked(uint8_t change) {
+  int system = change & 0x0F;
+  int clear = change >> 4;
+  if (system == 1 || system == 2)
+    m_flash.SetActive(system);
+  if (clear == 1 || clear == 2) {
+    std::vector<std::pair<int, std::vector<uint8_t>>> kept;
+    if (clear == 2)
+      for (int id : kIsdnItems)
+        if (CSysItemInfo* item = m_data->GetItem(id))
+          kept.push_back({id, std::vector<uint8_t>(item->m_data, item->m_data + item->Bytes())});
+    if (m_seed.size() == m_data->m_dataArea.size())
+      m_data->m_dataArea = m_seed;
+    else
+      std::fill(m_data->m_dataArea.begin(), m_data->m_dataArea.end(), 0);
+    for (const auto& [id, bytes] : kept)
+      std::copy(bytes.begin(), bytes.end(), m_data->GetItem(id)->m_data);
+  }
+  ++m_systemChanges;
+  m_lastSystemChange = change;
+  SetVersionLocked(m_flash.VersionOf(m_flash.Active()));
+  SeedOlder();
+}
+
+int CZbSim::SystemChanges() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_systemChanges;
+}
+
+int CZbSim::LastSystemChange() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_lastSystemChange;
+}
+
+void CZbSim::SetSystemVersion(int n, const std::string& version) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_flash.SetVersionOf(n, version);
+  if (n == m_flash.Active())
+    SetVersionLocked(version);
+}
+
+std::vector<uint8_t> CZbSim::DataMemory() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return const_cast<CSimFlash&>(m_flash).DataMemory();
+}
+
+void CZbSim::SetDataMemory(uint32_t address, const std::vector<uint8_t>& bytes) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto& memory = m_flash.DataMemory();
+  if (address < CSimFlash::kDataBase)
+    return;
+  size_t at = address - CSimFlash::kDataBase;
+  for (size_t i = 0; i < bytes.size() && at + i < memory.size(); ++i)
+    memory[at + i] = bytes[i];
+}
+
+int CZbSim::FixSectorErases() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_flash.FixSectorErases();
 }
 
 void CZbSim::FillItemsRandom(CSysDataImage& image, uint32_t seed) {
@@ -696,6 +774,7 @@ void CZbSim::FillItemsRandom(CSysDataImage& image, uint32_t seed) {
 void CZbSim::FillRandom(uint32_t seed) {
   std::lock_guard<std::mutex> lock(m_mutex);
   FillItemsRandom(Served(), seed);
+  m_seed = m_data->m_dataArea;
 }
 
 int CZbSim::LoadRawDump(const std::string& path) {
@@ -718,6 +797,7 @@ int CZbSim::LoadDma(const std::string& path) {
   if (file.Load(path) != 1)
     return file.m_fileError != 0 ? file.m_fileError : -1;
   SeedOlder();
+  m_seed = m_data->m_dataArea;
   return 0;
 }
 

@@ -155,6 +155,20 @@ public:
   void SetWriteEcho(bool on);
   // The next times writes to address are refused with status.
   void RefuseWrites(uint32_t address, int times, uint8_t status);
+  // The 16 version characters of system n (1 or 2); the active one's is answered to command 4.
+  void SetSystemVersion(int n, const std::string& version);
+  // The data memory at 0x800000 (commands 6 and 22; zero at start).
+  std::vector<uint8_t> DataMemory() const;
+  void SetDataMemory(uint32_t address, const std::vector<uint8_t>& bytes);
+  int FixSectorErases() const;
+  // Command 10 (u8: bits 4 to 7 the default clear, bits 0 to 3 the system to run) makes that
+  // system the active one, sets the system data back to the seed image (the image as
+  // FillZero, FillRandom or LoadDma left it) with clear 1, or all of it but the ISDN items
+  // kIsdnItems with clear 2, and restarts: no answer, the line drops. The count and the last
+  // change byte received.
+  int SystemChanges() const;
+  int LastSystemChange() const;
+  static constexpr int kIsdnItems[] = {83, 84, 86, 122};
 
   // The login dialogue; set before the program opens the device end.
   void SetLogin(const SimLogin& login);
@@ -232,6 +246,7 @@ private:
   std::vector<uint8_t>& ServedStorage();
   // Converts every item of the current-layout image into the older one, when there is one.
   void SeedOlder();
+  void ChangeSystemLocked(uint8_t change);
   void Run();
   void HandleFrame(const std::vector<uint8_t>& frame);
   std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
@@ -259,6 +274,9 @@ private:
   std::unique_ptr<CSysDataOlder> m_older; // the older layout served, or none
   std::string m_version = "Q301ZB470  /1.00";
   CSimFlash m_flash;
+  std::vector<uint8_t> m_seed; // the image as seeded, for the default clear
+  int m_systemChanges = 0;
+  int m_lastSystemChange = -1;
   CSimDiagnostic m_diagnostic;
   bool m_silent = false;
   int m_delayMs = 0;

@@ -1,0 +1,274 @@
+// The exchange's side of the upload from the exchange and of the system change: every request
+// they send (6, 13, 4, 6 for the setting byte, 22) is answered with bytes of the input, either
+// as they are or as a reply shaped for the request (its command, a data length that fits, a
+// correct checksum) with the input's status and data, maybe cut short, damaged or with stray
+// bytes around it; time passes only when the machines wait for it. Promises: no request is sent
+// more than three times; every line of the file being written holds only data bytes that an
+// answer to its block brought; a version is either the 16 data bytes of an answer to command 4
+// or counts as invalid, and "Change immediately" is enabled only with both versions valid.
+
+#include "FuzzSupport.h"
+#include "link/CommLink.h"
+#include "link/Commcode.h"
+#include "link/IsdnChannel.h"
+#include "link/LinkTypes.h"
+#include "link/PbxFrame.h"
+#include "maintenance/Pbx2PcUpload.h"
+#include "maintenance/SoftVersion.h"
+#include "maintenance/SystemChange.h"
+#include "platform/core/Clock.h"
+#include "shell/LinkHost.h"
+#include "sysdata/ByteOrder.h"
+#include "tools/zbsim/ZbSim.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class InstantClock final : public zb::Clock {
+public:
+  TimePoint now() const override { return m_now; }
+  void sleepFor(Duration d) override { m_now += d; }
+  bool waitFor(std::condition_variable&, std::unique_lock<std::mutex>&, Duration d,
+               const std::function<bool()>& pred) override {
+    if (pred())
+      return true;
+    m_now += d;
+    return pred();
+  }
+
+private:
+  TimePoint m_now{};
+};
+
+class Exchange final : public IIsdnChannel {
+public:
+  FuzzedDataProvider* in = nullptr;
+  std::map<uint32_t, int> reads;                 // memory reads sent, by address
+  std::map<uint32_t, std::vector<Bytes>> blocks; // the 512 data bytes answered, by address
+  std::set<std::string> versions;                // the 16 data bytes answered to command 4
+  Bytes pending;                                 // answer bytes not yet handed over
+
+  int Receive(uint8_t*, int, int) override { return 0; } // no reader thread runs
+  int Send(const uint8_t* bytes, int count) override {
+    const Bytes request(bytes, bytes + count);
+    const Bytes answer = Answer(request);
+    pending.insert(pending.end(), answer.begin(), answer.end());
+    return 0;
+  }
+
+private:
+  Bytes Answer(const Bytes& request) {
+    const uint8_t command = request.size() > 3 ? request[3] : 0;
+    uint32_t address = 0;
+    size_t length = 0;
+    if (command == CMD_READ_MEMORY && request.size() >= 11) {
+      length = zb::GetBe16(request.data() + 4);
+      address = zb::GetBe32(request.data() + 6);
+      ++reads[address];
+    } else if (command == CMD_READ_VERSION) {
+      length = 16;
+    } else if (command == CMD_READ_ACTIVE_SYSTEM) {
+      length = 1;
+    }
+    if (!in || in->remaining_bytes() == 0)
+      return {};
+    const uint8_t how = in->ConsumeIntegral<uint8_t>();
+    if ((how & 3) == 0)
+      return in->ConsumeBytes<uint8_t>(in->ConsumeIntegralInRange<size_t>(0, 600));
+    if (how & 4)
+      length = in->ConsumeIntegralInRange<size_t>(0, 1100);
+    const uint8_t status = (how & 8) ? in->ConsumeIntegral<uint8_t>() : 0;
+    const uint8_t kind = (how & 16) ? in->ConsumeIntegral<uint8_t>() : 0x01;
+    Bytes data = in->ConsumeBytes<uint8_t>(length);
+    if (!(how & 32))
+      data.resize(length, 0xA5);
+    if (command == CMD_READ_MEMORY)
+      blocks[address].push_back(data);
+    if (command == CMD_READ_VERSION && data.size() >= 16)
+      versions.insert(std::string(data.begin(), data.begin() + 16));
+    Bytes answer = CZbSim::MakeFrame(kind, command, status, data);
+    if ((how & 64) && !answer.empty())
+      answer[in->ConsumeIntegralInRange<size_t>(0, answer.size() - 1)] ^=
+          in->ConsumeIntegral<uint8_t>();
+    if (how & 128) {
+      const Bytes extra = in->ConsumeBytes<uint8_t>(in->ConsumeIntegralInRange<size_t>(0, 8));
+      answer.insert(in->ConsumeBool() ? answer.begin() : answer.end(), extra.begin(), extra.end());
+    }
+    return answer;
+  }
+};
+
+class Host final : public ILinkHost {
+public:
+  bool HasMainWindow() const override { return false; }
+};
+
+InstantClock g_clock;
+Exchange g_exchange;
+Host g_host;
+
+CCommLink* Link() {
+  CCommLink* link = CurrentCommLink();
+  if (!link) {
+    link = GetCommLink(LINK_ISDN, -1);
+    StopComm(); // one thread: the answers are handed over by the loop below
+  }
+  return link;
+}
+
+// Hands the pending answer bytes to the listener frame by frame, as the main frame does.
+void Deliver(CPbxListener& listener) {
+  Bytes& bytes = g_exchange.pending;
+  while (bytes.size() >= 2) {
+    size_t length = zb::GetBe16(bytes.data());
+    if (length + 2 > static_cast<size_t>(kMaxFrameBytes)) {
+      bytes.clear(); // the link drops what it cannot frame
+      break;
+    }
+    const size_t take = std::min(bytes.size(), length + 2);
+    CPbxFrame frame;
+    frame.Append(take, bytes.data());
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<long>(take));
+    frame.ParseHeader();
+    if (frame.IsErrorNotice())
+      continue;
+    listener.OnFrame(frame);
+    ZB_FUZZ_CHECK(frame.m_cursor <= frame.Size());
+  }
+  bytes.clear();
+}
+
+// Runs a machine until it waits for nothing: answers handed over, timers fired as time passes.
+template <class Machine> void Run(Machine& machine, const std::function<bool()>& busy) {
+  for (int step = 0; step < 20000 && busy(); ++step) {
+    if (!g_exchange.pending.empty()) {
+      Deliver(machine);
+      continue;
+    }
+    const long due = machine.NextDueMs();
+    if (due < 0)
+      break;
+    g_clock.sleepFor(std::chrono::milliseconds(due));
+    machine.RunDueTimers();
+  }
+}
+
+class UploadView final : public CPbx2PcUpload::IView {
+public:
+  void EnableButtons(bool, bool) override {}
+  void SetStatusText(const std::string&) override {}
+  void SetFileText(const std::string&) override {}
+  void SetProgress(int) override {}
+  void EndDialog(int) override { ended = true; }
+  bool ended = false;
+};
+
+// Every data line of the file holds bytes of an answer to its block.
+void CheckLines(const std::string& path, int system) {
+  std::ifstream file(path, std::ios::binary);
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.rfind("S214", 0) != 0 || line.size() < 4 + 6 + 32)
+      continue;
+    const uint32_t fileAddress = static_cast<uint32_t>(std::stoul(line.substr(4, 6), nullptr, 16));
+    const uint32_t address =
+        fileAddress + (system == CPbx2PcUpload::SYSTEM_STANDBY ? CPbx2PcUpload::kStandbyBase : 0);
+    const uint32_t block = address / CPbx2PcUpload::kBlockSize * CPbx2PcUpload::kBlockSize;
+    const size_t offset = address - block;
+    const auto it = g_exchange.blocks.find(block);
+    ZB_FUZZ_CHECK(it != g_exchange.blocks.end());
+    bool found = false;
+    for (const Bytes& data : it->second) {
+      if (data.size() < offset + 16)
+        continue;
+      bool same = true;
+      for (size_t i = 0; i < 16 && same; ++i)
+        same = std::stoul(line.substr(10 + 2 * i, 2), nullptr, 16) == data[offset + i];
+      found = found || same;
+    }
+    ZB_FUZZ_CHECK(found);
+  }
+}
+
+void Upload(FuzzedDataProvider& in) {
+  UploadView view;
+  CPbx2PcUpload upload(&view);
+  upload.OnInitDialog();
+  const int system =
+      in.ConsumeBool() ? CPbx2PcUpload::SYSTEM_STANDBY : CPbx2PcUpload::SYSTEM_ACTIVE;
+  upload.OnFileChosen(zbfuzz::ScratchFile("upload.s"));
+  upload.OnStart(system);
+  // Up to a few blocks: the promise is about each line, not the length.
+  const int limit = in.ConsumeIntegralInRange<int>(1, 6);
+  Run(upload, [&] { return upload.IsRunning() && upload.RequestsSent() < limit * 3; });
+  if (upload.IsRunning())
+    CheckLines(upload.TempPath(), system);
+  for (const auto& [address, sends] : g_exchange.reads)
+    ZB_FUZZ_CHECK(sends <= CPbx2PcUpload::kSends);
+  if (upload.IsRunning())
+    upload.OnCancel(); // the run ends at the next answer or time-out
+  Run(upload, [&] { return upload.IsRunning(); });
+  ZB_FUZZ_CHECK(!upload.IsRunning());
+  ZB_FUZZ_CHECK(!std::filesystem::exists(zbfuzz::ScratchFile("upload.s")) || view.ended);
+}
+
+class ChangeView final : public CSystemChange::IView {
+public:
+  void EnableChange(bool on) override { enabled = on; }
+  void ShowSystems(const std::string&, const std::string&, const std::string&,
+                   const std::string&) override {}
+  void EndDialog(int) override {}
+  bool enabled = false;
+};
+
+void SystemChange() {
+  ChangeView view;
+  CSystemChange change(&view);
+  change.OnInitDialog("Active", "Standby");
+  Run(change, [&] { return change.NextDueMs() >= 0 || !g_exchange.pending.empty(); });
+  const CSoftwareSystems& systems = change.Systems();
+  for (int s = 0; s < 2; ++s) {
+    const std::string& v = systems.Version(s);
+    ZB_FUZZ_CHECK(v.empty() || g_exchange.versions.count(v) != 0);
+  }
+  ZB_FUZZ_CHECK(view.enabled == change.ChangeEnabled());
+  if (change.ChangeEnabled())
+    ZB_FUZZ_CHECK(CSoftVersion(systems.Version(0)).IsValid() &&
+                  CSoftVersion(systems.Version(1)).IsValid() &&
+                  (systems.Active() == 1 || systems.Active() == 2));
+  ZB_FUZZ_CHECK(change.RequestsSent() <= 4);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  zbfuzz::UseModelFolder({"Message.txt"});
+  zb::setClock(&g_clock);
+  SetLinkHost(&g_host);
+  SetIsdnChannel(&g_exchange);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider in(data, size);
+  g_exchange.in = &in;
+  g_exchange.reads.clear();
+  g_exchange.blocks.clear();
+  g_exchange.versions.clear();
+  g_exchange.pending.clear();
+  Link()->Mailbox().Discard();
+  if (in.ConsumeBool())
+    Upload(in);
+  else
+    SystemChange();
+  return 0;
+}
