@@ -348,14 +348,14 @@ TEST_P(FormPasteTest, APasteIsOneEdit) {
   QApplication::processEvents();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FormPasteTest,
-    ::testing::Values(PasteCase{"AboveTheRange", 0, "50", true, ""},
-                      PasteCase{"TooLong", 1, "1234567890", true, ""},
-                      PasteCase{"NotDigits", 0, "1x", true, ""},
-                      PasteCase{"InRange", 0, "45", false, "45"},
-                      PasteCase{"InRangeWithALineEnd", 1, "12\r\n", false, "12"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FormPasteTest,
+                         ::testing::Values(PasteCase{"AboveTheRange", 0, "50", true, ""},
+                                           PasteCase{"TooLong", 1, "1234567890", true, ""},
+                                           PasteCase{"NotDigits", 0, "1x", true, ""},
+                                           PasteCase{"InRange", 0, "45", false, "45"},
+                                           PasteCase{"InRangeWithALineEnd", 1, "12\r\n", false,
+                                                     "12"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The quick setup form, which no command opens, created by its class name on its second page
 // (the header grid above the call handling table).
@@ -440,6 +440,75 @@ TEST_F(FormPictureTest, ShippedExtensionFeaturesTakeAForwardingWithItsDestinatio
   uint16_t word = 0;
   ASSERT_TRUE(doc->m_sysData.ReadWord(163, 0, 0, &word));
   EXPECT_EQ((word >> 11) & 3, 2) << "forwarding committed";
+}
+
+TEST_F(FormPictureTest, ShippedExtensionSettingsPasteEverythingButTheExtensionNumber) {
+  // The whole loaded image is the working image, as after opening a file.
+  doc->m_workData.CopyScreenFrom(doc->m_sysData, -1);
+  const ExtensionFormDef* def = FindExtensionFormDef("CViewExtJackSet");
+  ASSERT_NE(def, nullptr);
+  CChildFrame* frame = OpenByCommand(def->form);
+  ASSERT_NE(frame, nullptr);
+  auto* form = qobject_cast<CPagedForm*>(frame->widget());
+  ASSERT_NE(form, nullptr);
+  QTest::qWait(150);
+  constexpr int kJacks = 12;
+  CSysDataGrid& g = form->m_grid;
+  // The column of the page's item of that field (-1 when the page has none) and its text in a row.
+  auto column = [&](const std::string& type) {
+    const CScreenSection* s = g.Section();
+    for (size_t c = 0; s && c < s->m_items.size(); ++c)
+      if (s->m_items[c]->m_type == type)
+        return static_cast<int>(c);
+    return -1;
+  };
+  // The items read and write through the grid's cursor, as they do for the cell under it.
+  auto at = [&](int c, int row) {
+    g.m_colFunc->m_currow = row;
+    g.m_colFunc->m_curcol = c;
+    return g.Section()->m_items[c].get();
+  };
+  auto text = [&](int c, int row) {
+    int error = -2;
+    const std::string t = at(c, row)->GetText(g.m_colFunc, row, c, error);
+    EXPECT_EQ(error, 0) << c << " " << row;
+    return t;
+  };
+  auto pasteRowZero = [&](const std::string& type, const std::string& value) {
+    const int c = column(type);
+    const int number = column("phystn_JACK");
+    ASSERT_GT(c, 0) << type;
+    ASSERT_GT(number, 0) << "each page shows the extension number";
+    std::vector<std::string> numbers;
+    for (int r = 0; r < kJacks; ++r)
+      numbers.push_back(text(number, r));
+    ASSERT_NE(numbers[0], numbers[2]) << "the shipped jacks have numbers of their own";
+    ASSERT_EQ(at(c, 0)->SetText(g.m_colFunc, 0, c, value), 0) << type;
+    form->OnUpdate(nullptr, def->form.screenId);
+    g.m_colFunc->m_currow = 0;
+    g.m_colFunc->m_curcol = 1;
+    form->m_btncopy->click();
+    ASSERT_TRUE(form->m_btnpaste->isEnabled());
+    g.m_colFunc->m_currow = 2;
+    form->m_btnpaste->click();
+    EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+    EXPECT_EQ(text(c, 2), value) << type << ": Paste";
+    bridge.shown.clear();
+    form->m_btnpasteall->click();
+    EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+    bridge.shown.clear();
+    for (int r = 0; r < kJacks; ++r) {
+      EXPECT_EQ(text(c, r), value) << type << ": Paste All, row " << r;
+      EXPECT_EQ(text(number, r), numbers[r]) << "row " << r;
+    }
+  };
+  // Page 1: the class of service goes with the row, the extension number stays.
+  pasteRowZero("extdat_pcosno_JACK", "COS 3");
+  // Page 2: its first setting, CO line 1 by day, goes too.
+  QTest::mouseClick(form->m_tab, Qt::LeftButton, {}, form->m_tab->tabRect(1).center());
+  QApplication::processEvents();
+  ASSERT_EQ(g.m_title, "Ext. Jack Extension Settings Page2");
+  pasteRowZero("dyottrk_JACK.CO1", "Off");
 }
 
 namespace {

@@ -42,6 +42,8 @@ enum SimFault {
   SIM_FAULT_REFUSE,        // the command's echo with status param and no data
   SIM_FAULT_ECHO_ADDRESS,  // a write answer echoes address param instead of the one written
   SIM_FAULT_DROP_AFTER,    // the reply, then the line drops param ms later
+  SIM_FAULT_PROGRESS_BEFORE, // a progress report (param blocks done of 100), 50 ms later the reply
+  SIM_FAULT_DUPLICATE,       // the reply, and param ms later the same reply again
 };
 
 // The exchange's side of the text-mode login on the serial cable. With it on, the simulator
