@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       return 0; // no memory: nothing stored
   ZB_FUZZ_CHECK(static_cast<size_t>(first.Faulty()) <= lines.size());
   const int faulty = first.Store(s.mapper);
-  ZB_FUZZ_CHECK(faulty >= first.Faulty());
-  ZB_FUZZ_CHECK(static_cast<size_t>(faulty) <=
-                lines.size() + static_cast<size_t>(ClipColpPorts(table) * kClipColpEntries));
+  ZB_FUZZ_CHECK(faulty == -1 || faulty >= first.Faulty()); // -1: refused, nothing stored
+  ZB_FUZZ_CHECK(static_cast<long>(faulty) <=
+                static_cast<long>(lines.size()) + ClipColpPorts(table) * kClipColpEntries);
 
   const std::vector<std::string> exported = Exported(s, table);
   CClipColpImport second(table);

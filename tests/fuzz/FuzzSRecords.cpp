@@ -95,6 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZB_FUZZ_CHECK(block->m_start >= kRomSendStart);
     ZB_FUZZ_CHECK(block->End() <= kRomSize);
   }
+  // Records that all lay below the image leave nothing to write again.
+  if (g_first->BlockCount() == 0)
+    return 0;
   const std::string again = Rewritten(*g_first);
   size_t againLines = 1;
   for (char c : again)

@@ -1,5 +1,5 @@
 // The import of the speed-dial text file on arbitrary bytes: the first byte picks the list
-// separator, the rest is the file. Promises: at most one entry or faulty line a line of the
+// separator, the rest is the file. Promises: at most one entry and one fault a line of the
 // file; the entries written again as export lines (page digit, name,
 // number, day, night) read back to the same entries without a faulty line.
 
@@ -36,7 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      !first.nights[e].empty()
                  ? 1
                  : 0;
-  ZB_FUZZ_CHECK(static_cast<size_t>(given + faulty) <= lines.size());
+  // A line gives at most one entry and counts at most once as faulty (a line whose field held a
+  // NUL byte does both: its entry keeps the other fields).
+  ZB_FUZZ_CHECK(static_cast<size_t>(given) <= lines.size());
+  ZB_FUZZ_CHECK(static_cast<size_t>(faulty) <= lines.size());
 
   // An import cuts a field to 255 bytes before it makes doubled quotes single, so only fields
   // of up to 126 bytes (quoted, at most 254) are sure to come back whole; a longer one (no field

@@ -284,12 +284,16 @@ const Scenario kScenarios[] = {
      Nothing,
      Connected,
      [] {
+       // The clear comes once the reader has asked the controller for a message, and the reader
+       // waits long enough (1000 retries) for it on any machine.
+       const int asked = zbcapisim_get_calls();
        auto reader = std::async(std::launch::async, [] {
          uint8_t buf[1024];
          int received = -1;
-         return CapiReceive(buf, &received, sizeof buf, 5);
+         return CapiReceive(buf, &received, sizeof buf, 1000);
        });
-       std::this_thread::sleep_for(std::chrono::milliseconds(20));
+       for (int i = 0; i < 10000 && zbcapisim_get_calls() == asked; ++i)
+         std::this_thread::sleep_for(std::chrono::milliseconds(1));
        zbcapisim_remote_clear();
        return reader.get();
      },

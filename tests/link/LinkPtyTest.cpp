@@ -145,10 +145,19 @@ TEST_F(LinkPtyTest, GarbageBeforeAReplyIsReportedAndTheNextRequestStartsClean) {
 
 TEST_F(LinkPtyTest, ReplyAfterItsTimeOutIsNotTakenForTheNextOne) {
   Fast(); // the 30 s wait takes 0.3 s
-  sim.SetFault(1, SIM_FAULT_DELAY, 800);
+  sim.SetFault(1, SIM_FAULT_SILENCE);
   CPbxFrame reply;
   EXPECT_EQ(ReadVersion(reply), LINK_NO_REPLY);
-  std::this_thread::sleep_for(milliseconds(900)); // the late version reply lands
+  // The version reply comes after the wait has ended: it is in the mailbox before the next
+  // request goes out.
+  const std::string version = "Q301ZB470  /1.00";
+  sim.SendRaw(CZbSim::MakeFrame(1, CMD_READ_VERSION, 0, Bytes(version.begin(), version.end())));
+  CCommLink* link = CurrentCommLink();
+  ASSERT_NE(link, nullptr);
+  for (auto end = steady_clock::now() + milliseconds(10000);
+       link->Mailbox().ByteCount() == 0 && steady_clock::now() < end;)
+    std::this_thread::sleep_for(milliseconds(2));
+  ASSERT_GT(link->Mailbox().ByteCount(), 0) << "the late reply landed";
   zb::setClock(nullptr);
   CPbxFrame next;
   ASSERT_EQ(Request(CMD_READ_ITEM, {0, 10, 0, 0, 0, 1, 0, 0}, next), LINK_OK);

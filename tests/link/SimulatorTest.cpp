@@ -79,7 +79,9 @@ TEST_F(SimulatorTest, OpeningTheDeviceEndIsDtr) {
 }
 
 TEST_F(SimulatorTest, ImageFromARawDump) {
-  std::string path = std::string(ZB_BINARY_DIR) + "/sim-raw-dump.bin";
+  // A file of the test's own: copies of the test may run at once.
+  std::string path =
+      std::string(ZB_BINARY_DIR) + "/sim-raw-dump-" + std::to_string(::getpid()) + ".bin";
   sim.FillRandom(9);
   Bytes image = sim.Image();
   {

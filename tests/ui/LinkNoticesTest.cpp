@@ -203,15 +203,17 @@ TEST_F(LinkNoticesTest, ALostLineIsHeardOnceWhereverItHappens) {
       break;
     case LOAD:
       ASSERT_TRUE(frame->OnCommand(ID_SYSDATA_LOAD_FROM_PBX));
-      if (c.fault == SIM_FAULT_DROP_AFTER)
+      if (c.fault == SIM_FAULT_DROP_AFTER) {
         ASSERT_NO_FATAL_FAILURE(dropAfterTheLastReply());
+      }
       ASSERT_TRUE(TransferEnded());
       break;
     case SAVE:
       frame->m_bDataLoaded = 1;
       ASSERT_TRUE(frame->OnCommand(ID_SYSDATA_SAVE_TO_PBX));
-      if (c.fault == SIM_FAULT_DROP_AFTER)
+      if (c.fault == SIM_FAULT_DROP_AFTER) {
         ASSERT_NO_FATAL_FAILURE(dropAfterTheLastReply());
+      }
       ASSERT_TRUE(TransferEnded());
       break;
     case CANCEL:

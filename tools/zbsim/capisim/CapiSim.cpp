@@ -71,6 +71,7 @@ struct Sim {
   std::map<std::string, Target> numbers;
   int rate = 64000;
   int refusePuts = 0;
+  int getCalls = 0;
   bool registered = false;
   unsigned regConnections = 0, regBlocks = 0, regBlockSize = 0;
   std::deque<std::vector<uint8_t>> queue;
@@ -457,6 +458,7 @@ ZBCAPISIM_EXPORT unsigned capi20_put_message(unsigned applId, unsigned char* mes
 ZBCAPISIM_EXPORT unsigned capi20_get_message(unsigned applId, unsigned char** message) {
   Sim& s = S();
   std::lock_guard<std::mutex> lock(s.mutex);
+  ++s.getCalls;
   if (!s.registered || applId != kApplId)
     return CAPI_ILLEGAL_APPL_ID;
   if (s.queue.empty())
@@ -601,6 +603,11 @@ ZBCAPISIM_EXPORT int zbcapisim_b_channel_open(void) {
 ZBCAPISIM_EXPORT int zbcapisim_queued(void) {
   std::lock_guard<std::mutex> lock(S().mutex);
   return static_cast<int>(S().queue.size());
+}
+
+ZBCAPISIM_EXPORT int zbcapisim_get_calls(void) {
+  std::lock_guard<std::mutex> lock(S().mutex);
+  return S().getCalls;
 }
 
 ZBCAPISIM_EXPORT int zbcapisim_log_count(void) {

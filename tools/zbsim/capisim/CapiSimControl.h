@@ -41,6 +41,8 @@ void zbcapisim_registration(unsigned* connections, unsigned* blocks, unsigned* b
 int zbcapisim_b_channel_open(void);
 // Messages queued for the application and not yet got.
 int zbcapisim_queued(void);
+// How often the application has asked for a message (capi20_get_message), empty queue or not.
+int zbcapisim_get_calls(void);
 
 // The log of every message put (by the application) and got (by it), in order.
 int zbcapisim_log_count(void);
