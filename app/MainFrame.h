@@ -146,8 +146,10 @@ public:
   std::string m_strStateRemote;
   std::string m_strStateLocal;
   std::string m_strStateOffline;
-  int m_bOwnsTransferImage = 0;
+  // The image a Load or Save steps through: the document's committed image, or an image of an
+  // older layout that the frame holds for the transfer (m_ownedTransferImage).
   CSysDataImage* m_pTransferImage = nullptr;
+  std::unique_ptr<CSysDataImage> m_ownedTransferImage;
   std::string m_lclPwd; // connection passwords, plain in memory, encrypted in the profile
   std::string m_telPwd;
   QDateTime m_connectTime;

@@ -1,16 +1,17 @@
 // messages: 10029 10030 10034 10035 10036 10077 10081 10098 10099 10100 10101
 #include "maintenance/Pc2PbxDownload.h"
 
-#include "shell/UiBridge.h"
 #include "link/CommLink.h"
-#include "shell/FrameState.h"
-#include "shell/MessageText.h"
+#include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
 #include "maintenance/SoftVersion.h"
 #include "platform/core/Trace.h"
+#include "shell/FrameState.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
 
 #include <cstdio>
 
@@ -93,7 +94,7 @@ void CPc2PbxDownload::RunDueTimers() {
 
 void CPc2PbxDownload::OnInitDialog() {
   int kind = FrameState().m_connKind;
-  m_address = kind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  m_address = ConnectedAddress();
   CCommLink* link = CurrentCommLink();
   m_sendInterval = SendIntervalFor(kind, link ? link->m_speedCode : 0);
   m_queue.SetSendInterval(m_sendInterval);
