@@ -5,15 +5,15 @@
 
 #include "app/MainFrame.h"
 
-#include "shell/AppPaths.h"
-#include "shell/MessageText.h"
-#include "shell/TextFile.h"
 #include "app/TransferPlan.h"
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
 #include "link/ItemTransfer.h"
 #include "link/PbxPacket.h"
 #include "platform/core/Trace.h"
+#include "shell/AppPaths.h"
+#include "shell/MessageText.h"
+#include "shell/TextFile.h"
 #include "sysdata/SysDataFile.h"
 
 // messages: 10 11 10023-10028 10055 10098

@@ -2,6 +2,8 @@
 
 #include "maintenance/ui/DiagnosticDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
+#include "shell/CommandIds.h"
+#include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
 
 void RegisterMaintenanceDialogs() {
@@ -13,4 +15,6 @@ void RegisterMaintenanceDialogs() {
     CDiagnosticDlg dlg;
     return dlg.DoModal();
   });
+  RegisterDialogCommand(ID_SOFT_PC_TO_PBX, "CPc2PbxDlg");
+  RegisterDialogCommand(ID_MAINT_DIAGNOSTIC, "CDiagnosticDlg");
 }

@@ -4,7 +4,7 @@
 // between requests. The bridge hands the notices the reader posts to the frame as the program's
 // own bridge does.
 #include "screens/ChildFrame.h"
-#include "app/CommandIds.h"
+#include "shell/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/TransferPlan.h"
 #include "app/ProgrammingApp.h"
