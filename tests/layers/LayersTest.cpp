@@ -55,7 +55,8 @@ const std::vector<Row> kRows = {
     {"forms/extension", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"maintenance", Plain, {"platform/core", "shell", "sysdata", "link"}},
     {"maintenance/ui", Qt, {"platform/*", "shell", "maintenance", "screens/MyGrid.h"}},
-    {"app", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link/*", "screens/*", "forms/*", "maintenance/*"}},
+    {"features", Qt, {"platform/*", "shell", "link/*", "screens/*", "forms/*", "maintenance/*"}},
+    {"app", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link/*", "screens/*", "forms/*", "maintenance/*", "features"}},
     {"tools/zbsim", Plain, {"platform/core", "shell", "sysdata", "fieldmap", "link", "maintenance", "tools/zbsim/capisim"}},
     {"tools/zbsim/capisim", Plain, {"platform/core", "shell", "sysdata", "link"}},
     {"tools/zbinstall", Plain, {"platform/core", "shell"}},
@@ -67,7 +68,7 @@ const std::vector<Row> kRows = {
 // The folders whose sources the rows cover.
 const char* const kSourceRoots[] = {"platform",    "shell",    "sysdata", "fieldmap",
                                     "link",        "controls", "screens", "forms",
-                                    "maintenance", "app",      "tools"};
+                                    "maintenance", "app",      "tools",   "features"};
 
 struct Include {
   std::string file; // relative to the source folder
