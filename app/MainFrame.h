@@ -9,8 +9,8 @@
 //   AddTimerHandler(id, handler)        a window timer branch; arm it with SetTimer(id, ms)
 // Every timer is one-shot: OnTimer kills the timer it received before it runs the branch.
 
-#include "app/CommandEnabling.h"
-#include "app/FontProfile.h"
+#include "app/core/CommandEnabling.h"
+#include "app/core/FontProfile.h"
 #include "app/SysDataProgressDlg.h"
 #include "platform/qt/TimerSet.h"
 #include "screens/model/PC470Doc.h"

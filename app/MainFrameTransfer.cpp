@@ -5,7 +5,7 @@
 
 #include "app/MainFrame.h"
 
-#include "app/TransferPlan.h"
+#include "app/core/TransferPlan.h"
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
 #include "link/ItemTransfer.h"

@@ -56,7 +56,8 @@ const std::vector<Row> kRows = {
     {"maintenance", Plain, {"platform/core", "shell", "sysdata", "link"}},
     {"maintenance/ui", Qt, {"platform/*", "shell", "maintenance", "screens/MyGrid.h"}},
     {"features", Qt, {"platform/*", "shell", "link/*", "screens/*", "forms/*", "maintenance/*"}},
-    {"app", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link/*", "screens/*", "forms/*", "maintenance/*", "features"}},
+    {"app/core", Plain, {"platform/core", "shell", "sysdata", "link"}},
+    {"app", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link/*", "screens/*", "forms/*", "maintenance/*", "features", "app/core"}},
     {"tools/zbsim", Plain, {"platform/core", "shell", "sysdata", "fieldmap", "link", "maintenance", "tools/zbsim/capisim"}},
     {"tools/zbsim/capisim", Plain, {"platform/core", "shell", "sysdata", "link"}},
     {"tools/zbinstall", Plain, {"platform/core", "shell"}},
@@ -211,6 +212,9 @@ TEST(LayerRulesSelfCheck, BreakingIncludesAreRecognised) {
       {{"link/ui/X.cpp", 1, "QWidget", true}, false},
       {{"maintenance/ui/X.cpp", 1, "screens/MyGrid.h", false}, false},
       {{"app/X.cpp", 1, "forms/system/SystemForms.h", false}, false},
+      {{"app/X.cpp", 1, "app/core/TransferPlan.h", false}, false},
+      {{"app/core/X.cpp", 1, "app/MainFrame.h", false}, true},
+      {{"app/core/X.cpp", 1, "QString", true}, true},
       {{"platform/qt/X.cpp", 1, "platform/core/Profile.h", false}, false},
   };
   for (const auto& c : kCases)

@@ -1,6 +1,6 @@
 // Load from PBX and Save to PBX against the simulated exchange over a pseudo-terminal: the whole
 // image both ways, Cancel, and every failure end of the timer-5 step machine.
-#include "app/TransferPlan.h"
+#include "app/core/TransferPlan.h"
 #include "link/ItemTransfer.h"
 #include "sysdata/SysDataFile.h"
 #include "tests/ui/DataTestSupport.h"

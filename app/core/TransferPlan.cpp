@@ -1,4 +1,4 @@
-#include "app/TransferPlan.h"
+#include "app/core/TransferPlan.h"
 
 #include "link/ItemTransfer.h"
 #include "sysdata/SysData.h"
