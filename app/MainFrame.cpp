@@ -469,6 +469,13 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
 }
 
 bool CMainFrame::OnClose() {
+  // The frame is disabled while a Load or Save runs, yet the window system still brings a close
+  // request: it is refused, so that nothing ends the transfer half-way or speaks to the user after
+  // the window has gone. The transfer ends by itself or by its own Cancel.
+  if (TransferRunning()) {
+    UiBridge().Beep();
+    return false;
+  }
   // Each form closes as its own close box closes it: one with edits not yet applied asks
   // first, and when it stays open the program does too.
   for (CChildFrame* f : ChildFrames())

@@ -214,6 +214,8 @@ public:
 private:
   // Starts a Load (0) or Save (1) after its confirmation.
   void BeginTransfer(int direction);
+  // Whether a Load from PBX or Save to PBX runs (its progress window is up or its step is due).
+  bool TransferRunning() const;
   // The model's default data into image before an older-layout load; false, after telling the
   // user, when it cannot be read.
   bool LoadDefaultsForOlderLayout(CSysData& image);

@@ -135,6 +135,10 @@ void CMainFrame::BeginTransfer(int direction) {
   SetTimer(kTimerTransfer, 0);
 }
 
+bool CMainFrame::TransferRunning() const {
+  return m_progressDlg.IsWindowCreated() || IsTimerActive(kTimerTransfer);
+}
+
 bool CMainFrame::LoadDefaultsForOlderLayout(CSysData& image) {
   const std::string path = AppPaths().FolderFile("default.dma");
   CSysDataFile defaults(&image, CSysDataFile::kModelCode);

@@ -235,6 +235,19 @@ void CSettingForm::PlaceGrids(int cx, int cy, int top, int h) {
   grid->setGeometry(0, y, cx, cy - y);
 }
 
+void CSettingForm::PlaceDescription(int cx) {
+  if (!m_desc)
+    return;
+  // The form's width and the rest of the button band (a paged form's tab lies below it): room
+  // for two lines, so that a long text wraps to the second line. The whole text is also the
+  // line's tool tip.
+  m_desc->setWordWrap(true);
+  m_desc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  const int x = m_desc->x(), y = m_desc->y();
+  const int h = std::max(m_desc->height(), kFormBandHeight - 1 - y);
+  m_desc->setGeometry(x, y, std::max(0, cx - x), h);
+}
+
 void CSettingForm::ShowPageHeaders() {
   const int shown = std::min(HeaderBands(), HeaderGridCount());
   for (int band = 0; band < shown; ++band)
@@ -252,6 +265,7 @@ void CSettingForm::resizeEvent(QResizeEvent* e) {
   // Every size change places the grids, also one that comes before the opening has finished
   // (a frame that the MDI area makes maximized at once).
   LayoutControls(e->size().width(), e->size().height());
+  PlaceDescription(e->size().width());
   if (m_init != 1)
     return;
   QWidget* frame = FrameOf(this);
@@ -283,19 +297,39 @@ void CSettingForm::SaveLoadWindowSize(int save) {
     size.setWidth(w);
   if (h > 0)
     size.setHeight(h);
+  // The opening size fits into the MDI area, so that the frame's close box stays in reach.
+  QSize opening = size.expandedTo(frame->minimumSize());
+  const QWidget* area = frame->parentWidget();
+  if (area != nullptr && area->width() > 0 && area->height() > 0)
+    opening = opening.boundedTo(area->size());
+  // The frame at the opening size, moved back into the area where it reaches beyond it.
+  auto place = [frame, area, opening] {
+    frame->resize(opening);
+    if (area == nullptr)
+      return;
+    const QPoint at(std::clamp(frame->x(), 0, std::max(0, area->width() - frame->width())),
+                    std::clamp(frame->y(), 0, std::max(0, area->height() - frame->height())));
+    if (at != frame->pos())
+      frame->move(at);
+  };
   const QSize before = frame->size();
-  // A frame the MDI area made maximized (the active form is) keeps the area's size.
-  if (!frame->isMaximized())
-    frame->resize(size.expandedTo(frame->minimumSize()));
+  if (frame->isMaximized()) {
+    // A frame the MDI area made maximized (the active form is) keeps the area's size; a restore
+    // returns it to the opening size within the area, not to the size it was made with.
+    const int maximized = p.getInt("Systemdata", "Maximized", 0);
+    frame->showNormal();
+    place();
+    frame->showMaximized();
+    p.writeInt("Systemdata", "Maximized", maximized);
+  } else {
+    place();
+  }
   // The resize to a stored size reaches the form's size handling, which clears "Maximized" for
   // a frame that is not maximized; a frame that is not shown yet gets its resize later, so say
   // it here. The default size of a new child window is no stored size.
   if (frame->size() != before && !frame->isMaximized() && m_init == 1 && (w > 0 || h > 0))
     p.writeInt("Systemdata", "Maximized", 0);
-  if (m_desc) {
-    const int x = m_desc->x();
-    m_desc->setGeometry(x, m_desc->y(), std::max(0, size.width() - x), m_desc->height());
-  }
+  PlaceDescription(width());
   if (QWidget* grid = m_grid.GetSafeWidget())
     grid->setFocus(Qt::OtherFocusReason);
   if (p.getInt("Systemdata", "Maximized", 0) != 0)

@@ -11,6 +11,8 @@
 #include <QDialog>
 
 class CConnectDlg : public QDialog, public CLocalLogin::IView {
+  Q_OBJECT
+
 public:
   enum {
     IDC_PASSWORD = 1000,

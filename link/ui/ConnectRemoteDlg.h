@@ -22,6 +22,8 @@ using TelBookOpener = std::function<bool(QWidget* parent, std::string& number)>;
 void SetTelBookOpener(TelBookOpener opener);
 
 class CConnectRemoteDlg : public QDialog, public CPbxListener, public CRemoteConnect::IView {
+  Q_OBJECT
+
 public:
   enum {
     IDC_PASSWORD = 1000,
