@@ -53,6 +53,7 @@ const std::vector<Row> kRows = {
     {"forms/base", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*"}},
     {"forms/system", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"forms/extension", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
+    {"forms/routing", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"maintenance", Plain, {"platform/core", "shell", "sysdata", "link"}},
     {"maintenance/ui", Qt, {"platform/*", "shell", "maintenance", "screens/MyGrid.h"}},
     {"features", Qt, {"platform/*", "shell", "link/*", "screens/*", "forms/*", "maintenance/*"}},
