@@ -73,7 +73,6 @@ CMainFrame::CMainFrame() {
   m_bUnmaskCells = 0;
   m_bHideEditorMenu = 1;
   ReadMainProfile();
-  m_bOwnsTransferImage = 0;
   m_pTransferImage = nullptr;
   m_pSmdrMonitor = nullptr;
   m_timers = std::make_unique<zb::TimerSet>(this, [this](int id) { OnTimer(id); });
@@ -106,9 +105,8 @@ CMainFrame::~CMainFrame() {
   if (m_pDoc)
     m_pDoc->OnCloseDocument();
   m_pDoc.reset();
-  if (m_bOwnsTransferImage && m_pTransferImage != nullptr)
-    delete m_pTransferImage;
   m_pTransferImage = nullptr;
+  m_ownedTransferImage.reset();
   m_progressDlg.DestroyWindow();
   if (m_mdiArea != nullptr && FormArea() == m_mdiArea)
     SetFormArea(nullptr);

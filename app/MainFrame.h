@@ -9,8 +9,8 @@
 //   AddTimerHandler(id, handler)        a window timer branch; arm it with SetTimer(id, ms)
 // Every timer is one-shot: OnTimer kills the timer it received before it runs the branch.
 
-#include "app/CommandEnabling.h"
-#include "app/FontProfile.h"
+#include "app/core/CommandEnabling.h"
+#include "app/core/FontProfile.h"
 #include "app/SysDataProgressDlg.h"
 #include "platform/qt/TimerSet.h"
 #include "screens/model/PC470Doc.h"
@@ -150,8 +150,10 @@ public:
   std::string m_strStateRemote;
   std::string m_strStateLocal;
   std::string m_strStateOffline;
-  int m_bOwnsTransferImage = 0;
+  // The image a Load or Save steps through: the document's committed image, or an image of an
+  // older layout that the frame holds for the transfer (m_ownedTransferImage).
   CSysDataImage* m_pTransferImage = nullptr;
+  std::unique_ptr<CSysDataImage> m_ownedTransferImage;
   std::string m_lclPwd; // connection passwords, plain in memory, encrypted in the profile
   std::string m_telPwd;
   QDateTime m_connectTime;

@@ -1,5 +1,5 @@
 // The form openers of the main frame and the registration of the shell's command handlers.
-#include "app/FormOpeners.h"
+#include "app/core/FormOpeners.h"
 #include "app/MainFrame.h"
 #include "app/SysMainTree.h"
 #include "features/Features.h"

@@ -4,6 +4,7 @@
 
 #include "app/MainFrame.h"
 
+#include "link/ConnectState.h"
 #include "link/ItemTransfer.h"
 #include "link/LinkTypes.h"
 #include "platform/core/Trace.h"
@@ -64,7 +65,7 @@ void CMainFrame::OnInteractive() {
   // looks live.
   int ids[kMaxLinkedItems];
   const int count = CPC470Doc::GetLinkedItems(kMaxLinkedItems, ids);
-  const int addr = m_connKind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  const int addr = ConnectedAddress();
   for (int i = 0; i < count; ++i) {
     const int result = doc->m_sysData.ReadItem(&doc->m_sysData, addr, ids[i], nullptr);
     if (result == LINK_NO_REPLY || result == LINK_LOST || result == LINK_ERROR_ANSWER) {

@@ -4,7 +4,7 @@
 // sections: "HuntingGroup" "System" "ARS" "TRS" "LCR" "AnalogCo"
 #include "app/MainFrame.h"
 #include "app/ProgrammingApp.h"
-#include "app/RecentFiles.h"
+#include "app/core/RecentFiles.h"
 #include "platform/qt/TextEdge.h"
 #include "screens/ChildFrame.h"
 #include "shell/CommandIds.h"

@@ -3,7 +3,7 @@
 
 #include "app/MainFrame.h"
 
-#include "app/TransferPlan.h"
+#include "app/core/TransferPlan.h"
 #include "shell/CommandIds.h"
 
 #include <QDateTime>

@@ -5,7 +5,7 @@
 
 #include "app/MainFrame.h"
 
-#include "app/TransferPlan.h"
+#include "app/core/TransferPlan.h"
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
 #include "link/ItemTransfer.h"
@@ -99,13 +99,11 @@ void CMainFrame::BeginTransfer(int direction) {
   link->LockMailbox();
   m_transferDir = direction;
   const bool local = m_connKind == CONN_LOCAL;
-  m_transferAddr = local ? ADDR_LOCAL : ADDR_REMOTE;
+  m_transferAddr = ConnectedAddress();
   const int status = load ? (local ? 10024 : 10025) : (local ? 10027 : 10028);
   m_transferStep = kFirstItemId;
-  if (m_bOwnsTransferImage && m_pTransferImage != nullptr)
-    delete m_pTransferImage;
   m_pTransferImage = nullptr;
-  m_bOwnsTransferImage = 0;
+  m_ownedTransferImage.reset();
 
   OlderLayout layout{};
   switch (ChooseTransferLayout(version, &layout)) {
@@ -120,8 +118,8 @@ void CMainFrame::BeginTransfer(int direction) {
       link->UnlockMailbox();
       return;
     }
-    m_pTransferImage = MakeOlderImage(layout).release();
-    m_bOwnsTransferImage = 1;
+    m_ownedTransferImage = MakeOlderImage(layout);
+    m_pTransferImage = m_ownedTransferImage.get();
     break;
   case TransferLayout::Unsupported:
     ShowUnsupportedVersion(version);

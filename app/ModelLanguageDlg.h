@@ -3,7 +3,7 @@
 // folders. OK stores the pair in the application's paths and the profile ("Model and Language
 // Select": "Model Name", "Language") once its language file exists.
 
-#include "app/ModelFolders.h"
+#include "app/core/ModelFolders.h"
 #include "platform/qt/DialogTemplate.h"
 
 #include <QDialog>

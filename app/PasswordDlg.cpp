@@ -1,6 +1,6 @@
 #include "app/PasswordDlg.h"
 
-#include "app/AccessLevel.h"
+#include "app/core/AccessLevel.h"
 #include "app/MainFrame.h"
 #include "shell/MessageText.h"
 #include "shell/UiBridge.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The login dialog of start-up and the dialog that sets the limited-level password. Both work
-// on the main frame's login members; the passwords are compared as hashes (app/AccessLevel.h).
+// on the main frame's login members; the passwords are compared as hashes (app/core/AccessLevel.h).
 
 #include "platform/qt/DialogTemplate.h"
 

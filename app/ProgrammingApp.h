@@ -9,9 +9,9 @@
 // InitInstance already calls in order; other steps go into InitInstance at their place.
 
 #include "shell/AppPaths.h"
-#include "app/InstanceLock.h"
+#include "app/core/InstanceLock.h"
 #include "app/QtUiBridge.h"
-#include "app/RecentFiles.h"
+#include "app/core/RecentFiles.h"
 
 #include <functional>
 #include <memory>

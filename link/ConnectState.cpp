@@ -327,6 +327,10 @@ void OnLinkClosed() {
   Disconnect();
 }
 
+int ConnectedAddress() {
+  return FrameState().m_connKind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+}
+
 int ConnectedVersion(std::string& version) {
   switch (FrameState().m_connKind) {
   case CONN_LOCAL:

@@ -54,3 +54,6 @@ void OnLinkClosed();
 // connection, else the remote one). 0 with the version; 1 when not connected or the version is
 // not known, after showing message 10092: a transfer whose layout depends on it must not run.
 int ConnectedVersion(std::string& version);
+// The exchange address of the connection now: ADDR_LOCAL on a local connection, else
+// ADDR_REMOTE (the relayed or called exchange).
+int ConnectedAddress();

@@ -55,6 +55,18 @@ void PutHeader(CPbxPacket& p, int id, int first, int words) {
 
 } // namespace
 
+int ItemBlockElements(int id, const CSysItemInfo& item, int blockWords, bool write) {
+  if (item.m_size < 2 || item.m_count <= 0)
+    return 0;
+  const int e = write && (id == 1 || id == 2) ? 2 : std::max(blockWords / (item.m_size / 2), 1);
+  return std::min(e, item.m_count);
+}
+
+int ItemBlockCount(int id, const CSysItemInfo& item, int blockWords, bool write) {
+  const int e = ItemBlockElements(id, item, blockWords, write);
+  return e > 0 ? (item.m_count + e - 1) / e : 0;
+}
+
 int ReadItemBlocks(int id, CSysItemInfo* item, int address, int blockWords, CProgressStep* step) {
   if (!item || item->m_size < 2 || item->m_count <= 0)
     return 0;
@@ -64,7 +76,7 @@ int ReadItemBlocks(int id, CSysItemInfo* item, int address, int blockWords, CPro
     return LINK_LOST;
   MailboxLock lock(link);
   int w = item->m_size / 2;
-  int e = std::min(std::max(blockWords / w, 1), item->m_count);
+  int e = ItemBlockElements(id, *item, blockWords, false);
   int blockWordsNow = e * w;
   int remaining = w * item->m_count;
   int first = 0;
@@ -114,8 +126,7 @@ int WriteItemBlocks(int id, const CSysItemInfo* item, int address, int blockWord
   if (count <= 0)
     return 0;
   int w = item->m_size / 2;
-  int e = (id == 1 || id == 2) ? 2 : std::max(blockWords / w, 1);
-  e = std::min(e, item->m_count);
+  int e = ItemBlockElements(id, *item, blockWords, true);
   int blockWordsNow = e * w;
   int remaining = w * count;
   std::vector<uint8_t> wire;

@@ -14,6 +14,13 @@
 class CSysItemInfo;
 class CProgressStep;
 
+// The elements one block of item id carries: as many whole elements as blockWords holds (at
+// least one), no more than the item has; a write of items 1 and 2 carries two elements a block.
+// 0 for an item of no elements or of elements under two bytes (nothing is sent for it).
+int ItemBlockElements(int id, const CSysItemInfo& item, int blockWords, bool write);
+// The blocks (one request each) a transfer of the whole item makes.
+int ItemBlockCount(int id, const CSysItemInfo& item, int blockWords, bool write);
+
 // Reads item id into its descriptor's data. item null (an id that is not an item): nothing is
 // sent, 0. Blocks already stored stay when a later block fails.
 int ReadItemBlocks(int id, CSysItemInfo* item, int address, int blockWords, CProgressStep* step);

@@ -2,6 +2,7 @@
 #include "maintenance/DiagnosticRun.h"
 
 #include "link/CommLink.h"
+#include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
@@ -18,7 +19,7 @@ CDiagnosticRun::CDiagnosticRun(IView* view, CGridDefinition& def)
 CDiagnosticRun::~CDiagnosticRun() = default;
 
 void CDiagnosticRun::OnInitDialog() {
-  m_address = FrameState().m_connKind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  m_address = ConnectedAddress();
 }
 
 void CDiagnosticRun::SetTimer(int id, int ms) {

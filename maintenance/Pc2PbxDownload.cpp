@@ -2,6 +2,7 @@
 #include "maintenance/Pc2PbxDownload.h"
 
 #include "link/CommLink.h"
+#include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "maintenance/RomImage.h"
@@ -93,7 +94,7 @@ void CPc2PbxDownload::RunDueTimers() {
 
 void CPc2PbxDownload::OnInitDialog() {
   int kind = FrameState().m_connKind;
-  m_address = kind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  m_address = ConnectedAddress();
   CCommLink* link = CurrentCommLink();
   m_sendInterval = SendIntervalFor(kind, link ? link->m_speedCode : 0);
   m_queue.SetSendInterval(m_sendInterval);

@@ -115,24 +115,28 @@ bool OlderLayoutOfSoftware(std::string_view version, OlderLayout* layout) {
   return true;
 }
 
-// The version number of a version text in hundredths: its last four characters read as a
-// decimal number; -1 for a text shorter than that.
-static long VersionHundredths(std::string_view version) {
-  if (version.size() < 4) {
+long VersionNumberHundredths(std::string_view version) {
+  if (version.size() < 4)
     return -1;
-  }
   const std::string number(version.substr(version.size() - 4));
   return std::lround(std::strtod(number.c_str(), nullptr) * 100.0);
 }
 
+TransferLayout ChooseTransferLayout(std::string_view version, OlderLayout* layout) {
+  if (VersionNumberHundredths(version) >= 100)
+    return TransferLayout::Current;
+  return OlderLayoutOfSoftware(version, layout) ? TransferLayout::Older
+                                                : TransferLayout::Unsupported;
+}
+
 bool OlderLayoutOfVersion(std::string_view version, OlderLayout* layout) {
-  const long number = VersionHundredths(version);
+  const long number = VersionNumberHundredths(version);
   return number >= 0 && number < 100 && OlderLayoutOfSoftware(version, layout);
 }
 
 bool HoldsQ301LanguageRule(std::string_view version) {
-  return version.substr(0, 4) == "Q301" && VersionHundredths(version) >= 0 &&
-         VersionHundredths(version) < 28;
+  return version.substr(0, 4) == "Q301" && VersionNumberHundredths(version) >= 0 &&
+         VersionNumberHundredths(version) < 28;
 }
 
 std::unique_ptr<CSysDataOlder> MakeOlderImage(OlderLayout layout) {
@@ -147,7 +151,8 @@ std::unique_ptr<CSysDataOlder> MakeOlderImage(OlderLayout layout) {
   return nullptr;
 }
 
-CSysDataOlder::CSysDataOlder(OlderLayout layout) : m_layout(layout) {
+CSysDataOlder::CSysDataOlder(OlderLayout layout)
+    : m_blockWords(CSysData::kBlockWords), m_layout(layout) {
   const std::vector<SysItemDef> table = OlderItemTable(layout);
   BuildItemTable(table, CurrentLeadingItems(), m_storage);
 }

@@ -25,6 +25,20 @@ bool OlderLayoutOfDataBytes(uint32_t dataBytes, OlderLayout* layout);
 // The older layout of an exchange's software code (the first four characters of its version
 // text); false for a code without one.
 bool OlderLayoutOfSoftware(std::string_view version, OlderLayout* layout);
+// The version number of a version text in hundredths: the last four characters read as a
+// decimal number (0 when they are not one); -1 for a text shorter than four characters.
+long VersionNumberHundredths(std::string_view version);
+
+// How a transfer with the exchange of a 16-character software version runs: the whole system
+// data (Load, Save), a screen of the forms, and whatever else exchanges items with it.
+enum class TransferLayout {
+  Current,    // version 1.00 or later: the committed image itself
+  Older,      // below 1.00 with a software code that has an older layout
+  Unsupported // below 1.00 with any other software code: no transfer is possible
+};
+// The layout of a transfer with that exchange; *layout is set for TransferLayout::Older.
+TransferLayout ChooseTransferLayout(std::string_view version, OlderLayout* layout);
+
 // The older layout a transfer with an exchange of this 16-character version text goes through:
 // its software code has an older layout and its version number (the last four characters, a
 // digit, a point and two digits) is below 1.0. False when the current layout serves.
@@ -52,7 +66,7 @@ public:
 
   OlderLayout Layout() const { return m_layout; }
 
-  int32_t m_blockWords = 500;     // largest transfer block in 16-bit words
+  int32_t m_blockWords;           // largest transfer block in 16-bit words (CSysData's)
   std::vector<uint8_t> m_storage; // the items of this layout, zero-filled at construction
 
 protected:

@@ -1,14 +1,15 @@
 #include "screens/model/ScreenTransfer.h"
 
-#include "shell/AppPaths.h"
-#include "shell/FrameState.h"
-#include "shell/UiBridge.h"
-#include "shell/LinkHost.h"
-#include "shell/MessageText.h"
+#include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "platform/core/Trace.h"
 #include "screens/model/PC470Doc.h"
+#include "shell/AppPaths.h"
+#include "shell/FrameState.h"
+#include "shell/LinkHost.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
 #include "sysdata/SysData.h"
 #include "sysdata/SysDataFile.h"
 #include "sysdata/SysDataOlder.h"
@@ -18,15 +19,6 @@
 #include <cstdlib>
 
 namespace {
-
-// The software level of a version text in hundredths: its last four characters (a digit, a
-// point and two digits) read as a number; 0 for a text too short to hold one.
-long LevelHundredths(const std::string& version) {
-  if (version.size() < 4)
-    return 0;
-  const std::string number = version.substr(version.size() - 4);
-  return std::lround(std::strtod(number.c_str(), nullptr) * 100.0);
-}
 
 // A current-layout image holding the same bytes as image.
 std::unique_ptr<CSysData> ScratchCopy(const CSysData& image) {
@@ -41,21 +33,18 @@ CScreenLink::CScreenLink(CSysData& committed) {
   const CFrameState& state = FrameState();
   if (!state.m_bInteractive)
     return;
-  if (state.m_connKind == CONN_LOCAL) {
-    m_version = state.m_localVersion;
-    m_addr = ADDR_LOCAL;
-  } else {
-    m_version = state.m_remoteVersion;
-    m_addr = ADDR_REMOTE;
-  }
-  if (LevelHundredths(m_version) >= 100) {
+  m_version = state.m_connKind == CONN_LOCAL ? state.m_localVersion : state.m_remoteVersion;
+  m_addr = ConnectedAddress();
+  OlderLayout layout{};
+  switch (ChooseTransferLayout(m_version, &layout)) {
+  case TransferLayout::Current:
     m_image = &committed;
     return;
-  }
-  OlderLayout layout;
-  if (!OlderLayoutOfSoftware(m_version, &layout)) {
+  case TransferLayout::Unsupported:
     ZB_TRACE("screen transfer: no layout for software code %s", m_version.substr(0, 4).c_str());
     return;
+  case TransferLayout::Older:
+    break;
   }
   m_older = MakeOlderImage(layout);
   m_older->m_strVersion = m_version;

@@ -1,9 +1,9 @@
 // The enabling rules of the main frame's commands, the places of their menu texts, and the
 // form commands with their captions.
-#include "app/CommandEnabling.h"
+#include "app/core/CommandEnabling.h"
 #include "shell/AppPaths.h"
 #include "shell/CommandIds.h"
-#include "app/FormOpeners.h"
+#include "app/core/FormOpeners.h"
 #include "shell/FrameState.h"
 #include "tests/support/TempFolder.h"
 

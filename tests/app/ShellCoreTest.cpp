@@ -1,13 +1,13 @@
 // The plain parts of the application shell: the document's screen tables and labels, access
 // passwords, the model/language folder scan, the instance lock, recent files, the font profile,
 // titles and file-error texts.
-#include "app/AccessLevel.h"
+#include "app/core/AccessLevel.h"
 #include "shell/AppPaths.h"
-#include "app/FontProfile.h"
+#include "app/core/FontProfile.h"
 #include "shell/FrameState.h"
-#include "app/InstanceLock.h"
-#include "app/ModelFolders.h"
-#include "app/RecentFiles.h"
+#include "app/core/InstanceLock.h"
+#include "app/core/ModelFolders.h"
+#include "app/core/RecentFiles.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Secrets.h"
 #include "screens/model/PC470Doc.h"

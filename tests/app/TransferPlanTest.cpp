@@ -1,6 +1,6 @@
 // The plain parts of Load and Save: the layout by software version, the progress total, the
 // connected-time text.
-#include "app/TransferPlan.h"
+#include "app/core/TransferPlan.h"
 #include "sysdata/SysData.h"
 #include "sysdata/SysDataImage.h"
 

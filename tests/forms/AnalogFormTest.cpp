@@ -5,7 +5,7 @@
 
 #include "tests/forms/FormTestSupport.h"
 
-#include "app/FormOpeners.h"
+#include "app/core/FormOpeners.h"
 #include "forms/extension/ExtensionForms.h"
 #include "forms/system/AnalogForms.h"
 

@@ -4,7 +4,7 @@
 
 #include "tests/forms/FormTestSupport.h"
 
-#include "app/FormOpeners.h"
+#include "app/core/FormOpeners.h"
 #include "fieldmap/FieldMapper.h"
 #include "forms/base/TxtFileSelect.h"
 #include "forms/extension/ClipColpForms.h"

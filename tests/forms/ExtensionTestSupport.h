@@ -5,7 +5,7 @@
 
 #include "tests/forms/OnlineTestSupport.h"
 
-#include "app/FormOpeners.h"
+#include "app/core/FormOpeners.h"
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/ExtensionForms.h"
 #include "platform/core/Profile.h"

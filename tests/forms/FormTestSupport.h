@@ -4,7 +4,7 @@
 // language file), the grid control registered for the dialog templates, and a few ways to look
 // at an open form.
 
-#include "app/FormOpeners.h"
+#include "app/core/FormOpeners.h"
 #include "app/MainFrame.h"
 #include "forms/base/PagedForm.h"
 #include "forms/base/SettingForm.h"

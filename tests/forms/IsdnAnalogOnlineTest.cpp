@@ -4,7 +4,7 @@
 
 #include "tests/forms/OnlineTestSupport.h"
 
-#include "app/FormOpeners.h"
+#include "app/core/FormOpeners.h"
 #include "forms/extension/ExtensionForms.h"
 
 #include <algorithm>

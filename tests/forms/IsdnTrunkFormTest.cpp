@@ -6,7 +6,7 @@
 
 #include "tests/forms/FormTestSupport.h"
 
-#include "app/FormOpeners.h"
+#include "app/core/FormOpeners.h"
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/ExtensionForms.h"
 #include "forms/extension/IsdnTrunkForms.h"

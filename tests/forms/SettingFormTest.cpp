@@ -3,7 +3,7 @@
 
 #include "tests/forms/FormTestSupport.h"
 
-#include "app/FormOpeners.h"
+#include "app/core/FormOpeners.h"
 #include "platform/core/Profile.h"
 #include "shell/FrameState.h"
 

@@ -1,20 +1,81 @@
-// The include rules of the layers, read from the sources: what a folder's sources may include.
-//   - no source outside app/ includes an app/ header (tests and benchmarks of the app layer may);
-//   - platform/ includes nothing above it; shell/ includes only itself and platform/;
-//   - the plain C++ folders include no Qt header.
+// The include rules of the layers, read from the sources: each folder of sources names the
+// folders it may include; a folder without a row fails, so that a new folder is placed on
+// purpose. The rows say, among others:
+//   - platform/ includes nothing above it; shell/ only itself and platform/core;
+//   - no folder outside app/ includes app/;
+//   - link/ includes neither maintenance/ nor screens/; maintenance/ includes no form;
+//   - the plain folders include no Qt header (nor a folder that is Qt).
+//
+// A row: the folder, whether its sources are plain C++ (no Qt), and what it may include besides
+// itself: a folder ("shell"), a folder with every folder below it ("platform/*"), or one header
+// ("screens/MyGrid.h"). A subfolder is a folder of its own: it has its row, and its parent may
+// include it only when the parent's row names it.
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+enum Kind { Plain, Qt };
+
+struct Row {
+  const char* folder;
+  Kind kind;
+  std::vector<std::string> may; // what the folder may include besides itself
+};
+
+// One line a folder. A folder still to come gets its row when it is made.
+// clang-format off
+const std::vector<Row> kRows = {
+    {"platform/core", Plain, {}},
+    {"platform/qt", Qt, {"platform/core"}},
+    {"platform/component", Qt, {"platform/core", "platform/qt"}},
+    {"shell", Plain, {"platform/core"}},
+    {"sysdata", Plain, {"platform/core", "shell", "fieldmap", "link"}},
+    {"fieldmap", Plain, {"platform/core", "shell", "sysdata"}},
+    {"fieldmap/converters", Plain, {"platform/core", "shell", "sysdata", "fieldmap"}},
+    {"link", Plain, {"platform/core", "shell", "sysdata"}},
+    {"link/ui", Qt, {"platform/*", "shell", "link", "screens/MyGrid.h"}},
+    {"controls/grid", Qt, {"platform/*"}},
+    {"controls/tab", Qt, {"platform/*"}},
+    {"screens/model", Plain, {"platform/core", "shell", "sysdata", "fieldmap", "link"}},
+    {"screens", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/model"}},
+    {"forms/base", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*"}},
+    {"forms/system", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
+    {"forms/extension", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
+    {"forms/routing", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
+    {"maintenance", Plain, {"platform/core", "shell", "sysdata", "link"}},
+    {"maintenance/ui", Qt, {"platform/*", "shell", "maintenance", "screens/MyGrid.h"}},
+    {"help", Plain, {"platform/core", "shell"}},
+    {"help/ui", Qt, {"platform/*", "shell", "screens/*", "help"}},
+    {"proglist", Plain, {"platform/core", "shell"}},
+    {"proglist/ui", Qt, {"platform/*", "shell", "screens/*", "proglist"}},
+    {"features", Qt, {"platform/*", "shell", "link/*", "screens/*", "forms/*", "maintenance/*", "help/*", "proglist/*"}},
+    {"app/core", Plain, {"platform/core", "shell", "sysdata", "link"}},
+    {"app", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link/*", "screens/*", "forms/*", "maintenance/*", "features", "app/core"}},
+    {"tools/zbsim", Plain, {"platform/core", "shell", "sysdata", "fieldmap", "link", "maintenance", "tools/zbsim/capisim"}},
+    {"tools/zbsim/capisim", Plain, {"platform/core", "shell", "sysdata", "link"}},
+    {"tools/zbinstall", Plain, {"platform/core", "shell"}},
+    {"tools/zbregsvr", Plain, {"platform/core", "platform/component/Component.h"}},
+    {"tools/dmagen", Plain, {"platform/core", "shell", "sysdata", "fieldmap"}},
+};
+// clang-format on
+
+// The folders whose sources the rows cover.
+const char* const kSourceRoots[] = {"platform",    "shell",    "sysdata", "fieldmap",
+                                    "link",        "controls", "screens", "forms",
+                                    "maintenance", "app",      "tools",   "features",
+                                    "help",        "proglist"};
 
 struct Include {
   std::string file; // relative to the source folder
@@ -28,32 +89,13 @@ bool IsSource(const fs::path& p) {
   return ext == ".h" || ext == ".cpp" || ext == ".hpp" || ext == ".cc";
 }
 
-// Every #include of the sources under folder (relative to the source folder).
-std::vector<Include> IncludesUnder(const std::string& folder) {
-  std::vector<Include> out;
-  const fs::path top = fs::path(ZB_SOURCE_DIR);
-  const fs::path root = top / folder;
-  if (!fs::exists(root))
-    return out;
-  static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file() || !IsSource(entry.path()))
-      continue;
-    std::ifstream in(entry.path());
-    std::string text;
-    int n = 0;
-    while (std::getline(in, text)) {
-      ++n;
-      std::smatch m;
-      if (std::regex_search(text, m, kInclude))
-        out.push_back({fs::relative(entry.path(), top).string(), n, m[2].str(), m[1] == "<"});
-    }
-  }
-  return out;
-}
-
 bool StartsWith(const std::string& s, const std::string& prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 bool IsQtHeader(const Include& inc) {
@@ -61,78 +103,128 @@ bool IsQtHeader(const Include& inc) {
          (std::isupper(static_cast<unsigned char>(inc.target[1])) || StartsWith(inc.target, "Qt"));
 }
 
-struct Rule {
-  const char* name;
-  std::vector<std::string> folders; // the sources the rule reads
-  std::vector<std::string> except;  // subfolders it leaves out
-  // Whether an include breaks the rule.
-  bool (*breaks)(const Include&);
-};
-
-const Rule kRules[] = {
-    {"no library or tool source outside app/ includes an app/ header",
-     {"platform", "shell", "sysdata", "fieldmap", "link", "screens", "forms", "maintenance", "help",
-      "proglist", "controls", "tools"},
-     {},
-     [](const Include& i) { return !i.angled && StartsWith(i.target, "app/"); }},
-    {"platform/ includes nothing above it",
-     {"platform"},
-     {},
-     [](const Include& i) { return !i.angled && !StartsWith(i.target, "platform/"); }},
-    {"shell/ includes only itself and platform/",
-     {"shell"},
-     {},
-     [](const Include& i) {
-       return !i.angled && !StartsWith(i.target, "shell/") && !StartsWith(i.target, "platform/");
-     }},
-    {"the plain C++ layers include no Qt header",
-     {"platform/core", "shell", "sysdata", "fieldmap", "link", "screens/model", "maintenance",
-      "help", "proglist", "tools/zbsim", "tools/dmagen"},
-     {"link/ui", "maintenance/ui", "help/ui", "proglist/ui"},
-     [](const Include& i) {
-       return IsQtHeader(i) ||
-              (!i.angled &&
-               (StartsWith(i.target, "platform/qt/") || StartsWith(i.target, "link/ui/") ||
-                StartsWith(i.target, "maintenance/ui/") || StartsWith(i.target, "help/ui/") ||
-                StartsWith(i.target, "proglist/ui/")));
-     }},
-};
-
-void PrintTo(const Rule& r, std::ostream* os) {
-  *os << r.name;
+const Row* RowOf(const std::string& folder) {
+  for (const Row& r : kRows)
+    if (folder == r.folder)
+      return &r;
+  return nullptr;
 }
 
-class LayerRules : public ::testing::TestWithParam<Rule> {};
-
-TEST_P(LayerRules, NoSourceBreaksIt) {
-  const Rule& r = GetParam();
-  int read = 0;
-  for (const std::string& folder : r.folders) {
-    for (const Include& inc : IncludesUnder(folder)) {
-      bool skipped = false;
-      for (const std::string& e : r.except)
-        skipped = skipped || StartsWith(inc.file, e + "/");
-      if (skipped)
-        continue;
-      ++read;
-      EXPECT_FALSE(r.breaks(inc)) << inc.file << ":" << inc.line << " includes " << inc.target;
+// Why an include breaks the rules, or "" when it keeps them.
+std::string Breaks(const Include& inc) {
+  const std::string folder = FolderOf(inc.file);
+  const Row* row = RowOf(folder);
+  if (row == nullptr)
+    return "the folder " + folder + " has no row in tests/layers";
+  if (inc.angled)
+    return row->kind == Plain && IsQtHeader(inc) ? "a plain folder includes a Qt header" : "";
+  const std::string target = FolderOf(inc.target);
+  if (target == folder)
+    return "";
+  for (const std::string& may : row->may) {
+    if (may == target || may == inc.target)
+      return "";
+    if (may.size() > 2 && may.compare(may.size() - 2, 2, "/*") == 0) {
+      const std::string base = may.substr(0, may.size() - 2);
+      if (target == base || StartsWith(target, base + "/"))
+        return "";
     }
   }
-  EXPECT_GT(read, 0) << "no source read";
+  return folder + " may not include " + inc.target;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, LayerRules, ::testing::ValuesIn(kRules),
-                         [](const auto& info) { return "Rule" + std::to_string(info.index); });
+// Every #include of the sources under the roots.
+std::vector<Include> AllIncludes(std::set<std::string>* folders) {
+  std::vector<Include> out;
+  const fs::path top = fs::path(ZB_SOURCE_DIR);
+  static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+  for (const char* root : kSourceRoots) {
+    if (!fs::exists(top / root))
+      continue;
+    for (const auto& entry : fs::recursive_directory_iterator(top / root)) {
+      if (!entry.is_regular_file() || !IsSource(entry.path()))
+        continue;
+      const std::string file = fs::relative(entry.path(), top).generic_string();
+      folders->insert(FolderOf(file));
+      std::ifstream in(entry.path());
+      std::string text;
+      int n = 0;
+      while (std::getline(in, text)) {
+        ++n;
+        std::smatch m;
+        if (std::regex_search(text, m, kInclude))
+          out.push_back({file, n, m[2].str(), m[1] == "<"});
+      }
+    }
+  }
+  return out;
+}
 
-// The rules catch what they are for: an app/ include in a lower layer, a Qt include in a plain one.
+TEST(LayerRules, EveryFolderHasARow) {
+  std::set<std::string> folders;
+  AllIncludes(&folders);
+  EXPECT_GT(folders.size(), 10u) << "no source read";
+  for (const std::string& f : folders)
+    EXPECT_NE(RowOf(f), nullptr) << "the folder " << f
+                                 << " has no row in tests/layers: give it the folders it may "
+                                    "include";
+}
+
+TEST(LayerRules, NoSourceBreaksThem) {
+  std::set<std::string> folders;
+  const std::vector<Include> includes = AllIncludes(&folders);
+  EXPECT_GT(includes.size(), 100u) << "no source read";
+  for (const Include& inc : includes) {
+    const std::string why = Breaks(inc);
+    EXPECT_EQ(why, "") << inc.file << ":" << inc.line << " includes " << inc.target;
+  }
+}
+
+TEST(LayerRules, RowsNameFoldersOnce) {
+  std::set<std::string> seen;
+  for (const Row& r : kRows)
+    EXPECT_TRUE(seen.insert(r.folder).second) << r.folder << " has two rows";
+}
+
+// The rules catch what they are for: each include below breaks them (among them the sideways
+// includes the helpers once made before they moved below their users), each of the last ones
+// keeps them.
 TEST(LayerRulesSelfCheck, BreakingIncludesAreRecognised) {
-  EXPECT_TRUE(kRules[0].breaks({"link/X.cpp", 1, "app/MainFrame.h", false}));
-  EXPECT_FALSE(kRules[0].breaks({"link/X.cpp", 1, "shell/UiBridge.h", false}));
-  EXPECT_TRUE(kRules[1].breaks({"platform/core/X.cpp", 1, "link/LinkTypes.h", false}));
-  EXPECT_TRUE(kRules[2].breaks({"shell/X.cpp", 1, "link/LinkTypes.h", false}));
-  EXPECT_TRUE(kRules[3].breaks({"link/X.cpp", 1, "QWidget", true}));
-  EXPECT_TRUE(kRules[3].breaks({"link/X.cpp", 1, "QtCore/QString", true}));
-  EXPECT_FALSE(kRules[3].breaks({"link/X.cpp", 1, "queue", true}));
+  const struct {
+    Include inc;
+    bool breaks;
+  } kCases[] = {
+      // A helper beside its first user, reached sideways.
+      {{"link/CommParam.h", 1, "maintenance/DueTimers.h", false}, true},
+      {{"link/ui/CommParamDlg.h", 1, "maintenance/ui/DueTimerPump.h", false}, true},
+      {{"link/TelBook.h", 1, "screens/model/TextFields.h", false}, true},
+      {{"maintenance/ui/DiagnosticDlg.cpp", 1, "forms/system/SettingFormDef.h", false}, true},
+      {{"maintenance/ui/DiagnosticDlg.cpp", 1, "screens/ChildFrame.h", false}, true},
+      // Upwards, and Qt in a plain folder.
+      {{"link/X.cpp", 1, "app/MainFrame.h", false}, true},
+      {{"platform/core/X.cpp", 1, "link/LinkTypes.h", false}, true},
+      {{"platform/qt/X.cpp", 1, "platform/component/Component.h", false}, true},
+      {{"shell/X.cpp", 1, "link/LinkTypes.h", false}, true},
+      {{"maintenance/X.cpp", 1, "forms/base/SettingForm.h", false}, true},
+      {{"maintenance/X.cpp", 1, "maintenance/ui/Pc2PbxDlg.h", false}, true},
+      {{"link/X.cpp", 1, "QWidget", true}, true},
+      {{"link/X.cpp", 1, "QtCore/QString", true}, true},
+      {{"forms/system/X.cpp", 1, "forms/extension/ExtensionFormDef.h", false}, true},
+      // A folder without a row.
+      {{"newfeature/X.cpp", 1, "shell/UiBridge.h", false}, true},
+      // Kept.
+      {{"link/X.cpp", 1, "shell/UiBridge.h", false}, false},
+      {{"link/X.cpp", 1, "queue", true}, false},
+      {{"link/ui/X.cpp", 1, "QWidget", true}, false},
+      {{"maintenance/ui/X.cpp", 1, "screens/MyGrid.h", false}, false},
+      {{"app/X.cpp", 1, "forms/system/SystemForms.h", false}, false},
+      {{"app/X.cpp", 1, "app/core/TransferPlan.h", false}, false},
+      {{"app/core/X.cpp", 1, "app/MainFrame.h", false}, true},
+      {{"app/core/X.cpp", 1, "QString", true}, true},
+      {{"platform/qt/X.cpp", 1, "platform/core/Profile.h", false}, false},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(Breaks(c.inc) != "", c.breaks) << c.inc.file << " includes " << c.inc.target;
 }
 
 } // namespace

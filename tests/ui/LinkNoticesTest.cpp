@@ -6,7 +6,7 @@
 #include "screens/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "app/MainFrame.h"
-#include "app/TransferPlan.h"
+#include "app/core/TransferPlan.h"
 #include "app/ProgrammingApp.h"
 #include "link/CommLink.h"
 #include "link/ui/ConnectDlg.h"

@@ -1,6 +1,6 @@
 // Login and access levels: the login dialog, the remembered login and the limited-level
 // password dialog.
-#include "app/AccessLevel.h"
+#include "app/core/AccessLevel.h"
 #include "app/MainFrame.h"
 #include "app/PasswordDlg.h"
 #include "platform/core/Secrets.h"

@@ -3,7 +3,7 @@
 // unsaved edits.
 #include "screens/ChildFrame.h"
 #include "shell/CommandIds.h"
-#include "app/FormOpeners.h"
+#include "app/core/FormOpeners.h"
 #include "app/MainFrame.h"
 #include "tests/ui/UiTestUtil.h"
 

@@ -1,6 +1,6 @@
 // Start-up and shut-down of the application object, in process, with the dialogs answered.
-#include "app/AccessLevel.h"
-#include "app/InstanceLock.h"
+#include "app/core/AccessLevel.h"
+#include "app/core/InstanceLock.h"
 #include "app/MainFrame.h"
 #include "app/ModelLanguageDlg.h"
 #include "app/PasswordDlg.h"

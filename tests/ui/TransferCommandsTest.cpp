@@ -1,6 +1,6 @@
 // Load from PBX and Save to PBX against the simulated exchange over a pseudo-terminal: the whole
 // image both ways, Cancel, and every failure end of the timer-5 step machine.
-#include "app/TransferPlan.h"
+#include "app/core/TransferPlan.h"
 #include "link/ItemTransfer.h"
 #include "sysdata/SysDataFile.h"
 #include "tests/ui/DataTestSupport.h"
@@ -44,7 +44,7 @@ TEST_F(TransferCommandsTest, LoadBringsTheExchangesImageAndSaveSendsTheEditedOne
   EXPECT_EQ(Doc().m_sysData.m_dataArea, sim.Image());
   EXPECT_EQ(Doc().m_workData.m_dataArea, sim.Image());
   EXPECT_EQ(frame->m_bDataLoaded, 1);
-  EXPECT_EQ(frame->m_bOwnsTransferImage, 0);
+  EXPECT_EQ(frame->m_ownedTransferImage, nullptr);
   EXPECT_EQ(Title(), "Dealer Version - QM-ZB470NE - Local PBX");
   EXPECT_EQ(frame->StatusPaneText(ID_INDICATOR_STATE), frame->m_strStateLocal);
   EXPECT_TRUE(frame->isEnabled());
@@ -257,7 +257,7 @@ TEST_F(TransferCommandsTest, AnOlderExchangeLoadsThroughItsLayoutOverTheDefaultD
   frame->OnLoadFromPbx();
   ASSERT_TRUE(TransferEnded());
   EXPECT_EQ(frame->m_bDataLoaded, 1);
-  EXPECT_EQ(frame->m_bOwnsTransferImage, 1);
+  EXPECT_NE(frame->m_ownedTransferImage, nullptr);
   auto* older = dynamic_cast<CSysDataOlder*>(frame->m_pTransferImage);
   ASSERT_NE(older, nullptr);
   EXPECT_EQ(older->Layout(), OlderLayout::Q101);

@@ -5,7 +5,7 @@
 #include "shell/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/ProgrammingApp.h"
-#include "app/RecentFiles.h"
+#include "app/core/RecentFiles.h"
 #include "sysdata/SysDataFile.h"
 #include "tests/ui/UiTestUtil.h"
 

@@ -1,6 +1,6 @@
 // sections: "System" "ISDN" "ISDNCo" "ISDNExt" "Extension" "HuntingGroup" "ARS" "TRS" "LCR"
 // sections: "AnalogCoLine" "LIMTSystem" "LIMTExtension" "LIMTProprietaryTelephone"
-#include "app/FormOpeners.h"
+#include "app/core/FormOpeners.h"
 
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"

@@ -1,4 +1,4 @@
-#include "app/FontProfile.h"
+#include "app/core/FontProfile.h"
 
 #include "platform/core/Profile.h"
 

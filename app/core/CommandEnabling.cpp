@@ -1,9 +1,9 @@
 // sections: "PopupSystemData" "PopupConnectSub" "PopupConnect" "PopupView" "PopupSoftwareUpdate"
 // sections: "PopupDefaultClear" "PopupMaintenance" "PopupScreenEditor" "PopupWindow" "PopupHelp"
-#include "app/CommandEnabling.h"
+#include "app/core/CommandEnabling.h"
 
 #include "shell/CommandIds.h"
-#include "app/FormOpeners.h"
+#include "app/core/FormOpeners.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/AccessLevel.h"
+#include "app/core/AccessLevel.h"
 
 #include "platform/core/Profile.h"
 #include "platform/core/Secrets.h"

@@ -1,4 +1,4 @@
-#include "app/InstanceLock.h"
+#include "app/core/InstanceLock.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/ModelFolders.h"
+#include "app/core/ModelFolders.h"
 
 #include <filesystem>
 
