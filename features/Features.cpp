@@ -1,6 +1,7 @@
 #include "features/Features.h"
 
 #include "forms/extension/ExtensionForms.h"
+#include "forms/routing/RoutingForms.h"
 #include "forms/system/SystemForms.h"
 #include "link/ui/LinkCommands.h"
 #include "maintenance/ui/MaintenanceDialogs.h"
@@ -10,6 +11,7 @@ namespace {
 const CFeature kFeatures[] = {
     {"system forms", RegisterSystemForms},
     {"extension forms", RegisterExtensionForms},
+    {"routing and hunting forms", RegisterRoutingForms},
     {"connect commands", RegisterLinkCommands},
     {"maintenance dialogs", RegisterMaintenanceDialogs},
 };
