@@ -3,8 +3,10 @@
 #include "forms/extension/ExtensionForms.h"
 #include "forms/routing/RoutingForms.h"
 #include "forms/system/SystemForms.h"
+#include "help/ui/HelpViews.h"
 #include "link/ui/LinkCommands.h"
 #include "maintenance/ui/MaintenanceDialogs.h"
+#include "proglist/ui/ProgramListViews.h"
 
 namespace {
 
@@ -14,6 +16,8 @@ const CFeature kFeatures[] = {
     {"routing and hunting forms", RegisterRoutingForms},
     {"connect commands", RegisterLinkCommands},
     {"maintenance dialogs", RegisterMaintenanceDialogs},
+    {"help texts", RegisterHelpViews},
+    {"program list", RegisterProgramList},
 };
 
 } // namespace
