@@ -96,6 +96,7 @@ CRomSoftReader::LineResult CRomSoftReader::DataRecord(const char* line, size_t l
     return LINE_NEXT;
   if (n > 0 && !m_image->AddData(address, static_cast<uint32_t>(n), data))
     return LINE_BAD; // runs past the end of the image
+  m_dataRecords += n > 0 ? 1 : 0;
   return LINE_NEXT;
 }
 
@@ -128,7 +129,6 @@ int CRomSoftReader::ReadLines(int& progress) {
     if (length >= 2 && line[0] == 'S' && line[1] == '2') {
       if (DataRecord(line, length) == LINE_BAD)
         return BadFile();
-      ++m_dataRecords;
     } else if (length >= 2 && line[0] == 'C' && line[1] == 'K') {
       if (m_dataRecords == 0)
         return BadFile();

@@ -3,6 +3,9 @@
 #include "fieldmap/FieldMapper.h"
 #include "screens/model/TxtFile.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const char* const kBlanks = " \t\r\n\v\f";
@@ -71,21 +74,19 @@ int SpeedDialImportLines(const std::vector<std::string>& lines, SpeedDialColumns
     for (int f = 0; f < 4 && f + 1 < count; ++f)
       if (CsvFieldText(spans[f + 1], fields[f]) != 0)
         return 2;
+    // A NUL byte inside a field would end its text where the exchange's item is written: the
+    // line is faulty, never cut short silently.
+    if (std::any_of(std::begin(fields), std::end(fields),
+                    [](const std::string& f) { return f.find('\0') != std::string::npos; })) {
+      ++faultyLines;
+      continue;
+    }
     const int page = spans[0].start[0] - '0';
     if (taken[page] == kSpeedDialPageRows) {
       ++faultyLines;
       continue;
     }
     const int entry = page * kSpeedDialPageRows + taken[page]++;
-    // A NUL byte inside a field would end its text where the exchange's item is written: the
-    // field is emptied and the line counted, never cut short silently.
-    bool nul = false;
-    for (std::string& field : fields)
-      if (field.find('\0') != std::string::npos) {
-        field.clear();
-        nul = true;
-      }
-    faultyLines += nul ? 1 : 0;
     columns.names[entry] = TrimmedRight(fields[0]);
     columns.numbers[entry] = Trimmed(FilterDialString(fields[1]));
     columns.days[entry] = Trimmed(fields[2]);

@@ -171,10 +171,10 @@ TEST_F(SpeedDialTest, ImportPlacesLinesByPageAndCountsTheFaultyOnes) {
        "0,12345678901234567,1\r\n",
        1,
        {{0, {"", "1", "", ""}}}},
-      {"a NUL byte inside a name empties it and counts the line",
+      {"a NUL byte inside a name makes its line faulty",
        std::string("0,Ann\0Lee,1,2,3\r\n0,B,2\r\n", 23),
        1,
-       {{0, {"", "1", "2", "3"}}, {1, {"B", "2", "", ""}}}},
+       {{0, {"B", "2", "", ""}}, {1, {"", "", "", ""}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -99,6 +99,11 @@ std::vector<ReadCase> ReadCases() {
                .withCheck = false,
                .message = 30201,
                .blocks = {}});
+  v.push_back(
+      {.name = "RecordsOnlyOutsideTheWindowAreABadFile",
+       .file = RomFileBuilder().Record(0x00FFF0, Bytes(16, 1)).Record(0x280000, Bytes(16, 1)),
+       .message = 30201,
+       .blocks = {}});
   v.push_back({.name = "ACheckLineAloneIsABadFile",
                .file = RomFileBuilder(),
                .message = 30201,
