@@ -2,7 +2,14 @@
 
 #include "maintenance/ui/DiagnosticDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
+#include "maintenance/ui/SystemClockDlg.h"
+#include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
+
+namespace {
+// The main frame's commands these dialogs serve.
+constexpr int kSystemClockCommand = 2205;
+} // namespace
 
 void RegisterMaintenanceDialogs() {
   RegisterDialogClass("CPc2PbxDlg", [] {
@@ -13,4 +20,9 @@ void RegisterMaintenanceDialogs() {
     CDiagnosticDlg dlg;
     return dlg.DoModal();
   });
+  RegisterDialogClass("CSystemClockDlg", [] {
+    CSystemClockDlg dlg;
+    return dlg.DoModal();
+  });
+  RegisterDialogCommand(kSystemClockCommand, "CSystemClockDlg");
 }

@@ -7,6 +7,7 @@
 // line drops), with switches for the faults of a real line. It takes every opening of the device
 // end as DTR rising and every closing as DTR dropping, and can speak the text-mode login first.
 
+#include "tools/zbsim/SimClock.h"
 #include "tools/zbsim/SimDiagnostic.h"
 #include "tools/zbsim/SimFlash.h"
 
@@ -185,6 +186,11 @@ public:
   void SetDiagnosticAnswer(const std::string& code, const std::string& answer);
   std::vector<std::string> DiagnosticTexts() const;
 
+  // The exchange's clock (commands 3 and 2, see SimClock.h) and the writes it received.
+  CSimClock::Bytes ClockBytes() const;
+  void SetClockBytes(const CSimClock::Bytes& clock);
+  int ClockWrites() const;
+
   // Switches.
   void SetSilent(bool silent);
   void SetReplyDelay(int ms);
@@ -256,6 +262,7 @@ private:
   std::string m_version = "Q301ZB470  /1.00";
   CSimFlash m_flash;
   CSimDiagnostic m_diagnostic;
+  CSimClock m_clock;
   bool m_silent = false;
   int m_delayMs = 0;
   int m_rate = 0;
