@@ -13,13 +13,7 @@
 #include <algorithm>
 
 void CMainFrame::OnConnectLocal() {
-  CConnectDlg dlg;
-  if (dlg.DoModal() == ID_OK) {
-    m_connRequested = CONN_LOCAL;
-    CompleteLocalConnect(true);
-  } else {
-    SetNotConnected();
-  }
+  RunLocalConnect();
 }
 
 void CMainFrame::MarkConnectTime() {

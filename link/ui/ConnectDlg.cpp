@@ -6,6 +6,8 @@
 #include "shell/LinkHost.h"
 #include "shell/FrameState.h"
 #include "platform/qt/TextEdge.h"
+#include "link/ConnectState.h"
+#include "shell/ConnKinds.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -117,4 +119,14 @@ void CConnectDlg::FocusPassword() {
 void CConnectDlg::reject() {
   // Escape and the window's close box cancel as the Cancel button does.
   OnCancelLogin();
+}
+
+void RunLocalConnect() {
+  CConnectDlg dlg;
+  if (dlg.DoModal() == ID_OK) {
+    FrameState().m_connRequested = CONN_LOCAL;
+    CompleteLocalConnect(true);
+  } else {
+    SetNotConnected();
+  }
 }

@@ -55,3 +55,8 @@ private:
   std::unique_ptr<zb::TimerSet> m_timers;
   int m_result = 2; // ID_CANCEL
 };
+
+// The Connect menu's Local command: the login dialog; on OK the requested kind becomes CONN_LOCAL
+// and the connection is completed, otherwise the program is set not connected. The commands that
+// need a connection and find none run it first.
+void RunLocalConnect();

@@ -1,14 +1,30 @@
 #include "maintenance/ui/MaintenanceDialogs.h"
 
+#include "link/ui/ConnectDlg.h"
 #include "maintenance/ui/DiagnosticDlg.h"
+#include "maintenance/ui/IsdnConfigDlg.h"
+#include "maintenance/ui/LangSelDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
 #include "maintenance/ui/SystemClockDlg.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
+#include "shell/FrameState.h"
 
 namespace {
 // The main frame's commands these dialogs serve.
 constexpr int kSystemClockCommand = 2205;
+constexpr int kIsdnConfigCommand = 1269;
+constexpr int kLanguageSettingCommand = 111;
+
+// Runs a dialog class that needs a connection (with localOnly, a local one), running the local
+// connect first when there is none; nothing when no such connection comes of it.
+void RunConnectedDialog(const char* dialogClass, bool localOnly) {
+  if (FrameState().m_connKind == CONN_NONE)
+    RunLocalConnect();
+  const int kind = FrameState().m_connKind;
+  if (localOnly ? kind == CONN_LOCAL : kind != CONN_NONE)
+    RunDialogClass(dialogClass);
+}
 } // namespace
 
 void RegisterMaintenanceDialogs() {
@@ -24,5 +40,19 @@ void RegisterMaintenanceDialogs() {
     CSystemClockDlg dlg;
     return dlg.DoModal();
   });
+  RegisterDialogClass("CIsdnConfigDlg", [] {
+    CIsdnConfigDlg dlg;
+    return dlg.DoModal();
+  });
+  RegisterDialogClass("CLangSelDlg", [] {
+    CLangSelDlg dlg;
+    return dlg.DoModal();
+  });
   RegisterDialogCommand(kSystemClockCommand, "CSystemClockDlg");
+  RegisterHandlerCommand(
+      kIsdnConfigCommand, [] { RunConnectedDialog("CIsdnConfigDlg", false); },
+      [] { return IsDialogClassRegistered("CIsdnConfigDlg"); });
+  RegisterHandlerCommand(
+      kLanguageSettingCommand, [] { RunConnectedDialog("CLangSelDlg", true); },
+      [] { return IsDialogClassRegistered("CLangSelDlg"); });
 }

@@ -2,6 +2,9 @@
 // the system clock dialog opened through its class in the registry, its texts, the answer shown,
 // the kill-focus reformat as the keyboard focus moves, Save and Cancel, and its picture.
 #include "link/PbxFrame.h"
+#include "link/ui/ConnectDlg.h"
+#include "maintenance/ui/IsdnConfigDlg.h"
+#include "maintenance/ui/LangSelDlg.h"
 #include "maintenance/ui/MaintenanceDialogs.h"
 #include "maintenance/ui/SystemClockDlg.h"
 #include "platform/qt/TextEdge.h"
@@ -10,10 +13,13 @@
 #include "shell/DialogRegistry.h"
 #include "shell/MessageText.h"
 #include "tests/maintenance/FrameBridge.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -27,6 +33,7 @@
 namespace {
 
 using namespace zbtest;
+using zbtest::CaseName;
 
 std::string NumberedText(int n) {
   return "<" + std::to_string(n) + ">";
@@ -40,6 +47,27 @@ public:
     return buttons == MB_YES_NO ? answer : ID_OK;
   }
   int answer = ID_YES;
+};
+
+// Drives the modal dialogs that come up while a command runs: each new one is handed to
+// `handle` once it is active.
+class ModalDriver {
+public:
+  explicit ModalDriver(std::function<void(QWidget*)> handle) : m_handle(std::move(handle)) {
+    QObject::connect(&m_poll, &QTimer::timeout, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (w == nullptr || w == m_last)
+        return;
+      m_last = w;
+      m_handle(w);
+    });
+    m_poll.start(5);
+  }
+
+private:
+  std::function<void(QWidget*)> m_handle;
+  QWidget* m_last = nullptr;
+  QTimer m_poll;
 };
 
 class SettingsDlgTest : public FrameFixture {
@@ -57,8 +85,13 @@ protected:
   }
   void TearDown() override {
     clockDlg.reset();
+    isdnDlg.reset();
     SetMessageTextSource(nullptr);
     FrameFixture::TearDown();
+    // A line loss the closing link reported still waits in the queue: it must not reach the
+    // next test's link.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     zb::setProfile(nullptr);
   }
   // Opens the clock dialog, active, and waits for the exchange's clock to be shown.
@@ -81,6 +114,7 @@ protected:
   std::unique_ptr<zb::Profile> m_profile;
   AnsweringBridge gui;
   std::unique_ptr<CSystemClockDlg> clockDlg;
+  std::unique_ptr<CIsdnConfigDlg> isdnDlg;
 };
 
 TEST_F(SettingsDlgTest, TheClockCommandRunsTheRegisteredDialog) {
@@ -167,5 +201,184 @@ TEST_F(SettingsDlgTest, AnErrorAnswerDisablesSaveAndCancelStillCloses) {
   clockDlg->Controls().button(CSystemClockDlg::IDC_CANCEL)->click();
   EXPECT_EQ(clockDlg->Result(), ID_CANCEL);
 }
+
+// --- ISDN automatic configuration ------------------------------------------------------------
+
+TEST_F(SettingsDlgTest, TheIsdnDialogHasNoCloseBoxAndEscapeDoesNothingWhileItConfigures) {
+  Fast(1000);
+  sim.SetSilent(true);
+  isdnDlg = std::make_unique<CIsdnConfigDlg>();
+  isdnDlg->OnInitDialog();
+  isdnDlg->show();
+  EXPECT_EQ(isdnDlg->windowTitle(), "ISDN Auto Configuration");
+  EXPECT_FALSE(isdnDlg->windowFlags() & Qt::WindowCloseButtonHint);
+  isdnDlg->Controls().checkBox(CIsdnConfigDlg::IDC_PORT1)->setChecked(true);
+  isdnDlg->Controls().lineEdit(CIsdnConfigDlg::IDC_DIAL1)->setText("123");
+  isdnDlg->Controls().button(CIsdnConfigDlg::IDC_OK)->click();
+  EXPECT_EQ(isdnDlg->Controls().controlText(CIsdnConfigDlg::IDC_PROGRESS), "Configuring...");
+  QTest::keyClick(isdnDlg.get(), Qt::Key_Escape);
+  isdnDlg->close();
+  EXPECT_TRUE(isdnDlg->isVisible());
+  // The scaled clock's 360 s: the time-out, then Cancel closes.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return isdnDlg->Controls().button(CIsdnConfigDlg::IDC_CANCEL)->isEnabled(); }, 20000));
+  EXPECT_EQ(gui.boxes, std::vector<std::string>{"<10099>"});
+  QTest::keyClick(isdnDlg.get(), Qt::Key_Escape);
+  EXPECT_TRUE(isdnDlg->isVisible());
+  isdnDlg->Controls().button(CIsdnConfigDlg::IDC_CANCEL)->click();
+  EXPECT_FALSE(isdnDlg->isVisible());
+  EXPECT_EQ(isdnDlg->Result(), ID_CANCEL);
+}
+
+TEST_F(SettingsDlgTest, TheIsdnDialogShowsTheResultsAndIsRendered) {
+  sim.SetIsdnPortRecord(1, {1, 1, 0, 0, 0, 0, 2});
+  isdnDlg = std::make_unique<CIsdnConfigDlg>();
+  isdnDlg->OnInitDialog();
+  isdnDlg->show();
+  for (int port : {0, 1}) {
+    isdnDlg->Controls().checkBox(CIsdnConfigDlg::IDC_PORT1 + port)->setChecked(true);
+    isdnDlg->Controls().lineEdit(CIsdnConfigDlg::IDC_DIAL1 + 2 * port)->setText("0301234");
+  }
+  isdnDlg->Controls().button(CIsdnConfigDlg::IDC_OK)->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return isdnDlg->Config().RestartSent(); }, 20000));
+  EXPECT_EQ(isdnDlg->Controls().controlText(CIsdnConfigDlg::IDC_RESULT1 + 2),
+            "Auto Config Error : DL Setting NG\n");
+  EXPECT_FALSE(isdnDlg->Controls().button(CIsdnConfigDlg::IDC_OK)->isEnabled());
+  EXPECT_TRUE(isdnDlg->Controls().button(CIsdnConfigDlg::IDC_CANCEL)->isEnabled());
+  const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
+  std::filesystem::create_directories(out);
+  QApplication::processEvents();
+  EXPECT_TRUE(isdnDlg->grab().save(QString::fromStdString((out / "CIsdnConfigDlg.png").string())));
+  // The restart drops the line, which the frame takes down.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame.current == CONN_NONE; }, 20000));
+}
+
+// The command's run with the connection there is, or none: the local connect comes first.
+struct ConnectFirstCase {
+  const char* name;
+  int connection;
+  bool loginOk; // the Connect dialog, when it comes, is answered with OK (else cancelled)
+  std::vector<std::string> dialogs;
+};
+
+class SettingsDlgConnectFirst : public SettingsDlgTest,
+                                public ::testing::WithParamInterface<ConnectFirstCase> {};
+
+TEST_P(SettingsDlgConnectFirst, IsdnConfigurationCommand) {
+  const ConnectFirstCase& c = GetParam();
+  Fast(20);
+  RegisterMaintenanceDialogs();
+  const CCommandRow* row = FindCommandRow(1269);
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->kind, CommandKind::Call);
+  ASSERT_TRUE(row->available());
+  if (c.connection == CONN_NONE) {
+    DeleteCommLink();
+    SimLogin login;
+    login.enabled = true;
+    login.password = "4711";
+    sim.SetLogin(login);
+  }
+  frame.current = frame.requested = c.connection;
+  std::vector<std::string> seen;
+  ModalDriver driver([&](QWidget* w) {
+    if (auto* connect = dynamic_cast<CConnectDlg*>(w)) {
+      seen.push_back("CConnectDlg");
+      connect->Controls().lineEdit(CConnectDlg::IDC_PASSWORD)->setText("4711");
+      connect->Controls()
+          .button(c.loginOk ? CConnectDlg::IDC_OK : CConnectDlg::IDC_CANCEL)
+          ->click();
+    } else if (auto* isdn = dynamic_cast<CIsdnConfigDlg*>(w)) {
+      seen.push_back("CIsdnConfigDlg");
+      isdn->Controls().button(CIsdnConfigDlg::IDC_CANCEL)->click();
+    }
+  });
+  row->handler();
+  EXPECT_EQ(seen, c.dialogs);
+  EXPECT_EQ(frame.current, c.connection == CONN_NONE && !c.loginOk ? CONN_NONE : CONN_LOCAL);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Connections, SettingsDlgConnectFirst,
+    ::testing::Values(ConnectFirstCase{"Connected", CONN_LOCAL, true, {"CIsdnConfigDlg"}},
+                      ConnectFirstCase{
+                          "NotConnected", CONN_NONE, true, {"CConnectDlg", "CIsdnConfigDlg"}},
+                      ConnectFirstCase{"LoginCancelled", CONN_NONE, false, {"CConnectDlg"}}),
+    CaseName());
+
+// --- country setting ---------------------------------------------------------------------------
+
+TEST_F(SettingsDlgTest, TheCountryDialogShowsTheShippedFoldersTypeAndIsRendered) {
+  CLangSelDlg dlg;
+  dlg.OnInitDialog();
+  dlg.show();
+  EXPECT_EQ(dlg.windowTitle(), "Country Setting");
+  EXPECT_FALSE(dlg.Controls().button(CLangSelDlg::IDC_OK)->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return dlg.Controls().button(CLangSelDlg::IDC_OK)->isEnabled(); }, 20000));
+  EXPECT_EQ(dlg.Controls().controlText(CLangSelDlg::IDC_PBX_TYPE), "QM-ZB470NE(Germany)");
+  EXPECT_EQ(dlg.Controls().controlText(CLangSelDlg::IDC_PC_TYPE), "QM-ZB470NE(Germany)");
+  EXPECT_EQ(dlg.Controls().controlText(CLangSelDlg::IDC_PBX_LABEL), "Current Type");
+  ASSERT_EQ(dlg.Languages()->count(), 2);
+  EXPECT_EQ(dlg.Languages()->itemText(0), "English");
+  EXPECT_EQ(dlg.Languages()->itemText(1), "German");
+  EXPECT_EQ(dlg.Languages()->currentIndex(), 0);
+  const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
+  std::filesystem::create_directories(out);
+  QApplication::processEvents();
+  EXPECT_TRUE(dlg.grab().save(QString::fromStdString((out / "CLangSelDlg.png").string())));
+  dlg.Languages()->setCurrentIndex(1);
+  dlg.Controls().button(CLangSelDlg::IDC_OK)->click();
+  EXPECT_EQ(dlg.Result(), ID_OK);
+  EXPECT_EQ(gui.boxes, std::vector<std::string>{"<10009>"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sim.ModelCountry().writes == 1; }, 20000));
+  EXPECT_EQ(sim.ModelCountry().language, 0);
+}
+
+struct CountryCommandCase {
+  const char* name;
+  int connection;
+  std::vector<std::string> dialogs;
+};
+
+class SettingsDlgCountryCommand : public SettingsDlgTest,
+                                  public ::testing::WithParamInterface<CountryCommandCase> {};
+
+TEST_P(SettingsDlgCountryCommand, RunsOnlyOnALocalConnection) {
+  const CountryCommandCase& c = GetParam();
+  Fast(20);
+  RegisterMaintenanceDialogs();
+  const CCommandRow* row = FindCommandRow(111);
+  ASSERT_NE(row, nullptr);
+  if (c.connection == CONN_NONE) {
+    DeleteCommLink();
+    SimLogin login;
+    login.enabled = true;
+    login.password = "4711";
+    sim.SetLogin(login);
+  }
+  frame.current = frame.requested = c.connection;
+  std::vector<std::string> seen;
+  ModalDriver driver([&](QWidget* w) {
+    if (auto* connect = dynamic_cast<CConnectDlg*>(w)) {
+      seen.push_back("CConnectDlg");
+      connect->Controls().lineEdit(CConnectDlg::IDC_PASSWORD)->setText("4711");
+      connect->Controls().button(CConnectDlg::IDC_OK)->click();
+    } else if (auto* sel = dynamic_cast<CLangSelDlg*>(w)) {
+      seen.push_back("CLangSelDlg");
+      sel->Controls().button(CLangSelDlg::IDC_CANCEL)->click();
+    }
+  });
+  row->handler();
+  EXPECT_EQ(seen, c.dialogs);
+  EXPECT_EQ(sim.ModelCountry().writes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Connections, SettingsDlgCountryCommand,
+    ::testing::Values(CountryCommandCase{"Local", CONN_LOCAL, {"CLangSelDlg"}},
+                      CountryCommandCase{"NotConnected", CONN_NONE, {"CConnectDlg", "CLangSelDlg"}},
+                      CountryCommandCase{"Relayed", CONN_REMOTE, {}}),
+    CaseName());
 
 } // namespace

@@ -8,7 +8,9 @@
 // end as DTR rising and every closing as DTR dropping, and can speak the text-mode login first.
 
 #include "tools/zbsim/SimClock.h"
+#include "tools/zbsim/SimCountry.h"
 #include "tools/zbsim/SimDiagnostic.h"
+#include "tools/zbsim/SimIsdnConfig.h"
 #include "tools/zbsim/SimFlash.h"
 
 class CSysData;
@@ -190,6 +192,13 @@ public:
   CSimClock::Bytes ClockBytes() const;
   void SetClockBytes(const CSimClock::Bytes& clock);
   int ClockWrites() const;
+  // The ISDN automatic configuration (command 23, see SimIsdnConfig.h).
+  void SetIsdnPortRecord(int port, const CSimIsdnConfig::Record& record);
+  void SetIsdnAnswerRecords(const std::vector<CSimIsdnConfig::Record>& records);
+  std::map<int, std::string> IsdnDialNumbers() const;
+  // The model and country (commands 32 and 33, see SimCountry.h): set, and what was written.
+  void SetModelCountry(uint8_t model, uint8_t country);
+  CSimCountry ModelCountry() const;
 
   // Switches.
   void SetSilent(bool silent);
@@ -263,6 +272,8 @@ private:
   CSimFlash m_flash;
   CSimDiagnostic m_diagnostic;
   CSimClock m_clock;
+  CSimIsdnConfig m_isdnConfig;
+  CSimCountry m_country;
   bool m_silent = false;
   int m_delayMs = 0;
   int m_rate = 0;
