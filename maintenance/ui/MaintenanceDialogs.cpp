@@ -5,6 +5,7 @@
 #include "maintenance/ui/IsdnConfigDlg.h"
 #include "maintenance/ui/LangSelDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
+#include "maintenance/ui/SmdrMonitorDlg.h"
 #include "maintenance/ui/SystemClockDlg.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr int kSystemClockCommand = 2205;
 constexpr int kIsdnConfigCommand = 1269;
 constexpr int kLanguageSettingCommand = 111;
+constexpr int kSmdrMonitorCommand = 2206;
 
 // Runs a dialog class that needs a connection (with localOnly, a local one), running the local
 // connect first when there is none; nothing when no such connection comes of it.
@@ -55,4 +57,7 @@ void RegisterMaintenanceDialogs() {
   RegisterHandlerCommand(
       kLanguageSettingCommand, [] { RunConnectedDialog("CLangSelDlg", true); },
       [] { return IsDialogClassRegistered("CLangSelDlg"); });
+  // The monitor uses the serial link without a connection.
+  RegisterHandlerCommand(kSmdrMonitorCommand, RunSmdrMonitor,
+                         [] { return FrameState().m_connKind == CONN_NONE; });
 }

@@ -210,6 +210,9 @@ public:
   void SetFault(int nth, SimFault fault, int param = 0, std::vector<uint8_t> bytes = {});
   void ClearFaults();
 
+  // SMDR output: each line ended by CR LF, paced at the line rate (SetLineRate), no framing.
+  void PrintSmdrLines(const std::vector<std::string>& lines);
+
   // Sent at once, unsolicited.
   void SendErrorNotice(uint8_t status);
   void SendProgress(const std::vector<uint8_t>& data);
@@ -313,3 +316,6 @@ private:
   std::chrono::steady_clock::time_point m_rxStart{};
   std::chrono::steady_clock::time_point m_lineFree{};
 };
+
+// The lines of a text file (CR LF or LF ends), for the SMDR output.
+std::vector<std::string> ReadSmdrLines(const std::string& path);
