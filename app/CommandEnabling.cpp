@@ -2,7 +2,7 @@
 // sections: "PopupDefaultClear" "PopupMaintenance" "PopupScreenEditor" "PopupWindow" "PopupHelp"
 #include "app/CommandEnabling.h"
 
-#include "app/CommandIds.h"
+#include "shell/CommandIds.h"
 #include "app/FormOpeners.h"
 
 namespace {

@@ -1,14 +1,14 @@
 #include "app/MainFrame.h"
 
-#include "shell/AppPaths.h"
-#include "screens/ChildFrame.h"
-#include "shell/MessageText.h"
 #include "app/QtUiBridge.h"
 #include "link/CommLink.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Secrets.h"
 #include "platform/core/Trace.h"
 #include "platform/qt/TextEdge.h"
+#include "screens/ChildFrame.h"
+#include "shell/AppPaths.h"
+#include "shell/MessageText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -392,12 +392,24 @@ void CMainFrame::AddCommand(int id, CommandHandler handler, UpdateHandler update
   m_commands[id] = Command{std::move(handler), std::move(update)};
 }
 
+bool CMainFrame::HasCommand(int id) const {
+  return m_commands.count(id) != 0 || FindCommandRow(id) != nullptr;
+}
+
 bool CMainFrame::OnCommand(int id) {
-  auto it = m_commands.find(id);
-  if (it == m_commands.end() || !IsCommandEnabled(id))
+  if (!IsCommandEnabled(id))
     return false;
-  CommandHandler run = it->second.run; // the handler may replace its own entry
-  run();
+  auto it = m_commands.find(id);
+  if (it != m_commands.end()) {
+    CommandHandler run = it->second.run; // the handler may replace its own entry
+    run();
+    return true;
+  }
+  // A feature's command: a copy of its row, since what it runs may register rows.
+  const CCommandRow* found = FindCommandRow(id);
+  if (found == nullptr)
+    return false;
+  RunCommandRow(id, CCommandRow(*found));
   return true;
 }
 
@@ -459,6 +471,13 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
 }
 
 bool CMainFrame::OnClose() {
+  // The frame is disabled while a Load or Save runs, yet the window system still brings a close
+  // request: it is refused, so that nothing ends the transfer half-way or speaks to the user after
+  // the window has gone. The transfer ends by itself or by its own Cancel.
+  if (TransferRunning()) {
+    UiBridge().Beep();
+    return false;
+  }
   // Each form closes as its own close box closes it: one with edits not yet applied asks
   // first, and when it stays open the program does too.
   for (CChildFrame* f : ChildFrames())

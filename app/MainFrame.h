@@ -11,12 +11,13 @@
 
 #include "app/CommandEnabling.h"
 #include "app/FontProfile.h"
-#include "shell/FrameState.h"
 #include "app/SysDataProgressDlg.h"
-#include "shell/UiBridge.h"
-#include "shell/LinkHost.h"
 #include "platform/qt/TimerSet.h"
 #include "screens/model/PC470Doc.h"
+#include "shell/CommandRegistry.h"
+#include "shell/FrameState.h"
+#include "shell/LinkHost.h"
+#include "shell/UiBridge.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -103,6 +104,8 @@ public:
 
   // --- Commands and timers ---
   void AddCommand(int id, CommandHandler handler, UpdateHandler update = {});
+  // Whether id is served: a handler of the frame's own or a row of the command registry.
+  bool HasCommand(int id) const;
   // Runs the handler of id when it exists and is enabled; false when nothing ran.
   bool OnCommand(int id);
   void SetTimer(int id, int milliseconds);
@@ -210,6 +213,8 @@ public:
 private:
   // Starts a Load (0) or Save (1) after its confirmation.
   void BeginTransfer(int direction);
+  // Whether a Load from PBX or Save to PBX runs (its progress window is up or its step is due).
+  bool TransferRunning() const;
   // The model's default data into image before an older-layout load; false, after telling the
   // user, when it cannot be read.
   bool LoadDefaultsForOlderLayout(CSysData& image);
@@ -282,20 +287,13 @@ public:
   void OnViewDisplayInitPassword();
   // The form openers: opens or activates the form of a form command.
   void OnOpenForm(int id);
-  void OnConnectLocal();
-  // 2202: the local login first when not connected, then the relayed connection.
-  void OnConnectRemote();
+  // Opens (or activates) viewClass as the form of command id.
+  void OpenFormView(int id, const std::string& viewClass);
+  // A feature's command (shell/CommandRegistry.h): whether its row's own condition holds (its
+  // class registered, its handler set, its `available`), and running it.
+  static bool IsCommandRowAvailable(const CCommandRow& row);
+  void RunCommandRow(int id, const CCommandRow& row);
   void OnDisconnect();
-  // 2407 to 2409: ask, then restart the connected exchange with code 1, 2 or 3.
-  void OnPbxReset();
-  void OnDefaultClearAll();
-  void OnDefaultClearExceptIsdn();
-  // The port settings dialog (enabled only while not connected).
-  void OnParameterSet();
-  // 2401: the PC to PBX software download, run modally.
-  void OnSoftwarePcToPbx();
-  // 2504: the diagnostics, run modally.
-  void OnDiagnostic();
   // The Window menu: cascade, tile one above another, tile side by side.
   void OnWindowArrange(int id);
 

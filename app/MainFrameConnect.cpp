@@ -1,20 +1,15 @@
-// The Connect commands of the main frame that run here: the local login, the relayed remote
-// connection, Disconnect and the port settings; and the restarts of the connected exchange.
+// The frame's own Connect command, Disconnect, and what the link asks of the frame for the
+// Connect commands (link/ui/LinkCommands): the connect time, the remote connection's dialog and
+// the pause without input. The link's commands register from their own folder.
 // messages: 10006 10021
 #include "app/MainFrame.h"
-#include "shell/MessageText.h"
-#include "link/ui/ConnectDlg.h"
-#include "link/ui/ConnectRemoteDlg.h"
 #include "link/ConnectState.h"
-#include "link/ui/CommParamDlg.h"
+#include "link/ui/ConnectRemoteDlg.h"
 #include "platform/core/Clock.h"
+#include "shell/MessageText.h"
 
 #include <QCoreApplication>
 #include <algorithm>
-
-void CMainFrame::OnConnectLocal() {
-  RunLocalConnect();
-}
 
 void CMainFrame::MarkConnectTime() {
   m_connectTime = QDateTime::currentDateTime();
@@ -37,27 +32,6 @@ void CMainFrame::OnDisconnect() {
   Disconnect();
 }
 
-void CMainFrame::OnConnectRemote() {
-  m_connRequested = CONN_REMOTE;
-  if (m_connKind == CONN_NONE) {
-    CConnectDlg login;
-    if (login.DoModal() != ID_OK) {
-      SetNotConnected();
-      return;
-    }
-    m_connRequested = CONN_LOCAL;
-    if (CompleteLocalConnect(true) != 0)
-      return;
-    m_connRequested = CONN_REMOTE;
-  }
-  if (m_connKind != CONN_LOCAL)
-    return;
-  if (RunRemoteConnectDialog() == ID_OK)
-    CompleteRemoteConnect();
-  else
-    SetTimer(FRAME_TIMER_STOP_BLINK, 0);
-}
-
 int CMainFrame::RunRemoteConnectDialog() {
   CConnectRemoteDlg dlg;
   return dlg.DoModal();
@@ -73,52 +47,4 @@ void CMainFrame::PauseWithoutInput(int milliseconds) {
     zb::clock().sleepFor(std::min(left, std::chrono::milliseconds(50)));
   }
   setEnabled(true);
-}
-
-namespace {
-
-// The three restarts: the question and the code.
-struct RestartCommand {
-  int question;
-  uint8_t code;
-};
-// messages: 10008 10009 10010
-constexpr RestartCommand kPbxReset{10008, 1};
-constexpr RestartCommand kClearAll{10009, 2};
-constexpr RestartCommand kClearExceptIsdn{10010, 3};
-
-void RunRestart(const RestartCommand& command) {
-  if (UiBridge().MessageBox(GetMessageText(command.question), MsgIcon::None, MB_YES_NO) != ID_YES)
-    return;
-  switch (FrameState().m_connKind) {
-  case CONN_LOCAL:
-    RestartLocal(command.code);
-    break;
-  case CONN_REMOTE:
-    RestartRemote(command.code);
-    break;
-  default:
-    // A dialled connection restarts with the dialled call's own procedure; without a
-    // connection there is nothing to restart.
-    break;
-  }
-}
-
-} // namespace
-
-void CMainFrame::OnPbxReset() {
-  RunRestart(kPbxReset);
-}
-
-void CMainFrame::OnDefaultClearAll() {
-  RunRestart(kClearAll);
-}
-
-void CMainFrame::OnDefaultClearExceptIsdn() {
-  RunRestart(kClearExceptIsdn);
-}
-
-void CMainFrame::OnParameterSet() {
-  CCommParamDlg dlg;
-  dlg.DoModal();
 }

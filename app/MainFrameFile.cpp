@@ -3,13 +3,13 @@
 
 #include "app/MainFrame.h"
 
-#include "shell/AppPaths.h"
-#include "screens/ChildFrame.h"
-#include "shell/MessageText.h"
 #include "app/ProgrammingApp.h"
-#include "shell/TextFile.h"
 #include "platform/core/Trace.h"
 #include "platform/qt/TextEdge.h"
+#include "screens/ChildFrame.h"
+#include "shell/AppPaths.h"
+#include "shell/MessageText.h"
+#include "shell/TextFile.h"
 #include "sysdata/SysDataFile.h"
 
 #include <QFile>

@@ -4,10 +4,10 @@
 
 #include "app/MainFrame.h"
 
-#include "shell/MessageText.h"
 #include "link/ItemTransfer.h"
 #include "link/LinkTypes.h"
 #include "platform/core/Trace.h"
+#include "shell/MessageText.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -2,12 +2,12 @@
 // Window commands of the main frame.
 // sections: "MainMenu" "PopupConnect" "PopupSoftwareUpdate" "ISDNCo" "ISDNExt" "ExtJack"
 // sections: "HuntingGroup" "System" "ARS" "TRS" "LCR" "AnalogCo"
-#include "screens/ChildFrame.h"
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/ProgrammingApp.h"
 #include "app/RecentFiles.h"
 #include "platform/qt/TextEdge.h"
+#include "screens/ChildFrame.h"
+#include "shell/CommandIds.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -161,8 +161,6 @@ const PopupMenuDef kPopups[9] = {{"ISDNCo", items(kPopup202)},  {"ISDNExt", item
                                  {"AnalogCo", items(kPopup210)}};
 
 constexpr int kFirstPopupResource = 202;
-// The used-file items: command ids ID_FILE_MRU_FIRST and the three after it.
-constexpr int kRecentFileItems = 4;
 
 int commandOf(const QAction* a) {
   bool ok = false;
@@ -356,11 +354,14 @@ CCommandInputs CMainFrame::CommandInputs() const {
 
 bool CMainFrame::IsCommandEnabled(int id) const {
   auto it = m_commands.find(id);
-  if (it == m_commands.end() || !it->second.run)
-    return false;
-  if (!CommandUi(id, CommandInputs()).enabled)
-    return false;
-  return !it->second.update || it->second.update();
+  if (it != m_commands.end()) {
+    if (!it->second.run || !CommandUi(id, CommandInputs()).enabled)
+      return false;
+    return !it->second.update || it->second.update();
+  }
+  // A feature's command: its row's own condition and the frame's rule for the id.
+  const CCommandRow* row = FindCommandRow(id);
+  return row != nullptr && IsCommandRowAvailable(*row) && CommandUi(id, CommandInputs()).enabled;
 }
 
 void CMainFrame::UpdateRecentFileItems(QMenu* menu) {

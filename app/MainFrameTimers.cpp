@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 
 #include "app/TransferPlan.h"
+#include "shell/CommandIds.h"
 
 #include <QDateTime>
 
@@ -16,17 +17,17 @@ constexpr int kTimerTransfer = 5;
 } // namespace
 
 void CMainFrame::AddDataCommands() {
-  AddCommand(2101, [this] { OnFileNew(); });
-  AddCommand(2102, [this] { OnFileOpen(); });
-  AddCommand(2103, [this] { OnFileSave(); });
-  AddCommand(2104, [this] { OnFileSaveAs(); });
-  AddCommand(2105, [this] { OnLoadFromPbx(); });
-  AddCommand(2106, [this] { OnSaveToPbx(); });
-  AddCommand(2107, [this] { OnInteractive(); });
-  AddCommand(2109, [this] { OnCloseForm(); });
-  AddCommand(2110, [this] { OnCloseAllForms(); });
-  AddCommand(2111, [this] { OnExit(); });
-  for (int id = 32797; id <= 32800; ++id)
+  AddCommand(ID_SYSDATA_NEW, [this] { OnFileNew(); });
+  AddCommand(ID_SYSDATA_OPEN, [this] { OnFileOpen(); });
+  AddCommand(ID_SYSDATA_SAVE, [this] { OnFileSave(); });
+  AddCommand(ID_SYSDATA_SAVE_AS, [this] { OnFileSaveAs(); });
+  AddCommand(ID_SYSDATA_LOAD_FROM_PBX, [this] { OnLoadFromPbx(); });
+  AddCommand(ID_SYSDATA_SAVE_TO_PBX, [this] { OnSaveToPbx(); });
+  AddCommand(ID_SYSDATA_INTERACTIVE, [this] { OnInteractive(); });
+  AddCommand(ID_SYSDATA_CLOSE_FORM, [this] { OnCloseForm(); });
+  AddCommand(ID_SYSDATA_CLOSE_ALL_FORMS, [this] { OnCloseAllForms(); });
+  AddCommand(ID_SYSDATA_EXIT, [this] { OnExit(); });
+  for (int id = ID_FILE_MRU_FIRST; id < ID_FILE_MRU_FIRST + kRecentFileItems; ++id)
     AddCommand(id, [this, id] { OnRecentFile(id); });
   AddTimerHandler(FRAME_TIMER_BLINK, [this] { OnBlinkTimer(); });
   AddTimerHandler(FRAME_TIMER_STOP_BLINK, [this] { OnStopBlinkTimer(); });

@@ -5,15 +5,15 @@
 
 #include "app/MainFrame.h"
 
-#include "shell/AppPaths.h"
-#include "shell/MessageText.h"
-#include "shell/TextFile.h"
 #include "app/TransferPlan.h"
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
 #include "link/ItemTransfer.h"
 #include "link/PbxPacket.h"
 #include "platform/core/Trace.h"
+#include "shell/AppPaths.h"
+#include "shell/MessageText.h"
+#include "shell/TextFile.h"
 #include "sysdata/SysDataFile.h"
 
 // messages: 10 11 10023-10028 10055 10098
@@ -135,6 +135,10 @@ void CMainFrame::BeginTransfer(int direction) {
   m_progressDlg.SetStep(1);
   m_progressDlg.SetPos(0);
   SetTimer(kTimerTransfer, 0);
+}
+
+bool CMainFrame::TransferRunning() const {
+  return m_progressDlg.IsWindowCreated() || IsTimerActive(kTimerTransfer);
 }
 
 bool CMainFrame::LoadDefaultsForOlderLayout(CSysData& image) {

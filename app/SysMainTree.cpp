@@ -5,7 +5,7 @@
 
 #include "shell/AppPaths.h"
 #include "screens/ChildFrame.h"
-#include "app/CommandIds.h"
+#include "shell/CommandIds.h"
 #include "shell/FrameState.h"
 #include "shell/UiBridge.h"
 #include "platform/qt/TextEdge.h"

@@ -62,8 +62,9 @@ size_t NeededLength(uint16_t command) {
   case CAPI_DISCONNECT_IND:
   case CAPI_DISCONNECT_B3_IND:
     return 14;
-  case CAPI_DATA_B3_CONF:
   case CAPI_DATA_B3_RESP:
+    return 14; // header, NCCI, data handle
+  case CAPI_DATA_B3_CONF:
     return 16;
   case CAPI_DATA_B3_IND:
   case CAPI_DATA_B3_REQ:

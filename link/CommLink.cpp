@@ -2,10 +2,11 @@
 
 #include "link/Commcode.h"
 #include "link/IsdnChannel.h"
-#include "shell/LinkHost.h"
-#include "platform/core/Profile.h"
+#include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
+#include "platform/core/Profile.h"
 #include "platform/core/Trace.h"
+#include "shell/LinkHost.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -259,6 +260,17 @@ int CCommLink::SendPacket(const CPbxPacket& packet) {
   return SendBytes(packet.Serialise());
 }
 
+void CCommLink::Drain(int quietMs) {
+  for (int round = 0; round < 30 && !m_mailbox.LineLost(); ++round) {
+    CPbxFrame dropped;
+    if (m_mailbox.TakeFrames(dropped, quietMs) == 0 && !dropped.m_malformed)
+      break;
+    ZB_TRACE("drained %zu bytes", dropped.Size());
+  }
+  m_mailbox.Discard();
+  MarkStale();
+}
+
 CCommLink* CurrentCommLink() {
   return g_link;
 }
@@ -321,9 +333,9 @@ std::string CommOpenProblem(int port, const std::string& path, int err) {
   case EPERM: {
     // The group that owns the device; serial devices usually belong to "dialout".
     std::string group = "dialout";
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
-      struct group gr{};
+      struct group gr {};
       struct group* found = nullptr;
       char buf[1024];
       if (::getgrgid_r(st.st_gid, &gr, buf, sizeof buf, &found) == 0 && found != nullptr)

@@ -74,6 +74,10 @@ public:
 
   // A synchronous wait ended without a clean reply: the next request starts clean.
   void MarkStale() { m_stale = true; }
+  // Drops what is waiting on the line and what follows until the line has been quiet for
+  // quietMs (clock time, at most 30 rounds), and marks the link stale: after a reply that was
+  // not the one asked for, the replies still under way are not taken for the next requests'.
+  void Drain(int quietMs);
   CommMailbox& Mailbox() { return m_mailbox; }
   int Fd() const;
   const zb::SerialSettings& ActiveLineSettings() const { return m_lineSettings; }

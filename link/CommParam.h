@@ -4,7 +4,7 @@
 // typed keys (its pause and run timers on the program's clock), and the emergency download the
 // code opens.
 
-#include "maintenance/DueTimers.h"
+#include "platform/core/DueTimers.h"
 
 #include <functional>
 #include <span>

@@ -1,16 +1,18 @@
 #include "link/Commcode.h"
 
-#include "shell/UiBridge.h"
 #include "link/CommLink.h"
 #include "link/CommMailbox.h"
 #include "link/IsdnChannel.h"
-#include "shell/LinkHost.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
+#include "link/PbxListener.h"
 #include "platform/core/Clock.h"
 #include "platform/core/SerialPort.h"
 #include "platform/core/Trace.h"
+#include "shell/LinkHost.h"
+#include "shell/UiBridge.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -229,6 +231,30 @@ int CCommLink::ReadRaw(CPbxFrame& frame) {
   return m_mailbox.TakeRaw(frame);
 }
 
+namespace {
+
+// A notice or a progress report that came while a reply was awaited is no reply: an error
+// notice goes to the status line, a progress report to the listeners (the maintenance dialogs
+// that show it). False for any other frame.
+bool HandOn(const uint8_t* bytes, size_t count) {
+  CPbxFrame frame;
+  frame.Append(count, bytes);
+  frame.ParseHeader();
+  if (frame.IsDamaged())
+    return false;
+  if (frame.IsErrorNotice()) {
+    ShowErrorNotice(frame);
+    return true;
+  }
+  if (frame.m_kind == KIND_PROGRESS) {
+    GetListenerList().Dispatch(frame);
+    return true;
+  }
+  return false;
+}
+
+} // namespace
+
 int CPbxFrame::WaitReply() {
   Clear();
   CCommLink* link = GetCommLink(LINK_SERIAL, -1);
@@ -255,23 +281,17 @@ int CPbxFrame::WaitReply() {
       size_t len = static_cast<size_t>(m_bytes[start] << 8 | m_bytes[start + 1]);
       m_cursor = static_cast<uint32_t>(start);
       ParseHeader();
-      if (IsErrorNotice() && !m_damaged) {
-        ShowErrorNotice(*this);
+      if (HandOn(m_bytes.data() + start, std::min(len + 2, m_bytes.size() - start))) {
         start += len + 2;
         continue;
       }
       if (m_damaged)
         link->MarkStale();
-      // Notices that came in the same read after the reply are shown too.
-      for (size_t next = start + len + 2; m_bytes.size() - next >= 6;) {
+      // Notices and reports that came in the same read after the reply are handed on too.
+      for (size_t next = start + len + 2; next < m_bytes.size() && m_bytes.size() - next >= 6;) {
         size_t nlen = static_cast<size_t>(m_bytes[next] << 8 | m_bytes[next + 1]);
-        CPbxFrame tail;
-        tail.Append(nlen + 2, m_bytes.data() + next);
-        tail.ParseHeader();
-        if (tail.IsErrorNotice() && !tail.IsDamaged())
-          ShowErrorNotice(tail);
-        else
-          ZB_TRACE("frame after the reply passed over (command %u)", tail.m_command);
+        if (!HandOn(m_bytes.data() + next, std::min(nlen + 2, m_bytes.size() - next)))
+          ZB_TRACE("frame after the reply passed over");
         next += nlen + 2;
       }
       return IsErrorAnswer() ? LINK_ERROR_ANSWER : LINK_OK;

@@ -1,11 +1,11 @@
 #include "link/ItemTransfer.h"
 
 #include "link/CommLink.h"
-#include "shell/LinkHost.h"
-#include "shell/MessageText.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
+#include "shell/LinkHost.h"
+#include "shell/MessageText.h"
 #include "shell/ProgressStep.h"
 #include "sysdata/SysItemInfo.h"
 
@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+// How long the line must be quiet after a refused reply before the next request goes.
+constexpr int kDrainQuietMs = 300;
 
 // The header of the reply that ended the last item transfer with an error answer (user-interface
 // thread only).
@@ -80,9 +83,16 @@ int ReadItemBlocks(int id, CSysItemInfo* item, int address, int blockWords, CPro
       KeepErrorAnswer(reply);
     if (result != LINK_OK)
       return result;
+    // A reply carries no item or block number: it is matched to its request by its command
+    // byte alone. A reply that the exchange sent twice is taken for the next request's; its
+    // copy is caught here when the two blocks differ in length, and the line is drained so that
+    // requests and replies are in step again for the next request. Blocks of equal length
+    // cannot be told apart: such a copy would pass for the next block's data.
     if (reply.IsDamaged() || reply.m_command != CMD_READ_ITEM ||
-        reply.m_dataLength != 2 * blockWordsNow || reply.Remaining() < 2u * blockWordsNow)
+        reply.m_dataLength != 2 * blockWordsNow || reply.Remaining() < 2u * blockWordsNow) {
+      link->Drain(kDrainQuietMs);
       return 1;
+    }
     ElementsFromWire(id, *item, first, e, reply.Data() + reply.m_cursor);
     first += e;
     remaining -= blockWordsNow;

@@ -4,8 +4,9 @@
 // in wire order by the item's element kind. The image classes call these for their items.
 //
 // Results: 0 success, 1 a read reply that failed its checks (wrong command or data length, or a
-// damaged frame), else the wait's result (17 no reply, 19 line lost, 144 error answer). A write
-// reply is an acknowledgement only: any reply that came is accepted.
+// damaged frame; the line is drained before the result is returned), else the wait's result
+// (17 no reply, 19 line lost, 144 error answer). A write reply is an acknowledgement only: any
+// reply that came is accepted.
 
 #include <cstdint>
 #include <string>

@@ -1,14 +1,14 @@
 // messages: 8 10001 10050 10099 30501 30502
 #include "link/LocalLogin.h"
 
-#include "shell/UiBridge.h"
 #include "link/CommLink.h"
-#include "shell/LinkHost.h"
-#include "shell/MessageText.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Trace.h"
+#include "shell/LinkHost.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
 
 #include <algorithm>
 #include <thread>
@@ -33,7 +33,7 @@ void Show(int messageId, MsgIcon icon) {
 
 } // namespace
 
-CLocalLogin::CLocalLogin(IView* view) : m_view(view) {}
+CLocalLogin::CLocalLogin(IView* view) : m_view(view), m_timers([this](int id) { OnTimer(id); }) {}
 
 CLocalLogin::~CLocalLogin() = default;
 
@@ -63,7 +63,7 @@ bool CLocalLogin::OnOK(const std::string& password, bool savePassword) {
     std::string text = GetMessageText(10050);
     if (link->OpenError() != 0)
       text += "\n\n" + zb::fromUtf8(CommOpenProblem(link->DevicePort(), link->DevicePath(),
-                                                     link->OpenError()));
+                                                    link->OpenError()));
     UiBridge().MessageBox(text, MsgIcon::None, MB_OK_ONLY);
     return false;
   }
@@ -86,7 +86,7 @@ bool CLocalLogin::OnOK(const std::string& password, bool savePassword) {
 }
 
 void CLocalLogin::OnCancelLogin() {
-  m_timers.clear();
+  KillAllTimers();
   if (CCommLink* link = Link()) {
     link->ClearDtr();
     Unlock();
@@ -105,7 +105,7 @@ void CLocalLogin::Unlock() {
 }
 
 void CLocalLogin::End(int result) {
-  m_timers.clear();
+  KillAllTimers();
   m_state = 0;
   m_ended = true;
   m_result = result;
@@ -121,7 +121,7 @@ void CLocalLogin::Fail(int messageId) {
     DeleteCommLink();
   }
   m_lockHeld = false;
-  m_timers.clear(); // the limit and every poll
+  KillAllTimers(); // the limit and every poll
   m_state = 0;
   LinkHost().SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);
   if (m_view)
@@ -263,34 +263,33 @@ bool CLocalLogin::ReadText(std::string& text) {
 }
 
 void CLocalLogin::SetTimer(int id, int milliseconds) {
-  int ms = std::max(milliseconds, kMinimumIntervalMs);
-  m_timers[id] = zb::clock().now() + std::chrono::milliseconds(ms);
+  m_timers.Set(id, std::max(milliseconds, kMinimumIntervalMs));
+  if (m_view)
+    m_view->TimersChanged();
 }
 
 void CLocalLogin::KillTimer(int id) {
-  m_timers.erase(id);
+  m_timers.Kill(id);
+  if (m_view)
+    m_view->TimersChanged();
+}
+
+void CLocalLogin::KillAllTimers() {
+  m_timers.KillAll();
+  if (m_view)
+    m_view->TimersChanged();
 }
 
 void CLocalLogin::RunDueTimers() {
-  const auto now = zb::clock().now();
-  for (;;) {
-    auto due = std::min_element(m_timers.begin(), m_timers.end(),
-                                [](const auto& a, const auto& b) { return a.second < b.second; });
-    if (due == m_timers.end() || due->second > now)
-      return;
-    OnTimer(due->first);
-  }
+  m_timers.RunDue();
 }
 
 bool CLocalLogin::WaitAndRunNext() {
-  auto due = std::min_element(m_timers.begin(), m_timers.end(),
-                              [](const auto& a, const auto& b) { return a.second < b.second; });
-  if (due == m_timers.end())
+  const long wait = m_timers.NextDueMs();
+  if (wait < 0)
     return false;
-  auto wait =
-      std::chrono::duration_cast<std::chrono::milliseconds>(due->second - zb::clock().now());
-  if (wait.count() > 0)
-    zb::clock().sleepFor(wait);
+  if (wait > 0)
+    zb::clock().sleepFor(std::chrono::milliseconds(wait));
   RunDueTimers();
   return true;
 }

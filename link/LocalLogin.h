@@ -3,8 +3,9 @@
 // and the speed negotiation. A timer-driven state machine that toggles DTR, answers the
 // exchange's prompts line by line, announces the fastest speed of the port and switches the
 // port to the speed the exchange confirms. The connect dialog (CConnectDlg) holds one and
-// forwards its buttons; the machine's timers are due times on the program's clock (zb::clock()),
-// so that tests run its time limits fast. The dialog fires them with RunDueTimers().
+// forwards its buttons; the machine's timers are due times on the program's clock (CDueTimers on
+// zb::clock()), so that tests run its time limits fast. The dialog fires them with
+// RunDueTimers() when NextDueMs() says so.
 //
 // On success the port runs at the agreed speed and the mailbox is still locked (the caller's
 // version read unlocks it, CompleteLocalConnect); on cancel and time-out the link is deleted and
@@ -13,9 +14,8 @@
 // Timers: 1 DTR toggle, 2 to 5 one poll in the state of the same number, 10 the overall limit
 // of 60 s from the first DTR toggle of a try.
 
-#include "platform/core/Clock.h"
+#include "platform/core/DueTimers.h"
 
-#include <map>
 #include <string>
 
 class CLocalLogin {
@@ -29,6 +29,8 @@ public:
     // Enables or disables the OK button and the password edit.
     virtual void EnableInput(bool enable) = 0;
     virtual void FocusPassword() = 0;
+    // The armed timers changed: the dialog looks at NextDueMs() again.
+    virtual void TimersChanged() {}
   };
 
   enum {
@@ -65,10 +67,14 @@ public:
   // Timers, one-shot; 0 ms polls after the minimum interval.
   void SetTimer(int id, int milliseconds);
   void KillTimer(int id);
-  bool IsTimerArmed(int id) const { return m_timers.count(id) != 0; }
-  bool AnyTimerArmed() const { return !m_timers.empty(); }
-  // Fires every timer due now, earliest first (timers armed meanwhile wait for the next call).
+  void KillAllTimers();
+  bool IsTimerArmed(int id) const { return m_timers.IsArmed(id); }
+  bool AnyTimerArmed() const { return m_timers.Any(); }
+  // Fires every timer due now, earliest first (timers armed meanwhile wait for the next call:
+  // none is due sooner than the minimum interval).
   void RunDueTimers();
+  // Clock milliseconds until the next timer is due (0 when one is due), -1 when none is armed.
+  long NextDueMs() const { return m_timers.NextDueMs(); }
   // Waits on the program's clock until the next timer is due and fires it; false when none is
   // armed. For running the login without a window.
   bool WaitAndRunNext();
@@ -84,7 +90,7 @@ private:
   void Unlock();
 
   IView* m_view;
-  std::map<int, zb::Clock::TimePoint> m_timers;
+  CDueTimers m_timers;
   int m_state = 0;
   bool m_ended = false;
   int m_result = 0;

@@ -34,8 +34,8 @@ public:
   static int StatusMessage(uint8_t status);
 
   // Waits for one reply on the current link, with the mailbox locked by the caller: 0, 17, 19
-  // or 144. Error notices that come before the reply are shown and passed over; the cursor
-  // ends on the reply's first data byte.
+  // or 144. Error notices that come before the reply are shown and progress reports handed to
+  // the listeners, and both are passed over; the cursor ends on the reply's first data byte.
   int WaitReply();
 
   size_t Size() const { return m_bytes.size(); }

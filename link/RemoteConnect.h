@@ -21,7 +21,7 @@
 // time limit sent the release) is consumed and ignored. Requests go on the link that exists;
 // with none nothing is sent (the port is never opened from here).
 
-#include "maintenance/DueTimers.h"
+#include "platform/core/DueTimers.h"
 
 #include <string>
 

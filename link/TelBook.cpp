@@ -3,6 +3,7 @@
 #include "shell/LngSection.h"
 #include "shell/TextFile.h"
 
+#include <algorithm>
 #include <new>
 #include <unistd.h>
 
@@ -29,6 +30,18 @@ std::string FieldText(const CsvFieldSpan& f) {
   return f.start == nullptr ? std::string() : std::string(f.start, static_cast<size_t>(f.length));
 }
 
+bool IsControl(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x20 || u == 0x7F;
+}
+
+// Takes the control characters out of text; true when there were any.
+bool DropControls(std::string& text) {
+  const size_t before = text.size();
+  std::erase_if(text, IsControl);
+  return text.size() != before;
+}
+
 std::string TrimEnd(const std::string& text) {
   const size_t last = text.find_last_not_of(" \t\r\n\v\f");
   return last == std::string::npos ? std::string() : text.substr(0, last + 1);
@@ -49,6 +62,7 @@ int AddBookLine(std::string_view line, BookContents& contents) {
     entry.name = FieldText(fields[0]);
     if (UnescapeBookField(entry.name) != 0)
       return kBookNoMemory;
+    faulty |= DropControls(entry.name);
     entry.name = TrimEnd(entry.name);
     if (entry.name.size() > static_cast<size_t>(kBookNameMax)) {
       // The entry stays, its name cut: dropping it would lose its number at the next save.
@@ -59,6 +73,7 @@ int AddBookLine(std::string_view line, BookContents& contents) {
       std::string number = FieldText(fields[1]);
       if (UnescapeBookField(number) != 0)
         return kBookNoMemory;
+      faulty |= DropControls(number);
       if (number.size() <= static_cast<size_t>(kBookNumberMax))
         entry.number = TrimWhiteSpace(number);
       else
@@ -92,6 +107,8 @@ int ReadBookFile(const std::string& path, BookContents& contents) {
 }
 
 int FormatBookLine(const BookEntry& entry, std::string& line) {
+  if (std::ranges::any_of(entry.name, IsControl) || std::ranges::any_of(entry.number, IsControl))
+    return kBookControlCharacter;
   try {
     std::string name = entry.name;
     std::string number = entry.number;
@@ -125,8 +142,10 @@ int WriteBookFile(const std::string& path, const std::vector<BookEntry>& entries
   std::string line;
   try {
     for (const BookEntry& e : entries) {
-      if (FormatBookLine(e, line) != 0)
-        return BOOK_WRITE_NO_MEMORY;
+      if (e.name.empty() && e.number.empty())
+        continue;
+      if (const int r = FormatBookLine(e, line); r != 0)
+        return r == kBookControlCharacter ? BOOK_WRITE_CONTROL : BOOK_WRITE_NO_MEMORY;
       content += line;
     }
   } catch (const std::bad_alloc&) {

@@ -11,7 +11,7 @@
 // Texts are bytes in the model/language folder's code page. The codec works on growable
 // strings; its "no memory" result (2) only stands for an allocation that failed.
 
-#include "screens/model/TextFields.h"
+#include "shell/TextFields.h"
 
 #include <string>
 #include <string_view>
@@ -24,6 +24,9 @@ constexpr int kBookLineFieldsMax = 1024;
 
 // The result of the codec when memory runs out.
 constexpr int kBookNoMemory = 2;
+// The result of formatting a field that holds a control character (a line break would split the
+// entry's line).
+constexpr int kBookControlCharacter = 3;
 
 struct BookEntry {
   std::string name;
@@ -50,8 +53,8 @@ struct BookContents {
 
 // Takes one line of a book into contents: an empty line or one that gives neither a name nor a
 // number adds nothing; a number longer than kBookNumberMax is dropped and a name longer than
-// kBookNameMax is cut to that length, each making the line faulty (it counts once). 0, or
-// kBookNoMemory.
+// kBookNameMax is cut to that length, and control characters inside a field are taken out, each
+// making the line faulty (it counts once). 0, or kBookNoMemory.
 int AddBookLine(std::string_view line, BookContents& contents);
 
 enum BookReadResult {
@@ -64,7 +67,8 @@ enum BookReadResult {
 // Reads the book file at path into contents (emptied first). A BookReadResult.
 int ReadBookFile(const std::string& path, BookContents& contents);
 
-// The line of an entry as the book holds it, with its CR LF. 0, or kBookNoMemory.
+// The line of an entry as the book holds it, with its CR LF. 0, kBookNoMemory, or
+// kBookControlCharacter when a field holds a control character (nothing is made).
 int FormatBookLine(const BookEntry& entry, std::string& line);
 
 enum BookWriteResult {
@@ -72,12 +76,13 @@ enum BookWriteResult {
   BOOK_WRITE_OPEN_ERROR = 1, // the temporary file could not be created
   BOOK_WRITE_FAILED = 2,     // writing, flushing or putting the file in place failed
   BOOK_WRITE_NO_MEMORY = 3,  // a field could not be encoded; nothing was written
+  BOOK_WRITE_CONTROL = 4,    // a field holds a control character; nothing was written
 };
 
 // The temporary file of a book write: the path with "2" appended.
 std::string BookTempPath(const std::string& path);
 
 // Writes the entries to the temporary file, flushes it and puts it in place of path with one
-// rename. On any failure the temporary file is removed and the file at path stays as it was.
+// rename; an entry with neither a name nor a number (an empty row) is left out. On any failure the temporary file is removed and the file at path stays as it was.
 // A BookWriteResult.
 int WriteBookFile(const std::string& path, const std::vector<BookEntry>& entries);

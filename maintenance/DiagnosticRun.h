@@ -13,7 +13,7 @@
 
 #include "link/PbxListener.h"
 #include "maintenance/DiagnosticText.h"
-#include "maintenance/DueTimers.h"
+#include "platform/core/DueTimers.h"
 
 #include <cstdint>
 #include <string>

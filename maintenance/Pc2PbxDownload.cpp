@@ -1,16 +1,16 @@
 // messages: 10029 10030 10034 10035 10036 10077 10081 10098 10099 10100 10101
 #include "maintenance/Pc2PbxDownload.h"
 
-#include "shell/UiBridge.h"
 #include "link/CommLink.h"
-#include "shell/FrameState.h"
-#include "shell/MessageText.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
 #include "maintenance/SoftVersion.h"
 #include "platform/core/Trace.h"
+#include "shell/FrameState.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
 
 #include <cstdio>
 
@@ -162,6 +162,8 @@ void CPc2PbxDownload::OnStart() {
     m_view->SetStatusText(Text(10035));
   }
   m_image.StartChunks();
+  // Requests of an earlier run may still be out; their late answers find nothing to take.
+  ClearQueue();
   m_queue.m_outstanding = 0;
   m_queue.m_failed = false;
   m_sumMismatch = false;
@@ -183,7 +185,15 @@ void CPc2PbxDownload::EnableAll() {
     m_view->EnableButtons(true, CSoftVersion(m_image.GetVersion()).IsValid(), true);
 }
 
+void CPc2PbxDownload::ClearQueue() {
+  m_queue.Purge();
+  m_timers.Kill(TIMER_FLUSH);
+  SetTimer(TIMER_PUMP, kPumpStartMs);
+}
+
 void CPc2PbxDownload::Fail(int messageId) {
+  // Nothing of the ended run goes out any more, nor fails a second time.
+  ClearQueue();
   m_phase = IDLE;
   EnableAll();
   Show(Text(messageId));
@@ -222,9 +232,9 @@ void CPc2PbxDownload::OnTimer(int id) {
   }
   if (id < 16 || id % 16 != 0)
     return;
-  if (m_queue.OnTimeOut(static_cast<uint32_t>(id)) == CRequestQueue::TIMEOUT_FAILED) {
+  if (m_queue.OnTimeOut(static_cast<uint32_t>(id)) == CRequestQueue::TIMEOUT_FAILED &&
+      IsRunning()) {
     ZB_TRACE("download: a request was not answered in time");
-    m_timers.Kill(TIMER_FLUSH);
     Fail(10099);
   }
 }
@@ -309,7 +319,7 @@ void CPc2PbxDownload::OnFrame(CPbxFrame& frame) {
 }
 
 void CPc2PbxDownload::OnMaintenanceAnswer(CPbxFrame& frame, bool bad) {
-  auto request = m_queue.TakeOldest();
+  auto request = m_queue.TakeOldest(CMD_MAINTENANCE_MODE);
   if (!request)
     return;
   bool entering = request->m_packet->m_params.at(0) == kMaintenanceOn;
@@ -337,7 +347,7 @@ void CPc2PbxDownload::OnMaintenanceAnswer(CPbxFrame& frame, bool bad) {
 }
 
 void CPc2PbxDownload::OnEraseAnswer(CPbxFrame& frame, bool bad) {
-  auto request = m_queue.TakeOldest();
+  auto request = m_queue.TakeOldest(CMD_ERASE);
   if (!request)
     return;
   if (bad || frame.m_status != 0) {
@@ -358,7 +368,7 @@ void CPc2PbxDownload::OnWriteAnswer(CPbxFrame& frame, bool damaged) {
   std::unique_ptr<CQueuedRequest> request;
   if (damaged || frame.m_dataLength < 4) {
     // No address to go by (an exchange below 1.0, or an answer that cannot be trusted).
-    request = m_queue.TakeOldest();
+    request = m_queue.TakeOldest(CMD_WRITE_FLASH);
   } else {
     uint32_t address;
     frame.GetDword(address);
@@ -374,7 +384,6 @@ void CPc2PbxDownload::OnWriteAnswer(CPbxFrame& frame, bool damaged) {
     if (!m_queue.Retry(std::move(request))) {
       --m_queue.m_outstanding;
       m_queue.m_failed = true;
-      m_timers.Kill(TIMER_FLUSH);
       Fail(10030);
     }
     return;
@@ -399,7 +408,7 @@ void CPc2PbxDownload::OnWriteAnswer(CPbxFrame& frame, bool damaged) {
 }
 
 void CPc2PbxDownload::OnSumAnswer(CPbxFrame& frame, bool bad) {
-  auto request = m_queue.TakeOldest();
+  auto request = m_queue.TakeOldest(CMD_END_FLASH_WRITE);
   if (!request)
     return;
   if (bad) {

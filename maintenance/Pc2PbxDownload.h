@@ -12,12 +12,16 @@
 //            of unanswered writes (5 s), 16 and up the requests' time-outs. All one-shot, on the
 //            program's clock.
 //
-// An answer that is damaged or too short for the fields its step reads counts as a negative
-// answer of its request; an answer for which no request awaits is ignored.
+// An answer takes the oldest awaiting request of its own command (a write answer that echoes an
+// address, the write of that address): a late answer to a repeated request, or one of an earlier
+// run, never decides another step. An answer that is damaged or too short for the fields its
+// step reads counts as a negative answer of its request; an answer for which no request awaits
+// is ignored. Every run ends with a message: a request that fails for good ends it, and the
+// queue is cleared at Start and at every failure.
 
 #include "link/PbxListener.h"
-#include "maintenance/DueTimers.h"
 #include "maintenance/RequestQueue.h"
+#include "platform/core/DueTimers.h"
 
 #include <cstdint>
 #include <string>
@@ -97,6 +101,9 @@ private:
   bool IssueChunk(bool sendNow);
   void ShowProgress();
   void EnableAll();
+  // Drops every request and the flush; the pump runs on.
+  void ClearQueue();
+  // Ends the run with the message: the queue is cleared.
   void Fail(int messageId);
   void DeadEnd(const std::string& text);
   void OnMaintenanceAnswer(CPbxFrame& frame, bool bad);

@@ -65,11 +65,13 @@ int CRequestQueue::SendNow(std::unique_ptr<CQueuedRequest> request) {
   return Send(std::move(request));
 }
 
-std::unique_ptr<CQueuedRequest> CRequestQueue::TakeOldest() {
-  if (m_awaiting.empty())
+std::unique_ptr<CQueuedRequest> CRequestQueue::TakeOldest(uint8_t command) {
+  auto it = std::find_if(m_awaiting.begin(), m_awaiting.end(),
+                         [command](const auto& r) { return r->m_packet->m_command == command; });
+  if (it == m_awaiting.end())
     return nullptr;
-  std::unique_ptr<CQueuedRequest> request = std::move(m_awaiting.front());
-  m_awaiting.pop_front();
+  std::unique_ptr<CQueuedRequest> request = std::move(*it);
+  m_awaiting.erase(it);
   m_owner->KillTimer(static_cast<int>(request->m_timerId));
   return request;
 }

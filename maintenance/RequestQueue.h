@@ -65,8 +65,10 @@ public:
   int Pump();
   // Sends at once, past the send list, without re-arming the pump: PUMP_SENT or PUMP_NO_LINK.
   int SendNow(std::unique_ptr<CQueuedRequest> request);
-  // The oldest awaiting request, its timer stopped; null when none awaits.
-  std::unique_ptr<CQueuedRequest> TakeOldest();
+  // The oldest awaiting request of the command, its timer stopped; null when none awaits. An
+  // answer carries no request number, only the command's echo: a late answer to a request that
+  // was repeated, or of an earlier run, must take a request of its own command or none.
+  std::unique_ptr<CQueuedRequest> TakeOldest(uint8_t command);
   // The write request (command 5) for the address: the first awaiting one (its timer stopped),
   // else one that the flush moved back to the send list; null when no request still issued has
   // it.

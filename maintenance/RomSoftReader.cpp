@@ -1,12 +1,12 @@
 // messages: 10223 30201
 #include "maintenance/RomSoftReader.h"
 
-#include "shell/FrameState.h"
-#include "shell/TextFile.h"
-#include "shell/UiBridge.h"
-#include "shell/MessageText.h"
 #include "maintenance/HexDigit.h"
 #include "maintenance/RomImage.h"
+#include "shell/FrameState.h"
+#include "shell/MessageText.h"
+#include "shell/TextFile.h"
+#include "shell/UiBridge.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -54,6 +54,7 @@ int CRomSoftReader::Open(CRomImage* image) {
     return 0;
   }
   m_image = image;
+  m_dataRecords = 0;
   m_fileLength = static_cast<uint32_t>(st.st_size);
   return 1;
 }
@@ -63,6 +64,13 @@ void CRomSoftReader::Close() {
     std::fclose(m_file);
     m_file = nullptr;
   }
+}
+
+int CRomSoftReader::BadFile() {
+  Close();
+  UiBridge().MessageBox(m_fileName + "\n" + GetMessageText(30201), MsgIcon::Exclamation,
+                        MB_OK_ONLY);
+  return 0;
 }
 
 void CRomSoftReader::MarkVersion() {
@@ -105,6 +113,8 @@ int CRomSoftReader::ReadLines(int& progress) {
                               MB_OK_ONLY);
         return 0;
       }
+      if (m_dataRecords == 0)
+        return BadFile(); // no S-record at all: not a software file
       Close();
       m_image->Finish();
       MarkVersion();
@@ -116,12 +126,12 @@ int CRomSoftReader::ReadLines(int& progress) {
       --length;
     const char* line = m_line;
     if (length >= 2 && line[0] == 'S' && line[1] == '2') {
-      if (DataRecord(line, length) == LINE_BAD) {
-        Close();
-        Show(30201, MsgIcon::Exclamation);
-        return 0;
-      }
+      if (DataRecord(line, length) == LINE_BAD)
+        return BadFile();
+      ++m_dataRecords;
     } else if (length >= 2 && line[0] == 'C' && line[1] == 'K') {
+      if (m_dataRecords == 0)
+        return BadFile();
       Close();
       uint32_t sum;
       bool readable = length >= 6 && ReadHex(line + 2, 4, sum);

@@ -8,7 +8,8 @@
 // dropped); a record whose count does not match its length, that holds a character that is not
 // a hex digit in its count, address or data, or that starts inside the image but runs past its
 // end stops reading with message 30201 and leaves the image unfinished (no version, nothing can
-// be sent). A "CK" line ends reading and must match the image sum, else the version is marked
+// be sent); so does a file in which no data record comes before its end or its "CK" line (a file
+// that is no software file). The message names the file. A "CK" line ends reading and must match the image sum, else the version is marked
 // "x.xx"; so is it when the file ends without one. Record checksums are not checked.
 
 #include <cstdint>
@@ -39,6 +40,8 @@ private:
   enum LineResult { LINE_NEXT, LINE_END, LINE_BAD };
   LineResult DataRecord(const char* line, size_t length);
   void Close();
+  // Closes the file and shows the file's name with message 30201; 0.
+  int BadFile();
   // A file that ends without a matching "CK" line: the version ends in "x.xx".
   void MarkVersion();
 
@@ -46,6 +49,7 @@ private:
   CRomImage* m_image = nullptr;
   std::FILE* m_file = nullptr;
   uint32_t m_fileLength = 0;
+  uint32_t m_dataRecords = 0; // "S2" lines read since Open
   char* m_line = nullptr;
   size_t m_lineCapacity = 0;
 };

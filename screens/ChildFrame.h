@@ -10,6 +10,8 @@
 // and a "templateSize" property (QSize) giving the size of its form; the frame keeps itself at
 // least that large plus its borders and 4 pixels.
 
+#include "platform/qt/WindowSize.h"
+
 #include <QMdiSubWindow>
 #include <QSize>
 #include <functional>
@@ -77,10 +79,7 @@ bool IsViewClassRegistered(const std::string& className);
 // when the frame goes.
 void RestoreViewFrameSize(QWidget* view, const std::string& profileSection);
 void SaveViewFrameSize(QWidget* view, const std::string& profileSection);
-// The same for any window: the size read from the section (current's width or height where
-// the section gives none), and the window's size saved into it.
-QSize ProfileWindowSize(const std::string& profileSection, QSize current);
-void SaveWindowSize(QWidget* window, const std::string& profileSection);
+// The same for any window: ProfileWindowSize and SaveWindowSize (platform/qt/WindowSize.h).
 
 // The template's default view: an empty form, shown only when a further document window opens.
 class CZB470PCView : public QWidget {

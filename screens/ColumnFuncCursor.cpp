@@ -3,10 +3,10 @@
 
 #include "screens/ColumnFuncGrid.h"
 
-#include "shell/UiBridge.h"
+#include "screens/SysDataGrid.h"
 #include "screens/model/ScreenDefs.h"
 #include "screens/model/ScreenDocument.h"
-#include "screens/SysDataGrid.h"
+#include "shell/UiBridge.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -104,14 +104,15 @@ int CColumnFunc::StepCursor(int key) {
   for (int c = 0; c < cols; ++c)
     width[c] = g.GetColWidthPixels(c);
   auto leftEdge = [&](int col) {
-    int x = 0;
+    int64_t x = 0;
     for (int c = 0; c < col && c < cols; ++c)
       if (c < fixed || c >= hpos)
         x += width[c];
-    return x;
+    return BoundPixels(x);
   };
   int cellLeft = leftEdge(m_curcol);
-  int cellRight = cellLeft + ((m_curcol >= fixed && m_curcol < hpos) ? 0 : width[m_curcol]);
+  int cellRight = BoundPixels(int64_t(cellLeft) +
+                              ((m_curcol >= fixed && m_curcol < hpos) ? 0 : width[m_curcol]));
 
   m_celltext = g.GetCellText(m_currow, m_curcol);
   g.GetDataRowRect(m_currow, m_rowrect);
@@ -138,11 +139,12 @@ int CColumnFunc::StepCursor(int key) {
   g.ScrollBy(dx, dy);
 
   hpos = g.GetLeftCol();
-  cellLeft = width.empty() ? 0 : width[0];
+  int64_t left = width.empty() ? 0 : width[0];
   for (int c = 1; c < m_curcol && c < cols; ++c)
     if (c < fixed || c >= hpos)
-      cellLeft += width[c];
-  cellRight = cellLeft + width[m_curcol];
+      left += width[c];
+  cellLeft = BoundPixels(left);
+  cellRight = BoundPixels(left + width[m_curcol]);
   g.GetDataRowRect(m_currow, m_rowrect);
   ComputeRects(cellLeft, m_rowrect.top, cellRight, m_rowrect.bottom);
   if (g.GetLeftCol() != hpos0)
@@ -186,15 +188,16 @@ int CColumnFunc::LocateCursor(const QPoint& point) {
   const int cols = g.GetCols();
   const int fixed = g.GetFixedCols();
   const int left = g.GetLeftCol();
-  std::vector<int> width(cols), right(cols);
-  int sum = 0;
+  std::vector<int> width(cols);
+  std::vector<int64_t> right(cols);
+  int64_t sum = 0;
   for (int c = 0; c < cols; ++c) {
     width[c] = g.GetColWidthPixels(c);
     sum += width[c];
     right[c] = sum;
   }
   if (fixed > 0 && left > fixed) {
-    int hidden = 0;
+    int64_t hidden = 0;
     for (int c = fixed; c < left && c < cols; ++c)
       hidden += width[c];
     for (int c = fixed; c < cols; ++c)
@@ -225,10 +228,10 @@ int CColumnFunc::LocateCursor(const QPoint& point) {
   } else {
     m_celltext = g.GetCellText(m_currow, m_curcol);
     g.GetDataRowRect(m_currow, m_rowrect);
-    int cellRight = right[m_curcol];
-    int cellLeft = cellRight - width[m_curcol];
+    int64_t cellRight = right[m_curcol];
+    int64_t cellLeft = cellRight - width[m_curcol];
     if (funcFormat && section && section->m_direction == 0) {
-      const int lastFixedRight = fixed > 0 ? right[std::min(fixed, cols) - 1] : right[0];
+      const int64_t lastFixedRight = fixed > 0 ? right[std::min(fixed, cols) - 1] : right[0];
       while (cellRight > m_rowrect.right) {
         const int l = g.GetLeftCol();
         if (l + 1 >= m_cols || g.GetFixedCols() + 1 >= m_curcol)
@@ -242,7 +245,7 @@ int CColumnFunc::LocateCursor(const QPoint& point) {
         g.SyncHeaderWidths();
       }
     }
-    ComputeRects(cellLeft, m_rowrect.top, cellRight, m_rowrect.bottom);
+    ComputeRects(BoundPixels(cellLeft), m_rowrect.top, BoundPixels(cellRight), m_rowrect.bottom);
   }
   if (funcFormat && CheckDisabledRow())
     result = 0;

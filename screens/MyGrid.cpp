@@ -155,6 +155,11 @@ int CMyGrid::GetHScrollMax() const {
   return b ? b->maximum() : 0;
 }
 
+int BoundPixels(int64_t pixels) {
+  constexpr int64_t kLimit = int64_t(1) << 28;
+  return static_cast<int>(std::clamp<int64_t>(pixels, -kLimit, kLimit));
+}
+
 int CMyGrid::GetDataRowRect(int dataRow, CCellRect& rect) {
   const QRect client = ClientRect();
   rect = {client.left(), client.top(), client.left() + client.width(),
@@ -165,11 +170,11 @@ int CMyGrid::GetDataRowRect(int dataRow, CCellRect& rect) {
   int n = dataRow - p + 2;
   if (n < 1)
     n = 1;
-  int top = 0;
+  int64_t top = 0;
   for (int i = 0; i < n; ++i)
     top += GetRowHeightPixels(i);
-  rect.top = top;
-  rect.bottom = top + GetRowHeightPixels(n);
+  rect.top = BoundPixels(top);
+  rect.bottom = BoundPixels(top + GetRowHeightPixels(n));
   return 1;
 }
 
@@ -235,7 +240,8 @@ int CMyGrid::ScrollBy(int dx, int dy) {
   const int cols = GetCols();
   if (dx > 0) {
     const int left = GetLeftCol();
-    int count = 0, sum = 0;
+    int count = 0;
+    int64_t sum = 0;
     for (int c = left; c < cols; ++c) {
       sum += GetColWidthPixels(c);
       ++count;
@@ -262,17 +268,17 @@ int CMyGrid::ScrollBy(int dx, int dy) {
 }
 
 void CMyGrid::GetTotalSizePixels(QSize& size) {
-  int w = 0, h = 0;
+  int64_t w = 0, h = 0;
   const int cols = GetCols(), rows = GetRows();
   for (int c = 0; c < cols; ++c)
     w += GetColWidthPixels(c);
   for (int r = 0; r < rows; ++r)
     h += GetRowHeightPixels(r);
-  size = QSize(w, h);
+  size = QSize(BoundPixels(w), BoundPixels(h));
 }
 
 void CMyGrid::GetScrolledSizePixels(QSize& size) {
-  int w = 0, h = 0;
+  int64_t w = 0, h = 0;
   const int cols = GetCols(), rows = GetRows();
   const int fixedCols = GetFixedCols(), fixedRows = GetFixedRows();
   const int left = GetLeftCol(), top = GetTopRow();
@@ -282,7 +288,7 @@ void CMyGrid::GetScrolledSizePixels(QSize& size) {
   for (int r = 0; r < rows; ++r)
     if (r < fixedRows || r >= top)
       h += GetRowHeightPixels(r);
-  size = QSize(w, h);
+  size = QSize(BoundPixels(w), BoundPixels(h));
 }
 
 void CMyGrid::GetUsedExtentPixels(int& width, int& height) {

@@ -8,8 +8,8 @@
 // the control only while AllowUserResizing is exactly 1, and the focus goes on to the partner.
 // Subclasses take the mouse through the virtual handlers below.
 
-#include "screens/model/ColumnFunc.h"
 #include "screens/ZevGrid.h"
+#include "screens/model/ColumnFunc.h"
 
 #include <QFont>
 #include <QObject>
@@ -17,7 +17,12 @@
 #include <QRect>
 #include <QSize>
 #include <QWidget>
+#include <cstdint>
 #include <string>
+
+// A pixel sum of column widths or row heights, summed in 64 bits, as an int that a widget
+// position can take: kept within ±2^28, as the grid control keeps its own painting.
+int BoundPixels(int64_t pixels);
 
 class QMouseEvent;
 class QScrollBar;
@@ -51,6 +56,8 @@ public:
   int ResetRows();
   int DeleteColumn(int col);
   int ScrollBy(int dx, int dy);
+  // Sizes and positions are summed in 64 bits (a column may be as wide as the width property
+  // allows, some 143 million pixels) and handed out bounded by BoundPixels.
   void GetTotalSizePixels(QSize& size);
   void GetScrolledSizePixels(QSize& size);
   void GetUsedExtentPixels(int& width, int& height);

@@ -44,7 +44,7 @@ bool CSortGrid::OnLButtonDown(QMouseEvent* e) {
   // finds the column from the widths, as the control would.
   m_clickCol = -1;
   {
-    int sum = 0;
+    int64_t sum = 0;
     const int cols = GetCols();
     const int fixed = GetFixedCols(), left = GetLeftCol();
     for (int c = 0; c < cols; ++c) {
@@ -59,7 +59,7 @@ bool CSortGrid::OnLButtonDown(QMouseEvent* e) {
     if (m_clickCol < 0)
       return true;
   }
-  int sum = 0;
+  int64_t sum = 0;
   for (int c = 0; c <= m_clickCol; ++c) {
     sum += GetColWidthPixels(c);
     if (x == sum || x == sum - 1 || x == sum + 2)

@@ -371,7 +371,8 @@ bool CSysDataGrid::OnLButtonUp(QMouseEvent* e) {
   SetRedraw(false);
   const QPoint p = e->position().toPoint();
   if (p.y() < GetRowHeightPixels(0) + 2 && SnapshotColumnWidths(1) && m_sortCols > 0) {
-    int k = -1, sum = 0;
+    int k = -1;
+    int64_t sum = 0;
     const int n = std::min(m_sortCols, GetCols());
     for (int c = 0; c < n; ++c) {
       sum += GetColWidthPixels(c);
@@ -436,5 +437,7 @@ void CSysDataGrid::ShowDescription() {
   if (s && (s->m_direction == 1 || s->m_helpVert))
     i = m_colFunc->m_currow + 1;
   const int n = static_cast<int>(m_descLines.size());
-  m_descStatic->setText(i >= 1 && i <= n ? zb::toQString(m_descLines[i - 1]) : QString());
+  const QString text = i >= 1 && i <= n ? zb::toQString(m_descLines[i - 1]) : QString();
+  m_descStatic->setText(text);
+  m_descStatic->setToolTip(text); // the whole text, should the line be too short for it
 }

@@ -112,10 +112,10 @@ int CSysDataGrid::SetupHeaderLayout(const std::string& title) {
     int m = 0;
     for (int c = 0; c < m_headerCols[h]; ++c) {
       const int s = span < m_headerSpans.size() ? m_headerSpans[span++] : 0;
-      int width = 0;
+      int64_t width = 0;
       for (int i = 0; i < s && m < mainCols; ++i, ++m)
         width += GetColWidthPixels(m);
-      hg->SetColWidthPixels(c, width);
+      hg->SetColWidthPixels(c, BoundPixels(width));
       hg->SetRow(0);
       hg->SetCol(c);
       char key[32];
@@ -148,12 +148,12 @@ void CSysDataGrid::SyncHeaderWidths() {
     int m = 0;
     for (int c = 0; c < m_headerCols[h]; ++c) {
       const int s = span < m_headerSpans.size() ? m_headerSpans[span++] : 0;
-      int width = 0;
+      int64_t width = 0;
       for (int i = 0; i < s && m < mainCols; ++i, ++m)
         if (m < f || m >= p)
           width += GetColWidthPixels(m);
       hg->SetRow(0);
-      hg->SetColWidthPixels(c, width);
+      hg->SetColWidthPixels(c, BoundPixels(width));
       hg->SetCol(c);
     }
   }

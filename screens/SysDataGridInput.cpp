@@ -5,10 +5,10 @@
 
 #include "screens/SysDataGrid.h"
 
-#include "shell/UiBridge.h"
 #include "platform/qt/TextEdge.h"
 #include "screens/ColumnFuncGrid.h"
 #include "screens/model/ScreenItem.h"
+#include "shell/UiBridge.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -300,23 +300,23 @@ bool CSysDataGrid::ScrollTo(bool horizontal, int code, int pos, bool base) {
     const QRect client = ClientRect();
     if (!horizontal) {
       if (m_cursorPoint.x() == 0)
-        m_cursorPoint.setX(GetColWidthPixels(0) + GetColWidthPixels(1) / 2);
+        m_cursorPoint.setX(BoundPixels(int64_t(GetColWidthPixels(0)) + GetColWidthPixels(1) / 2));
       // The current row stays current while visible; else the first or last visible row.
-      const int h0 = GetRowHeightPixels(0), h1 = std::max(1, GetRowHeightPixels(1));
+      const int64_t h0 = GetRowHeightPixels(0), h1 = std::max(1, GetRowHeightPixels(1));
       const int bottom = client.height(), r = f.m_currow;
-      int y = h0 + (r - first) * h1 + h1 / 2;
+      int64_t y = h0 + (r - first) * h1 + h1 / 2;
       if (r <= first)
         y = h0 + h1 / 2;
       else if (h0 + (r - first) * h1 >= bottom)
         y = (bottom / h1) * h1 - h1 / 2;
-      m_cursorPoint.setY(y);
+      m_cursorPoint.setY(BoundPixels(y));
     } else {
       // The current column's visible part; scrolled-off columns count nothing.
       const int cols = GetCols(), fixed = GetFixedCols(), s = GetScrollPos(true);
       std::vector<int> width(std::max(cols, f.m_curcol + 1), 0);
       for (int c = 0; c < cols; ++c)
         width[c] = GetColWidthPixels(c);
-      int left = width.empty() ? 0 : width[0];
+      int64_t left = width.empty() ? 0 : width[0];
       int j = 1;
       for (; j < f.m_curcol; ++j) {
         if (left + width[j] > f.m_rowrect.right)
@@ -325,13 +325,13 @@ bool CSysDataGrid::ScrollTo(bool horizontal, int code, int pos, bool base) {
           left += width[j];
       }
       const int w = j < static_cast<int>(width.size()) ? width[j] : 0;
-      m_cursorPoint.setX(left + w <= client.right() ? left + 1 : left - 1);
+      m_cursorPoint.setX(BoundPixels(left + w <= client.right() ? left + 1 : left - 1));
     }
     f.TrackCursor(m_cursorPoint);
     ShowOpenEditor();
     ShowDescription();
   } else if (m_colFunc && !horizontal && m_cursorPoint.x() == 0) {
-    m_cursorPoint.setX(GetColWidthPixels(0) + GetColWidthPixels(1) / 2);
+    m_cursorPoint.setX(BoundPixels(int64_t(GetColWidthPixels(0)) + GetColWidthPixels(1) / 2));
   }
   if (base)
     BaseScroll(horizontal, code, pos);

@@ -3,6 +3,7 @@
 #include "controls/grid/ZevGridCtrl.h"
 
 #include "platform/component/ComponentHost.h"
+#include "platform/component/ControlClassIds.h"
 
 using zb::MemberInfo;
 using zb::MemberKind;
@@ -96,10 +97,10 @@ bool argShort(const Variant& v, int16_t& out) {
 
 const zb::ClassInfo& CZevGridCtrl::ClassInformation() {
   static const zb::ClassInfo info = {
-      "{74212949-6366-11D4-AA46-00005A423437}",
+      zb::kZevGridClassId,
       "ZEVGRID.ZevGridCtrl.1",
       "ZevGrid Control",
-      "{7421294A-6366-11D4-AA46-00005A423437}",
+      zb::kZevGridPageClassId,
       kMembers,
       static_cast<int>(sizeof kMembers / sizeof kMembers[0]),
       kEvents,

@@ -4,6 +4,7 @@
 #include "controls/tab/ZevTabCtrl.h"
 
 #include "platform/component/ComponentHost.h"
+#include "platform/component/ControlClassIds.h"
 
 #include <QMouseEvent>
 #include <algorithm>
@@ -59,10 +60,10 @@ void putU32(std::vector<uint8_t>& b, uint32_t v) {
 
 const zb::ClassInfo& CZevTabCtrl::ClassInformation() {
   static const zb::ClassInfo info = {
-      "{5ED3051A-7FC8-11D4-AA74-00005A423437}",
+      zb::kZevTabClassId,
       "ZEVTAB.ZevTabCtrl.1",
       "ZevTab Control",
-      "{5ED3051B-7FC8-11D4-AA74-00005A423437}",
+      zb::kZevTabPageClassId,
       kMembers,
       static_cast<int>(sizeof kMembers / sizeof kMembers[0]),
       kEvents,

@@ -6,10 +6,6 @@
 
 namespace {
 
-// recompose on resize, cannot link inside, inside out, activate when visible, set client site
-// first
-constexpr uint32_t kMiscStatus = 0x1 | 0x10 | 0x80 | 0x100 | 0x20000;
-
 const zb::LibraryRegistration& Registration() {
   const zb::ClassInfo& ctrl = CZevTabCtrl::ClassInformation();
   static const zb::LibraryRegistration reg = {
@@ -19,38 +15,13 @@ const zb::LibraryRegistration& Registration() {
       "ZevTab.hlp",
       "ZevTab ActiveX Control module",
       {
-          {ctrl.classId, ctrl.progId, ctrl.typeName, true, kMiscStatus, 1},
+          {ctrl.classId, ctrl.progId, ctrl.typeName, true, zb::kControlMiscStatus, 1},
           {ctrl.pageClassId, "ZEVTAB.ZevTabPropPage.1", "ZevTab Property Page", false, 0, 0},
       },
   };
   return reg;
 }
 
-std::string libraryPath() {
-  static const char anchor = 0;
-  return zb::ModulePathOf(&anchor);
-}
-
 } // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) int32_t DllRegisterServer() {
-  return zb::RegisterLibrary(Registration(), libraryPath());
-}
-
-__attribute__((visibility("default"))) int32_t DllUnregisterServer() {
-  return zb::UnregisterLibrary(Registration());
-}
-
-__attribute__((visibility("default"))) int32_t DllGetClassObject(const char* classId,
-                                                                 zb::IClassFactory** out) {
-  static zb::ControlClassFactory<CZevTabCtrl> factory;
-  return zb::GetControlClassObject(factory, classId, out);
-}
-
-// Windows of the control may outlive any one host; the library stays loaded.
-__attribute__((visibility("default"))) int32_t DllCanUnloadNow() {
-  return zb::S_FALSE;
-}
-}
+ZB_CONTROL_LIBRARY_EXPORTS(CZevTabCtrl, Registration())

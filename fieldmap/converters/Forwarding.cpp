@@ -1,6 +1,6 @@
 // Call forwarding and do-not-disturb: the forward type, the destination of each type and the ISDN
 // DND flag of an extension's record in item 163, and the check of the extension feature forms.
-// messages: 20001 20099 20100 20130 20150 20152 20153 20200 20201 20202 21001 21002
+// messages: 20001 20099 20100 20130 20150 20152 20153 20201 20202 21001 21002
 
 #include "fieldmap/DigitCodec.h"
 #include "fieldmap/ExtNumbers.h"
@@ -136,6 +136,10 @@ int CFieldMapper::SetFwdIsdnDnd(int phys, const char* text) {
   Record r;
   if (!LoadRecord(*m_pWorkData, phys, r))
     return 99;
+  // "0" while the flag is off is the text the getter shows: taken back, it changes nothing and
+  // is no refusal (a form that writes back its unchanged cells commits).
+  if (conv::TextValue16(text) == 0 && !(r.Word() & kIsdnDnd))
+    return 0;
   uint8_t dayNight = 0;
   m_pSysData->ReadByte(kSysOpeItem, 0, 0, &dayNight);
   const int night = dayNight & 1;
@@ -144,8 +148,6 @@ int CFieldMapper::SetFwdIsdnDnd(int phys, const char* text) {
     return 201;
   uint16_t w = r.Word();
   if (conv::TextValue16(text) == 0) {
-    if (!(w & kIsdnDnd))
-      return 200;
     w = static_cast<uint16_t>(w & ~(kIsdnDnd | kSelMask));
   } else {
     w = static_cast<uint16_t>((w & ~kSelMask) | kIsdnDnd | (1u << kSelShift));

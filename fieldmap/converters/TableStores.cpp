@@ -117,9 +117,11 @@ ClipFaults CheckClipRow(const Column* kinds, const Column* const cols[4], int r)
     if (number.size() > kMaxNumber) {
       f.number[c] = true;
     } else if (!number.empty()) {
+      // Every number is tested, whatever was refused before it in the row: one left untested
+      // would make the store refuse the whole table.
       if (c < 2 && (kind == '5' || kind == '6'))
         f.number[c] = true;
-      else if (!f.Any())
+      else
         f.number[c] = CheckDigits(kClipDigits, static_cast<uint16_t>(number.size()), number) != 0 ||
                       !PacksInto16(number);
     }

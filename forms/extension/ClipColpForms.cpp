@@ -1,8 +1,10 @@
 #include "forms/extension/ClipColpForms.h"
 
 #include "fieldmap/FieldMapper.h"
-#include "forms/system/TxtFileSelect.h"
+#include "forms/base/TxtFileSelect.h"
 #include "screens/ChildFrame.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
 
 #include <QAbstractButton>
 
@@ -89,6 +91,11 @@ int CClipColpForm::ImportTxtFile() {
       return 1;
     }
   const int faulty = import.Store(*doc->m_mapper);
+  if (faulty < 0) {
+    // messages: 20001
+    UiBridge().MessageBox(GetMessageText(20001), MsgIcon::Exclamation, MB_OK_ONLY);
+    return 1; // the working image is as it was
+  }
   m_grid.SetRedraw(false);
   m_grid.Reload(CurrentTitle(), 1, 0, 0, 0);
   m_grid.SetRedraw(true);

@@ -116,6 +116,7 @@ int CClipColpImport::Store(CFieldMapper& mapper) {
                                            m_numbers[3], jack, m_given);
   if (refused > 0)
     m_faulty += refused;
-  mapper.StoreClipColp(m_numbers[0], m_numbers[1], m_numbers[2], m_numbers[3], jack);
+  if (mapper.StoreClipColp(m_numbers[0], m_numbers[1], m_numbers[2], m_numbers[3], jack) != 1)
+    return -1; // nothing stored
   return m_faulty;
 }

@@ -44,7 +44,8 @@ public:
   int AddLine(std::string_view line);
   // Lets the mapper check every entry (refused numbers are emptied and their lines counted) and
   // store the whole table of the form's ports into its working image; an entry the file did not
-  // give becomes empty. The count of faulty lines and refused entries.
+  // give becomes empty. The count of faulty lines and refused entries, or -1 when the store
+  // refused the table and stored nothing.
   int Store(CFieldMapper& mapper);
 
   int Faulty() const { return m_faulty; }

@@ -29,7 +29,7 @@ int CViewExtJackPtSet::CheckScreen() {
 }
 
 CExtJackPagedForm::CExtJackPagedForm(const ExtensionFormDef& def, CPC470Doc* doc)
-    : CPagedForm(def.form, def.pages, doc), m_row(def) {}
+    : CPagedForm(def.form, def.form.pages, doc), m_row(def) {}
 
 int CExtJackPagedForm::CheckScreen() {
   return RunCheck(m_row.check, GetDocument());
@@ -46,32 +46,13 @@ int CExtJackPagedForm::PageChangeRowHeight() {
   return CPagedForm::PageChangeRowHeight();
 }
 
-void CExtJackPagedForm::ForgetCopySource() {
-  m_grid.m_copyKey.clear();
-  if (m_btnpaste)
-    m_btnpaste->setEnabled(false);
-  if (m_btnpasteall)
-    m_btnpasteall->setEnabled(false);
-}
-
 void CExtJackPagedForm::OnPageEntered(int) {
   m_grid.StripeRows(); // forgets the copy source too
   ForgetCopySource();
 }
 
-void CExtJackPagedForm::GoToItem(const std::string& entryText, int item) {
-  int page = m_page;
-  ItemJump how = ItemJump::Column;
-  JumpTarget(entryText, page, how);
-  // A jump to the other page changes the page as a tab does: the mark of the page left goes
-  // with it, else Paste would copy the row of the new page that happens to have its key.
-  if (page != m_page)
-    ForgetCopySource();
-  CPagedForm::GoToItem(entryText, item);
-}
-
 QWidget* CreateExtJackForm(const ExtensionFormDef& def, CPC470Doc* doc) {
-  if (def.pages.empty())
+  if (def.form.pages.empty())
     return new CViewExtJackPtSet(doc);
   return new CExtJackPagedForm(def, doc);
 }

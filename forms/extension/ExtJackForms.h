@@ -2,12 +2,12 @@
 // The extension jack forms: the setting form with a header grid and the row copy buttons, on one
 // page (the PT set-up) or two (the extension settings under a header of two bands, the operator
 // features with a system page without header or Copy, the extension features). A form guarded by a
-// check runs it before every commit, and a paged one also before leaving a page. Entering a page,
-// by its tab or by a program-list jump, forgets the marked copy source: the mark is kept by its key
-// text, which would name a row of the other page's section.
+// check runs it before every commit, and a paged one also before leaving a page. Entering a page
+// by its tab forgets the marked copy source as a jump does (CPagedForm): the mark is kept by its
+// key text, which would name a row of the other page's section.
 
+#include "forms/base/PagedForm.h"
 #include "forms/extension/ExtensionFormDef.h"
-#include "forms/system/PagedForm.h"
 
 // The PT set-up: one page; every jack's set-up must be complete before a commit.
 class CViewExtJackPtSet : public CSettingForm {
@@ -25,8 +25,6 @@ class CExtJackPagedForm : public CPagedForm {
 public:
   CExtJackPagedForm(const ExtensionFormDef& def, CPC470Doc* doc);
 
-  void GoToItem(const std::string& entryText, int item) override;
-
 protected:
   int CheckScreen() override;
   // The first page's section selects the first page, any other the second; the item is a
@@ -34,8 +32,6 @@ protected:
   void JumpTarget(const std::string& entryText, int& page, ItemJump& how) override;
   void OnPageEntered(int k) override;
   int PageChangeRowHeight() override;
-  // Forgets the copy source and disables Paste and Paste All.
-  void ForgetCopySource();
 
   const ExtensionFormDef& m_row;
 };

@@ -1,9 +1,9 @@
 #pragma once
 // The constants of the extension forms: each row is a setting form's constants (SettingFormDef,
-// which also holds a second header band and the grid column a row paste leaves unchanged) with
-// what these forms add: the pages and the check that guards the screen.
+// which also holds a second header band, the grid column a row paste leaves unchanged and the
+// pages) with what these forms add: the check that guards the screen.
 
-#include "forms/system/SettingFormDef.h"
+#include "forms/base/SettingFormDef.h"
 
 #include <string>
 #include <vector>
@@ -19,9 +19,6 @@ enum class ScreenCheck {
 
 struct ExtensionFormDef {
   SettingFormDef form;
-  // The pages in tab order (section, header bands shown, Copy); empty for a form without pages.
-  // A form whose title is not its first page's section shows its first page under another title.
-  std::vector<FormPage> pages;
   ScreenCheck check;
   // A page change places the grids with the height of row 1 of the header grid (measured before
   // the new page is built) instead of the data grid's.

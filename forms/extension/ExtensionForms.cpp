@@ -1,12 +1,12 @@
 #include "forms/extension/ExtensionForms.h"
 
+#include "forms/base/PagedForm.h"
 #include "forms/extension/ClipColpForms.h"
 #include "forms/extension/ExtJackForms.h"
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/IsdnExtForms.h"
 #include "forms/extension/IsdnTrunkForms.h"
 #include "forms/extension/VoiceMailForm.h"
-#include "forms/system/SettingForm.h"
 #include "screens/ChildFrame.h"
 
 #include <map>
@@ -30,14 +30,14 @@ void RegisterExtensionForms() {
     auto own = kOwnClasses.find(def.form.viewClass);
     if (own != kOwnClasses.end()) {
       RegisterViewClass(def.form.viewClass, own->second);
-    } else if (!def.pages.empty() || def.check == ScreenCheck::PtSettings) {
+    } else if (!def.form.pages.empty() || def.check == ScreenCheck::PtSettings) {
       const ExtensionFormDef* row = &def;
       RegisterViewClass(def.form.viewClass,
                         [row](CPC470Doc* doc) { return CreateExtJackForm(*row, doc); });
     } else {
       const SettingFormDef* row = &def.form;
       RegisterViewClass(def.form.viewClass,
-                        [row](CPC470Doc* doc) -> QWidget* { return new CSettingForm(*row, doc); });
+                        [row](CPC470Doc* doc) { return CreateSettingForm(*row, doc); });
     }
   }
   // Created by its class name only: no command, menu or tree node opens it.

@@ -5,7 +5,7 @@
 // features of the ISDN extension ports are rows of the extension form table (their second header
 // band, paste skip column and page-change layout are the table's).
 
-#include "forms/system/SettingForm.h"
+#include "forms/base/SettingForm.h"
 
 class CViewIsdnExtVoiceMsg : public CSettingForm {
   Q_OBJECT

@@ -6,8 +6,8 @@
 // the trunk-group form shows the CO ports without owning any item of its own and talks to no
 // exchange.
 
+#include "forms/base/SettingForm.h"
 #include "forms/extension/ExtensionFormDef.h"
-#include "forms/system/SettingForm.h"
 
 #include <string>
 

@@ -12,7 +12,7 @@ const ExtensionFormDef& VoiceMailDef() {
 } // namespace
 
 CViewVoiceMail::CViewVoiceMail(CPC470Doc* doc)
-    : CPagedForm(VoiceMailDef().form, VoiceMailDef().pages, doc) {}
+    : CPagedForm(VoiceMailDef().form, VoiceMailDef().form.pages, doc) {}
 
 void CViewVoiceMail::JumpTarget(const std::string& entryText, int& page, ItemJump& how) {
   CPagedForm::JumpTarget(entryText, page, how);

@@ -5,7 +5,7 @@
 // selected ports first, in port order, then the free ones; Apply on the first page shows the
 // packed table.
 
-#include "forms/system/PagedForm.h"
+#include "forms/base/PagedForm.h"
 
 class CViewVoiceMail : public CPagedForm {
   Q_OBJECT

@@ -4,7 +4,7 @@
 // analog numbers (screen 48, one per column), which nothing opens: it exists as a view class.
 // Both cancel without ending the open cell edit, so a value still being typed is dropped.
 
-#include "forms/system/SettingForm.h"
+#include "forms/base/SettingForm.h"
 
 #include <QPointer>
 

@@ -1,6 +1,9 @@
 #include "forms/system/ResourcesForms.h"
 
 #include "fieldmap/FieldMapper.h"
+#include "forms/system/SystemForms.h"
+#include "platform/component/ComponentHost.h"
+#include "platform/component/ControlClassIds.h"
 #include "screens/ChildFrame.h"
 #include "shell/MessageText.h"
 #include "shell/UiBridge.h"
@@ -24,11 +27,11 @@ const zb::DlgTemplate& QuickSetupTemplate() {
       {DlgClass::Button, IDC_FORM_CANCEL, 40, 0, 40, 15, "cancel", dlg::TabStop},
       {DlgClass::Static, IDC_FORM_DESC, 0, 15, 8, 8, "", dlg::NoPrefix},
       {DlgClass::Custom, kQuickSetupDef.gridId, 0, 30, 6, 6, nullptr, dlg::TabStop,
-       kZevGridClassId},
-      {DlgClass::Custom, kQuickSetupDef.headerId, 0, 25, 6, 6, nullptr, 0, kZevGridClassId},
+       zb::kZevGridClassId},
+      {DlgClass::Custom, kQuickSetupDef.headerId, 0, 25, 6, 6, nullptr, 0, zb::kZevGridClassId},
   };
   static const zb::DlgTemplate dialog = [] {
-    RegisterFormControlFactories();
+    zb::RegisterHostedGridControl();
     return zb::DlgTemplate{
         nullptr, kQuickSetupDef.templateCx, kQuickSetupDef.templateCy, "Arial", 8, controls};
   }();

@@ -9,7 +9,7 @@
 // discards nothing; its OK asks two questions and closes. Nothing of the program opens it; it
 // is registered under its class name and can be created from there.
 
-#include "forms/system/PagedForm.h"
+#include "forms/base/PagedForm.h"
 
 class CViewSysResources : public CPagedForm {
   Q_OBJECT

@@ -1,10 +1,7 @@
-// The forms of the System menu and the dialog templates of the setting forms.
+// The forms of the System menu: the table of their constants.
 
-#include "forms/system/SettingFormDef.h"
+#include "forms/system/SystemForms.h"
 
-#include "platform/component/ComponentHost.h"
-
-#include <map>
 #include <vector>
 
 namespace {
@@ -53,54 +50,4 @@ const SettingFormDef* FindSystemFormDef(const std::string& name) {
     if (name == d.viewClass || name == d.title)
       return &d;
   return nullptr;
-}
-
-std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def) {
-  using zb::DlgClass;
-  namespace dlg = zb::dlg;
-  const bool header = def.headerId != 0;
-  std::vector<zb::DlgControl> c;
-  c.push_back({DlgClass::Custom, def.gridId, 0, header ? 30 : 24, 6, 6, nullptr, dlg::TabStop,
-               kZevGridClassId});
-  c.push_back({DlgClass::Button, IDC_FORM_OK, 0, 0, 40, 15, "OK", dlg::TabStop});
-  c.push_back({DlgClass::Button, IDC_FORM_APPLY, 40, 0, 40, 15, "APPLY", dlg::TabStop});
-  c.push_back({DlgClass::Button, IDC_FORM_CANCEL, 80, 0, 40, 15, "CANCEL", dlg::TabStop});
-  c.push_back({DlgClass::Button, IDC_FORM_HELP, 120, 0, 40, 15, "HELP", dlg::TabStop});
-  if (def.copy == CopyButtons::Shown) {
-    c.push_back({DlgClass::Button, IDC_FORM_COPY, 160, 0, 40, 15, "COPY", dlg::TabStop});
-    c.push_back({DlgClass::Button, IDC_FORM_PASTE, 200, 0, 40, 15, "PASTE", dlg::TabStop});
-    c.push_back({DlgClass::Button, IDC_FORM_PASTEALL, 240, 0, 40, 15, "PASTEALL", dlg::TabStop});
-  } else if (def.copy == CopyButtons::Hidden) {
-    c.push_back({DlgClass::Button, IDC_FORM_COPY, 0, 0, 6, 6, "COPY", dlg::Hidden});
-    c.push_back({DlgClass::Button, IDC_FORM_PASTE, 0, 0, 6, 6, "PASTE", dlg::Hidden});
-    c.push_back({DlgClass::Button, IDC_FORM_PASTEALL, 0, 0, 6, 6, "PASTEALL", dlg::Hidden});
-  }
-  // The template captions of the further band buttons (the form captions them at run time).
-  static const std::map<int, const char*> kBandCaptions = {{IDC_FORM_IMPORT, "Import"},
-                                                           {IDC_FORM_EXPORT, "ExPort"},
-                                                           {IDC_FORM_HANDLING, "Handling"}};
-  int x = def.copy == CopyButtons::Shown ? 280 : 160;
-  for (int id : def.bandButtons) {
-    const auto caption = kBandCaptions.find(id);
-    c.push_back({DlgClass::Button, id, x, 0, 40, 15,
-                 caption != kBandCaptions.end() ? caption->second : "", dlg::TabStop});
-    x += 40;
-  }
-  if (header)
-    c.push_back({DlgClass::Custom, def.headerId, 0, 25, 6, 6, nullptr, 0, kZevGridClassId});
-  if (header && def.header2Id != 0)
-    c.push_back({DlgClass::Custom, def.header2Id, 0, 28, 6, 6, nullptr, 0, kZevGridClassId});
-  c.push_back({DlgClass::Static, IDC_FORM_DESC, 0, 15, 8, 8, "", dlg::NoPrefix});
-  return c;
-}
-
-void RegisterFormControlFactories() {
-  static bool done = false;
-  if (done)
-    return;
-  done = true;
-  zb::registerCustomControl(kZevGridClassId, [](const zb::CustomControlArgs& a) -> QWidget* {
-    return zb::CreateHostedControl(a.parent, a.rect, a.classId,
-                                   std::vector<uint8_t>(a.stream.begin(), a.stream.end()));
-  });
 }

@@ -1,7 +1,8 @@
 #include "forms/system/SpeedDialForm.h"
 
 #include "fieldmap/FieldMapper.h"
-#include "forms/system/TxtFileSelect.h"
+#include "forms/base/TxtFileSelect.h"
+#include "forms/system/SystemForms.h"
 #include "screens/ChildFrame.h"
 #include "screens/model/SpeedDialTxt.h"
 #include "screens/model/TxtFile.h"

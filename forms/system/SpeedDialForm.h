@@ -4,7 +4,7 @@
 // as a text file, and a commit that records which entries changed so that an online commit
 // writes only their element ranges.
 
-#include "forms/system/PagedForm.h"
+#include "forms/base/PagedForm.h"
 
 #include <QPointer>
 #include <string>

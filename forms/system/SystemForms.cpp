@@ -1,5 +1,6 @@
 #include "forms/system/SystemForms.h"
 
+#include "forms/base/PagedForm.h"
 #include "forms/system/AnalogForms.h"
 #include "forms/system/ResourcesForms.h"
 #include "forms/system/SpeedDialForm.h"
@@ -20,7 +21,8 @@ void CViewSysFlexNum::OnDiscarded() {
 }
 
 void RegisterSystemForms() {
-  // The rows whose form has a class of its own; every other row is the common setting form.
+  // The rows whose form has a class of its own; every other row is the common setting form
+  // (paged when the row has pages).
   static const std::map<std::string, ViewFactory> kOwnClasses = {
       {"CViewSysFlexNum", [](CPC470Doc* doc) -> QWidget* { return new CViewSysFlexNum(doc); }},
       {"CViewSysSpeedDial", [](CPC470Doc* doc) -> QWidget* { return new CViewSysSpeedDial(doc); }},
@@ -33,7 +35,7 @@ void RegisterSystemForms() {
     } else {
       const SettingFormDef* row = &def;
       RegisterViewClass(def.viewClass,
-                        [row](CPC470Doc* doc) -> QWidget* { return new CSettingForm(*row, doc); });
+                        [row](CPC470Doc* doc) { return CreateSettingForm(*row, doc); });
     }
   }
   RegisterAnalogForms();

@@ -4,7 +4,15 @@
 // Only a form that behaves differently has a class of its own: Flexible Numbering also tells the
 // other forms when it is cancelled, since they show its numbers.
 
-#include "forms/system/SettingForm.h"
+#include "forms/base/SettingForm.h"
+
+#include <string>
+#include <vector>
+
+// The forms of the system settings that have a screen, in command order.
+const std::vector<SettingFormDef>& SystemFormDefs();
+// The form of a view class or of a title; null when none.
+const SettingFormDef* FindSystemFormDef(const std::string& viewClassOrTitle);
 
 class CViewSysFlexNum : public CSettingForm {
   Q_OBJECT

@@ -94,7 +94,9 @@ void CCommParamDlg::OnInitDialog() {
       m_controls.setControlText(t.id, zb::toQString(section->GetValue(t.key, "")));
   }
 
-  // Opening the link loads the saved settings, or writes the defaults on a first run.
+  // Opening the link loads the saved settings, or writes the defaults on a first run. A link
+  // opened only for that is closed again by Cancel.
+  m_openedLink = CurrentCommLink() == nullptr;
   GetCommLink(LINK_SERIAL, -1);
   int saved[COMM_LIST_COUNT] = {};
   GetCommParam(saved[COMM_LIST_PORT], saved[COMM_LIST_SPEED], saved[COMM_LIST_DBITS],
@@ -154,6 +156,11 @@ void CCommParamDlg::OnEmergencyDownload() {
 }
 
 void CCommParamDlg::reject() {
+  // No port stays open that was not open before: the next connection opens the device that the
+  // settings name then.
+  if (m_openedLink)
+    DeleteCommLink();
+  m_openedLink = false;
   EndDialog(ID_CANCEL);
 }
 

@@ -10,8 +10,8 @@
 // Created on the caller's stack without a parent window and run with DoModal.
 
 #include "link/CommParam.h"
-#include "maintenance/ui/DueTimerPump.h"
 #include "platform/qt/DialogTemplate.h"
+#include "platform/qt/DueTimerPump.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -19,6 +19,8 @@
 class QComboBox;
 
 class CCommParamDlg : public QDialog {
+  Q_OBJECT
+
 public:
   enum {
     IDC_PORT_LABEL = 1197,
@@ -74,6 +76,8 @@ private:
   CCommParamKeys m_keys;
   CDueTimerPump m_pump;
   int m_result = 2; // ID_CANCEL
+  // Whether the dialog's opening made the link (none was there before).
+  bool m_openedLink = false;
   // The key event last seen and where: a key a control leaves goes on to its parents, and is
   // counted once.
   const QEvent* m_lastKey = nullptr;

@@ -1,13 +1,11 @@
 // sections: "ConnectLocal"
 #include "link/ui/ConnectDlg.h"
 
+#include "platform/qt/TextEdge.h"
+#include "shell/FrameState.h"
+#include "shell/LinkHost.h"
 #include "shell/LngSection.h"
 #include "shell/UiBridge.h"
-#include "shell/LinkHost.h"
-#include "shell/FrameState.h"
-#include "platform/qt/TextEdge.h"
-#include "link/ConnectState.h"
-#include "shell/ConnKinds.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -27,14 +25,13 @@ const zb::DlgControl kControls[] = {
 // Template 160.
 const zb::DlgTemplate kTemplate{"Connect", 186, 42, "MS Sans Serif", 8, kControls};
 
-// The timer that fires the login's due timers.
-constexpr int kPumpTimer = 1;
-
 } // namespace
 
-CConnectDlg::CConnectDlg(QWidget* parent) : QDialog(parent), m_login(this) {
+CConnectDlg::CConnectDlg(QWidget* parent)
+    : QDialog(parent), m_login(this),
+      m_wake(
+          this, [this] { return m_login.NextDueMs(); }, [this] { m_login.RunDueTimers(); }) {
   m_controls.build(this, kTemplate);
-  m_timers = std::make_unique<zb::TimerSet>(this, [this](int) { Pump(); });
   if (auto* b = m_controls.button(IDC_OK))
     connect(b, &QAbstractButton::clicked, this, [this] { OnOK(); });
   if (auto* b = m_controls.button(IDC_CANCEL))
@@ -78,12 +75,11 @@ void CConnectDlg::OnOK() {
   if (auto* edit = m_controls.lineEdit(IDC_PASSWORD))
     password = zb::fromQString(edit->text());
   auto* box = m_controls.checkBox(IDC_SAVE_PASSWORD);
-  if (m_login.OnOK(password, box && box->isChecked()))
-    m_timers->setTimer(kPumpTimer, zb::TimerSet::kMinimumInterval, zb::TimerSet::Repeat);
+  m_login.OnOK(password, box && box->isChecked());
 }
 
 void CConnectDlg::OnCancelLogin() {
-  m_timers->killAll();
+  m_wake.Stop();
   m_login.OnCancelLogin();
 }
 
@@ -92,14 +88,12 @@ void CConnectDlg::OnSavePassword() {
   m_login.OnSavePassword(box && box->isChecked());
 }
 
-void CConnectDlg::Pump() {
-  m_login.RunDueTimers();
-  if (!m_login.AnyTimerArmed())
-    m_timers->killTimer(kPumpTimer);
+void CConnectDlg::TimersChanged() {
+  m_wake.Update();
 }
 
 void CConnectDlg::EndDialog(int result) {
-  m_timers->killAll();
+  m_wake.Stop();
   m_result = result;
   done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
 }
@@ -119,14 +113,4 @@ void CConnectDlg::FocusPassword() {
 void CConnectDlg::reject() {
   // Escape and the window's close box cancel as the Cancel button does.
   OnCancelLogin();
-}
-
-void RunLocalConnect() {
-  CConnectDlg dlg;
-  if (dlg.DoModal() == ID_OK) {
-    FrameState().m_connRequested = CONN_LOCAL;
-    CompleteLocalConnect(true);
-  } else {
-    SetNotConnected();
-  }
 }

@@ -6,12 +6,13 @@
 
 #include "link/LocalLogin.h"
 #include "platform/qt/DialogTemplate.h"
-#include "platform/qt/TimerSet.h"
+#include "platform/qt/DueTimerPump.h"
 
 #include <QDialog>
-#include <memory>
 
 class CConnectDlg : public QDialog, public CLocalLogin::IView {
+  Q_OBJECT
+
 public:
   enum {
     IDC_PASSWORD = 1000,
@@ -43,20 +44,14 @@ public:
   void EndDialog(int result) override;
   void EnableInput(bool enable) override;
   void FocusPassword() override;
+  void TimersChanged() override;
 
   // Escape and the close box cancel as the Cancel button does.
   void reject() override;
 
 private:
-  void Pump();
-
   zb::DialogBuilder m_controls;
   CLocalLogin m_login;
-  std::unique_ptr<zb::TimerSet> m_timers;
+  CDueTimerPump m_wake;
   int m_result = 2; // ID_CANCEL
 };
-
-// The Connect menu's Local command: the login dialog; on OK the requested kind becomes CONN_LOCAL
-// and the connection is completed, otherwise the program is set not connected. The commands that
-// need a connection and find none run it first.
-void RunLocalConnect();

@@ -31,9 +31,6 @@ const zb::DlgControl kControls[] = {
 // Template 130.
 const zb::DlgTemplate kTemplate{"Remote Connect", 238, 60, "MS Sans Serif", 8, kControls};
 
-// The timer that fires the machine's due timers.
-constexpr int kPumpTimer = 1;
-
 // The program's own: the telephone book dialog.
 bool RunTelBook(QWidget*, std::string& number) {
   return ChooseBookNumber(number);
@@ -50,9 +47,11 @@ void SetTelBookOpener(TelBookOpener opener) {
   Opener() = opener ? std::move(opener) : TelBookOpener(&RunTelBook);
 }
 
-CConnectRemoteDlg::CConnectRemoteDlg(QWidget* parent) : QDialog(parent), m_machine(this) {
+CConnectRemoteDlg::CConnectRemoteDlg(QWidget* parent)
+    : QDialog(parent), m_machine(this),
+      m_wake(
+          this, [this] { return m_machine.NextDueMs(); }, [this] { m_machine.RunDueTimers(); }) {
   m_controls.build(this, kTemplate);
-  m_timers = std::make_unique<zb::TimerSet>(this, [this](int id) { OnTimer(id); });
   if (auto* edit = m_controls.lineEdit(IDC_PASSWORD)) {
     // Prefix and password go with one length byte.
     edit->setMaxLength(static_cast<int>(CRemoteConnect::kMaxPasswordChars));
@@ -136,7 +135,7 @@ void CConnectRemoteDlg::OnOK() {
 }
 
 void CConnectRemoteDlg::OnCancelConnect() {
-  m_timers->killAll();
+  m_wake.Stop();
   m_machine.OnCancel(Number(), SaveTicked());
 }
 
@@ -155,19 +154,12 @@ void CConnectRemoteDlg::OnFrame(CPbxFrame& frame) {
   m_machine.OnFrame(frame);
 }
 
-void CConnectRemoteDlg::OnTimer(int) {
-  m_machine.RunDueTimers();
-}
-
 void CConnectRemoteDlg::TimersChanged() {
-  if (m_machine.NextDueMs() < 0)
-    m_timers->killTimer(kPumpTimer);
-  else if (!m_timers->isActive(kPumpTimer))
-    m_timers->setTimer(kPumpTimer, zb::TimerSet::kMinimumInterval, zb::TimerSet::Repeat);
+  m_wake.Update();
 }
 
 void CConnectRemoteDlg::EndDialog(int result) {
-  m_timers->killAll();
+  m_wake.Stop();
   m_open = false;
   m_result = result;
   done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);

@@ -8,7 +8,7 @@
 #include "link/PbxListener.h"
 #include "link/RemoteConnect.h"
 #include "platform/qt/DialogTemplate.h"
-#include "platform/qt/TimerSet.h"
+#include "platform/qt/DueTimerPump.h"
 
 #include <QDialog>
 #include <functional>
@@ -22,6 +22,8 @@ using TelBookOpener = std::function<bool(QWidget* parent, std::string& number)>;
 void SetTelBookOpener(TelBookOpener opener);
 
 class CConnectRemoteDlg : public QDialog, public CPbxListener, public CRemoteConnect::IView {
+  Q_OBJECT
+
 public:
   enum {
     IDC_PASSWORD = 1000,
@@ -50,7 +52,6 @@ public:
   void OnPasswordChange();
   // CPbxListener: frames are taken only while the dialog is open.
   void OnFrame(CPbxFrame& frame) override;
-  void OnTimer(int id);
 
   const zb::DialogBuilder& Controls() const { return m_controls; }
   CRemoteConnect& Machine() { return m_machine; }
@@ -73,7 +74,7 @@ private:
 
   zb::DialogBuilder m_controls;
   CRemoteConnect m_machine;
-  std::unique_ptr<zb::TimerSet> m_timers;
+  CDueTimerPump m_wake;
   bool m_open = false;
   int m_result = 2; // ID_CANCEL
 };

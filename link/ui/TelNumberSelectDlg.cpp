@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <filesystem>
 
@@ -72,6 +73,8 @@ const char* const kDefaultTitle = "Telephone Number Select";
 // Column widths in twips.
 constexpr int kNameWidth = 2400;
 constexpr int kNumberWidth = 3000;
+// The grid's border on each side, in pixels.
+constexpr int kGridFramePx = 2;
 
 // The grid control is made by the component layer from its registered library.
 void RegisterGridFactory() {
@@ -180,6 +183,7 @@ void CTelNumberSelectDlg::OnInitDialog() {
   m_grid.SetRows(2);
   m_grid.SetColWidth(0, kNameWidth);
   m_grid.SetColWidth(1, kNumberWidth);
+  FitNumberColumn();
   m_grid.SetTextMatrix(0, 0, nameHeader);
   m_grid.SetTextMatrix(0, 1, numberHeader);
   SelectRow(1);
@@ -201,13 +205,28 @@ void CTelNumberSelectDlg::OnInitDialog() {
   }
   ShowBookPath(path);
 
+  // A book that does not exist yet, or gives no entry, opens as an empty list.
   BookContents contents;
   const int r = ReadBookFile(path, contents);
   if (r == BOOK_READ_OK || r == BOOK_READ_NO_MEMORY)
-    TakeBook(contents, r == BOOK_READ_NO_MEMORY);
+    TakeBook(contents, r == BOOK_READ_NO_MEMORY, false);
 }
 
-bool CTelNumberSelectDlg::TakeBook(const BookContents& contents, bool outOfMemory) {
+void CTelNumberSelectDlg::FitNumberColumn() {
+  // The template's column widths are twips, its grid is dialog units: with a font of smaller
+  // metrics the number column would reach past the grid. It is narrowed to what the grid has
+  // beside the name column and a vertical scroll bar.
+  QWidget* grid = m_controls.control(IDC_GRID);
+  if (!grid)
+    return;
+  const int room = grid->width() - 2 * kGridFramePx -
+                   grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+  const int name = m_grid.GetColWidthPixels(0);
+  if (name + m_grid.GetColWidthPixels(1) > room && room > name)
+    m_grid.SetColWidthPixels(1, room - name);
+}
+
+bool CTelNumberSelectDlg::TakeBook(const BookContents& contents, bool outOfMemory, bool chosen) {
   const int k = static_cast<int>(contents.entries.size());
   if (k > 0) {
     m_grid.SetRows(k + 1);
@@ -221,7 +240,8 @@ bool CTelNumberSelectDlg::TakeBook(const BookContents& contents, bool outOfMemor
     return false;
   }
   if (k == 0 && contents.faultyLines == 0) {
-    UiBridge().MessageBox(GetMessageText(10225), MsgIcon::Information, MB_OK_ONLY);
+    if (chosen)
+      UiBridge().MessageBox(GetMessageText(10225), MsgIcon::Information, MB_OK_ONLY);
     return false;
   }
   SelectRow(1);
@@ -370,7 +390,7 @@ void CTelNumberSelectDlg::OnImport() {
     UiBridge().MessageBox(GetMessageText(10225), MsgIcon::Information, MB_OK_ONLY);
     return;
   }
-  if (!TakeBook(contents, r == BOOK_READ_NO_MEMORY))
+  if (!TakeBook(contents, r == BOOK_READ_NO_MEMORY, true))
     return;
   ShowBookPath(path);
   zb::profile().writeString("Main", "TelephoneBook", path);
@@ -426,8 +446,8 @@ void CTelNumberSelectDlg::OnOK() {
 }
 
 void CTelNumberSelectDlg::OnCancelBook() {
-  if (SaveOnClose())
-    EndDialog(ID_CANCEL);
+  // Cancel writes nothing: the book stays as it was (or absent, when there was none).
+  EndDialog(ID_CANCEL);
 }
 
 void CTelNumberSelectDlg::reject() {

@@ -1,8 +1,9 @@
 #pragma once
 // The telephone book: the book file shown as a two-column list (name, number) in a grid, with
 // Add, Edit and Delete of entries, sorting by either column, Import of another book file and
-// Export of the list to a new one. The book is read when the dialog opens and written whenever
-// it closes (OK, Cancel, Esc, the close box); the number of the current row is the choice.
+// Export of the list to a new one. The book is read when the dialog opens (one that does not
+// exist yet, or gives no entry, opens as an empty list) and written when OK closes it; Cancel,
+// Esc and the close box write nothing. The number of the current row is the choice.
 //
 // Created without a parent window and run with DoModal by the TEL Book buttons:
 //
@@ -100,8 +101,10 @@ private:
   void ShowBookPath(const std::string& path);
   // Puts what was read into the list (the entries replace it from row 1) and reports faulty
   // lines; false when it stopped without taking anything (no entry and no faulty line, or no
-  // memory).
-  bool TakeBook(const BookContents& contents, bool outOfMemory);
+  // memory). A book the user chose (Import) that gives no entry is reported.
+  bool TakeBook(const BookContents& contents, bool outOfMemory, bool chosen);
+  // Narrows the number column to the grid's width when the two columns would not fit.
+  void FitNumberColumn();
   // The row that holds the selection (an entry row).
   int SelectedRow();
   // Makes row current, column 0, with the selection over both columns.

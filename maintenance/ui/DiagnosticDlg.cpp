@@ -1,11 +1,12 @@
 // sections: "Diagnostic"
 #include "maintenance/ui/DiagnosticDlg.h"
 
-#include "forms/system/SettingFormDef.h"
 #include "maintenance/ClockIcTime.h"
 #include "maintenance/ui/ClockIcDlg.h"
+#include "platform/component/ComponentHost.h"
+#include "platform/component/ControlClassIds.h"
 #include "platform/qt/TextEdge.h"
-#include "screens/ChildFrame.h"
+#include "platform/qt/WindowSize.h"
 #include "shell/AppPaths.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
@@ -28,7 +29,7 @@ const zb::DlgControl kControls[] = {
     {zb::DlgClass::Button, CDiagnosticDlg::IDC_START, 246, 7, 50, 14, "Start", dlg::TabStop},
     {zb::DlgClass::Button, CDiagnosticDlg::IDC_CANCEL, 303, 7, 50, 14, "Cancel", dlg::TabStop},
     {zb::DlgClass::Custom, CDiagnosticDlg::IDC_GRID, 0, 34, 360, 140, nullptr, dlg::TabStop,
-     kZevGridClassId},
+     zb::kZevGridClassId},
     {zb::DlgClass::Edit, CDiagnosticDlg::IDC_LOG, 0, 174, 360, 66, nullptr,
      dlg::Multiline | dlg::ReadOnly | dlg::AutoHScroll | dlg::VScroll | dlg::HScroll | dlg::Border},
 };
@@ -112,7 +113,7 @@ CDiagnosticDlg::CDiagnosticDlg(QWidget* parent)
     : QDialog(parent), m_run(this, m_def),
       m_wake(
           this, [this] { return m_run.NextDueMs(); }, [this] { m_run.RunDueTimers(); }) {
-  RegisterFormControlFactories();
+  zb::RegisterHostedGridControl();
   m_controls.build(this, kTemplate);
   setSizeGripEnabled(true);
   m_log = m_controls.textEdit(IDC_LOG);

@@ -12,9 +12,9 @@
 
 #include "maintenance/DiagnosticRun.h"
 #include "maintenance/GridDefinition.h"
-#include "maintenance/ui/DueTimerPump.h"
 #include "maintenance/ui/MaintGrid.h"
 #include "platform/qt/DialogTemplate.h"
+#include "platform/qt/DueTimerPump.h"
 
 #include <QDialog>
 #include <QRect>

@@ -257,8 +257,11 @@ void CMaintGrid::Build(CGridDefinition* def) {
   }
   m_def = def;
   // The first parameter cell of the first row: column 3 where the grid has it, else the last.
+  // Placing the check pictures above made each row current in turn and scrolled the last one
+  // into view: the list opens again on its first row.
   SetCol(cols > 3 ? 3 : cols - 1);
   SetRow(1);
+  SetTopRow(1);
   m_building = 0;
   window->setFocus(Qt::OtherFocusReason);
 }

@@ -1,22 +1,20 @@
 #include "maintenance/ui/MaintenanceDialogs.h"
 
-#include "link/ui/ConnectDlg.h"
+#include "link/ui/LinkCommands.h"
 #include "maintenance/ui/DiagnosticDlg.h"
 #include "maintenance/ui/IsdnConfigDlg.h"
 #include "maintenance/ui/LangSelDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
 #include "maintenance/ui/SmdrMonitorDlg.h"
 #include "maintenance/ui/SystemClockDlg.h"
+#include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
 #include "shell/FrameState.h"
 
 namespace {
-// The main frame's commands these dialogs serve.
-constexpr int kSystemClockCommand = 2205;
+// The ISDN automatic configuration, posted by the tool-bar panel.
 constexpr int kIsdnConfigCommand = 1269;
-constexpr int kLanguageSettingCommand = 111;
-constexpr int kSmdrMonitorCommand = 2206;
 
 // Runs a dialog class that needs a connection (with localOnly, a local one), running the local
 // connect first when there is none; nothing when no such connection comes of it.
@@ -50,14 +48,16 @@ void RegisterMaintenanceDialogs() {
     CLangSelDlg dlg;
     return dlg.DoModal();
   });
-  RegisterDialogCommand(kSystemClockCommand, "CSystemClockDlg");
+  RegisterDialogCommand(ID_SOFT_PC_TO_PBX, "CPc2PbxDlg");
+  RegisterDialogCommand(ID_MAINT_DIAGNOSTIC, "CDiagnosticDlg");
+  RegisterDialogCommand(ID_SYSTEM_CLOCK, "CSystemClockDlg");
   RegisterHandlerCommand(
       kIsdnConfigCommand, [] { RunConnectedDialog("CIsdnConfigDlg", false); },
       [] { return IsDialogClassRegistered("CIsdnConfigDlg"); });
   RegisterHandlerCommand(
-      kLanguageSettingCommand, [] { RunConnectedDialog("CLangSelDlg", true); },
+      ID_LANGUAGE_SETTING, [] { RunConnectedDialog("CLangSelDlg", true); },
       [] { return IsDialogClassRegistered("CLangSelDlg"); });
   // The monitor uses the serial link without a connection.
-  RegisterHandlerCommand(kSmdrMonitorCommand, RunSmdrMonitor,
+  RegisterHandlerCommand(ID_SMDR_MONITOR, RunSmdrMonitor,
                          [] { return FrameState().m_connKind == CONN_NONE; });
 }

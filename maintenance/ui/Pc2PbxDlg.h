@@ -9,8 +9,8 @@
 // nothing, and Cancel is disabled.
 
 #include "maintenance/Pc2PbxDownload.h"
-#include "maintenance/ui/DueTimerPump.h"
 #include "platform/qt/DialogTemplate.h"
+#include "platform/qt/DueTimerPump.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,7 +1,9 @@
 #include "platform/component/ComponentHost.h"
 
 #include "platform/component/ComponentRegistry.h"
+#include "platform/component/ControlClassIds.h"
 #include "platform/core/Trace.h"
+#include "platform/qt/DialogTemplate.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -103,5 +105,16 @@ PixmapPicture::PixmapPicture(QPixmap pixmap, int kind, int32_t widthHimetric,
     : m_pixmap(std::move(pixmap)), m_kind(kind),
       m_w(widthHimetric >= 0 ? widthHimetric : m_pixmap.width() * 2540 / 96),
       m_h(heightHimetric >= 0 ? heightHimetric : m_pixmap.height() * 2540 / 96) {}
+
+void RegisterHostedGridControl() {
+  static bool done = false;
+  if (done)
+    return;
+  done = true;
+  registerCustomControl(kZevGridClassId, [](const CustomControlArgs& a) -> QWidget* {
+    return CreateHostedControl(a.parent, a.rect, a.classId,
+                               std::vector<uint8_t>(a.stream.begin(), a.stream.end()));
+  });
+}
 
 } // namespace zb

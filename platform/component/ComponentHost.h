@@ -25,6 +25,10 @@ QWidget* CreateHostedControl(QWidget* parent, const QRect& rect, const std::stri
                              const std::vector<uint8_t>& stream, IComponent** component = nullptr,
                              int32_t* result = nullptr);
 
+// Makes the grid control's class (kZevGridClassId) creatable by the dialog templates (once per
+// process): the control is created through the component registry with CreateHostedControl.
+void RegisterHostedGridControl();
+
 // The control of a window that CreateHostedControl made, or that a control library marked with
 // MarkComponentWindow; null for any other window.
 IComponent* ComponentOfWidget(const QWidget* w);

@@ -1,11 +1,10 @@
 #pragma once
 // What a control library of one control class needs for its exports: the class object that
-// creates the control inside a parent window, and the look-up of DllGetClassObject.
+// creates the control inside a parent window, the look-up of DllGetClassObject, and the four
+// exports themselves. A library gives its registration and names its control class:
 //
-//   extern "C" int32_t DllGetClassObject(const char* classId, zb::IClassFactory** out) {
-//     static zb::ControlClassFactory<CZevTabCtrl> factory;
-//     return zb::GetControlClassObject(factory, classId, out);
-//   }
+//   const zb::LibraryRegistration& Registration() { ... }
+//   ZB_CONTROL_LIBRARY_EXPORTS(CZevTabCtrl, Registration())
 
 #include "platform/component/Component.h"
 #include "platform/component/ComponentRegistry.h"
@@ -39,4 +38,31 @@ inline int32_t GetControlClassObject(IClassFactory& factory, const char* classId
   return S_OK;
 }
 
+// The misc status bits of a control class: recompose on resize, cannot link inside, inside out,
+// activate when visible, set client site first.
+inline constexpr uint32_t kControlMiscStatus = 0x1 | 0x10 | 0x80 | 0x100 | 0x20000;
+
 } // namespace zb
+
+// The exports of a control library of the one class Ctrl: registration at the path of the
+// library itself, unregistration, the class object, and the unload query (windows of the control
+// may outlive any one host: the library stays loaded). Used once, at namespace scope, in the
+// library's own sources.
+#define ZB_CONTROL_LIBRARY_EXPORTS(Ctrl, registration)                                             \
+  extern "C" {                                                                                     \
+  __attribute__((visibility("default"))) int32_t DllRegisterServer() {                             \
+    static const char anchor = 0;                                                                  \
+    return zb::RegisterLibrary(registration, zb::ModulePathOf(&anchor));                           \
+  }                                                                                                \
+  __attribute__((visibility("default"))) int32_t DllUnregisterServer() {                           \
+    return zb::UnregisterLibrary(registration);                                                    \
+  }                                                                                                \
+  __attribute__((visibility("default"))) int32_t DllGetClassObject(const char* classId,            \
+                                                                   zb::IClassFactory** out) {      \
+    static zb::ControlClassFactory<Ctrl> factory;                                                  \
+    return zb::GetControlClassObject(factory, classId, out);                                       \
+  }                                                                                                \
+  __attribute__((visibility("default"))) int32_t DllCanUnloadNow() {                               \
+    return zb::S_FALSE;                                                                            \
+  }                                                                                                \
+  }

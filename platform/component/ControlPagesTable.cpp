@@ -1,6 +1,7 @@
 // The "General" pages of the grid and the tab control: their identities and their entries.
 
 #include "platform/component/ComponentRegistry.h"
+#include "platform/component/ControlClassIds.h"
 #include "platform/component/PropertyPage.h"
 
 #include <iterator>
@@ -36,7 +37,7 @@ const int kTabLayout[] = {201};
 
 const PropertyPageInfo& ZevGridPropPageInfo() {
   static const PropertyPageInfo info = {
-      "{7421294A-6366-11D4-AA46-00005A423437}",
+      kZevGridPageClassId,
       "ZEVGRID.ZevGridPropPage.1",
       "ZevGrid Property Page",
       "General",
@@ -51,7 +52,7 @@ const PropertyPageInfo& ZevGridPropPageInfo() {
 
 const PropertyPageInfo& ZevTabPropPageInfo() {
   static const PropertyPageInfo info = {
-      "{5ED3051B-7FC8-11D4-AA74-00005A423437}",
+      kZevTabPageClassId,
       "ZEVTAB.ZevTabPropPage.1",
       "ZevTab Property Page",
       "General",

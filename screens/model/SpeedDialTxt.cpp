@@ -77,6 +77,15 @@ int SpeedDialImportLines(const std::vector<std::string>& lines, SpeedDialColumns
       continue;
     }
     const int entry = page * kSpeedDialPageRows + taken[page]++;
+    // A NUL byte inside a field would end its text where the exchange's item is written: the
+    // field is emptied and the line counted, never cut short silently.
+    bool nul = false;
+    for (std::string& field : fields)
+      if (field.find('\0') != std::string::npos) {
+        field.clear();
+        nul = true;
+      }
+    faultyLines += nul ? 1 : 0;
     columns.names[entry] = TrimmedRight(fields[0]);
     columns.numbers[entry] = Trimmed(FilterDialString(fields[1]));
     columns.days[entry] = Trimmed(fields[2]);

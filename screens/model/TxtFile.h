@@ -9,7 +9,7 @@
 // are read whole whatever their length. The fields are separated by the first character of the
 // user's list separator (ListSeparator) in both directions.
 
-#include "screens/model/TextFields.h"
+#include "shell/TextFields.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // form commands with their captions.
 #include "app/CommandEnabling.h"
 #include "shell/AppPaths.h"
-#include "app/CommandIds.h"
+#include "shell/CommandIds.h"
 #include "app/FormOpeners.h"
 #include "shell/FrameState.h"
 #include "tests/support/TempFolder.h"

@@ -410,6 +410,8 @@ TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
   }
 }
 
+// The installation names a key of the language section, never the text itself, so that a
+// translation changes the buttons and the filter label of Import and Export.
 TEST(ShippedButtonCaptionsTest, EveryFormButtonKeyHasItsText) {
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
   AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
@@ -419,7 +421,7 @@ TEST(ShippedButtonCaptionsTest, EveryFormButtonKeyHasItsText) {
   ASSERT_NE(nullptr, common);
   for (const char* key :
        {"ButtonOk", "ButtonCancel", "ButtonApply", "ButtonHelp", "ButtonCopy", "ButtonPaste",
-        "ButtonPasteAll", "ButtonHandling", "ButtonImport", "ButtonExport"}) {
+        "ButtonPasteAll", "ButtonHandling", "ButtonImport", "ButtonExport", "TxtFileName"}) {
     const std::string value = install.getString("Systemdata", key);
     ASSERT_FALSE(value.empty()) << key;
     EXPECT_NE("", common->GetValue(value, "")) << key << " = " << value;

@@ -147,8 +147,14 @@ TEST_F(TableStores, ClipColpCheckEmptiesFaultyCells) {
   t.markers[2] = 0; // faulty, but not counted
   t.cols[3][3] = "12*";
   t.kinds[4] = "12";
+  t.cols[0][5] = "111"; // stays
+  t.cols[2][5] = "A3";  // every number of a row is tested, whatever was refused before it
+  t.cols[3][5] = "B4";
   EXPECT_EQ(m.CheckClipColp(t.kinds, t.cols[0], t.cols[1], t.cols[2], t.cols[3], false, t.markers),
-            4);
+            5);
+  EXPECT_EQ(t.cols[0][5], "111");
+  EXPECT_EQ(t.cols[2][5], "");
+  EXPECT_EQ(t.cols[3][5], "");
   EXPECT_EQ(t.kinds[0], "");
   EXPECT_EQ(t.cols[0][1], "");
   EXPECT_EQ(t.cols[2][1], "0123");

@@ -6,8 +6,8 @@
 
 #include "app/FormOpeners.h"
 #include "fieldmap/FieldMapper.h"
+#include "forms/base/TxtFileSelect.h"
 #include "forms/extension/ClipColpForms.h"
-#include "forms/system/TxtFileSelect.h"
 #include "platform/core/Profile.h"
 #include "shell/MessageText.h"
 #include "sysdata/SysDataFile.h"
@@ -380,6 +380,8 @@ const LineCase kLineCases[] = {
     {"BlanksAroundANumber", 1405, "  2,4, 42 ,,,  ", 0, 4, 0, "42", false},
     {"FewerFields", 1405, "2,4,42", 0, 4, 0, "42", false},
     {"FurtherFieldsIgnored", 1405, "2,4,,,,7,8,9", 0, 4, 3, "7", false},
+    {"TwoRefusedNumbers", 1502, "1-1,0,111,222,A3,B4", 0, 0, 1, "222", true},
+    {"TwoRefusedNumbersLast", 1502, "1-1,0,111,222,A3,B4", 0, 0, 3, "", true},
 };
 
 class ClipColpLineTest : public ClipColpFormTest, public ::testing::WithParamInterface<LineCase> {};
@@ -444,6 +446,24 @@ TEST_F(ClipColpFormTest, AFileThatCannotBeOpenedIsReportedAndChangesNothing) {
   ASSERT_EQ(bridge.shown.size(), 1u);
   EXPECT_NE(bridge.shown[0].text.find(m_file), std::string::npos) << bridge.shown[0].text;
   EXPECT_TRUE(doc->m_workData.m_dataArea == before);
+  EXPECT_EQ(form->GetParentFrame()->m_bModified, 0);
+}
+
+TEST_F(ClipColpFormTest, AStoreThatRefusesIsReportedAndChangesNothing) {
+  CClipColpForm* form = Isdn();
+  ASSERT_NE(form, nullptr);
+  SetNumber(18, 0, 0, "5");
+  // The working image lacks the element of ISDN port 3: the store cannot write the table.
+  CSysItemInfo* item = doc->m_workData.GetItem(kItem);
+  const int count = item->m_count;
+  item->m_count = kIsdnPhys[1];
+  const std::vector<uint8_t> before = doc->m_workData.m_dataArea;
+  Import(form, Lines({"2,0,42,,,", "3,1,,,,555"}));
+  item->m_count = count;
+  ASSERT_EQ(bridge.shown.size(), 1u);
+  EXPECT_EQ(bridge.shown[0].text, GetMessageText(20001));
+  EXPECT_TRUE(doc->m_workData.m_dataArea == before);
+  EXPECT_EQ(Number(18, 0, 0), "5");
   EXPECT_EQ(form->GetParentFrame()->m_bModified, 0);
 }
 

@@ -56,7 +56,7 @@ TEST(ExtensionFormTable, RowsAgreeWithTheCommandTable) {
     EXPECT_EQ(row->form.jump, ItemJump::Column);
     EXPECT_EQ(row->form.copy, CopyButtons::None);
     EXPECT_EQ(row->form.headerId, 0);
-    EXPECT_TRUE(row->pages.empty());
+    EXPECT_TRUE(row->form.pages.empty());
     EXPECT_EQ(row->check, ScreenCheck::None);
     EXPECT_EQ(row->form.pasteSkipColumn, 0);
   }
@@ -96,7 +96,7 @@ TEST_P(ExtensionCommandTest, CancelDiscardsTheEdit) {
 }
 
 TEST_P(ExtensionCommandTest, JumpSelectsTheItemsColumnWhateverTheSection) {
-  if (!FindExtensionFormDef(GetParam().viewClass)->pages.empty())
+  if (!FindExtensionFormDef(GetParam().viewClass)->form.pages.empty())
     GTEST_SKIP() << "the jumps of a paged form depend on the section";
   CSettingForm* form = Command(GetParam().command);
   ASSERT_NE(form, nullptr);

@@ -4,7 +4,7 @@
 
 #include "tests/forms/ExtensionTestSupport.h"
 
-#include "forms/system/PagedForm.h"
+#include "forms/base/PagedForm.h"
 #include "screens/model/ScreenTransfer.h"
 
 using namespace exttest;

@@ -70,9 +70,9 @@ inline std::string ExtensionScreens() {
   std::string text;
   for (const ExtensionCase& c : kCases) {
     const ExtensionFormDef* def = FindExtensionFormDef(c.viewClass);
-    std::string section =
-        formtest::FixtureSection(def->pages.empty() ? def->form.title : def->pages.front().section,
-                                 c.other != nullptr ? c.other : c.field, c.field);
+    std::string section = formtest::FixtureSection(
+        def->form.pages.empty() ? def->form.title : def->form.pages.front().section,
+        c.other != nullptr ? c.other : c.field, c.field);
     // A free voice-mail port reads 255, which the cell must take back.
     for (size_t at; (at = section.find("num2 minmax[0-99]")) != std::string::npos;)
       section.replace(at, 17, "num3 minmax[0-255]");

@@ -8,10 +8,10 @@
 #include "tests/forms/FormTestSupport.h"
 
 #include "fieldmap/FieldMapper.h"
+#include "forms/base/PagedForm.h"
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/IsdnTrunkForms.h"
 #include "forms/system/AnalogForms.h"
-#include "forms/system/PagedForm.h"
 
 #include "screens/model/ScreenDefs.h"
 #include "sysdata/SysDataFile.h"
@@ -348,14 +348,14 @@ TEST_P(FormPasteTest, APasteIsOneEdit) {
   QApplication::processEvents();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FormPasteTest,
-    ::testing::Values(PasteCase{"AboveTheRange", 0, "50", true, ""},
-                      PasteCase{"TooLong", 1, "1234567890", true, ""},
-                      PasteCase{"NotDigits", 0, "1x", true, ""},
-                      PasteCase{"InRange", 0, "45", false, "45"},
-                      PasteCase{"InRangeWithALineEnd", 1, "12\r\n", false, "12"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FormPasteTest,
+                         ::testing::Values(PasteCase{"AboveTheRange", 0, "50", true, ""},
+                                           PasteCase{"TooLong", 1, "1234567890", true, ""},
+                                           PasteCase{"NotDigits", 0, "1x", true, ""},
+                                           PasteCase{"InRange", 0, "45", false, "45"},
+                                           PasteCase{"InRangeWithALineEnd", 1, "12\r\n", false,
+                                                     "12"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The quick setup form, which no command opens, created by its class name on its second page
 // (the header grid above the call handling table).
@@ -440,4 +440,194 @@ TEST_F(FormPictureTest, ShippedExtensionFeaturesTakeAForwardingWithItsDestinatio
   uint16_t word = 0;
   ASSERT_TRUE(doc->m_sysData.ReadWord(163, 0, 0, &word));
   EXPECT_EQ((word >> 11) & 3, 2) << "forwarding committed";
+}
+
+TEST_F(FormPictureTest, ShippedExtensionSettingsPasteEverythingButTheExtensionNumber) {
+  // The whole loaded image is the working image, as after opening a file.
+  doc->m_workData.CopyScreenFrom(doc->m_sysData, -1);
+  const ExtensionFormDef* def = FindExtensionFormDef("CViewExtJackSet");
+  ASSERT_NE(def, nullptr);
+  CChildFrame* frame = OpenByCommand(def->form);
+  ASSERT_NE(frame, nullptr);
+  auto* form = qobject_cast<CPagedForm*>(frame->widget());
+  ASSERT_NE(form, nullptr);
+  QTest::qWait(150);
+  constexpr int kJacks = 12;
+  CSysDataGrid& g = form->m_grid;
+  // The column of the page's item of that field (-1 when the page has none) and its text in a row.
+  auto column = [&](const std::string& type) {
+    const CScreenSection* s = g.Section();
+    for (size_t c = 0; s && c < s->m_items.size(); ++c)
+      if (s->m_items[c]->m_type == type)
+        return static_cast<int>(c);
+    return -1;
+  };
+  // The items read and write through the grid's cursor, as they do for the cell under it.
+  auto at = [&](int c, int row) {
+    g.m_colFunc->m_currow = row;
+    g.m_colFunc->m_curcol = c;
+    return g.Section()->m_items[c].get();
+  };
+  auto text = [&](int c, int row) {
+    int error = -2;
+    const std::string t = at(c, row)->GetText(g.m_colFunc, row, c, error);
+    EXPECT_EQ(error, 0) << c << " " << row;
+    return t;
+  };
+  auto pasteRowZero = [&](const std::string& type, const std::string& value) {
+    const int c = column(type);
+    const int number = column("phystn_JACK");
+    ASSERT_GT(c, 0) << type;
+    ASSERT_GT(number, 0) << "each page shows the extension number";
+    std::vector<std::string> numbers;
+    for (int r = 0; r < kJacks; ++r)
+      numbers.push_back(text(number, r));
+    ASSERT_NE(numbers[0], numbers[2]) << "the shipped jacks have numbers of their own";
+    ASSERT_EQ(at(c, 0)->SetText(g.m_colFunc, 0, c, value), 0) << type;
+    form->OnUpdate(nullptr, def->form.screenId);
+    g.m_colFunc->m_currow = 0;
+    g.m_colFunc->m_curcol = 1;
+    form->m_btncopy->click();
+    ASSERT_TRUE(form->m_btnpaste->isEnabled());
+    g.m_colFunc->m_currow = 2;
+    form->m_btnpaste->click();
+    EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+    EXPECT_EQ(text(c, 2), value) << type << ": Paste";
+    bridge.shown.clear();
+    form->m_btnpasteall->click();
+    EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+    bridge.shown.clear();
+    for (int r = 0; r < kJacks; ++r) {
+      EXPECT_EQ(text(c, r), value) << type << ": Paste All, row " << r;
+      EXPECT_EQ(text(number, r), numbers[r]) << "row " << r;
+    }
+  };
+  // Page 1: the class of service goes with the row, the extension number stays.
+  pasteRowZero("extdat_pcosno_JACK", "COS 3");
+  // Page 2: its first setting, CO line 1 by day, goes too.
+  QTest::mouseClick(form->m_tab, Qt::LeftButton, {}, form->m_tab->tabRect(1).center());
+  QApplication::processEvents();
+  ASSERT_EQ(g.m_title, "Ext. Jack Extension Settings Page2");
+  pasteRowZero("dyottrk_JACK.CO1", "Off");
+}
+
+namespace {
+
+// Whether the label shows the whole of its text: wrapped within its rectangle when it wraps,
+// else on its one line.
+bool ShowsWhole(const QLabel& label) {
+  const QFontMetrics m(label.font());
+  if (!label.wordWrap())
+    return m.horizontalAdvance(label.text()) <= label.width();
+  const QRect need =
+      m.boundingRect(QRect(0, 0, label.width(), 100000), Qt::TextWordWrap, label.text());
+  return need.width() <= label.width() && need.height() <= label.height();
+}
+
+void SavePicture(QWidget* widget, const std::string& name) {
+  const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(widget->grab().save(QString::fromStdString((out / name).string()), "PNG")) << name;
+}
+
+} // namespace
+
+// A form that opens maximized because the active one is, restored, returns to the size it would
+// have opened at (the installation's fall-back) and shows its grid.
+TEST_F(FormPictureTest, ARestoredFormReturnsToItsOpeningSize) {
+  // The first form has no size of its own, so that "Maximized" stands (see above).
+  profile->writeInt("Systemdata", "Maximized", 1);
+  profile->deleteKey("Systemdata\\System Timers", "WindowWidth");
+  profile->deleteKey("Systemdata\\System Timers", "WindowHeight");
+  const SettingFormDef* first = FindSystemFormDef("CViewSysTimers");
+  const SettingFormDef* second = FindSystemFormDef("CViewSysClsSvc");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const std::string section = std::string("Systemdata\\") + second->title;
+  const QSize fallBack(profile->getInt(section, "WindowWidth", 0),
+                       profile->getInt(section, "WindowHeight", 0));
+  ASSERT_GT(fallBack.width(), 0) << "no fall-back size installed";
+  CChildFrame* a = OpenByCommand(*first);
+  ASSERT_NE(a, nullptr);
+  CChildFrame* b = OpenByCommand(*second);
+  ASSERT_NE(b, nullptr);
+  QTest::qWait(150);
+  ASSERT_TRUE(b->isMaximized());
+  b->showNormal();
+  QTest::qWait(150);
+  EXPECT_FALSE(b->isMaximized());
+  EXPECT_EQ(b->size(), fallBack.boundedTo(b->mdiArea()->viewport()->size()));
+  EXPECT_TRUE(b->mdiArea()->viewport()->rect().contains(b->geometry()))
+      << "restored at " << b->x() << "," << b->y();
+  auto* form = qobject_cast<CSettingForm*>(b->widget());
+  ASSERT_NE(form, nullptr);
+  QWidget* grid = form->m_grid.GetSafeWidget();
+  EXPECT_TRUE(grid->isVisible());
+  EXPECT_GE(grid->height(), 5 * form->m_grid.GetRowHeightPixels(1));
+  EXPECT_TRUE(form->m_grid.GetRowIsVisible(1));
+  SavePicture(main.get(), "restored-CViewSysClsSvc-main.png");
+  b->CloseWithoutQuestion();
+  a->CloseWithoutQuestion();
+  QApplication::processEvents();
+}
+
+// In a main window of 640 x 480 a form whose fall-back size is larger (900 x 600) opens inside
+// the MDI area, its close box in reach.
+TEST_F(FormPictureTest, AFormLargerThanTheAreaFitsIt) {
+  main->resize(640, 480);
+  QApplication::processEvents();
+  const SettingFormDef* def = FindSystemFormDef("CViewSysClsSvc");
+  ASSERT_NE(def, nullptr);
+  CChildFrame* frame = OpenByCommand(*def);
+  ASSERT_NE(frame, nullptr);
+  QTest::qWait(150);
+  QWidget* area = frame->mdiArea()->viewport();
+  ASSERT_LT(area->width(), 900);
+  EXPECT_TRUE(area->rect().contains(frame->geometry()))
+      << "frame " << frame->x() << "," << frame->y() << " " << frame->width() << "x"
+      << frame->height() << " in an area of " << area->width() << "x" << area->height();
+  auto* form = qobject_cast<CSettingForm*>(frame->widget());
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->m_grid.GetRowIsVisible(1));
+  SavePicture(main.get(), "small-main-CViewSysClsSvc.png");
+  frame->CloseWithoutQuestion();
+  QApplication::processEvents();
+}
+
+// Every description line of the forms with shipped data shows whole under the buttons at the
+// size the form opens with; its tool tip holds the whole text too.
+TEST_F(FormPictureTest, LongDescriptionsShowWhole) {
+  for (const char* viewClass : {"CViewSysFlexNum", "CViewExtJackSet"}) {
+    SCOPED_TRACE(viewClass);
+    const SettingFormDef* def = FindSystemFormDef(viewClass);
+    if (def == nullptr)
+      def = &FindExtensionFormDef(viewClass)->form;
+    CChildFrame* frame = OpenByCommand(*def);
+    ASSERT_NE(frame, nullptr);
+    auto* form = qobject_cast<CSettingForm*>(frame->widget());
+    ASSERT_NE(form, nullptr);
+    QTest::qWait(150);
+    QLabel* desc = form->m_desc;
+    ASSERT_NE(desc, nullptr);
+    ASSERT_FALSE(form->m_grid.m_descLines.empty());
+    form->m_grid.ShowDescription();
+    EXPECT_FALSE(desc->text().isEmpty());
+    EXPECT_EQ(desc->toolTip(), desc->text());
+    // The longest line, for the picture.
+    std::string longest;
+    for (const std::string& line : form->m_grid.m_descLines)
+      if (line.size() > longest.size())
+        longest = line;
+    desc->setText(QString::fromStdString(longest));
+    SavePicture(frame, std::string("description-") + viewClass + ".png");
+    for (const std::string& line : form->m_grid.m_descLines) {
+      desc->setText(QString::fromStdString(line));
+      EXPECT_TRUE(ShowsWhole(*desc))
+          << "\"" << line << "\" in " << desc->width() << "x" << desc->height();
+      EXPECT_LE(desc->geometry().bottom(), form->m_grid.GetSafeWidget()->geometry().top())
+          << "the line reaches into the grid";
+    }
+    frame->CloseWithoutQuestion();
+    QApplication::processEvents();
+  }
 }

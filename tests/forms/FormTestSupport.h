@@ -6,8 +6,8 @@
 
 #include "app/FormOpeners.h"
 #include "app/MainFrame.h"
-#include "forms/system/PagedForm.h"
-#include "forms/system/SettingForm.h"
+#include "forms/base/PagedForm.h"
+#include "forms/base/SettingForm.h"
 #include "forms/system/SystemForms.h"
 #include "link/CommLink.h"
 #include "link/LinkTypes.h"

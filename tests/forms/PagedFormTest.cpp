@@ -6,7 +6,7 @@
 
 #include "tests/forms/FormTestSupport.h"
 
-#include "forms/system/PagedForm.h"
+#include "forms/base/PagedForm.h"
 #include "platform/core/Profile.h"
 
 #include <QTest>
@@ -222,3 +222,37 @@ TEST_F(PagedFormTest, CancelDiscardsTheEditsOfEveryPage) {
 }
 
 #include "PagedFormTest.moc"
+
+namespace {
+
+// A table row that gives its form pages, as any form table may.
+// clang-format off
+const SettingFormDef kRowWithPagesDef{
+    "CViewTestRowPaged", "Paged One", 32, 10031, 904, 160, 30, 1130, 1164, 0, ItemJump::Column,
+    CopyButtons::Shown, 1165, 0, {}, {{"Paged One", 2, true}, {"Paged Two", 2, true}}};
+// clang-format on
+
+} // namespace
+
+TEST_F(PagedFormTest, ATableRowWithPagesOpensAsAPagedFormWhoseJumpElsewhereDropsTheCopyMark) {
+  RegisterViewClass("CViewTestRowPaged",
+                    [](CPC470Doc* d) { return CreateSettingForm(kRowWithPagesDef, d); });
+  ASSERT_EQ(doc->OpenView("CChildFrame", "CViewTestRowPaged", "Row"), 0);
+  QApplication::processEvents();
+  auto* form = qobject_cast<CPagedForm*>(main->ActiveChildFrame()->widget());
+  ASSERT_NE(form, nullptr) << "a row with pages is a paged form";
+  EXPECT_EQ(form->Pages(), (std::vector<std::string>{"Paged One", "Paged Two"}));
+  form->m_grid.m_colFunc->m_currow = 1;
+  form->m_grid.m_colFunc->m_curcol = 1;
+  Click(form->m_btncopy);
+  ASSERT_TRUE(form->m_btnpaste->isEnabled()) << "a row is marked";
+  // A jump on the page shown keeps the mark; one to the other page forgets it.
+  form->GoToItem("Paged One", 1);
+  EXPECT_TRUE(form->m_btnpaste->isEnabled());
+  EXPECT_FALSE(form->m_grid.m_copyKey.empty());
+  form->GoToItem("Paged Two", 1);
+  EXPECT_EQ(form->m_page, 1);
+  EXPECT_FALSE(form->m_btnpaste->isEnabled());
+  EXPECT_FALSE(form->m_btnpasteall->isEnabled());
+  EXPECT_TRUE(form->m_grid.m_copyKey.empty());
+}

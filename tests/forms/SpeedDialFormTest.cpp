@@ -5,8 +5,8 @@
 #include "tests/support/FileSizeLimit.h"
 
 #include "fieldmap/FieldMapper.h"
+#include "forms/base/TxtFileSelect.h"
 #include "forms/system/SpeedDialForm.h"
-#include "forms/system/TxtFileSelect.h"
 #include "link/CommLink.h"
 #include "link/LinkTypes.h"
 #include "tools/zbsim/ZbSim.h"
@@ -171,6 +171,10 @@ TEST_F(SpeedDialTest, ImportPlacesLinesByPageAndCountsTheFaultyOnes) {
        "0,12345678901234567,1\r\n",
        1,
        {{0, {"", "1", "", ""}}}},
+      {"a NUL byte inside a name empties it and counts the line",
+       std::string("0,Ann\0Lee,1,2,3\r\n0,B,2\r\n", 23),
+       1,
+       {{0, {"", "1", "2", "3"}}, {1, {"B", "2", "", ""}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 
 #include "link/CapiMessage.h"
 #include "sysdata/SysDataOlder.h"
+#include "tests/maintenance/RomFileBuilder.h"
 #include "tests/sysdata/DmaTestUtil.h"
 
 #include <cstdio>
@@ -111,6 +112,37 @@ int main(int argc, char** argv) {
   Seed("fuzz_tel_book", "semicolon",
        std::string(1, '\1') + "Smith, John;0123\r\n\"a;b\";7;x\r\nName;" + std::string(33, '1') +
            "\r\n" + std::string(300, 'n') + ";12\r\n;\r\n");
+  // Program files: a few runs, one with the version text, a record below the image, a gap of
+  // one byte, then the "CK" line (of the window sum, one off, or none).
+  {
+    zbtest::RomFileBuilder file;
+    file.Run(0x010000, zbtest::Bytes(40, 1))
+        .Record(0x000100, zbtest::Bytes(8, 9))
+        .Run(0x010029, zbtest::Bytes(20, 0x80, 3))
+        .Run(kRomVersionAddress, zbtest::TextBytes("Q301ZB470  /1.00"))
+        .Run(kRomSize - 16, zbtest::Bytes(16, 0xF0));
+    Seed("fuzz_srecords", "program.mot", file.Text());
+    Seed("fuzz_srecords", "wrong-sum.mot", file.Text(true, 1));
+    Seed("fuzz_srecords", "no-check.mot", file.Text(false));
+  }
+  Seed("fuzz_grid_definition", "Diagnostic.lst", Shipped("Diagnostic.lst"));
+  Seed("fuzz_grid_definition", "types.lst",
+       "# every type\n3, 120, \"A\", 40, \"B\", 90, \"C\"\n2, 7, -1\n"
+       "101, \"One\", 4\n  0, 0, \"text\"\n  1, 10, \"entry\", 8\n  2, 11, 5, 0, 9\n"
+       "  3, 12, 1F, 0, FF\n102, \"Two\", 3\n  4, 20, 1, 2\n    0, \"off\"\n    1, \"on\"\n"
+       "  5, 30, 1\n  6, 99, \"go\", 3\n");
+  // Text files: the separator's byte (0 a comma, 1 a semicolon), then (CLIP/COLP) the table's
+  // byte (0 the jacks, 1 the ISDN ports), then the file.
+  Seed("fuzz_speed_dial_text", "comma",
+       std::string(1, '\0') + "0,\"Smith, J\",0123,5,\r\n0,,,,\r\n1,\"say \"\"hi\"\"\",*#9,,60\r\n"
+                              "6,,12,1,2\r\nx,bad\r\n\r\n   \r\n");
+  Seed("fuzz_speed_dial_text", "semicolon",
+       std::string(1, '\1') + "0;Smith, J;0123;5;\r\n2;\"a;b\";7;;\r\n");
+  Seed("fuzz_clip_colp_text", "jacks",
+       std::string("\0\0", 2) + "1-1,0,111,222,333,444\r\n1-2,6,,12,,\r\n8-1,3,\"5\",,,9\r\n"
+                                "9-1,0,1,2,3,4\r\n1-1, 1,1,2,3,4\r\n");
+  Seed("fuzz_clip_colp_text", "isdn",
+       std::string("\1\1", 2) + "2;0;111;222;333;444\r\n3;6;;;;\r\n4;0;1;2;3;4\r\n");
   {
     // The setting dialogs' answers: the picking byte (command and shape), for the country a row
     // of the PC types (8: "QM-ZB470NE(G)"), then the frame, or its data when shaped.

@@ -4,6 +4,7 @@
 // HOME and the XDG folders point; a model/language folder there with the shipped texts; and the
 // check that stops a run when a promise of the code under test is broken.
 
+#include "platform/core/Profile.h"
 #include "shell/AppPaths.h"
 
 #include <cstdint>
@@ -11,7 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -85,6 +88,38 @@ inline void UseModelFolder(std::initializer_list<const char*> shipped) {
     WriteFile(std::string("M/L/") + name, bytes.data(), bytes.size());
   }
   AppPaths().Set(Scratch(), "M", "L");
+}
+
+// Profiles that differ only in the user's list separator ("Main"/"ListSeparator": a comma, a
+// semicolon, two of them, a tab, a bar, and none), made once on the first call (a profile write
+// saves its file). UseSeparator(byte) puts the one the byte picks in use.
+inline std::vector<std::unique_ptr<zb::Profile>>& SeparatorProfiles() {
+  static std::vector<std::unique_ptr<zb::Profile>> profiles = [] {
+    std::vector<std::unique_ptr<zb::Profile>> made;
+    for (const char* sep : {",", ";", ";;", "\t", "|", ""}) {
+      made.push_back(std::make_unique<zb::Profile>(
+          ScratchFile("separator" + std::to_string(made.size()) + ".ini")));
+      made.back()->writeString("Main", "ListSeparator", sep);
+    }
+    return made;
+  }();
+  return profiles;
+}
+
+inline void UseSeparator(uint8_t pick) {
+  auto& profiles = SeparatorProfiles();
+  zb::setProfile(profiles[pick % profiles.size()].get());
+}
+
+// The input of a text file's target: the first byte picks the list separator, the bytes after
+// the first `header` ones are the file, written as the scratch file `name`. Its path; empty
+// when the input is no longer than its header.
+inline std::string SeparatorAndFile(const uint8_t* data, size_t size, size_t header,
+                                    const std::string& name) {
+  if (size <= header || header == 0)
+    return {};
+  UseSeparator(data[0]);
+  return WriteFile(name, data + header, size - header);
 }
 
 } // namespace zbfuzz

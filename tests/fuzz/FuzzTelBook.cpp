@@ -5,19 +5,11 @@
 
 #include "FuzzSupport.h"
 #include "link/TelBook.h"
-#include "platform/core/Profile.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-const char* const kSeparators[] = {",", ";", ";;", "\t", "|", ""};
-constexpr size_t kSeparatorCount = sizeof kSeparators / sizeof kSeparators[0];
-
-// One profile per separator, made once (a profile write saves its file).
-std::vector<std::unique_ptr<zb::Profile>> g_profiles;
 
 // The entries as book lines, read back line by line.
 BookContents RoundTrip(const std::vector<BookEntry>& entries) {
@@ -35,20 +27,10 @@ BookContents RoundTrip(const std::vector<BookEntry>& entries) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  for (size_t i = 0; i < kSeparatorCount; ++i) {
-    g_profiles.push_back(
-        std::make_unique<zb::Profile>(zbfuzz::ScratchFile("p" + std::to_string(i) + ".ini")));
-    g_profiles.back()->writeString("Main", "ListSeparator", kSeparators[i]);
-  }
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0)
+  const std::string path = zbfuzz::SeparatorAndFile(data, size, 1, "telbook.txt");
+  if (path.empty())
     return 0;
-  zb::setProfile(g_profiles[data[0] % kSeparatorCount].get());
-  const std::string path = zbfuzz::WriteFile("telbook.txt", data + 1, size - 1);
   BookContents first;
   const int r = ReadBookFile(path, first);
   ZB_FUZZ_CHECK(r == BOOK_READ_OK || r == BOOK_READ_EMPTY);

@@ -170,7 +170,8 @@ TEST_F(CapiCallTest, ReadsAndWritesTheDialledExchangesData) {
   EXPECT_EQ(sim.ItemBytes(10), written);
   for (const Bytes& r : Requests())
     EXPECT_EQ(r[2], ADDR_DIRECT) << "every request goes to the dialled exchange";
-  EXPECT_EQ(CapiPendingBlocks(), 0u) << "every block was confirmed";
+  // The write's reply can come before the controller's confirmation of its last block.
+  EXPECT_TRUE(WaitFor([] { return CapiPendingBlocks() == 0u; })) << "every block was confirmed";
 }
 
 TEST_F(CapiCallTest, TheRemoteSideClearingDuringAReadIsALineLost) {

@@ -444,3 +444,35 @@ INSTANTIATE_TEST_SUITE_P(Rows, CapiScenarioTest, ::testing::ValuesIn(kScenarios)
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// What the client builds, the decoder (the simulated library's, and the fuzz target's) reads as
+// that kind with its fields.
+TEST(CapiMessageCodecTest, TheBuiltMessagesDecodeAsTheirKind) {
+  struct Built {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    uint16_t command;
+    uint16_t length;
+    uint16_t dataHandle;
+  };
+  const uint8_t data[3] = {1, 2, 3};
+  const Built built[] = {
+      {"DATA_B3_RESP", MakeDataB3Resp(7, 0x1234, 0x00010101, 0x0042), CAPI_DATA_B3_RESP, 14,
+       0x0042},
+      {"DATA_B3_REQ", MakeDataB3Req(7, 0x1235, 0x00010101, data, 3, 0x0043), CAPI_DATA_B3_REQ,
+       CAPI_DATA_B3_LEN, 0x0043},
+      {"DISCONNECT_B3_RESP", MakePlainResp(7, CAPI_DISCONNECT_B3_RESP, 0x1236, 0x00010101),
+       CAPI_DISCONNECT_B3_RESP, 12, 0},
+  };
+  for (const Built& b : built) {
+    SCOPED_TRACE(b.name);
+    CapiMessage m;
+    ASSERT_TRUE(DecodeCapiMessage(b.bytes.data(), b.bytes.size(), &m));
+    EXPECT_EQ(b.bytes.size(), b.length);
+    EXPECT_EQ(m.length, b.length);
+    EXPECT_EQ(m.command, b.command) << "read as a message too short for its kind";
+    EXPECT_EQ(m.applId, 7);
+    EXPECT_EQ(m.address, 0x00010101u);
+    EXPECT_EQ(m.dataHandle, b.dataHandle);
+  }
+}

@@ -259,6 +259,11 @@ TEST_F(CommParamDlgTest, OutsideTheRangeThereIsNoList) {
 
 // --- Texts -----------------------------------------------------------------------------------
 
+TEST_F(CommParamDlgTest, TheDialogHasItsOwnClass) {
+  Open();
+  EXPECT_STREQ(dlg->metaObject()->className(), "CCommParamDlg");
+}
+
 TEST_F(CommParamDlgTest, TextsComeFromTheSectionAMissingKeyIsBlankAndItemsKeepTheirNames) {
   // Without the section: the template's texts.
   Open();
@@ -350,6 +355,29 @@ TEST_F(CommParamDlgTest, CancelStoresNothing) {
   dlg->Controls().button(CCommParamDlg::IDC_CANCEL)->click();
   EXPECT_EQ(dlg->Result(), ID_CANCEL);
   EXPECT_EQ(ProfileSaved(), (Saved{0, 2400, 8, 0, 1, 0}));
+}
+
+TEST_F(CommParamDlgTest, CancelLeavesNoPortOpenThatWasNotOpen) {
+  DeleteCommLink();
+  Open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sim.DtrRises() == 1; }, 5000)) << "COM1 opened";
+  dlg->Controls().button(CCommParamDlg::IDC_CANCEL)->click();
+  EXPECT_EQ(CurrentCommLink(), nullptr) << "the port stays open";
+  // The next connection opens the device that COM1 names now: here one that does not exist.
+  const std::string gone = "/nonexistent/zb470pc-test-port";
+  zb::profile().writeString("CommDevices", "COM1", gone);
+  CCommLink* link = GetCommLink(LINK_SERIAL, -1);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->DevicePath(), gone);
+}
+
+TEST_F(CommParamDlgTest, CancelKeepsAPortThatWasOpen) {
+  CCommLink* before = Link();
+  ASSERT_NE(before, nullptr);
+  Open();
+  dlg->Controls().button(CCommParamDlg::IDC_CANCEL)->click();
+  EXPECT_EQ(CurrentCommLink(), before);
+  EXPECT_EQ(sim.DtrRises(), 1);
 }
 
 // A saved value that its list lacks (written by hand) leaves the list without a selection, and

@@ -1,5 +1,6 @@
 // The "Remote Connect" dialog: what it opens with, the telephone book, the password's length,
 // and Escape and the close box against the simulated exchange's relay.
+#include "link/ui/ConnectDlg.h"
 #include "link/ui/ConnectRemoteDlg.h"
 #include "link/ui/TelNumberSelectDlg.h"
 #include "platform/core/Profile.h"
@@ -60,6 +61,13 @@ protected:
   }
   zbtest::WithQtApp m_app;
 };
+
+TEST_F(ConnectRemoteDlgTest, TheDialogsHaveTheirOwnClass) {
+  CConnectRemoteDlg remote;
+  CConnectDlg local;
+  EXPECT_STREQ(remote.metaObject()->className(), "CConnectRemoteDlg");
+  EXPECT_STREQ(local.metaObject()->className(), "CConnectDlg");
+}
 
 TEST_F(ConnectRemoteDlgTest, AFreshProfileOpensWithNotValidAndNoPassword) {
   CConnectRemoteDlg dlg;

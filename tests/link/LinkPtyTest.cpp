@@ -1,14 +1,16 @@
-#include "platform/core/Profile.h"
 #include "link/CommLink.h"
 #include "link/Commcode.h"
 #include "link/IsdnChannel.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
+#include "link/PbxListener.h"
 #include "link/PbxPacket.h"
+#include "platform/core/Profile.h"
 #include "tests/link/LinkTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <climits>
 #include <termios.h>
@@ -93,6 +95,29 @@ TEST_F(LinkPtyTest, ResultsOfTheWaitByFault) {
     EXPECT_EQ(DataText(next), "Q301ZB470  /1.00");
     EXPECT_EQ(Link()->LockCount(), 0);
   }
+}
+
+TEST_F(LinkPtyTest, AProgressReportInAReadOfItsOwnIsHandedOnAndTheWaitGoesOn) {
+  struct Recorder : CPbxListener {
+    void OnFrame(CPbxFrame& frame) override {
+      uint16_t done = 0, all = 0;
+      frame.GetWord(done);
+      frame.GetWord(all);
+      frames.push_back({frame.m_kind, done, all});
+    }
+    std::vector<std::array<int, 3>> frames;
+  } listener; // registered while it lives
+  for (int n = 1; n <= 2; ++n) {
+    SCOPED_TRACE(n);
+    sim.SetFault(1, SIM_FAULT_PROGRESS_BEFORE, n);
+    CPbxFrame reply;
+    EXPECT_EQ(ReadVersion(reply), LINK_OK);
+    EXPECT_FALSE(reply.IsDamaged());
+    EXPECT_EQ(reply.m_command, CMD_READ_VERSION);
+    EXPECT_EQ(DataText(reply), "Q301ZB470  /1.00");
+  }
+  EXPECT_EQ(listener.frames,
+            (std::vector<std::array<int, 3>>{{KIND_PROGRESS, 1, 100}, {KIND_PROGRESS, 2, 100}}));
 }
 
 TEST_F(LinkPtyTest, SilenceGivesNoReply) {

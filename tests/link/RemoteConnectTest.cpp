@@ -141,7 +141,9 @@ protected:
     ASSERT_NE(Link(), nullptr);
     frame.current = frame.requested = CONN_LOCAL;
     frame.localVersion = "Q301ZB470  /1.00";
-    Fast(50);
+    // The time limits run five times as fast: the password's 10 s are 2 s, long enough for an
+    // answer on a loaded machine.
+    Fast(5);
   }
   // Runs the frame's message loop and the dialog's timers until done() or the limit.
   bool RunUntil(const std::function<bool()>& done, int realMs = 5000) {
@@ -222,7 +224,9 @@ TEST_P(RemoteFailures, StateMessageAndRelease) {
   machine.OnInitDialog();
   ASSERT_TRUE(machine.OnOK(c.number, "5678", false));
   ASSERT_TRUE(RunUntil([&] { return !ui.boxes.empty(); }, 8000));
-  Settle();
+  // The release goes out with the message: waited for until the exchange has taken it.
+  ASSERT_TRUE(RunUntil(
+      [&] { return Sent(CMD_RELEASE_RELAYED) >= c.releases && !sim.RelayStands(); }, 8000));
   PumpLinkNotices();
   EXPECT_EQ(ui.boxes, std::vector<std::string>{c.message});
   EXPECT_EQ(ui.icons.back(), MsgIcon::None);

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include <filesystem>
@@ -212,7 +213,9 @@ const ReadCase kReadCases[] = {
     // A book that is missing or empty at opening shows nothing.
     {"no file", nullptr, {"|"}, {}, {10223}, false},
     {"an empty file", "", {"|"}, {}, {10225}, false},
-    {"separator-only lines", ",\r\n,\r\n\r\n", {"|"}, {10225}, {10225}, false},
+    // At opening, a book that gives no entry is an empty book (an earlier version wrote one
+    // for an empty list); chosen by Import, it is reported.
+    {"separator-only lines", ",\r\n,\r\n\r\n", {"|"}, {}, {10225}, false},
     {"a 33-character number",
      "Alpha,123456789012345678901234567890123\r\nBeta,2\r\n",
      {"Alpha|", "Beta|2"},
@@ -295,7 +298,7 @@ TEST_F(TelBookDlgTest, ImportOfThreeEntriesIntoAListOfTenLeavesThree) {
 
 // ---- writing -------------------------------------------------------------------------------
 
-TEST_F(TelBookDlgTest, ExportThenCancelSavesIntoTheExportedFile) {
+TEST_F(TelBookDlgTest, ExportThenOkSavesIntoTheExportedFile) {
   profile->writeString("Main", "ListSeparator", ";");
   auto dlg = Open("Alpha;1\r\n\"Smith; John\";2\r\n");
   const std::string exported = dir.file("export.txt");
@@ -310,8 +313,8 @@ TEST_F(TelBookDlgTest, ExportThenCancelSavesIntoTheExportedFile) {
 
   AnswerEntry(*dlg, "Gamma", "3");
   dlg->OnAdd();
-  dlg->OnCancelBook();
-  EXPECT_EQ(dlg->Result(), ID_CANCEL);
+  dlg->OnOK();
+  EXPECT_EQ(dlg->Result(), ID_OK);
   EXPECT_EQ(readFile(exported), "Alpha;1\r\n\"Smith; John\";2\r\nGamma;3\r\n");
   EXPECT_EQ(readFile(Book()), "Alpha;1\r\n\"Smith; John\";2\r\n") << "the old book changed";
   EXPECT_TRUE(bridge.shown.empty());
@@ -353,7 +356,7 @@ TEST_F(TelBookDlgTest, ClosingWithAnUnwritableFolderAsksAndKeepsTheOldBook) {
   ::chmod(folder.c_str(), 0555);
 
   bridge.answers = {ID_OK, ID_NO};
-  AsOrdinaryUser([&] { dlg->OnCancelBook(); });
+  AsOrdinaryUser([&] { dlg->OnOK(); });
   EXPECT_EQ(Shown(), (std::vector<std::string>{Msg(10223), Msg(21601)}));
   EXPECT_EQ(bridge.shown[1].icon, MsgIcon::Question);
   EXPECT_EQ(bridge.shown[1].buttons, MB_YES_NO);
@@ -384,7 +387,7 @@ TEST_F(TelBookDlgTest, OkChoosesTheNumberOfTheCurrentRowAndSavesTheBook) {
   EXPECT_EQ(second->m_selectedNumber, "");
 }
 
-TEST_F(TelBookDlgTest, EscapeAndTheCloseBoxSaveAsCancelDoes) {
+TEST_F(TelBookDlgTest, CancelEscapeAndTheCloseBoxWriteNothing) {
   auto dlg = Open("Alpha,1\r\n");
   AnswerEntry(*dlg, "Beta", "2");
   dlg->OnAdd();
@@ -392,15 +395,53 @@ TEST_F(TelBookDlgTest, EscapeAndTheCloseBoxSaveAsCancelDoes) {
   QTest::keyClick(dlg.get(), Qt::Key_Escape);
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_EQ(dlg->Result(), ID_CANCEL);
-  EXPECT_EQ(readFile(Book()), "Alpha,1\r\nBeta,2\r\n");
+  EXPECT_EQ(readFile(Book()), "Alpha,1\r\n");
 
   auto second = Open(nullptr);
   second->show();
-  second->Grid().SetRow(2);
-  second->OnDelete();
+  AnswerEntry(*second, "Gamma", "3");
+  second->OnEdit();
   second->close();
   EXPECT_EQ(second->Result(), ID_CANCEL);
   EXPECT_EQ(readFile(Book()), "Alpha,1\r\n");
+
+  auto third = Open(nullptr);
+  third->show();
+  third->OnCancelBook();
+  EXPECT_FALSE(third->isVisible());
+  EXPECT_EQ(third->Result(), ID_CANCEL);
+  EXPECT_EQ(readFile(Book()), "Alpha,1\r\n");
+  EXPECT_TRUE(bridge.shown.empty());
+}
+
+TEST_F(TelBookDlgTest, WithoutABookCancelWritesNoneAndEveryOpeningIsQuiet) {
+  for (int i = 0; i < 2; ++i) {
+    auto dlg = Open(nullptr);
+    EXPECT_EQ(List(*dlg), Rows{"|"});
+    dlg->OnCancelBook();
+    EXPECT_FALSE(std::filesystem::exists(Book())) << "Cancel wrote a book";
+  }
+  // OK on the empty list writes an empty book, which opens quietly too.
+  auto dlg = Open(nullptr);
+  dlg->OnOK();
+  EXPECT_EQ(readFile(Book()), "");
+  auto again = Open(nullptr);
+  EXPECT_EQ(List(*again), Rows{"|"});
+  EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+}
+
+TEST_F(TelBookDlgTest, TheNumberColumnFitsAGridOfSmallerMetrics) {
+  // A font of smaller metrics makes the template's grid narrower than the two columns' twips.
+  auto dlg = std::make_unique<CTelNumberSelectDlg>();
+  QWidget* grid = dlg->Controls().control(CTelNumberSelectDlg::IDC_GRID);
+  ASSERT_NE(grid, nullptr);
+  grid->resize(320, grid->height());
+  dlg->OnInitDialog();
+  CMyGrid& g = dlg->Grid();
+  const int bar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+  EXPECT_LE(g.GetColWidthPixels(0) + g.GetColWidthPixels(1) + bar, 320);
+  EXPECT_EQ(g.GetColWidth(0), 2400) << "the name column keeps its width";
+  EXPECT_GT(g.GetColWidthPixels(1), 100);
 }
 
 // ---- editing the list -------------------------------------------------------------------------

@@ -192,6 +192,17 @@ INSTANTIATE_TEST_SUITE_P(
                  kName300 + ";12",
                  {{std::string(256, 'n'), "12"}},
                  1},
+        ReadCase{"control characters inside a field are taken out and counted",
+                 ",",
+                 std::string("Ann\x01Lee\tX,12\x7F"
+                             "3"),
+                 {{"AnnLeeX", "123"}},
+                 1},
+        ReadCase{"a NUL inside a quoted name is taken out and counted",
+                 ",",
+                 std::string("\"A\0B\",1", 7),
+                 {{"AB", "1"}},
+                 1},
         ReadCase{"a line faulty twice counts once",
                  ",",
                  kName300 + "," + kNumber33,
@@ -257,6 +268,32 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Smith, John;0123\r\n\"Say \"\"Hi\"\"\";55\r\n\"a;b\";7\r\n"
                                 ";99\r\nName only;\r\n"}),
     zbtest::CaseName());
+
+TEST(TelBookFile, AFieldWithAControlCharacterIsRefusedAndNothingIsWritten) {
+  SeparatorProfile profile(",");
+  std::string line = "unchanged";
+  for (const BookEntry& e : std::vector<BookEntry>{
+           {"Ann\r\nLee", "1"}, {"Ann", "1\n2"}, {std::string("A\0B", 3), "1"}, {"A\tB", ""}}) {
+    SCOPED_TRACE(e.name + "|" + e.number);
+    EXPECT_EQ(FormatBookLine(e, line), kBookControlCharacter);
+    EXPECT_EQ(line, "unchanged");
+  }
+  TempFolder dir;
+  const std::string path = dir.write("telbook.txt", "Old,1\r\n");
+  EXPECT_EQ(WriteBookFile(path, {{"New", "2"}, {"Ann\r\nLee", "3"}}), BOOK_WRITE_CONTROL);
+  EXPECT_EQ(TempFolder::read(path), "Old,1\r\n");
+  EXPECT_FALSE(std::filesystem::exists(BookTempPath(path)));
+}
+
+TEST(TelBookFile, EmptyRowsAreLeftOutOfTheBook) {
+  SeparatorProfile profile(",");
+  TempFolder dir;
+  const std::string path = dir.file("telbook.txt");
+  EXPECT_EQ(WriteBookFile(path, {{"", ""}}), BOOK_WRITE_OK);
+  EXPECT_EQ(TempFolder::read(path), "");
+  EXPECT_EQ(WriteBookFile(path, {{"A", "1"}, {"", ""}, {"", "2"}}), BOOK_WRITE_OK);
+  EXPECT_EQ(TempFolder::read(path), "A,1\r\n,2\r\n");
+}
 
 TEST(TelBookFile, AnEmptyRowIsWrittenAsASeparator) {
   SeparatorProfile profile(",");

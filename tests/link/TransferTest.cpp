@@ -1,3 +1,4 @@
+#include "link/ItemTransfer.h"
 #include "link/LinkTypes.h"
 #include "shell/ProgressStep.h"
 #include "sysdata/SysData.h"
@@ -62,6 +63,20 @@ TEST_F(TransferTest, ItemTenIsOneRequestOfOneWord) {
   sim.SetFault(1, SIM_FAULT_WRONG_LENGTH);
   EXPECT_EQ(data->ReadItem(nullptr, ADDR_LOCAL, 10, nullptr), 1);
   EXPECT_EQ(Item(10), (Bytes{0x34, 0x12}));
+  EXPECT_EQ(Link()->LockCount(), 0);
+}
+
+TEST_F(TransferTest, ADuplicatedReplyIsRefusedAndTheNextReadIsInStepAgain) {
+  // Item 1 is read in 13 blocks, 12 of 495 words and the last of 360. The reply to block 12
+  // comes twice: its copy would be the answer to block 13, whose own reply comes after it.
+  sim.FillRandom(40);
+  Bytes want = sim.ItemBytes(1);
+  sim.SetFault(12, SIM_FAULT_DUPLICATE, 30);
+  sim.SetFault(13, SIM_FAULT_DELAY, 30);
+  EXPECT_EQ(data->ReadItem(nullptr, ADDR_LOCAL, 1, nullptr), 1) << "refused as damaged";
+  EXPECT_EQ(ItemTransferErrorText(1), "<31009>");
+  EXPECT_EQ(data->ReadItem(nullptr, ADDR_LOCAL, 1, nullptr), 0) << "the retry is in step";
+  EXPECT_EQ(Item(1), want);
   EXPECT_EQ(Link()->LockCount(), 0);
 }
 

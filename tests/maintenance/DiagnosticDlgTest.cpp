@@ -404,6 +404,24 @@ TEST_F(DiagnosticDlgTest, EveryRowOfTheShippedListRunsToItsEndAndIsRendered) {
   EXPECT_TRUE(dlg->grab().save(QString::fromStdString((out / "CDiagnosticDlg.png").string())));
 }
 
+// The shipped list opens on its first row (memory check, flash check, ...), the current cell in
+// it, at the dialog's opening size.
+TEST_F(DiagnosticDlgTest, TheShippedListOpensOnItsFirstRow) {
+  AppPaths().Set(ZB_DATA_DIR, "QM-ZB470NE(G)", "English");
+  ASSERT_EQ(frame.LoadLanguageFile(AppPaths().LanguageFilePath()), 0);
+  Open();
+  QApplication::processEvents();
+  CDiagnosticGrid& grid = dlg->Grid();
+  ASSERT_EQ(dlg->Definition().RowCount(), 19);
+  EXPECT_EQ(grid.GetRow(), 1);
+  EXPECT_EQ(grid.GetTopRow(), 1) << "the first data row is at the top";
+  EXPECT_TRUE(grid.GetRowIsVisible(1));
+  const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(
+      dlg->grab().save(QString::fromStdString((out / "CDiagnosticDlg-opening.png").string())));
+}
+
 TEST_F(DiagnosticDlgTest, EscapeEndsTheDialogDuringARunAndTheAnswerIsNoLongerAwaited) {
   sim.SetSilent(true);
   Open();

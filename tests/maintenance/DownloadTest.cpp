@@ -74,8 +74,7 @@ TEST_F(DownloadTest, ACompleteLocalRunInBurstMode) {
   for (const auto& r : requests)
     EXPECT_EQ(r[2], ADDR_LOCAL);
   EXPECT_EQ(view.status[view.status.size() - 2], "<10077>");
-  EXPECT_NE(std::find(view.status.begin(), view.status.end(), "<10036>  71 %"),
-            view.status.end())
+  EXPECT_NE(std::find(view.status.begin(), view.status.end(), "<10036>  71 %"), view.status.end())
       << "2500 of 3516 bytes sent as the third write goes out";
   EXPECT_EQ(machine->Timers().IsArmed(CPc2PbxDownload::TIMER_PUMP), true) << "the pump runs on";
 }
@@ -102,8 +101,8 @@ TEST_F(DownloadTest, SilenceToTheEraseEndsAfterThreeSendsWith10099) {
   Start();
   ASSERT_TRUE(RunToEnd(1000000));
   EXPECT_EQ(ui.boxes.back(), "<10099>");
-  EXPECT_EQ(Commands(), (std::vector<uint8_t>{CMD_MAINTENANCE_MODE, CMD_ERASE, CMD_ERASE,
-                                              CMD_ERASE}));
+  EXPECT_EQ(Commands(),
+            (std::vector<uint8_t>{CMD_MAINTENANCE_MODE, CMD_ERASE, CMD_ERASE, CMD_ERASE}));
   EXPECT_EQ(view.buttons, (Buttons{true, true, true}));
 }
 
@@ -113,8 +112,8 @@ TEST_F(DownloadTest, ARefusedEraseEndsWith10098) {
   Start();
   ASSERT_TRUE(RunToEnd());
   EXPECT_EQ(ui.boxes.back(), "<10098>");
-  EXPECT_EQ(Commands(), (std::vector<uint8_t>{CMD_MAINTENANCE_MODE, CMD_ERASE, CMD_ERASE,
-                                              CMD_ERASE}));
+  EXPECT_EQ(Commands(),
+            (std::vector<uint8_t>{CMD_MAINTENANCE_MODE, CMD_ERASE, CMD_ERASE, CMD_ERASE}));
 }
 
 TEST_F(DownloadTest, AWriteRefusedThreeTimesEndsWith10030AndLaterAnswersAreSwallowed) {
@@ -187,8 +186,7 @@ struct SumFault {
   int param;
 };
 
-class DownloadSumFaultTest : public DownloadTest,
-                             public ::testing::WithParamInterface<SumFault> {};
+class DownloadSumFaultTest : public DownloadTest, public ::testing::WithParamInterface<SumFault> {};
 
 TEST_P(DownloadSumFaultTest, ADamagedOrShortSumIsAskedAgainAndErasesNothing) {
   sim.SetFault(8, GetParam().fault, GetParam().param);
@@ -263,6 +261,63 @@ TEST_F(DownloadTest, AnAnswerForWhichNothingAwaitsIsIgnored) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
+// --- Late and resent answers ---
+//
+// A reply carries no request number: a late answer must take a request of its own command, or
+// none, and never decide a step of another.
+
+TEST_F(DownloadTest, ALateMaintenanceAnswerDoesNotTakeTheErase) {
+  // The first "in maintenance mode" is lost and turns up after the repeat was answered and the
+  // erase went out; the erase's own answer comes some 15 s later.
+  sim.SetFault(1, SIM_FAULT_SILENCE);
+  sim.SetFault(3, SIM_FAULT_DELAY, 300);
+  Start();
+  ASSERT_TRUE(RunUntil([&] {
+    return machine->GetPhase() == CPc2PbxDownload::ERASING && machine->Queue().AwaitingCount() == 1;
+  }));
+  sim.SendRaw(CZbSim::MakeFrame(1, CMD_MAINTENANCE_MODE, 'r', {}));
+  ASSERT_TRUE(RunToEnd());
+  ExpectCompleted();
+  auto commands = Commands();
+  EXPECT_EQ(std::vector<uint8_t>(commands.begin(), commands.begin() + 3),
+            (std::vector<uint8_t>{CMD_MAINTENANCE_MODE, CMD_MAINTENANCE_MODE, CMD_ERASE}));
+  EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+TEST_F(DownloadTest, ALateEraseAnswerAfterAFailedRunDoesNotStartTheWriting) {
+  for (int n = 2; n <= 4; ++n)
+    sim.SetFault(n, SIM_FAULT_REFUSE, 5);
+  Start();
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_EQ(ui.boxes.back(), "<10098>");
+  // Start again; the exchange takes some 15 s to confirm maintenance mode, and meanwhile the
+  // old erase is answered after all.
+  sim.SetFault(1, SIM_FAULT_DELAY, 300);
+  Start();
+  EXPECT_EQ(machine->Queue().SendCount() + machine->Queue().AwaitingCount(), 1u);
+  ASSERT_TRUE(RunUntil([&] { return machine->Queue().AwaitingCount() == 1; }));
+  sim.SendRaw(CZbSim::MakeFrame(1, CMD_ERASE, 0, {}));
+  ASSERT_TRUE(RunToEnd());
+  ExpectCompleted();
+  EXPECT_EQ(Commands(), CompleteRun()) << "nothing was written before maintenance mode";
+  EXPECT_EQ(ui.boxes.size(), 2u);
+}
+
+TEST_F(DownloadTest, WithoutAddressEchoDuplicateWriteAnswersDoNotTakeTheSumRequest) {
+  // The last two writes are answered 15 s late: the flush sends them again; the late answers
+  // complete the writing, and the repeats' answers come after the sum request went out.
+  sim.SetWriteEcho(false);
+  sim.SetFault(6, SIM_FAULT_DELAY, 300);
+  sim.SetFault(8, SIM_FAULT_DELAY, 100);
+  Start();
+  ASSERT_TRUE(RunToEnd());
+  ExpectCompleted();
+  EXPECT_EQ(WriteAddresses().size(), 7u);
+  auto commands = Commands();
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), CMD_END_FLASH_WRITE), 1);
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), CMD_ERASE), 1) << "no false mismatch";
+}
+
 TEST_F(DownloadTest, CancelDoesNothingWhileRunning) {
   Start();
   machine->OnCancel();
@@ -306,9 +361,17 @@ TEST_F(DownloadFileTest, ADamagedFileLeavesStartDisabled) {
   b.Line("S21401000041AA");
   Load(b.Text());
   EXPECT_EQ(view.buttons, (Buttons{true, false, true}));
-  EXPECT_EQ(ui.boxes, (std::vector<std::string>{"<30201>", "<10081>"}));
+  EXPECT_EQ(ui.boxes, (std::vector<std::string>{dir.file("soft.s") + "\n<30201>", "<10081>"}));
   machine->OnStart();
   EXPECT_FALSE(machine->IsRunning());
+}
+
+TEST_F(DownloadFileTest, AFileWithoutRecordsIsABadFileAndLeavesStartDisabled) {
+  Open();
+  Load("Release notes\r\nNothing to flash here.\r\n");
+  EXPECT_EQ(view.buttons, (Buttons{true, false, true}));
+  EXPECT_EQ(ui.boxes, (std::vector<std::string>{dir.file("soft.s") + "\n<30201>", "<10081>"}));
+  EXPECT_EQ(view.fileText, dir.file("soft.s") + "\n") << "no version, not even x.xx";
 }
 
 TEST_F(DownloadFileTest, ASecondDialogShowsTheFileAndVersionReadByTheFirst) {
@@ -363,16 +426,13 @@ TEST_P(WriteModeTest, BurstOrSingle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, WriteModeTest,
-    ::testing::Values(ModeCase{"LocalAlways", CONN_LOCAL, "Q101ZB470  /0.50", "", true},
-                      ModeCase{"RelayedBothNew", CONN_REMOTE, "Q101ZB470  /1.05",
-                               "Q101ZB470  /1.00", true},
-                      ModeCase{"RelayedRemoteOld", CONN_REMOTE, "Q101ZB470  /1.05",
-                               "Q101ZB470  /0.98", false},
-                      ModeCase{"RelayedLocalOld", CONN_REMOTE, "Q101ZB470  /0.99",
-                               "Q101ZB470  /1.05", false},
-                      ModeCase{"DialledRemoteNew", CONN_DIRECT, "", "Q101ZB470  /1.00", true},
-                      ModeCase{"DialledRemoteOld", CONN_DIRECT, "Q101ZB470  /1.05",
-                               "Q101ZB470  /0.99", false}),
+    ::testing::Values(
+        ModeCase{"LocalAlways", CONN_LOCAL, "Q101ZB470  /0.50", "", true},
+        ModeCase{"RelayedBothNew", CONN_REMOTE, "Q101ZB470  /1.05", "Q101ZB470  /1.00", true},
+        ModeCase{"RelayedRemoteOld", CONN_REMOTE, "Q101ZB470  /1.05", "Q101ZB470  /0.98", false},
+        ModeCase{"RelayedLocalOld", CONN_REMOTE, "Q101ZB470  /0.99", "Q101ZB470  /1.05", false},
+        ModeCase{"DialledRemoteNew", CONN_DIRECT, "", "Q101ZB470  /1.00", true},
+        ModeCase{"DialledRemoteOld", CONN_DIRECT, "Q101ZB470  /1.05", "Q101ZB470  /0.99", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct IntervalCase {

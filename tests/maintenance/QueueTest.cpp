@@ -2,9 +2,9 @@
 // edge cases against it over a pseudo-terminal.
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
-#include "maintenance/DueTimers.h"
 #include "maintenance/RequestQueue.h"
 #include "maintenance/SRecordWriter.h"
+#include "platform/core/DueTimers.h"
 #include "tests/link/LinkTestSupport.h"
 #include "tests/maintenance/RomFileBuilder.h"
 #include "tests/support/TempFolder.h"
@@ -289,7 +289,7 @@ TEST_F(QueueTest, ARepeatGoesBeforeRequestsAddedEarlier) {
   queue.Add(Request(Packet(CMD_MAINTENANCE_MODE, {'r'})));
   queue.Add(Request(Packet(CMD_READ_ACTIVE_SYSTEM, {})));
   queue.Pump();
-  auto first = queue.TakeOldest();
+  auto first = queue.TakeOldest(CMD_MAINTENANCE_MODE);
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(queue.Retry(std::move(first)));
   queue.Pump();
@@ -354,7 +354,23 @@ TEST_F(QueueTest, ALateAnswerTakesAWriteMovedBackAndNoneOtherwise) {
   ASSERT_NE(late, nullptr);
   EXPECT_EQ(queue.SendCount(), 1u);
   EXPECT_EQ(queue.TakeByAddress(0x010000), nullptr);
-  EXPECT_EQ(queue.TakeOldest(), nullptr) << "nothing awaits";
+  EXPECT_EQ(queue.TakeOldest(CMD_WRITE_FLASH), nullptr) << "nothing awaits";
+}
+
+TEST_F(QueueTest, AnAnswerTakesTheOldestRequestOfItsOwnCommand) {
+  queue.SendNow(Request(Packet(CMD_MAINTENANCE_MODE, {'r'})));
+  queue.SendNow(Request(Packet(CMD_ERASE, {0xFF})));
+  queue.SendNow(Request(Packet(CMD_MAINTENANCE_MODE, {0})));
+  EXPECT_EQ(queue.TakeOldest(CMD_END_FLASH_WRITE), nullptr) << "none of its command awaits";
+  auto erase = queue.TakeOldest(CMD_ERASE);
+  ASSERT_NE(erase, nullptr);
+  EXPECT_EQ(erase->m_timerId, 32u);
+  EXPECT_FALSE(timers.IsArmed(32));
+  auto first = queue.TakeOldest(CMD_MAINTENANCE_MODE);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->m_packet->m_params.at(0), 'r');
+  EXPECT_TRUE(timers.IsArmed(48)) << "the other request still awaits";
+  EXPECT_EQ(queue.AwaitingCount(), 1u);
 }
 
 TEST_F(QueueTest, WithAnEmptySendListNothingIsSent) {

@@ -49,16 +49,18 @@ RomFileBuilder WithVersion(RomFileBuilder b) {
 
 std::vector<ReadCase> ReadCases() {
   std::vector<ReadCase> v;
-  v.push_back({.name = "OneByteGapJoinsTwoRecordsWithAnFFByte",
-               .file = RomFileBuilder().Record(0x010000, Bytes(16, 1)).Record(0x010011, Bytes(16, 1)),
-               .blocks = {{0x010000, 33}},
-               .version = Version::Empty,
-               .probe = 0x010010,
-               .probeValue = 0xFF});
-  v.push_back({.name = "TwoByteGapStartsASecondBlock",
-               .file = RomFileBuilder().Record(0x010000, Bytes(16, 1)).Record(0x010012, Bytes(16, 1)),
-               .blocks = {{0x010000, 16}, {0x010012, 16}},
-               .version = Version::Empty});
+  v.push_back(
+      {.name = "OneByteGapJoinsTwoRecordsWithAnFFByte",
+       .file = RomFileBuilder().Record(0x010000, Bytes(16, 1)).Record(0x010011, Bytes(16, 1)),
+       .blocks = {{0x010000, 33}},
+       .version = Version::Empty,
+       .probe = 0x010010,
+       .probeValue = 0xFF});
+  v.push_back(
+      {.name = "TwoByteGapStartsASecondBlock",
+       .file = RomFileBuilder().Record(0x010000, Bytes(16, 1)).Record(0x010012, Bytes(16, 1)),
+       .blocks = {{0x010000, 16}, {0x010012, 16}},
+       .version = Version::Empty});
   v.push_back({.name = "RecordsOutsideTheWindowAreIgnored",
                .file = RomFileBuilder()
                            .Record(0x00FFF0, Bytes(16, 1))
@@ -72,28 +74,42 @@ std::vector<ReadCase> ReadCases() {
                .file = WithVersion(RomFileBuilder()).Line("S21401000041AA"),
                .message = 30201,
                .blocks = {}});
-  v.push_back({.name = "NonHexDataDigitStops",
-               .file = WithVersion(RomFileBuilder()).Line("S2140100000G0102030405060708090A0B0C0D0E0F00"),
-               .message = 30201,
-               .blocks = {}});
-  v.push_back({.name = "NonHexAddressDigitStops",
-               .file = WithVersion(RomFileBuilder()).Line("S21401Z0000001020304050607080900010203040500"),
-               .message = 30201,
-               .blocks = {}});
-  v.push_back({.name = "NonHexCountDigitStops",
-               .file = WithVersion(RomFileBuilder()).Line("S2X40100000001020304050607080900010203040500"),
-               .message = 30201,
-               .blocks = {}});
+  v.push_back(
+      {.name = "NonHexDataDigitStops",
+       .file = WithVersion(RomFileBuilder()).Line("S2140100000G0102030405060708090A0B0C0D0E0F00"),
+       .message = 30201,
+       .blocks = {}});
+  v.push_back(
+      {.name = "NonHexAddressDigitStops",
+       .file = WithVersion(RomFileBuilder()).Line("S21401Z0000001020304050607080900010203040500"),
+       .message = 30201,
+       .blocks = {}});
+  v.push_back(
+      {.name = "NonHexCountDigitStops",
+       .file = WithVersion(RomFileBuilder()).Line("S2X40100000001020304050607080900010203040500"),
+       .message = 30201,
+       .blocks = {}});
   v.push_back({.name = "RecordRunningPastTheImageStops",
                .file = WithVersion(RomFileBuilder()).Record(0x27FFF8, Bytes(16, 1)),
                .message = 30201,
                .blocks = {}});
-  v.push_back({.name = "WrongRecordChecksumIsAccepted",
-               .file = WithVersion(RomFileBuilder().Record(0x020000, Bytes(16, 9)).SpoilLastChecksum()),
-               .blocks = {{0x020000, 16}, {kRomVersionAddress, 16}},
-               .version = Version::Valid,
-               .probe = 0x020000,
-               .probeValue = 9});
+  // A file without a single data record is no software file, whatever else it holds.
+  v.push_back({.name = "TextWithoutRecordsIsABadFile",
+               .file = RomFileBuilder().Line("These are the release notes.").Line("S0030000FC"),
+               .withCheck = false,
+               .message = 30201,
+               .blocks = {}});
+  v.push_back({.name = "ACheckLineAloneIsABadFile",
+               .file = RomFileBuilder(),
+               .message = 30201,
+               .blocks = {}});
+  v.push_back(
+      {.name = "WrongRecordChecksumIsAccepted",
+       .file = WithVersion(RomFileBuilder().Record(0x020000, Bytes(16, 9)).SpoilLastChecksum()),
+       .blocks = {{0x020000, 16}, {kRomVersionAddress, 16}},
+       .version = Version::Valid,
+       .probe = 0x020000,
+       .probeValue = 9});
   v.push_back({.name = "CheckOffByOneMarksTheVersion",
                .file = WithVersion(RomFileBuilder()),
                .checkOffset = 1,
@@ -105,12 +121,13 @@ std::vector<ReadCase> ReadCases() {
                .blocks = {{kRomVersionAddress, 16}},
                .version = Version::Marked});
   v.push_back({.name = "VersionInsideABlockThatStartsEarlierIsTaken",
-               .file = RomFileBuilder().Run(0x27BFF0, [] {
-                 auto b = Bytes(16, 0x30);
-                 auto t = TextBytes(kVersion);
-                 b.insert(b.end(), t.begin(), t.end());
-                 return b;
-               }()),
+               .file = RomFileBuilder().Run(0x27BFF0,
+                                            [] {
+                                              auto b = Bytes(16, 0x30);
+                                              auto t = TextBytes(kVersion);
+                                              b.insert(b.end(), t.begin(), t.end());
+                                              return b;
+                                            }()),
                .blocks = {{0x27BFF0, 32}},
                .version = Version::Valid});
   v.push_back({.name = "VersionOnlyPartlySuppliedIsNotTaken",
@@ -123,11 +140,12 @@ std::vector<ReadCase> ReadCases() {
                .version = Version::Valid,
                .probe = 0x010027,
                .probeValue = 3 + 39});
-  v.push_back({.name = "LowerCaseDigitsAreRead",
-               .file = WithVersion(RomFileBuilder().Line("s2140100000a0b0c0d0e0f101112131415161718191a00")),
-               .withCheck = false,
-               .blocks = {{kRomVersionAddress, 16}},
-               .version = Version::Marked});
+  v.push_back(
+      {.name = "LowerCaseDigitsAreRead",
+       .file = WithVersion(RomFileBuilder().Line("s2140100000a0b0c0d0e0f101112131415161718191a00")),
+       .withCheck = false,
+       .blocks = {{kRomVersionAddress, 16}},
+       .version = Version::Marked});
   return v;
 }
 
@@ -174,7 +192,8 @@ TEST_P(ReadFileTest, Reads) {
   f.Read(c.file.Text(c.withCheck, c.checkOffset), image);
   if (c.message) {
     ASSERT_EQ(f.ui.boxes.size(), 1u);
-    EXPECT_EQ(f.ui.boxes[0], "<" + std::to_string(c.message) + ">");
+    EXPECT_EQ(f.ui.boxes[0], f.dir.file("soft.s") + "\n<" + std::to_string(c.message) + ">")
+        << "the message names the file";
     EXPECT_EQ(f.ui.icons[0], MsgIcon::Exclamation);
   } else {
     EXPECT_TRUE(f.ui.boxes.empty());
@@ -285,7 +304,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0x030000, 16}, {0x010000, 16}},
                   {{0x010000, 16}, {0x030000, 16}}},
         ChunkCase{"NoBlocksNoChunk", {}, {}},
-        ChunkCase{"WholeWindowIn2556Writes", {{0x010000, 0x270000}}, [] {
+        ChunkCase{"WholeWindowIn2556Writes",
+                  {{0x010000, 0x270000}},
+                  [] {
                     std::vector<Span> v;
                     for (uint32_t a = 0x010000; a < kRomSize; a += 1000)
                       v.push_back({a, std::min<uint32_t>(1000, kRomSize - a)});
@@ -389,8 +410,8 @@ TEST(SRecordWriterTest, RoundTripOfARandomImage) {
   CRomImage image;
   f.Read(text, image);
   EXPECT_TRUE(f.ui.boxes.empty());
-  EXPECT_TRUE(std::equal(buffer.begin() + kRomSendStart, buffer.end(),
-                         image.Buffer() + kRomSendStart));
+  EXPECT_TRUE(
+      std::equal(buffer.begin() + kRomSendStart, buffer.end(), image.Buffer() + kRomSendStart));
   EXPECT_EQ(image.GetImageSum(), RomWindowSum(buffer.data()));
   EXPECT_EQ(text.substr(text.size() - 8), CSRecordWriter::CheckLine(image.GetImageSum()));
   EXPECT_EQ(image.GetVersion(), kVersion);
@@ -411,16 +432,16 @@ TEST_P(SoftVersionValidTest, IsValid) {
   EXPECT_EQ(CSoftVersion(GetParam().text).IsValid(), GetParam().valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SoftVersionValidTest,
-    ::testing::Values(ValidCase{"Sixteen", "Q101ZB470  /1.05", true},
-                      ValidCase{"AnyFirstElevenCharacters", "\x01?? xyz !!!/1.05", true},
-                      ValidCase{"Fifteen", "Q101ZB470 /1.05", false},
-                      ValidCase{"Seventeen", "Q101ZB470   /1.05", false},
-                      ValidCase{"Marked", "Q101ZB470  /x.xx", false},
-                      ValidCase{"NoSlash", "Q101ZB470   1.05", false},
-                      ValidCase{"CommaForPoint", "Q101ZB470  /1,05", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, SoftVersionValidTest,
+                         ::testing::Values(ValidCase{"Sixteen", "Q101ZB470  /1.05", true},
+                                           ValidCase{"AnyFirstElevenCharacters",
+                                                     "\x01?? xyz !!!/1.05", true},
+                                           ValidCase{"Fifteen", "Q101ZB470 /1.05", false},
+                                           ValidCase{"Seventeen", "Q101ZB470   /1.05", false},
+                                           ValidCase{"Marked", "Q101ZB470  /x.xx", false},
+                                           ValidCase{"NoSlash", "Q101ZB470   1.05", false},
+                                           ValidCase{"CommaForPoint", "Q101ZB470  /1,05", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CompareCase {
   const char* name;
@@ -437,15 +458,16 @@ TEST_P(SoftVersionCompareTest, Compare) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, SoftVersionCompareTest,
-    ::testing::Values(CompareCase{"Later", "Q101ZB470  /1.05", "Q101ZB470  /1.10", 5},
-                      CompareCase{"Earlier", "Q101ZB470  /1.10", "Q101ZB470  /1.05", -5},
-                      CompareCase{"Same", "Q101ZB470  /1.05", "Q101ZB470  /1.05", 0},
-                      CompareCase{"ExactHundredths", "Q101ZB470  /1.14", "Q101ZB470  /1.15", 1},
-                      // Numbers whose doubles lie just below and just above.
-                      CompareCase{"OneHundredthAbove112", "Q101ZB470  /1.12", "Q101ZB470  /1.13", 1},
-                      CompareCase{"OneHundredthAbove028", "Q101ZB470  /0.28", "Q101ZB470  /0.29", 1},
-                      CompareCase{"MissingDigitCountsZero", "Q101ZB470  /1.00", "Q101ZB470  /1.5 ", 50},
-                      CompareCase{"NoNumberCountsZero", "Q101ZB470  /1.00", "", -100}),
+    ::testing::Values(
+        CompareCase{"Later", "Q101ZB470  /1.05", "Q101ZB470  /1.10", 5},
+        CompareCase{"Earlier", "Q101ZB470  /1.10", "Q101ZB470  /1.05", -5},
+        CompareCase{"Same", "Q101ZB470  /1.05", "Q101ZB470  /1.05", 0},
+        CompareCase{"ExactHundredths", "Q101ZB470  /1.14", "Q101ZB470  /1.15", 1},
+        // Numbers whose doubles lie just below and just above.
+        CompareCase{"OneHundredthAbove112", "Q101ZB470  /1.12", "Q101ZB470  /1.13", 1},
+        CompareCase{"OneHundredthAbove028", "Q101ZB470  /0.28", "Q101ZB470  /0.29", 1},
+        CompareCase{"MissingDigitCountsZero", "Q101ZB470  /1.00", "Q101ZB470  /1.5 ", 50},
+        CompareCase{"NoNumberCountsZero", "Q101ZB470  /1.00", "", -100}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoftVersionTest, EveryNumberReadsInExactHundredths) {
@@ -468,12 +490,11 @@ TEST_P(SoftVersionOneTest, IsOneOrLater) {
   EXPECT_EQ(CSoftVersion(GetParam().text).IsOneOrLater(), GetParam().oneOrLater);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, SoftVersionOneTest,
-    ::testing::Values(OneOrLaterCase{"Below", "Q101ZB470  /0.99", false},
-                      OneOrLaterCase{"One", "Q101ZB470  /1.00", true},
-                      OneOrLaterCase{"Later", "Q101ZB470  /2.15", true},
-                      OneOrLaterCase{"Empty", "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Numbers, SoftVersionOneTest,
+                         ::testing::Values(OneOrLaterCase{"Below", "Q101ZB470  /0.99", false},
+                                           OneOrLaterCase{"One", "Q101ZB470  /1.00", true},
+                                           OneOrLaterCase{"Later", "Q101ZB470  /2.15", true},
+                                           OneOrLaterCase{"Empty", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

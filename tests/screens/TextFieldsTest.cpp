@@ -1,6 +1,6 @@
 // Fields of the TXT import and export: quoting, splitting, unquoting, dial strings.
 
-#include "screens/model/TextFields.h"
+#include "shell/TextFields.h"
 #include "platform/core/Profile.h"
 #include "tests/support/SeparatorProfile.h"
 #include "tests/support/TempFolder.h"

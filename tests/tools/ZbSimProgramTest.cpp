@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -160,6 +162,56 @@ TEST(ZbSimProgram, NoLoginSendsNoPromptOnOpening) {
   // No XON and no prompt: the line is silent until a framed request comes.
   EXPECT_EQ("", SimProcess::readUntil(fd, "\x11", 300));
   ::close(fd);
+}
+
+// The words of a shell command line; double quotes group, as in the README's examples.
+std::vector<std::string> shellWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, any = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (c == ' ' && !quoted) {
+      if (any)
+        words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any)
+    words.push_back(word);
+  return words;
+}
+
+// The README shows first the run a new user tries: the simulated exchange on the shipped data.
+TEST(ZbSimProgram, TheReadmesFirstRunServesTheShippedData) {
+  std::ifstream in(std::string(ZB_SOURCE_DIR) + "/README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string readme = text.str();
+  const size_t section = readme.find("## Trying it without an exchange");
+  ASSERT_NE(std::string::npos, section);
+  const std::string prompt = "    $ build/bin/zbsim";
+  const size_t at = readme.find(prompt, section);
+  ASSERT_NE(std::string::npos, at);
+  const size_t end = readme.find('\n', at);
+  std::vector<std::string> words = shellWords(readme.substr(at + 6, end - at - 6));
+  ASSERT_GE(words.size(), 3u);
+  EXPECT_EQ("--dma", words[1]) << readme.substr(at, end - at);
+  EXPECT_EQ("default.dma", words[2].substr(words[2].rfind('/') + 1));
+  words.erase(words.begin());
+  for (std::string& w : words)
+    if (w.find('/') != std::string::npos)
+      w = std::string(ZB_SOURCE_DIR) + "/" + w; // the README runs in the source folder
+  SimProcess sim(words);
+  const std::string path = sim.firstLine();
+  EXPECT_EQ(0u, path.rfind("/dev/pts/", 0)) << path;
+  EXPECT_NE(std::string::npos, readme.find("`--seed N`", at)) << "what --seed is for";
 }
 
 } // namespace

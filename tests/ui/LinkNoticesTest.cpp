@@ -4,7 +4,7 @@
 // between requests. The bridge hands the notices the reader posts to the frame as the program's
 // own bridge does.
 #include "screens/ChildFrame.h"
-#include "app/CommandIds.h"
+#include "shell/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/TransferPlan.h"
 #include "app/ProgrammingApp.h"
@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -152,7 +154,9 @@ TEST_F(LinkNoticesTest, ALostLineIsHeardOnceWhereverItHappens) {
   struct Case {
     const char* name;
     Moment moment;
-    SimFault fault; // on the nth reply of the transfer; 0: its last one
+    // On the nth reply of the transfer. SIM_FAULT_DROP_AFTER: the line drops once the transfer
+    // has taken its last reply, while it still holds the mailbox.
+    SimFault fault;
     int nth;
     std::vector<int> messages;
   } cases[] = {
@@ -167,13 +171,29 @@ TEST_F(LinkNoticesTest, ALostLineIsHeardOnceWhereverItHappens) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(ConnectLocal());
     frame->m_bDataLoaded = 0; // a Load of an earlier case asks nothing more
-    if (c.fault != SIM_FAULT_NONE) {
-      // One request a block, one progress step each.
+    if (c.fault != SIM_FAULT_NONE && c.fault != SIM_FAULT_DROP_AFTER)
+      sim.SetFault(c.nth, c.fault);
+    // A line that drops at once takes the unread reply with it, so the drop waits for the event
+    // that the last reply was taken: the bar's last step (one request a block, one step each),
+    // made by the transfer before its next timer step ends it and lets the mailbox go. The drop is
+    // complete before the transfer goes on.
+    QMetaObject::Connection dropAtTheEnd;
+    auto dropAfterTheLastReply = [&] {
       const int last = TransferProgressTotal(frame->GetSysDataDoc()->m_sysData, c.moment == SAVE);
-      // A line that drops at once takes the unread reply with it: the drop comes 5 ms after the
-      // reply, while the transfer still holds the mailbox (its next step is 10 ms later).
-      sim.SetFault(c.nth != 0 ? c.nth : last, c.fault, 5);
-    }
+      auto* bar = frame->m_progressDlg.findChild<QProgressBar*>();
+      ASSERT_NE(bar, nullptr);
+      ASSERT_EQ(bar->maximum(), last);
+      dropAtTheEnd = QObject::connect(bar, &QProgressBar::valueChanged, [this, last](int value) {
+        if (value != last)
+          return;
+        EXPECT_GE(CurrentCommLink()->LockCount(), 1) << "the transfer holds the mailbox";
+        sim.DropLine();
+        QElapsedTimer t;
+        t.start();
+        while (!sim.LineDown() && t.elapsed() < 30000)
+          std::this_thread::yield();
+      });
+    };
     switch (c.moment) {
     case IDLE_INTERACTIVE:
       ASSERT_TRUE(frame->OnCommand(ID_SYSDATA_INTERACTIVE));
@@ -183,11 +203,15 @@ TEST_F(LinkNoticesTest, ALostLineIsHeardOnceWhereverItHappens) {
       break;
     case LOAD:
       ASSERT_TRUE(frame->OnCommand(ID_SYSDATA_LOAD_FROM_PBX));
+      if (c.fault == SIM_FAULT_DROP_AFTER)
+        ASSERT_NO_FATAL_FAILURE(dropAfterTheLastReply());
       ASSERT_TRUE(TransferEnded());
       break;
     case SAVE:
       frame->m_bDataLoaded = 1;
       ASSERT_TRUE(frame->OnCommand(ID_SYSDATA_SAVE_TO_PBX));
+      if (c.fault == SIM_FAULT_DROP_AFTER)
+        ASSERT_NO_FATAL_FAILURE(dropAfterTheLastReply());
       ASSERT_TRUE(TransferEnded());
       break;
     case CANCEL:
@@ -198,6 +222,8 @@ TEST_F(LinkNoticesTest, ALostLineIsHeardOnceWhereverItHappens) {
       ASSERT_TRUE(TransferEnded());
       break;
     }
+    QObject::disconnect(dropAtTheEnd);
+    EXPECT_TRUE(waitUntil([&] { return sim.LineDown(); }, 5000));
     EXPECT_TRUE(waitUntil([&] { return frame->m_connKind == CONN_NONE; }, 5000));
     settle(300); // a second notice would show by now
     std::vector<std::string> want;

@@ -1,7 +1,7 @@
 // The Remote command, Disconnect of a relayed connection and the restarts of the connected
 // exchange (2407 to 2409), through the main frame against the simulated exchange and its relay
 // on a pseudo-terminal, on a fast clock.
-#include "app/CommandIds.h"
+#include "shell/CommandIds.h"
 #include "link/RemoteConnect.h"
 #include "link/ui/ConnectDlg.h"
 #include "link/ui/ConnectRemoteDlg.h"

@@ -1,7 +1,7 @@
 // The Local connect and Disconnect commands of the main frame against the simulated exchange
 // on a pseudo-terminal.
 #include "screens/ChildFrame.h"
-#include "app/CommandIds.h"
+#include "shell/CommandIds.h"
 #include "app/MainFrame.h"
 #include "link/CommLink.h"
 #include "link/ui/ConnectDlg.h"

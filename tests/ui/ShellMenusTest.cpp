@@ -2,7 +2,7 @@
 // enabling of menu items and posted commands, the form openers and closing the program with
 // unsaved edits.
 #include "screens/ChildFrame.h"
-#include "app/CommandIds.h"
+#include "shell/CommandIds.h"
 #include "app/FormOpeners.h"
 #include "app/MainFrame.h"
 #include "tests/ui/UiTestUtil.h"

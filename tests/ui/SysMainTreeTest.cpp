@@ -2,7 +2,7 @@
 // leaves post, and the hidden key sequences.
 #include "app/SysMainTree.h"
 #include "screens/ChildFrame.h"
-#include "app/CommandIds.h"
+#include "shell/CommandIds.h"
 #include "app/MainFrame.h"
 #include "tests/ui/UiTestUtil.h"
 

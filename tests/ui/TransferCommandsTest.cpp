@@ -119,6 +119,36 @@ TEST_F(TransferCommandsTest, CancelMidLoadShows10055AndLeavesNoDataLoaded) {
   EXPECT_EQ(sim.RequestCount(), sent) << "nothing more is transferred";
 }
 
+// A close request from the window system while a Load or Save runs is refused without a
+// question; the transfer ends as it would have, and a later close asks its questions and ends
+// with nothing shown after.
+TEST_F(TransferCommandsTest, ClosingTheWindowDuringATransferIsRefused) {
+  sim.FillRandom(11);
+  ConnectLocally();
+  frame->show();
+  for (int command : {2105, 2106}) {
+    SCOPED_TRACE(command);
+    bridge.shown.clear();
+    ASSERT_TRUE(frame->OnCommand(command));
+    ASSERT_TRUE(waitUntil([&] { return frame->m_transferStep > 40; }));
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    ASSERT_TRUE(TransferEnded());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{GetMessageText(command == 2105 ? 10023 : 10026)}))
+        << "no question over the running transfer";
+    EXPECT_EQ(frame->m_bDataLoaded, 1);
+    EXPECT_EQ(frame->m_connKind, CONN_LOCAL);
+    EXPECT_EQ(Doc().m_sysData.m_dataArea, sim.Image());
+  }
+  // Once it has ended, the close asks about the data and the connection and the window goes.
+  bridge.shown.clear();
+  bridge.answers = {ID_YES, ID_YES};
+  EXPECT_TRUE(frame->close());
+  EXPECT_EQ(Shown(), (std::vector<std::string>{GetMessageText(10019), GetMessageText(10006)}));
+  waitUntil([] { return false; }, 100);
+  EXPECT_EQ(bridge.shown.size(), 2u) << "nothing is shown after the window has gone";
+}
+
 // The failure ends of a transfer, by the connection and the fault of one reply.
 TEST_F(TransferCommandsTest, FailureEndsOfLoadAndSave) {
   struct Case {

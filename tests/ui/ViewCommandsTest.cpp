@@ -2,7 +2,7 @@
 // Program Main (2302) and View ▸ Display Init Password (2305), and the recent files of the
 // System Data menu.
 #include "screens/ChildFrame.h"
-#include "app/CommandIds.h"
+#include "shell/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/ProgrammingApp.h"
 #include "app/RecentFiles.h"

@@ -570,7 +570,8 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
     if (reply.size() >= 10) {
       std::vector<uint8_t> data(reply.begin() + 5, reply.end() - 1);
       for (int i = 0; i < 4; ++i)
-        data[static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(fault.param) >> (24 - 8 * i));
+        data[static_cast<size_t>(i)] =
+            static_cast<uint8_t>(static_cast<uint32_t>(fault.param) >> (24 - 8 * i));
       reply = MakeFrame(reply[2], reply[3], reply[4], data);
     }
     break;
@@ -598,6 +599,16 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
     }
     return;
   }
+  case SIM_FAULT_PROGRESS_BEFORE:
+    WriteLine(MakeFrame(
+        0x40, 0, 0,
+        {static_cast<uint8_t>(fault.param >> 8), static_cast<uint8_t>(fault.param), 0, 100}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    break;
+  case SIM_FAULT_DUPLICATE:
+    WriteLine(reply);
+    std::this_thread::sleep_for(std::chrono::milliseconds(fault.param));
+    break;
   case SIM_FAULT_DROP_AFTER:
     WriteLine(reply);
     std::this_thread::sleep_for(std::chrono::milliseconds(fault.param));

@@ -45,6 +45,8 @@ enum SimFault {
   SIM_FAULT_REFUSE,        // the command's echo with status param and no data
   SIM_FAULT_ECHO_ADDRESS,  // a write answer echoes address param instead of the one written
   SIM_FAULT_DROP_AFTER,    // the reply, then the line drops param ms later
+  SIM_FAULT_PROGRESS_BEFORE, // a progress report (param blocks done of 100), 50 ms later the reply
+  SIM_FAULT_DUPLICATE,       // the reply, and param ms later the same reply again
 };
 
 // The exchange's side of the text-mode login on the serial cable. With it on, the simulator
@@ -219,6 +221,8 @@ public:
   void SendRaw(const std::vector<uint8_t>& bytes);
   // Drops the line now: the pseudo-terminal's master end is closed.
   void DropLine();
+  // Whether the line is down: the master end closed (DropLine, a fault, Stop) or never opened.
+  bool LineDown() const { return m_master.load() < 0; }
 
   // What the simulator received: every complete request frame, in order.
   std::vector<std::vector<uint8_t>> Requests() const;

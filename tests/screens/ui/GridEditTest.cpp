@@ -88,7 +88,8 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
     // Showing sized the control: let the re-placing that this arms pass before the grid is set
     // up, so that it does not end an edit in the middle of a test.
-    QTest::qWait(80);
+    QCoreApplication::processEvents();
+    QTest::qWaitFor([this] { return !grid->IsTimerSet(TIMER_REPLACE); }, 10000);
     grid->KillTimer(TIMER_REPLACE);
     grid->KillTimer(TIMER_HEADERS);
   }
@@ -519,8 +520,9 @@ TEST_F(GridEditTest, ARefusalWhileTheEditStaysOpenIsShownTenMillisecondsLater) {
   EXPECT_EQ(doc.sets[0], (FakeDocument::Set{"Num", 1, "9"}));
   EXPECT_TRUE(bridge.messages.empty()); // not yet
   EXPECT_TRUE(grid->IsTimerSet(TIMER_REFUSAL));
-  QTest::qWait(60);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !bridge.messages.empty(); }, 10000));
   EXPECT_EQ(bridge.messages, std::vector<std::string>{"Refused."});
+  ASSERT_FALSE(bridge.icons.empty());
   EXPECT_EQ(bridge.icons.back(), MsgIcon::Exclamation);
   ASSERT_TRUE(grid->m_edit);
   EXPECT_EQ(grid->m_edit->text(), "1");
@@ -637,8 +639,7 @@ TEST_F(GridEditTest, ListChoicesStoreThroughTheirItem) {
   QTest::keyRelease(grid->m_combo, Qt::Key_Return);
   EXPECT_FALSE(grid->m_combo);
   EXPECT_TRUE(grid->IsTimerSet(TIMER_COMBOCLOSED));
-  QTest::qWait(100);
-  ASSERT_TRUE(grid->m_combo);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return grid->m_combo != nullptr; }, 10000));
   EXPECT_TRUE(grid->m_combo->isVisible());
   EXPECT_EQ(grid->m_combo->currentText(), "On");
 }
@@ -873,7 +874,9 @@ TEST_F(GridScrollTest, ASizeChangeRePlacesTheEditorLater) {
   ctrl->resize(500, 260);
   EXPECT_TRUE(grid->IsTimerSet(TIMER_REPLACE));
   EXPECT_TRUE(grid->IsTimerSet(TIMER_HEADERS));
-  QTest::qWait(100);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return !grid->IsTimerSet(TIMER_REPLACE) && !grid->IsTimerSet(TIMER_HEADERS); },
+      10000));
   EXPECT_EQ(Cursor(), std::make_pair(3, 2));
   ASSERT_TRUE(grid->m_edit);
   EXPECT_TRUE(grid->m_edit->isVisible());

@@ -197,6 +197,40 @@ struct AppFirst {
   AppFirst() { zbtest::qtApp(); }
 };
 
+// Columns and rows as wide and high as the control takes (some 143 million pixels each): the
+// sizes and positions the grid hands out are summed in 64 bits and stay within the bound, never
+// wrapping round to small or negative values.
+TEST_F(MyGridTest, TheWidestColumnsAndRowsDoNotWrapRound) {
+  grid.SetRows(32);
+  grid.SetCols(32);
+  grid.SetFixedRows(1);
+  grid.SetFixedCols(1);
+  for (int c = 0; c < 32; ++c)
+    grid.SetColWidth(c, INT32_MAX);
+  for (int r = 0; r < 32; ++r)
+    grid.SetRowHeight(r, INT32_MAX);
+  ASSERT_GT(grid.GetColWidthPixels(0), 100000000);
+  ASSERT_GT(grid.GetRowHeightPixels(0), 100000000);
+  QSize total, scrolled;
+  grid.GetTotalSizePixels(total);
+  grid.GetScrolledSizePixels(scrolled);
+  EXPECT_EQ(total, QSize(BoundPixels(INT64_MAX), BoundPixels(INT64_MAX)));
+  EXPECT_EQ(scrolled, total);
+  int width = 0, height = 0;
+  grid.GetUsedExtentPixels(width, height);
+  EXPECT_GE(width, grid.GetColWidthPixels(0));
+  EXPECT_GE(height, grid.GetRowHeightPixels(0));
+  CCellRect rect{};
+  grid.GetDataRowRect(30, rect);
+  EXPECT_GE(rect.top, grid.GetRowHeightPixels(0));
+  EXPECT_GE(rect.bottom, rect.top);
+  // 16 columns of 143165576 pixels reach INT32_MAX pixels: the left column moves by 16.
+  grid.ScrollBy(INT32_MAX, 0);
+  EXPECT_EQ(grid.GetLeftCol(), 17);
+  EXPECT_EQ(BoundPixels(-(int64_t(1) << 40)), -(1 << 28));
+  EXPECT_EQ(BoundPixels(12345), 12345);
+}
+
 class SortGridTest : public AppFirst, public ::testing::Test {
 protected:
   void SetUp() override {

@@ -1,7 +1,8 @@
 #pragma once
 // The constants that make one setting form: its title, screen, update hint, dialog template,
-// controls and the way a program-list jump finds an item. The forms of the System menu are a
-// table of them.
+// controls, the way a program-list jump finds an item and its pages. Each group of forms keeps a
+// table of them (forms/system/SettingFormTable.cpp, forms/extension/ExtensionFormTable.cpp);
+// a row with pages opens as a paged form (forms/base/PagedForm.h).
 
 #include "platform/qt/DialogTemplate.h"
 
@@ -27,9 +28,6 @@ enum SettingFormControl {
 
 // The height of the button band above a form's grids, in pixels.
 inline constexpr int kFormBandHeight = 50;
-
-// The class id of the grid control.
-inline constexpr const char* kZevGridClassId = "{74212949-6366-11D4-AA46-00005A423437}";
 
 // How a program-list jump selects an item: the data row item - 1 (sections with one item per
 // row) or the grid column item (one item per column).
@@ -75,18 +73,12 @@ struct SettingFormDef {
   int pasteSkipColumn = 0; // the grid column a row paste leaves unchanged, 0 for none
   // Further buttons of the band, left to right after the visible ones (ids of this list).
   std::vector<int> bandButtons = {};
+  // The pages in tab order (section, header bands shown, Copy); empty for a form without pages.
+  // A form whose title is not its first page's section shows its first page under another title.
+  std::vector<FormPage> pages = {};
 };
-
-// The forms of the system settings that have a screen, in command order.
-const std::vector<SettingFormDef>& SystemFormDefs();
-// The form of a view class or of a title; null when none.
-const SettingFormDef* FindSystemFormDef(const std::string& viewClassOrTitle);
 
 // The controls of a form's template in template order: the data grid, OK, Apply, Cancel,
 // Help, the copy buttons (visible in the button row or hidden), the header grids (upper band
 // first), the description line.
 std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def);
-
-// Makes the grid control's class creatable by the dialog templates (once per process): the
-// control is created through the component registry.
-void RegisterFormControlFactories();

@@ -1,5 +1,5 @@
 #pragma once
-// Fires the due timers of a maintenance dialog's state machine (CDueTimers) from the event loop:
+// Fires the due timers of a dialog's state machine (CDueTimers) from the event loop:
 // it wakes when the machine's next timer is due, and at least every kMaxWakeMs real milliseconds
 // while one is armed, so that a clock that runs faster than real time (the tests') is followed.
 // The dialog calls Update whenever the machine says its timers changed.

@@ -83,7 +83,7 @@ enum CommandId {
   ID_EDITOR_SYSTEM_DATA = 2604,
 
   // The first entry of the recent-file list.
-  ID_FILE_MRU_FIRST = 32797,
+  ID_FILE_MRU_FIRST = 32797, // the used files of the System Data menu, four in a row
 
   // The framework's Window and Help commands.
   ID_WINDOW_CASCADE = 57650,
@@ -92,3 +92,6 @@ enum CommandId {
   ID_APP_ABOUT = 57664,
   ID_HELP_TOPICS = 57667,
 };
+
+// How many used files the System Data menu lists (ID_FILE_MRU_FIRST and the three after it).
+constexpr int kRecentFileItems = 4;

@@ -11,7 +11,7 @@
 // height of a row of the data grid), each as high as its own top plus h; the data grid begins
 // under the last band shown and covers the rest of them.
 
-#include "forms/system/SettingFormDef.h"
+#include "forms/base/SettingFormDef.h"
 #include "screens/MyFormView.h"
 #include "screens/SysDataGrid.h"
 #include "screens/model/PC470Doc.h"
@@ -97,6 +97,8 @@ protected:
   // Places the header bands of the page shown and the data grid under them from top on, for a
   // client area of cx by cy and a row height h; the bands the page does not show are hidden.
   void PlaceGrids(int cx, int cy, int top, int h);
+  // The description line under the buttons: the form's width, two lines high.
+  void PlaceDescription(int cx);
   // Shows the header bands of the page shown.
   void ShowPageHeaders();
   // Enables Copy where the page shown allows it and disables it elsewhere (forms whose copy

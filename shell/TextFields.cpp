@@ -1,4 +1,4 @@
-#include "screens/model/TextFields.h"
+#include "shell/TextFields.h"
 
 #include "platform/core/Profile.h"
 

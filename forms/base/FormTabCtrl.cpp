@@ -1,4 +1,4 @@
-#include "forms/system/FormTabCtrl.h"
+#include "forms/base/FormTabCtrl.h"
 
 #include "platform/qt/TextEdge.h"
 

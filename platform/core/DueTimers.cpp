@@ -1,4 +1,4 @@
-#include "maintenance/DueTimers.h"
+#include "platform/core/DueTimers.h"
 
 #include <algorithm>
 
@@ -26,7 +26,7 @@ long CDueTimers::NextDueMs() const {
                               [](const auto& a, const auto& b) { return a.second < b.second; });
   if (due == m_due.end())
     return -1;
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due->second -
-                                                                    zb::clock().now());
+  auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(due->second - zb::clock().now());
   return std::max<long>(0, static_cast<long>(left.count()));
 }

@@ -1,4 +1,4 @@
-#include "forms/system/PagedForm.h"
+#include "forms/base/PagedForm.h"
 
 #include "fieldmap/FieldMapper.h"
 #include "platform/core/Profile.h"
@@ -126,10 +126,22 @@ void CPagedForm::JumpTarget(const std::string& entryText, int& page, ItemJump& h
   how = PageJump(page);
 }
 
+void CPagedForm::ForgetCopySource() {
+  m_grid.m_copyKey.clear();
+  if (m_btnpaste)
+    m_btnpaste->setEnabled(false);
+  if (m_btnpasteall)
+    m_btnpasteall->setEnabled(false);
+}
+
 void CPagedForm::GoToItem(const std::string& entryText, int item) {
   int page = -1;
   ItemJump how = Def().jump;
   JumpTarget(entryText, page, how);
+  // A jump to another page changes the page as a tab does: the mark of the page left goes with
+  // it, else Paste would copy the row of the new page that happens to have its key.
+  if (page >= 0 && page < static_cast<int>(m_pages.size()) && page != m_page)
+    ForgetCopySource();
   JumpToItem(item, how, [this, page] {
     if (page < 0 || page >= static_cast<int>(m_pages.size()))
       return;
@@ -138,4 +150,10 @@ void CPagedForm::GoToItem(const std::string& entryText, int item) {
       m_tab->SetCurSel(page); // selects without the page-change handlers
     EnterPageShape(m_grid.GetRowHeightPixels(1));
   });
+}
+
+QWidget* CreateSettingForm(const SettingFormDef& def, CPC470Doc* doc) {
+  if (def.pages.empty())
+    return new CSettingForm(def, doc);
+  return new CPagedForm(def, def.pages, doc);
 }

@@ -1,6 +1,8 @@
-#include "forms/system/SettingForm.h"
+#include "forms/base/SettingForm.h"
 
 #include "fieldmap/FieldMapper.h"
+#include "platform/component/ComponentHost.h"
+#include "platform/component/ControlClassIds.h"
 #include "platform/core/Profile.h"
 #include "platform/qt/TextEdge.h"
 #include "screens/ChildFrame.h"
@@ -42,11 +44,50 @@ QSize DefaultChildSize(const QWidget* frame) {
 
 } // namespace
 
+std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def) {
+  using zb::DlgClass;
+  namespace dlg = zb::dlg;
+  const bool header = def.headerId != 0;
+  std::vector<zb::DlgControl> c;
+  c.push_back({DlgClass::Custom, def.gridId, 0, header ? 30 : 24, 6, 6, nullptr, dlg::TabStop,
+               zb::kZevGridClassId});
+  c.push_back({DlgClass::Button, IDC_FORM_OK, 0, 0, 40, 15, "OK", dlg::TabStop});
+  c.push_back({DlgClass::Button, IDC_FORM_APPLY, 40, 0, 40, 15, "APPLY", dlg::TabStop});
+  c.push_back({DlgClass::Button, IDC_FORM_CANCEL, 80, 0, 40, 15, "CANCEL", dlg::TabStop});
+  c.push_back({DlgClass::Button, IDC_FORM_HELP, 120, 0, 40, 15, "HELP", dlg::TabStop});
+  if (def.copy == CopyButtons::Shown) {
+    c.push_back({DlgClass::Button, IDC_FORM_COPY, 160, 0, 40, 15, "COPY", dlg::TabStop});
+    c.push_back({DlgClass::Button, IDC_FORM_PASTE, 200, 0, 40, 15, "PASTE", dlg::TabStop});
+    c.push_back({DlgClass::Button, IDC_FORM_PASTEALL, 240, 0, 40, 15, "PASTEALL", dlg::TabStop});
+  } else if (def.copy == CopyButtons::Hidden) {
+    c.push_back({DlgClass::Button, IDC_FORM_COPY, 0, 0, 6, 6, "COPY", dlg::Hidden});
+    c.push_back({DlgClass::Button, IDC_FORM_PASTE, 0, 0, 6, 6, "PASTE", dlg::Hidden});
+    c.push_back({DlgClass::Button, IDC_FORM_PASTEALL, 0, 0, 6, 6, "PASTEALL", dlg::Hidden});
+  }
+  // The template captions of the further band buttons (the form captions them at run time).
+  static const std::map<int, const char*> kBandCaptions = {{IDC_FORM_IMPORT, "Import"},
+                                                           {IDC_FORM_EXPORT, "ExPort"},
+                                                           {IDC_FORM_HANDLING, "Handling"}};
+  int x = def.copy == CopyButtons::Shown ? 280 : 160;
+  for (int id : def.bandButtons) {
+    const auto caption = kBandCaptions.find(id);
+    c.push_back({DlgClass::Button, id, x, 0, 40, 15,
+                 caption != kBandCaptions.end() ? caption->second : "", dlg::TabStop});
+    x += 40;
+  }
+  if (header)
+    c.push_back({DlgClass::Custom, def.headerId, 0, 25, 6, 6, nullptr, 0, zb::kZevGridClassId});
+  if (header && def.header2Id != 0)
+    c.push_back({DlgClass::Custom, def.header2Id, 0, 28, 6, 6, nullptr, 0, zb::kZevGridClassId});
+  c.push_back({DlgClass::Static, IDC_FORM_DESC, 0, 15, 8, 8, "", dlg::NoPrefix});
+  return c;
+}
+
 const zb::DlgTemplate& SettingFormTemplate(const SettingFormDef& def) {
   static std::map<int, std::unique_ptr<StoredTemplate>> templates;
   std::unique_ptr<StoredTemplate>& t = templates[def.templateId];
   if (!t) {
-    RegisterFormControlFactories();
+    zb::RegisterHostedGridControl();
     t = std::make_unique<StoredTemplate>();
     t->controls = SettingFormControls(def);
     t->dialog = zb::DlgTemplate{nullptr, def.templateCx, def.templateCy, "Arial", 8, t->controls};
@@ -194,6 +235,19 @@ void CSettingForm::PlaceGrids(int cx, int cy, int top, int h) {
   grid->setGeometry(0, y, cx, cy - y);
 }
 
+void CSettingForm::PlaceDescription(int cx) {
+  if (!m_desc)
+    return;
+  // The form's width and the rest of the button band (a paged form's tab lies below it): room
+  // for two lines, so that a long text wraps to the second line. The whole text is also the
+  // line's tool tip.
+  m_desc->setWordWrap(true);
+  m_desc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  const int x = m_desc->x(), y = m_desc->y();
+  const int h = std::max(m_desc->height(), kFormBandHeight - 1 - y);
+  m_desc->setGeometry(x, y, std::max(0, cx - x), h);
+}
+
 void CSettingForm::ShowPageHeaders() {
   const int shown = std::min(HeaderBands(), HeaderGridCount());
   for (int band = 0; band < shown; ++band)
@@ -211,6 +265,7 @@ void CSettingForm::resizeEvent(QResizeEvent* e) {
   // Every size change places the grids, also one that comes before the opening has finished
   // (a frame that the MDI area makes maximized at once).
   LayoutControls(e->size().width(), e->size().height());
+  PlaceDescription(e->size().width());
   if (m_init != 1)
     return;
   QWidget* frame = FrameOf(this);
@@ -242,19 +297,39 @@ void CSettingForm::SaveLoadWindowSize(int save) {
     size.setWidth(w);
   if (h > 0)
     size.setHeight(h);
+  // The opening size fits into the MDI area, so that the frame's close box stays in reach.
+  QSize opening = size.expandedTo(frame->minimumSize());
+  const QWidget* area = frame->parentWidget();
+  if (area != nullptr && area->width() > 0 && area->height() > 0)
+    opening = opening.boundedTo(area->size());
+  // The frame at the opening size, moved back into the area where it reaches beyond it.
+  auto place = [frame, area, opening] {
+    frame->resize(opening);
+    if (area == nullptr)
+      return;
+    const QPoint at(std::clamp(frame->x(), 0, std::max(0, area->width() - frame->width())),
+                    std::clamp(frame->y(), 0, std::max(0, area->height() - frame->height())));
+    if (at != frame->pos())
+      frame->move(at);
+  };
   const QSize before = frame->size();
-  // A frame the MDI area made maximized (the active form is) keeps the area's size.
-  if (!frame->isMaximized())
-    frame->resize(size.expandedTo(frame->minimumSize()));
+  if (frame->isMaximized()) {
+    // A frame the MDI area made maximized (the active form is) keeps the area's size; a restore
+    // returns it to the opening size within the area, not to the size it was made with.
+    const int maximized = p.getInt("Systemdata", "Maximized", 0);
+    frame->showNormal();
+    place();
+    frame->showMaximized();
+    p.writeInt("Systemdata", "Maximized", maximized);
+  } else {
+    place();
+  }
   // The resize to a stored size reaches the form's size handling, which clears "Maximized" for
   // a frame that is not maximized; a frame that is not shown yet gets its resize later, so say
   // it here. The default size of a new child window is no stored size.
   if (frame->size() != before && !frame->isMaximized() && m_init == 1 && (w > 0 || h > 0))
     p.writeInt("Systemdata", "Maximized", 0);
-  if (m_desc) {
-    const int x = m_desc->x();
-    m_desc->setGeometry(x, m_desc->y(), std::max(0, size.width() - x), m_desc->height());
-  }
+  PlaceDescription(width());
   if (QWidget* grid = m_grid.GetSafeWidget())
     grid->setFocus(Qt::OtherFocusReason);
   if (p.getInt("Systemdata", "Maximized", 0) != 0)

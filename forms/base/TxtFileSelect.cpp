@@ -1,4 +1,4 @@
-#include "forms/system/TxtFileSelect.h"
+#include "forms/base/TxtFileSelect.h"
 
 #include "platform/qt/TextEdge.h"
 

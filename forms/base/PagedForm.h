@@ -8,10 +8,15 @@
 // The form's title names the profile section, the help topic and the language section of the
 // tab captions; it is mostly the first page's section, but need not be. Each page says how many
 // of the form's header bands it shows and whether Copy works on it; a page change or a jump to
-// another page places the grids and sets Copy for the page entered.
+// another page places the grids and sets Copy for the page entered. A jump to another page
+// forgets the marked copy source as a page change by its tab does: the mark is kept by its key
+// text, which would name a row of the other page's section.
+//
+// A row of a form table with pages (SettingFormDef::pages) opens as a paged form
+// (CreateSettingForm).
 
-#include "forms/system/FormTabCtrl.h"
-#include "forms/system/SettingForm.h"
+#include "forms/base/FormTabCtrl.h"
+#include "forms/base/SettingForm.h"
 
 #include <QPointer>
 #include <string>
@@ -59,6 +64,8 @@ protected:
   virtual void JumpTarget(const std::string& entryText, int& page, ItemJump& how);
   // Further steps of entering page k, after the grid was rebuilt and its sort reset.
   virtual void OnPageEntered(int) {}
+  // Forgets the copy source and disables Paste and Paste All.
+  void ForgetCopySource();
 
 private:
   // Places the tab control across the form, under the button band.
@@ -69,3 +76,6 @@ private:
   std::vector<std::string> m_pages;
   std::vector<FormPage> m_shapes;
 };
+
+// The form of a table row: a paged form when the row has pages, else the setting form.
+QWidget* CreateSettingForm(const SettingFormDef& def, CPC470Doc* doc);
