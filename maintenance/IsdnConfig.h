@@ -16,7 +16,7 @@
 // configure, and it is not restarted. OK is disabled for good once the configuration has started.
 
 #include "link/PbxListener.h"
-#include "maintenance/DueTimers.h"
+#include "platform/core/DueTimers.h"
 
 #include <array>
 #include <cstdint>

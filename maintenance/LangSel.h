@@ -17,7 +17,7 @@
 // never carries a country or language code outside the tables. Timer 10 (1 s) only ends itself.
 
 #include "link/PbxListener.h"
-#include "maintenance/DueTimers.h"
+#include "platform/core/DueTimers.h"
 
 #include <cstdint>
 #include <optional>

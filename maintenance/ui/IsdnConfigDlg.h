@@ -9,7 +9,7 @@
 // configures Cancel is disabled.
 
 #include "maintenance/IsdnConfig.h"
-#include "maintenance/ui/DueTimerPump.h"
+#include "platform/qt/DueTimerPump.h"
 #include "platform/qt/DialogTemplate.h"
 
 #include <QDialog>

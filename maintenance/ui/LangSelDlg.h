@@ -7,7 +7,7 @@
 // with DoModal; Cancel, Escape and the close box end it, sending nothing.
 
 #include "maintenance/LangSel.h"
-#include "maintenance/ui/DueTimerPump.h"
+#include "platform/qt/DueTimerPump.h"
 #include "platform/qt/DialogTemplate.h"
 
 #include <QDialog>

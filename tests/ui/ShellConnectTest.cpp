@@ -8,6 +8,7 @@
 #include "link/ui/CommParamDlg.h"
 #include "maintenance/ui/DiagnosticDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
+#include "maintenance/ui/SystemClockDlg.h"
 #include "shell/DialogRegistry.h"
 #include "link/PbxListener.h"
 #include "platform/core/Clock.h"
@@ -202,6 +203,26 @@ TEST_F(ShellConnectTest, DiagnosticOpensTheDiagnosticsDialogWhileConnected) {
   EXPECT_TRUE(startEnabled);
   EXPECT_EQ(listenersOpen, listeners + 1) << "it listens while open";
   EXPECT_EQ(GetListenerList().GetCount(), listeners) << "and no longer once closed";
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog is gone";
+}
+
+TEST_F(ShellConnectTest, SystemClockRunsThroughTheFrameWhileConnected) {
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_SYSTEM_CLOCK)) << "not connected";
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_SMDR_MONITOR)) << "the monitor needs no connection";
+  answerLogin("4711", true);
+  ASSERT_TRUE(frame->OnCommand(ID_CONNECT_LOCAL));
+  ASSERT_EQ(frame->m_connKind, CONN_LOCAL);
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_SYSTEM_CLOCK));
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_SMDR_MONITOR));
+  sim.SetClockBytes({5, 3, 7, 2, 1, 5, 9, 1});
+  QString line;
+  uitest::whenModal<CSystemClockDlg>([&](CSystemClockDlg* dlg) {
+    QTest::qWaitFor([&] { return dlg->Clock().Awaiting() == -1; }, 20000);
+    line = dlg->Controls().controlText(CSystemClockDlg::IDC_TIME_LINE);
+    dlg->Controls().button(CSystemClockDlg::IDC_CANCEL)->click();
+  });
+  ASSERT_TRUE(frame->OnCommand(ID_SYSTEM_CLOCK));
+  EXPECT_EQ(line, "13:05:09  Tuesday, March 07, '05");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog is gone";
 }
 
