@@ -349,7 +349,7 @@ TEST_F(SettingFormTest, StoredSizeIsRestoredAndSavedOnOk) {
   EXPECT_EQ(frame->size(), QSize(520, 410));
   EXPECT_FALSE(frame->isMaximized()) << "the restore cleared Maximized before it was read";
   EXPECT_EQ(profile->getInt("Systemdata", "Maximized", -1), 0);
-  EXPECT_EQ(form->m_desc->width(), 520 - form->m_desc->x());
+  EXPECT_EQ(form->m_desc->width(), form->width() - form->m_desc->x()) << "to the form's right edge";
   frame->resize(600, 450);
   QApplication::processEvents();
   Click(form->m_btnok);
