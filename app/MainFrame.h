@@ -66,6 +66,7 @@ public:
   // --- Services every part calls ---
   // The system data document: the one that exists, else a new one made by the template.
   CPC470Doc* GetSysDataDoc();
+  CPC470Doc* SysDataDocument() override { return GetSysDataDoc(); }
   bool HasSysDataDoc() const { return m_pDoc != nullptr; }
   void ResetDataLoaded() { m_bDataLoaded = 0; }
   void SetStatusMessage(const std::string& text);
@@ -108,6 +109,7 @@ public:
   bool HasCommand(int id) const;
   // Runs the handler of id when it exists and is enabled; false when nothing ran.
   bool OnCommand(int id);
+  bool SendCommand(int id) override { return OnCommand(id); }
   void SetTimer(int id, int milliseconds);
   bool KillTimer(int id);
   bool IsTimerActive(int id) const;
@@ -143,7 +145,6 @@ public:
   int m_bPasswdDialogDisplay = 0;
   int m_bStartCancelled = 0;
   int m_editScreenIndex = 0;
-  int m_editHelpIndex = 0;
   std::vector<std::string> m_blinkTexts; // Message.txt texts 8, 10, 9, 11
   std::string m_strBlink;
   std::string m_strStateDirect;

@@ -2,16 +2,47 @@
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
+# Every test program (and through their dependencies, what they run): the ThreadSanitizer build
+# builds only this target.
+add_custom_target(zb_tests)
+
+# How the test programs' own sources are compiled. ZB_UNOPTIMISED_TESTS: without optimisation,
+# which halves their compile time; the layers and tools they test keep the build's optimisation.
+# ZB_TEST_PCH: GoogleTest's headers precompiled once (by zb_test_pch, compiled like every test
+# program) instead of parsed in every test source; a cold build's gain, as a compiler cache does
+# not keep such sources.
+function(zb_test_build_options target)
+  target_compile_definitions(${target} PRIVATE
+    ZB_SOURCE_DIR="${ZB_SOURCE_DIR}" ZB_DATA_DIR="${ZB_DATA_DIR}" ZB_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(ZB_UNOPTIMISED_TESTS)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+  if(ZB_TEST_PCH)
+    # Position-independent code as Qt asks of the programs that use it, so one precompiled
+    # header fits every test program.
+    target_compile_options(${target} PRIVATE -fPIC)
+    if(NOT target STREQUAL "zb_test_pch")
+      target_precompile_headers(${target} REUSE_FROM zb_test_pch)
+    endif()
+  endif()
+endfunction()
+if(ZB_TEST_PCH)
+  add_executable(zb_test_pch "${CMAKE_CURRENT_LIST_DIR}/empty.cpp")
+  target_link_libraries(zb_test_pch PRIVATE zb_test_main GTest::gtest GTest::gmock)
+  zb_test_build_options(zb_test_pch)
+  target_precompile_headers(zb_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endif()
+
 # zb_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib... [GUI])
 # One GoogleTest executable; each test case becomes a CTest test. GUI tests run on the offscreen
 # platform. Every test runs with its own profile and its own component registry.
 function(zb_add_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  add_dependencies(zb_tests ${T_NAME})
+  zb_test_build_options(${T_NAME})
   # The tests' own main gives every test program a scratch home (tests/support/TestMain.cpp).
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} zb_test_main GTest::gtest GTest::gmock)
-  target_compile_definitions(${T_NAME} PRIVATE
-    ZB_SOURCE_DIR="${ZB_SOURCE_DIR}" ZB_DATA_DIR="${ZB_DATA_DIR}" ZB_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # One value per property: a list in ENVIRONMENT would be split into separate properties.
   set(props ENVIRONMENT "ZB470PC_PROFILE=${CMAKE_BINARY_DIR}/test-home/${T_NAME}/ZB470PC.ini")
   if(T_GUI)

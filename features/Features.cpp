@@ -1,17 +1,23 @@
 #include "features/Features.h"
 
 #include "forms/extension/ExtensionForms.h"
+#include "forms/routing/RoutingForms.h"
 #include "forms/system/SystemForms.h"
+#include "help/ui/HelpViews.h"
 #include "link/ui/LinkCommands.h"
 #include "maintenance/ui/MaintenanceDialogs.h"
+#include "proglist/ui/ProgramListViews.h"
 
 namespace {
 
 const CFeature kFeatures[] = {
     {"system forms", RegisterSystemForms},
     {"extension forms", RegisterExtensionForms},
+    {"routing and hunting forms", RegisterRoutingForms},
     {"connect commands", RegisterLinkCommands},
     {"maintenance dialogs", RegisterMaintenanceDialogs},
+    {"help texts", RegisterHelpViews},
+    {"program list", RegisterProgramList},
 };
 
 } // namespace

@@ -102,7 +102,8 @@ public:
   int SetArsModifyDigits(int table, const char* text);
 
   // RoutePlans: ARS route plans.
-  // Fills m_arsPlans from the working image: 0, or 5 at a stored trunk group above 4.
+  // Fills m_arsPlans from the working image: 0, or 5 when a stored trunk group is above 4 (that
+  // choice stays empty in the table; all others are unpacked).
   int UnpackArsPlans();
   // Checks all 32 plans of m_arsPlans: 0, 170 or 171.
   int CheckArsPlans();

@@ -64,6 +64,14 @@ bool IsViewClassRegistered(const std::string& className) {
   return it != viewClasses().end() && it->second;
 }
 
+std::vector<std::string> RegisteredViewClasses() {
+  std::vector<std::string> names;
+  for (const auto& [name, factory] : viewClasses())
+    if (factory)
+      names.push_back(name);
+  return names;
+}
+
 CChildFrame::CChildFrame() {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -16,6 +16,7 @@
 #include <QSize>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CColumnFunc;
 class QMdiArea;
@@ -72,6 +73,8 @@ inline constexpr const char* kViewClassProperty = "viewClass";
 bool IsViewOfClass(const QObject* view, const std::string& className);
 // Whether a view class of that name is registered.
 bool IsViewClassRegistered(const std::string& className);
+// The names of the registered view classes, in ascending order.
+std::vector<std::string> RegisteredViewClasses();
 
 // The size of a view's frame kept in the profile section of the view: restored from
 // "BeforeWindowWidth"/"BeforeWindowHeight" (else "WindowWidth"/"WindowHeight"; a value of 1 or

@@ -4,10 +4,12 @@
 // language sections. CMainFrame derives from CFrameState and installs itself as the one in use;
 // tests install one of their own.
 
-#include "shell/LngTable.h"
 #include "shell/ConnKinds.h"
+#include "shell/LngTable.h"
 
 #include <string>
+
+class CPC470Doc;
 
 // Access levels.
 enum AccessLevel { LEVEL_LIMITED = 1, LEVEL_FULL = 2 };
@@ -25,6 +27,12 @@ public:
   // The loaded language section of exactly that name (the first when several carry it), or null.
   CLngSection* FindLngSection(const std::string& name) { return m_lngTable.FindLngSection(name); }
 
+  // What the features reach of the main frame: its system data document (null in the default
+  // state), and a command run at once as its command handler runs it (dropped while the command
+  // is disabled; false when nothing ran).
+  virtual CPC470Doc* SysDataDocument() { return nullptr; }
+  virtual bool SendCommand(int) { return false; }
+
   int m_bInteractive = 0;          // Interactive mode is on
   int m_bDataLoaded = 0;           // a system data set is loaded
   int m_bUnmaskCells = 0;          // hidden display mode of masked combo cells
@@ -36,6 +44,7 @@ public:
   std::string m_strLevelText; // the access-level text that begins every window title
   std::string m_strDataFile;  // .DMA file the loaded data came from or went to
   CLngTable m_lngTable;       // language-file sections, then those of convert.txt
+  int m_editHelpIndex = 0;    // the help list's entry (number - 1) for the help editor it opens
 };
 
 // The frame state in use: the main frame once it exists, else a default one.

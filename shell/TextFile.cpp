@@ -144,3 +144,31 @@ std::string TempPathFor(const std::string& target) {
     return target + ".TMP";
   return target.substr(0, dot) + ".TMP";
 }
+
+bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines) {
+  lines.clear();
+  CTextLineReader reader;
+  if (!reader.Open(path))
+    return false;
+  std::string line;
+  while (reader.ReadLine(line))
+    lines.push_back(line);
+  return !reader.Failed();
+}
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    const bool last = end == std::string_view::npos;
+    if (last)
+      end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!last && !line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    lines.emplace_back(line);
+    start = end + 1;
+  }
+  return lines;
+}

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Causes of a file error, as the file-error messages 20402 to 20416 report them.
 enum FileErrorCause {
@@ -62,6 +64,12 @@ private:
   std::FILE* m_file = nullptr;
   bool m_failed = false;
 };
+
+// The lines of a text as CTextLineReader reads them from a file: LF ends a line, a CR before it
+// is dropped; a last line without a line end counts.
+std::vector<std::string> SplitTextLines(std::string_view text);
+// The lines of a file (see CTextLineReader); false when it cannot be opened or read.
+bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines);
 
 // Writes content to tempPath (created anew, beside the target), then puts it in place of target
 // with one rename. No write access to an existing target gives TEXT_WRITE_READ_ONLY and leaves the

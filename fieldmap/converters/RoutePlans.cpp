@@ -88,8 +88,12 @@ void StoreField(CSysData& work, int plan, int choice, const CFieldMapper::ArsPla
 
 } // namespace
 
+// A choice whose stored trunk group is above 4 stays empty in the table (its bytes stay in the
+// image) and the result is 5; every other choice of every plan is unpacked all the same, so that
+// the form shows, checks and edits the plans the image holds.
 int CFieldMapper::UnpackArsPlans() {
   std::memset(m_arsPlans, 0, sizeof m_arsPlans);
+  int result = 0;
   for (int p = 0; p < kPlans; ++p) {
     for (int k = 1; k <= kChoices; ++k) {
       uint8_t b = 0;
@@ -98,13 +102,15 @@ int CFieldMapper::UnpackArsPlans() {
       if (!(b & kInUse))
         continue;
       const unsigned trunkGroup = ((b >> kTrgShift) & 0x7) + 1;
-      if (trunkGroup > kMaxTrunkGroup)
-        return 5;
+      if (trunkGroup > kMaxTrunkGroup) {
+        result = 5;
+        continue;
+      }
       m_arsPlans[p][k - 1].trunkGroup = static_cast<uint16_t>(trunkGroup);
       m_arsPlans[p][k - 1].modTable = static_cast<uint16_t>(((b >> kModShift) & 0x7) + 1);
     }
   }
-  return 0;
+  return result;
 }
 
 int CFieldMapper::CheckArsPlans() {

@@ -176,6 +176,7 @@ void CSettingForm::OnInitialUpdate() {
   ReadScreenFromPbx(m_def.screenId);
   if (doc != nullptr)
     doc->m_workData.CopyScreenFrom(doc->m_sysData, m_scrno);
+  OnScreenCopied();
   const int bands = HeaderGridCount();
   m_grid.Setup(CurrentTitle(), doc, new CFuncFormat, bands > 0 ? &m_hdrgrid : nullptr,
                bands > 1 ? &m_hdrgrid2 : nullptr, m_desc);

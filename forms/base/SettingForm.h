@@ -73,6 +73,9 @@ public:
 protected:
   // The section the grid shows now (a paged form: that of its page).
   virtual std::string CurrentTitle() const { return m_def.title; }
+  // The screen's items have just been copied from the committed into the working image on
+  // opening, and the grid is not built yet. Nothing here.
+  virtual void OnScreenCopied() {}
   // The form's check of its whole screen before a commit or a page change: 0, or the code
   // of the field error that refuses it. None here.
   virtual int CheckScreen() { return 0; }

@@ -193,7 +193,15 @@ private:
 
   void Key(const std::string& where, CScreenItem& item, const std::vector<ItemCell>& cells) {
     const std::string& key = item.m_type;
-    std::vector<std::pair<KeySide, const char*>> sides{{KS_SET, "writing"}};
+    // An item disabled on every row it shows only: it is never written.
+    const bool showOnly =
+        !cells.empty() && std::all_of(cells.begin(), cells.end(), [&](const ItemCell& c) {
+          return std::find(item.m_disableRows.begin(), item.m_disableRows.end(), c.row) !=
+                 item.m_disableRows.end();
+        });
+    std::vector<std::pair<KeySide, const char*>> sides;
+    if (!showOnly)
+      sides.push_back({KS_SET, "writing"});
     if (!item.IsButtonItem())
       sides.insert(sides.begin(), {KS_GET, "reading"});
     for (const auto& [side, what] : sides) {

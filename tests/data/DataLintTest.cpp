@@ -69,8 +69,8 @@ TEST(DataLintScannerTest, ReportsWhatTheFolderLacks) {
 TEST(DataLintTest, ShippedFolderHasEveryTextTheSourcesAskFor) {
   TextUses uses;
   ScanSourceTree(ZB_SOURCE_DIR,
-                 {"app", "link", "sysdata", "fieldmap", "screens", "forms", "maintenance",
-                  "platform", "controls"},
+                 {"app", "link", "sysdata", "fieldmap", "screens", "forms", "maintenance", "help",
+                  "proglist", "platform", "controls"},
                  uses);
   std::string report;
   for (const std::string& line : MissingTexts(uses, kInstallDir, kModel, kLanguage))

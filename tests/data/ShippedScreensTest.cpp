@@ -44,6 +44,9 @@ struct ShippedScreen {
   // The columns whose read reports a code with its empty text (a value that means "none"), with
   // that code; the grid shows the empty cell and writes nothing back while it stays empty.
   std::map<int, int> emptyRead = {};
+  // The columns whose cells the exchange's rules refuse to take back as the defaults leave them,
+  // whatever their text, with the message number of the refusal.
+  std::map<int, int> refused = {};
 };
 
 void PrintTo(const ShippedScreen& s, std::ostream* os) {
@@ -112,6 +115,41 @@ const ShippedScreen kScreens[] = {
     {"Ext. Jack Extension Settings Page2", 9},
     {"Ext. Jack Extension Feature", 15},
     {"Ext. Jack Extension Feature CLIP/COLP Selection", 15},
+    {"Hunting Group Extension Assignment", 16},
+    {"Hunting Group Group Settings", 17},
+    // A member's UCD switch takes nothing while the group has no member there.
+    // clang-format off
+    {"Hunting Group Hunting Feature", 18, {}, true, {},
+     {{2, 20999}, {4, 20999}, {6, 20999}, {8, 20999}, {10, 20999}, {12, 20999}, {14, 20999},
+      {16, 20999}, {18, 20999}, {20, 20999}, {22, 20999}, {24, 20999}}},
+    // clang-format on
+    {"Ars Mode", 37},
+    {"Ars Time", 37},
+    {"Ars Modify", 37},
+    {"Ars Leading Digit", 38},
+    {"Ars Routing Plans", 39},
+    {"Trs Deny", 40},
+    {"Trs Exception", 41},
+    {"Lcr Common Tbl Sys", 42},
+    {"Lcr Common Tbl Item", 42},
+    {"Lcr Carrier Tbl", 43},
+    {"Lcr Lead Digits table1", 44},
+    {"Lcr Lead Digits table2", 44},
+    {"Lcr Lead Digits table3", 44},
+    {"Lcr Lead Digits table4", 44},
+    {"Lcr Lead Digits table5", 44},
+    {"Lcr Lead Digits table6", 44},
+    {"Lcr Lead Digits table7", 44},
+    {"Lcr Lead Digits table8", 44},
+    {"Lcr Time Fee1", 45},
+    {"Lcr Time Fee2", 45},
+    {"Lcr Time Fee3", 45},
+    {"Lcr Time Fee4", 45},
+    {"Lcr Time Fee5", 45},
+    {"Lcr Time Fee6", 45},
+    {"Lcr Time Fee7", 45},
+    {"Lcr Time Fee8", 45},
+    {"Lcr Excp Digit", 46},
 };
 
 // Sections of no program list entry: they have no description lines.
@@ -199,8 +237,12 @@ TEST_P(ShippedScreenTest, EveryCellReadsAndWritesBackUnchanged) {
     if (error != 0 || std::find(disabled.begin(), disabled.end(), cell.row) != disabled.end())
       continue;
     const auto refused = GetParam().emptyRefused.find(cell.col);
-    EXPECT_EQ(text.empty() && refused != GetParam().emptyRefused.end() ? refused->second : 0,
-              cell.item->SetText(&m_cf, cell.row, cell.col, text))
+    const auto always = GetParam().refused.find(cell.col);
+    const int expected = always != GetParam().refused.end() ? always->second
+                         : text.empty() && refused != GetParam().emptyRefused.end()
+                             ? refused->second
+                             : 0;
+    EXPECT_EQ(expected, cell.item->SetText(&m_cf, cell.row, cell.col, text))
         << At(cell) << " \"" << text << "\"";
     EXPECT_TRUE(before == m_doc->m_workData.m_dataArea)
         << At(cell) << ": writing \"" << text << "\" back changed the working image";
@@ -299,8 +341,10 @@ TEST_P(ShippedHeaderLayoutTest, BlocksCoverTheColumnsOfEverySectionAndAreTransla
     for (const char* title : GetParam().sections) {
       const CScreenSection* s = doc.Screens().Lookup(title);
       ASSERT_NE(nullptr, s) << title;
-      EXPECT_EQ(s->m_items.size(),
-                static_cast<size_t>(std::accumulate(spans.begin(), spans.end(), 0)))
+      // The grid's columns: the items, or in a section of one item per row the caption column
+      // and a column a row caption.
+      const size_t columns = s->m_direction == 0 ? s->m_items.size() : s->m_rowCaptions.size() + 1;
+      EXPECT_EQ(columns, static_cast<size_t>(std::accumulate(spans.begin(), spans.end(), 0)))
           << title;
       for (size_t b = 1; b <= spans.size(); ++b) {
         char key[16];
@@ -333,6 +377,26 @@ const ShippedLayout kLayouts[] = {
     {"System Speed Dial Page5", {"System Speed Dial Page5"}},
     {"System Speed Dial Page6", {"System Speed Dial Page6"}},
     {"QuickSetup HandlingTable", {"QuickSetup HandlingTable"}},
+    {"Lcr Lead Digits table1", {"Lcr Lead Digits table1"}},
+    {"Lcr Lead Digits table2", {"Lcr Lead Digits table2"}},
+    {"Lcr Lead Digits table3", {"Lcr Lead Digits table3"}},
+    {"Lcr Lead Digits table4", {"Lcr Lead Digits table4"}},
+    {"Lcr Lead Digits table5", {"Lcr Lead Digits table5"}},
+    {"Lcr Lead Digits table6", {"Lcr Lead Digits table6"}},
+    {"Lcr Lead Digits table7", {"Lcr Lead Digits table7"}},
+    {"Lcr Lead Digits table8", {"Lcr Lead Digits table8"}},
+    // One layout for the eight time and fee pages.
+    {"Lcr Time Fee1",
+     {"Lcr Time Fee1", "Lcr Time Fee2", "Lcr Time Fee3", "Lcr Time Fee4", "Lcr Time Fee5",
+      "Lcr Time Fee6", "Lcr Time Fee7", "Lcr Time Fee8"}},
+    {"Lcr Excp Digit", {"Lcr Excp Digit"}},
+    {"Ars Time", {"Ars Time"}},
+    {"Ars Leading Digit", {"Ars Leading Digit"}},
+    {"Ars Routing Plans", {"Ars Routing Plans"}},
+    {"Trs Deny", {"Trs Deny"}},
+    {"Trs Exception", {"Trs Exception"}},
+    {"Hunting Group Group Settings", {"Hunting Group Group Settings"}},
+    {"Hunting Group Hunting Feature", {"Hunting Group Hunting Feature"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(HeaderGrids, ShippedHeaderLayoutTest, ::testing::ValuesIn(kLayouts),
@@ -379,6 +443,18 @@ TEST(ShippedDefaultsTest, TheCallHandlingTablePassesItsChecks) {
   EXPECT_EQ(0, doc.m_mapper->CheckDdiMsnEntries());
 }
 
+// The shipped route plans are empty and pass the plan check the routing plan form runs before a
+// commit.
+TEST(ShippedDefaultsTest, TheRoutePlansPassTheirCheck) {
+  AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
+  CPC470Doc doc;
+  CSysDataFile file(&doc.m_sysData);
+  ASSERT_EQ(1, file.Load(AppPaths().FolderFile("default.dma")));
+  ASSERT_EQ(1, doc.m_workData.CopyScreenFrom(doc.m_sysData, 39));
+  EXPECT_EQ(0, doc.m_mapper->UnpackArsPlans());
+  EXPECT_EQ(0, doc.m_mapper->CheckArsPlans());
+}
+
 TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
   struct Paged {
     const char* title; // the form's title: its profile section and its language section
@@ -393,7 +469,11 @@ TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
                          {"QuickSetup Configuration", 2},
                          {"Ext. Jack Extension Settings Page1", 2},
                          {"Ext. Jack Operator Feature Jack", 2},
-                         {"Ext. Jack Extension Feature", 2}};
+                         {"Ext. Jack Extension Feature", 2},
+                         {"Lcr Common Tbl Sys", 2},
+                         {"Lcr Lead Digits table1", 8},
+                         {"Lcr Time Fee1", 8},
+                         {"Ars Mode", 3}};
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
   AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
   CFrameState state;
@@ -487,19 +567,18 @@ TEST_P(ShippedHeaderTest, BlocksOfEveryBandSpanTheColumnsOnce) {
   SetFrameState(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(IsdnExtension, ShippedHeaderTest,
-                         ::testing::Values(ShippedHeader{"Ext. ISDN Port Settings", 2},
-                                           ShippedHeader{"Ext. ISDN Voice Message", 1},
-                                           ShippedHeader{"Ext. ISDN ISDN Ext Feature", 1},
-                                           ShippedHeader{
-                                               "Ext. ISDN ISDN Ext Feature CLIP/COLP Selection",
-                                               1}),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* at = info.param.title; *at; ++at)
-                             name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    IsdnExtension, ShippedHeaderTest,
+    ::testing::Values(ShippedHeader{"Ext. ISDN Port Settings", 2},
+                      ShippedHeader{"Ext. ISDN Voice Message", 1},
+                      ShippedHeader{"Ext. ISDN ISDN Ext Feature", 1},
+                      ShippedHeader{"Ext. ISDN ISDN Ext Feature CLIP/COLP Selection", 1}),
+    [](const auto& info) {
+      std::string name;
+      for (const char* at = info.param.title; *at; ++at)
+        name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
+      return name;
+    });
 
 } // namespace
 

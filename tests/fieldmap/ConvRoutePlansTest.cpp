@@ -235,26 +235,37 @@ TEST(RoutePlansCheck, RefusesHalfFilledChoicesAndGaps) {
   }
 }
 
-// A stored trunk group above 4 stops the unpacking: what came before is filled, the rest is 0.
-TEST(RoutePlansUnpack, StopsAtATrunkGroupAboveFour) {
+// A stored trunk group above 4 leaves only its own choice empty: every other choice of the plan
+// and every later plan is unpacked, the result is still 5, and the image keeps the bytes.
+TEST(RoutePlansUnpack, LeavesOnlyAChoiceWithATrunkGroupAboveFourEmpty) {
   CSysData committed, working;
   working.WriteByte(kPlan, 0, 0, Choice(2, 3));
   working.WriteByte(kPlan, 1, 0, Choice(1, 1));
   working.WriteByte(kPlan, 1, 1, Choice(6, 2));
-  working.WriteByte(kPlan, 1, 2, Choice(1, 1));
+  working.WriteByte(kPlan, 1, 2, Choice(1, 4));
   working.WriteByte(kPlan, 2, 0, Choice(3, 3));
+  working.WriteByte(kPlan, 31, 2, Choice(4, 8));
   CFieldMapper m;
   m.Init(&committed, &working);
-  m.m_arsPlans[2][0] = {4, 4};
+  m.m_arsPlans[5][0] = {4, 4};
   EXPECT_EQ(m.UnpackArsPlans(), 5);
   EXPECT_EQ(m.m_arsPlans[0][0].trunkGroup, 2);
   EXPECT_EQ(m.m_arsPlans[0][0].modTable, 3);
   EXPECT_EQ(m.m_arsPlans[1][0].trunkGroup, 1);
-  EXPECT_EQ(m.m_arsPlans[1][1].trunkGroup, 0);
-  EXPECT_EQ(m.m_arsPlans[1][2].trunkGroup, 0);
-  EXPECT_EQ(m.m_arsPlans[2][0].trunkGroup, 0) << "the table is cleared before unpacking";
+  EXPECT_EQ(m.m_arsPlans[1][1].trunkGroup, 0) << "the choice above 4 stays empty";
+  EXPECT_EQ(m.m_arsPlans[1][1].modTable, 0);
+  EXPECT_EQ(m.m_arsPlans[1][2].trunkGroup, 1) << "a later choice of the same plan";
+  EXPECT_EQ(m.m_arsPlans[1][2].modTable, 4);
+  EXPECT_EQ(m.m_arsPlans[2][0].trunkGroup, 3) << "a later plan";
+  EXPECT_EQ(m.m_arsPlans[31][2].modTable, 8);
+  EXPECT_EQ(m.m_arsPlans[5][0].trunkGroup, 0) << "the table is cleared before unpacking";
+  uint8_t b = 0;
+  ASSERT_TRUE(working.ReadByte(kPlan, 1, 1, &b));
+  EXPECT_EQ(b, Choice(6, 2)) << "unpacking leaves the image as it is";
+  // The check sees the plans the user sees: plan 1 has a gap before its third choice.
+  EXPECT_EQ(m.CheckArsPlans(), 171);
 
   working.WriteByte(kPlan, 1, 1, Choice(4, 2));
   EXPECT_EQ(m.UnpackArsPlans(), 0);
-  EXPECT_EQ(m.m_arsPlans[2][0].modTable, 3);
+  EXPECT_EQ(m.m_arsPlans[1][1].trunkGroup, 4);
 }

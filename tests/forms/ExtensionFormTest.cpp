@@ -626,10 +626,11 @@ TEST_F(ExtensionFormTest, PagedFormsKeepTheirTitleForHelpAndWindowSizeOnEveryPag
     EXPECT_EQ(doc->m_helpTopic, form->Def().title);
     EXPECT_EQ(form->m_section, std::string("Systemdata\\") + form->Def().title);
     Click(form->m_btnok);
-    EXPECT_EQ(Frames(), 0u);
+    EXPECT_EQ(Frames(), 1u) << "only the help view Help opened stays";
     EXPECT_GT(profile->getInt(form->m_section, "BeforeWindowWidth", 0), 0);
     EXPECT_EQ(
         profile->getInt(std::string("Systemdata\\") + form->Pages()[1], "BeforeWindowWidth", 0), 0);
+    main->CloseAllFrames();
   }
 }
 

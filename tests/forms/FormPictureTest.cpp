@@ -11,6 +11,7 @@
 #include "forms/base/PagedForm.h"
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/IsdnTrunkForms.h"
+#include "forms/routing/RoutingForms.h"
 #include "forms/system/AnalogForms.h"
 
 #include "screens/model/ScreenDefs.h"
@@ -38,6 +39,8 @@ std::vector<SettingFormDef> PictureForms() {
         "CViewIsdnExtPort", "CViewIsdnExtVoiceMsg", "CViewIsdnExtFea"})
     forms.push_back(FindExtensionFormDef(viewClass)->form);
   for (const SettingFormDef& def : AnalogFormDefs())
+    forms.push_back(def);
+  for (const SettingFormDef& def : RoutingFormDefs())
     forms.push_back(def);
   return forms;
 }

@@ -87,6 +87,12 @@ int main(int argc, char** argv) {
 
   Seed("fuzz_screen_defs", "test.dat", Shipped("test.dat"));
   Seed("fuzz_message_text", "Message.txt", Shipped("Message.txt"));
+  Seed("fuzz_help_texts", "easyhelp.txt", Shipped("easyhelp.txt"));
+  Seed("fuzz_help_texts", "small", "lead\r\n@A \r\n[H]\r\nx\r\n@a\r\n\r\n(N)\r\n@\r\nlast");
+  Seed("fuzz_program_list", "systemdata.txt", Shipped("systemdata.txt"));
+  Seed("fuzz_program_list", "small",
+       "@LIMT System\r\n[1] a && b\r\n@System Timers\r\n[3] Ring\r\n(2) x\r\n[1]-[8] r\r\n"
+       "@Floating\r\n[3] Ring\r\n[-5]-[ +2147483647] big\r\n");
   Seed("fuzz_language_files", "shipped", Pair(Shipped("English.LNG"), Shipped("convert.txt")));
   Seed("fuzz_language_files", "small",
        Pair("# c\nBEGIN A \"Title\"\nk1 \"v 1\"\nk2 \"\"\nEND\nbegin B\nx y\nend\n",
@@ -100,8 +106,14 @@ int main(int argc, char** argv) {
     // confirmation.
     auto text = [](const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); };
     Seed("fuzz_capi_message", "data_b3_ind",
-         text(CapiWriter(1, CAPI_DATA_B3_IND, 7).Dword(0x10101).Dword(0).Word(16).Word(3).Word(0)
-                  .Qword(0x7F0000001000ull).Finish()));
+         text(CapiWriter(1, CAPI_DATA_B3_IND, 7)
+                  .Dword(0x10101)
+                  .Dword(0)
+                  .Word(16)
+                  .Word(3)
+                  .Word(0)
+                  .Qword(0x7F0000001000ull)
+                  .Finish()));
     Seed("fuzz_capi_message", "data_b3_conf",
          text(CapiWriter(1, CAPI_DATA_B3_CONF, 8).Dword(0x10101).Word(3).Word(0).Finish()));
   }

@@ -71,8 +71,8 @@ struct Rule {
 
 const Rule kRules[] = {
     {"no library or tool source outside app/ includes an app/ header",
-     {"platform", "shell", "sysdata", "fieldmap", "link", "screens", "forms", "maintenance",
-      "controls", "tools"},
+     {"platform", "shell", "sysdata", "fieldmap", "link", "screens", "forms", "maintenance", "help",
+      "proglist", "controls", "tools"},
      {},
      [](const Include& i) { return !i.angled && StartsWith(i.target, "app/"); }},
     {"platform/ includes nothing above it",
@@ -87,12 +87,14 @@ const Rule kRules[] = {
      }},
     {"the plain C++ layers include no Qt header",
      {"platform/core", "shell", "sysdata", "fieldmap", "link", "screens/model", "maintenance",
-      "tools/zbsim", "tools/dmagen"},
-     {"link/ui", "maintenance/ui"},
+      "help", "proglist", "tools/zbsim", "tools/dmagen"},
+     {"link/ui", "maintenance/ui", "help/ui", "proglist/ui"},
      [](const Include& i) {
-       return IsQtHeader(i) || (!i.angled && (StartsWith(i.target, "platform/qt/") ||
-                                              StartsWith(i.target, "link/ui/") ||
-                                              StartsWith(i.target, "maintenance/ui/")));
+       return IsQtHeader(i) ||
+              (!i.angled &&
+               (StartsWith(i.target, "platform/qt/") || StartsWith(i.target, "link/ui/") ||
+                StartsWith(i.target, "maintenance/ui/") || StartsWith(i.target, "help/ui/") ||
+                StartsWith(i.target, "proglist/ui/")));
      }},
 };
 

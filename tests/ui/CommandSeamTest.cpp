@@ -41,7 +41,6 @@ const std::map<int, const char*> kInert = {
 // Commands that a menu or the tree posts and that no feature serves yet. Each comes with the
 // feature that brings it; the list only shrinks.
 const std::set<int> kNotBuiltYet = {
-    ID_SYSDATA_PROGRAM_LIST,    // the program list
     ID_CONNECT_INDIRECT,        // the dialled connection
     ID_VIEW_LANGUAGE_MODEL,     // the View menu's model and language change
     ID_VIEW_TOOL_BAR,           // the tool-bar panel
@@ -54,7 +53,6 @@ const std::set<int> kNotBuiltYet = {
     ID_MAINT_ALARM_INFORMATION, // the alarm information
     ID_MAINT_OGM_ALL_CLEAR,     // the outgoing-message clear
     ID_EDITOR_SCREEN,           // the text editors
-    ID_EDITOR_HELP_FILE,        // the help editor
     ID_EDITOR_SUB_MESSAGE,      // the text editors
     ID_EDITOR_SYSTEM_DATA,      // the text editors
     ID_APP_ABOUT,               // the About box

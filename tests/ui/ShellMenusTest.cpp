@@ -37,9 +37,6 @@ const char kLanguage[] = "BEGIN\tMainMenu\r\n"
 
 class ShellMenusTest : public ::testing::Test, public uitest::ShellFixture {
 protected:
-  ShellMenusTest() {
-    RegisterViewClass("CViewLcrExcpDigit", [](CPC470Doc*) { return new CViewLcrExcpDigit; });
-  }
   ~ShellMenusTest() override {
     frame.reset();
     SetFrameState(nullptr);
@@ -48,6 +45,8 @@ protected:
   // built as start-up builds them.
   void make(int level, const std::string& language = std::string()) {
     frame = std::make_unique<CMainFrame>();
+    // After the frame has registered the program's forms: the test's form takes 1805's place.
+    RegisterViewClass("CViewLcrExcpDigit", [](CPC470Doc*) { return new CViewLcrExcpDigit; });
     SetFrameState(frame.get());
     std::string path = AppPaths().LanguageFilePath();
     if (!language.empty())
@@ -185,8 +184,8 @@ TEST_F(ShellMenusTest, AFormCommandOpensOnceAndThenActivatesItsFrame) {
   make(LEVEL_FULL);
   frame->show();
   CViewLcrExcpDigit::made = 0;
-  EXPECT_FALSE(frame->IsCommandEnabled(1804)) << "a form not built is disabled";
-  EXPECT_FALSE(frame->OnCommand(1804));
+  EXPECT_FALSE(frame->IsCommandEnabled(1506)) << "a form not built is disabled";
+  EXPECT_FALSE(frame->OnCommand(1506));
   ASSERT_TRUE(frame->OnCommand(1805));
   ASSERT_EQ(frame->ChildFrames().size(), 1u);
   EXPECT_EQ(frame->ChildFrames()[0]->windowTitle().toStdString(), "LCR - EXCP Digit");
