@@ -127,6 +127,7 @@ public:
   // Queues "data arrived" (110) for the SMDR monitor window, when one is registered; its
   // OnCommand(int) slot receives it on the user-interface thread.
   void PostToSmdrMonitor() override;
+  void SetSmdrMonitor(QWidget* window) override { m_pSmdrMonitor = window; }
 
   // Fonts: the frame's font from section "Font", else 8-point "MS Sans Serif"; 8-point
   // "Courier New" for fixed texts. Windows face names map to the metric-compatible fonts here.

@@ -103,6 +103,9 @@ private:
   bool m_lineLostDeferred = false;
 };
 
+// The fixed text of a serial port that cannot be used ("line fault"), UTF-8.
+inline constexpr char kLineFaultText[] = "回線異常";
+
 // The current link; creates one of the given kind when none exists (an existing link is
 // returned whatever its kind). A link that came out unusable is deleted and null returned.
 CCommLink* GetCommLink(int kind, int handle);

@@ -19,9 +19,6 @@ constexpr uint8_t kXon = 0x11;
 constexpr uint8_t kXoff = 0x13;
 constexpr uint8_t kCr = 0x0D;
 
-// The fixed text of a port that cannot be used: "line fault".
-const char kLineFault[] = "回線異常";
-
 bool Contains(const std::string& line, const char* text) {
   return line.find(text) != std::string::npos;
 }
@@ -58,7 +55,7 @@ bool CLocalLogin::OnOK(const std::string& password, bool savePassword) {
   m_password = password;
   CCommLink* link = Link();
   if (!link) {
-    UiBridge().MessageBox(zb::fromUtf8(kLineFault), MsgIcon::Information, MB_OK_ONLY);
+    UiBridge().MessageBox(zb::fromUtf8(kLineFaultText), MsgIcon::Information, MB_OK_ONLY);
     return false;
   }
   if (!link->IsCtsOn()) {

@@ -17,6 +17,8 @@ enum { PANE_MESSAGE = 0, PANE_CONN_STATE = 59143, PANE_TIME = 59144, PANE_VERSIO
 // and empties the pane, 3 shows the connected time every 1000 ms.
 enum { FRAME_TIMER_BLINK = 1, FRAME_TIMER_STOP_BLINK = 2, FRAME_TIMER_CLOCK = 3 };
 
+class QWidget;
+
 class ILinkHost {
 public:
   virtual ~ILinkHost() = default;
@@ -25,6 +27,9 @@ public:
   // Posts "data arrived" (110) to the registered SMDR monitor window, when one is registered.
   // Called on the reader thread.
   virtual void PostToSmdrMonitor() {}
+  // Registers the SMDR monitor window (null: none). The host calls its invokable OnCommand(110)
+  // on the user-interface thread after each PostToSmdrMonitor.
+  virtual void SetSmdrMonitor(QWidget*) {}
 
   // The restart code that the next disconnect sends first (0 none, 1 to 3).
   virtual int RestartCode() const { return 0; }

@@ -15,9 +15,7 @@
 
 #include <cstdint>
 
-namespace {
-
-void OnConnectLocal() {
+void RunLocalConnect() {
   CConnectDlg dlg;
   if (dlg.DoModal() == ID_OK) {
     FrameState().m_connRequested = CONN_LOCAL;
@@ -26,6 +24,8 @@ void OnConnectLocal() {
     SetNotConnected();
   }
 }
+
+namespace {
 
 // 2202: the local login first when not connected, then the relayed connection.
 void OnConnectRemote() {
@@ -83,7 +83,7 @@ void RunRestart(const RestartCommand& command) {
 } // namespace
 
 void RegisterLinkCommands() {
-  RegisterHandlerCommand(ID_CONNECT_LOCAL, OnConnectLocal);
+  RegisterHandlerCommand(ID_CONNECT_LOCAL, RunLocalConnect);
   RegisterHandlerCommand(ID_CONNECT_REMOTE, OnConnectRemote);
   RegisterDialogClass("CCommParamDlg", [] {
     CCommParamDlg dlg;

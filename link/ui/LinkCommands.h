@@ -5,3 +5,7 @@
 // stays the main frame's own command.
 
 void RegisterLinkCommands();
+// The local login (2201): the login dialog; on OK the requested kind becomes CONN_LOCAL and the
+// connection is completed, otherwise the program is set not connected. Commands that need a
+// connection and find none run it first.
+void RunLocalConnect();

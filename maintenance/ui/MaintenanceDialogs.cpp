@@ -1,43 +1,57 @@
 #include "maintenance/ui/MaintenanceDialogs.h"
 
 #include "link/ConnectState.h"
+#include "link/ui/LinkCommands.h"
 #include "maintenance/ui/DiagnosticDlg.h"
 #include "maintenance/ui/FixSectorEraseDlg.h"
+#include "maintenance/ui/IsdnConfigDlg.h"
+#include "maintenance/ui/LangSelDlg.h"
 #include "maintenance/ui/Pbx2PcDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
+#include "maintenance/ui/SmdrMonitorDlg.h"
 #include "maintenance/ui/SoftwareCopyDlg.h"
 #include "maintenance/ui/SystemChangeDlg.h"
+#include "maintenance/ui/SystemClockDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
+#include "shell/FrameState.h"
 #include "shell/UiBridge.h"
 
+namespace {
+// Registers the dialog class Dlg, made on the runner's stack and run modally.
+template <class Dlg> void RegisterModal(const char* className) {
+  RegisterDialogClass(className, [] {
+    Dlg dlg;
+    return dlg.DoModal();
+  });
+}
+
+// The ISDN automatic configuration, posted by the tool-bar panel.
+constexpr int kIsdnConfigCommand = 1269;
+
+// Runs a dialog class that needs a connection (with localOnly, a local one), running the local
+// connect first when there is none; nothing when no such connection comes of it.
+void RunConnectedDialog(const char* dialogClass, bool localOnly) {
+  if (FrameState().m_connKind == CONN_NONE)
+    RunLocalConnect();
+  const int kind = FrameState().m_connKind;
+  if (localOnly ? kind == CONN_LOCAL : kind != CONN_NONE)
+    RunDialogClass(dialogClass);
+}
+} // namespace
+
 void RegisterMaintenanceDialogs() {
-  RegisterDialogClass("CPc2PbxDlg", [] {
-    CPc2PbxDlg dlg;
-    return dlg.DoModal();
-  });
-  RegisterDialogClass("CPbx2PcDlg", [] {
-    CPbx2PcDlg dlg;
-    return dlg.DoModal();
-  });
-  RegisterDialogClass("CDiagnosticDlg", [] {
-    CDiagnosticDlg dlg;
-    return dlg.DoModal();
-  });
-  RegisterDialogClass("CSystemChangeDlg", [] {
-    CSystemChangeDlg dlg;
-    return dlg.DoModal();
-  });
-  RegisterDialogClass("CSoftwareCopyDlg", [] {
-    CSoftwareCopyDlg dlg;
-    return dlg.DoModal();
-  });
+  RegisterModal<CPc2PbxDlg>("CPc2PbxDlg");
+  RegisterModal<CPbx2PcDlg>("CPbx2PcDlg");
+  RegisterModal<CDiagnosticDlg>("CDiagnosticDlg");
+  RegisterModal<CSystemChangeDlg>("CSystemChangeDlg");
+  RegisterModal<CSoftwareCopyDlg>("CSoftwareCopyDlg");
   // For the About box's hidden entry.
-  RegisterDialogClass("CFixSectorEraseDlg", [] {
-    CFixSectorEraseDlg dlg;
-    return dlg.DoModal();
-  });
+  RegisterModal<CFixSectorEraseDlg>("CFixSectorEraseDlg");
+  RegisterModal<CSystemClockDlg>("CSystemClockDlg");
+  RegisterModal<CIsdnConfigDlg>("CIsdnConfigDlg");
+  RegisterModal<CLangSelDlg>("CLangSelDlg");
   RegisterDialogCommand(ID_SOFT_PC_TO_PBX, "CPc2PbxDlg");
   RegisterDialogCommand(ID_MAINT_DIAGNOSTIC, "CDiagnosticDlg");
   RegisterDialogCommand(ID_SOFT_PBX_TO_PC, "CPbx2PcDlg");
@@ -50,4 +64,14 @@ void RegisterMaintenanceDialogs() {
           Disconnect();
       },
       [] { return IsDialogClassRegistered("CSystemChangeDlg"); });
+  RegisterDialogCommand(ID_SYSTEM_CLOCK, "CSystemClockDlg");
+  RegisterHandlerCommand(
+      kIsdnConfigCommand, [] { RunConnectedDialog("CIsdnConfigDlg", false); },
+      [] { return IsDialogClassRegistered("CIsdnConfigDlg"); });
+  RegisterHandlerCommand(
+      ID_LANGUAGE_SETTING, [] { RunConnectedDialog("CLangSelDlg", true); },
+      [] { return IsDialogClassRegistered("CLangSelDlg"); });
+  // The monitor uses the serial link without a connection.
+  RegisterHandlerCommand(ID_SMDR_MONITOR, RunSmdrMonitor,
+                         [] { return FrameState().m_connKind == CONN_NONE; });
 }

@@ -3,7 +3,7 @@
 // language settings ("ＭＳ Ｐゴシック") is no Linux font, and an 8-bit code page turns it into
 // question marks on its way; a face that is not installed would leave the choice to Qt's
 // fall-back, which differs between the grid and its editors. Both draw such faces with
-// Liberation Sans, which the setup installs.
+// Liberation Sans, which the setup installs; fixed-pitch texts with Liberation Mono.
 
 #include <QFont>
 #include <QString>
@@ -14,5 +14,10 @@ namespace zb {
 QString displayFontFamily(const QString& face);
 // A font of that face (mapped as above) with pixelSize pixels.
 QFont displayFont(const QString& face, int pixelSize);
+
+// The fixed-pitch face drawn for face: face itself when it is installed, else "Liberation Mono".
+QString fixedFontFamily(const QString& face);
+// A fixed-pitch font of that face (mapped as above) with pointSize points.
+QFont fixedFont(const QString& face, int pointSize);
 
 } // namespace zb

@@ -162,6 +162,33 @@ int main(int argc, char** argv) {
                                 "9-1,0,1,2,3,4\r\n1-1, 1,1,2,3,4\r\n");
   Seed("fuzz_clip_colp_text", "isdn",
        std::string("\1\1", 2) + "2;0;111;222;333;444\r\n3;6;;;;\r\n4;0;1;2;3;4\r\n");
+  {
+    // The setting dialogs' answers: the picking byte (command and shape), for the country a row
+    // of the PC types (8: "QM-ZB470NE(G)"), then the frame, or its data when shaped.
+    auto frame = [](uint8_t command, const std::string& data) {
+      std::string f;
+      const size_t length = data.size() + 4;
+      f += static_cast<char>(length >> 8);
+      f += static_cast<char>(length);
+      f += '\x01';
+      f += static_cast<char>(command);
+      f += '\0';
+      f += data;
+      unsigned sum = 0;
+      for (size_t i = 2; i < f.size(); ++i)
+        sum += static_cast<uint8_t>(f[i]);
+      return f + static_cast<char>(sum);
+    };
+    const std::string clock("\x05\x03\x07\x02\x01\x05\x09\x01", 8);
+    const std::string country("\x0F\x0F", 2);
+    const std::string records("\x00\x00\x01\x01\x00\x01\x00\x01\x01\x00\x00\x00\x00\x02", 14);
+    Seed("fuzz_settings_answers", "clock", std::string(1, '\0') + frame(3, clock));
+    Seed("fuzz_settings_answers", "clock_shaped", std::string(1, '\3') + clock);
+    Seed("fuzz_settings_answers", "country", std::string("\1\x08", 2) + frame(32, country));
+    Seed("fuzz_settings_answers", "country_shaped", std::string("\4\x08", 2) + country);
+    Seed("fuzz_settings_answers", "isdn", std::string(1, '\2') + frame(23, records));
+    Seed("fuzz_settings_answers", "isdn_shaped", std::string(1, '\5') + records);
+  }
   for (unsigned i = 0; i < 8; ++i) {
     Seed("fuzz_software_systems", "random" + std::to_string(i), Random(300 + i, 64u << (i % 4)));
     Seed("fuzz_link_exchange", "random" + std::to_string(i), Random(100 + i, 64u << (i % 4)));

@@ -42,8 +42,6 @@ const std::map<int, const char*> kInert = {
 // feature that brings it; the list only shrinks.
 const std::set<int> kNotBuiltYet = {
     ID_CONNECT_INDIRECT,        // the dialled connection
-    ID_SYSTEM_CLOCK,            // the system clock
-    ID_SMDR_MONITOR,            // the call-record monitor
     ID_VIEW_LANGUAGE_MODEL,     // the View menu's model and language change
     ID_VIEW_TOOL_BAR,           // the tool-bar panel
     ID_VIEW_USER_PASSWORD,      // the password settings

@@ -8,6 +8,7 @@
 #include "link/ui/CommParamDlg.h"
 #include "maintenance/ui/DiagnosticDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
+#include "maintenance/ui/SystemClockDlg.h"
 #include "shell/DialogRegistry.h"
 #include "link/PbxListener.h"
 #include "platform/core/Clock.h"
@@ -202,6 +203,27 @@ TEST_F(ShellConnectTest, DiagnosticOpensTheDiagnosticsDialogWhileConnected) {
   EXPECT_TRUE(startEnabled);
   EXPECT_EQ(listenersOpen, listeners + 1) << "it listens while open";
   EXPECT_EQ(GetListenerList().GetCount(), listeners) << "and no longer once closed";
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog is gone";
+}
+
+TEST_F(ShellConnectTest, SystemClockRunsThroughTheFrameWhileConnected) {
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_SYSTEM_CLOCK)) << "not connected";
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_SMDR_MONITOR)) << "the monitor needs no connection";
+  answerLogin("4711", true);
+  ASSERT_TRUE(frame->OnCommand(ID_CONNECT_LOCAL));
+  ASSERT_EQ(frame->m_connKind, CONN_LOCAL);
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_SYSTEM_CLOCK));
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_SMDR_MONITOR));
+  QString title;
+  const size_t requests = sim.RequestCount();
+  uitest::whenModal<CSystemClockDlg>([&](CSystemClockDlg* dlg) {
+    title = dlg->windowTitle();
+    dlg->Controls().button(CSystemClockDlg::IDC_CANCEL)->click();
+  });
+  ASSERT_TRUE(frame->OnCommand(ID_SYSTEM_CLOCK));
+  EXPECT_EQ(title, "System Clock") << "the dialog was shown with the section's caption";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sim.RequestCount() > requests; }, 20000))
+      << "it asked the exchange for its clock";
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog is gone";
 }
 

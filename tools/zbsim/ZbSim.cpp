@@ -252,6 +252,12 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
   size_t params = frame.size() - 5; // after address and command, before the checksum
   if (CSimFlash::Handles(command))
     return m_flash.Answer(frame);
+  if (CSimClock::Handles(command))
+    return m_clock.Answer(frame);
+  if (CSimIsdnConfig::Handles(command))
+    return m_isdnConfig.Answer(frame);
+  if (CSimCountry::Handles(command))
+    return m_country.Answer(frame);
   switch (command) {
   case 4: {
     std::string v = params >= 1 && frame[4] == 2 ? m_flash.VersionOf(m_flash.Standby()) : m_version;

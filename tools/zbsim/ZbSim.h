@@ -7,7 +7,10 @@
 // line drops), with switches for the faults of a real line. It takes every opening of the device
 // end as DTR rising and every closing as DTR dropping, and can speak the text-mode login first.
 
+#include "tools/zbsim/SimClock.h"
+#include "tools/zbsim/SimCountry.h"
 #include "tools/zbsim/SimDiagnostic.h"
+#include "tools/zbsim/SimIsdnConfig.h"
 #include "tools/zbsim/SimFlash.h"
 
 class CSysData;
@@ -201,6 +204,18 @@ public:
   void SetDiagnosticAnswer(const std::string& code, const std::string& answer);
   std::vector<std::string> DiagnosticTexts() const;
 
+  // The exchange's clock (commands 3 and 2, see SimClock.h) and the writes it received.
+  CSimClock::Bytes ClockBytes() const;
+  void SetClockBytes(const CSimClock::Bytes& clock);
+  int ClockWrites() const;
+  // The ISDN automatic configuration (command 23, see SimIsdnConfig.h).
+  void SetIsdnPortRecord(int port, const CSimIsdnConfig::Record& record);
+  void SetIsdnAnswerRecords(const std::vector<CSimIsdnConfig::Record>& records);
+  std::map<int, std::string> IsdnDialNumbers() const;
+  // The model and country (commands 32 and 33, see SimCountry.h): set, and what was written.
+  void SetModelCountry(uint8_t model, uint8_t country);
+  CSimCountry ModelCountry() const;
+
   // Switches.
   void SetSilent(bool silent);
   void SetReplyDelay(int ms);
@@ -210,6 +225,9 @@ public:
   // Applies a fault to the nth reply from now (1 = the next one).
   void SetFault(int nth, SimFault fault, int param = 0, std::vector<uint8_t> bytes = {});
   void ClearFaults();
+
+  // SMDR output: each line ended by CR LF, paced at the line rate (SetLineRate), no framing.
+  void PrintSmdrLines(const std::vector<std::string>& lines);
 
   // Sent at once, unsolicited.
   void SendErrorNotice(uint8_t status);
@@ -278,6 +296,9 @@ private:
   int m_systemChanges = 0;
   int m_lastSystemChange = -1;
   CSimDiagnostic m_diagnostic;
+  CSimClock m_clock;
+  CSimIsdnConfig m_isdnConfig;
+  CSimCountry m_country;
   bool m_silent = false;
   int m_delayMs = 0;
   int m_rate = 0;
@@ -317,3 +338,6 @@ private:
   std::chrono::steady_clock::time_point m_rxStart{};
   std::chrono::steady_clock::time_point m_lineFree{};
 };
+
+// The lines of a text file (CR LF or LF ends), for the SMDR output.
+std::vector<std::string> ReadSmdrLines(const std::string& path);

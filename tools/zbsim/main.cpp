@@ -54,6 +54,8 @@ const char kUsage[] =
     "  --relay-code D   the 9-digit code the relayed connect must bring\n"
     "  --relay-prefix T the login prefix the remote exchange expects before its password\n"
     "  --relay-seed N   fill the remote exchange's system data with random values from seed N\n"
+    "  --smdr FILE      SMDR mode: no login; once the port is opened, print the lines of FILE\n"
+    "                   as call records, each ended by CR LF, paced by --rate\n"
     "  --help           print this help and exit\n";
 
 int Usage() {
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
   relay.prefix = "VZBRLOGIN";
   SimLogin login;
   login.enabled = true;
+  std::string smdrFile;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help") {
@@ -97,6 +100,9 @@ int main(int argc, char** argv) {
                      cause < 0 ? "not a system data file" : "file error");
         return 1;
       }
+    } else if (a == "--smdr") {
+      smdrFile = v;
+      login.enabled = false;
     } else if (a == "--rate") {
       sim.SetLineRate(std::atoi(v.c_str()));
     } else if (a == "--delay") {
@@ -151,6 +157,12 @@ int main(int argc, char** argv) {
                  "zbsim: serving on %s (set COM1=%s in profile section \"CommDevices\"); %s\n",
                  sim.DevicePath().c_str(), sim.DevicePath().c_str(),
                  login.enabled ? ("password " + login.password).c_str() : "no login");
+  if (!smdrFile.empty()) {
+    while (!g_stop && sim.DtrRises() == 0)
+      ::usleep(20000);
+    if (!g_stop)
+      sim.PrintSmdrLines(ReadSmdrLines(smdrFile));
+  }
   while (!g_stop)
     ::pause();
   sim.Stop();
