@@ -6,7 +6,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/qt/FontFace.h"
 #include "platform/qt/TextEdge.h"
-#include "screens/ChildFrame.h"
+#include "platform/qt/WindowSize.h"
 #include "shell/FrameState.h"
 #include "shell/LinkHost.h"
 #include "shell/LngSection.h"

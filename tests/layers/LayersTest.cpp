@@ -55,7 +55,7 @@ const std::vector<Row> kRows = {
     {"forms/extension", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"forms/routing", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"maintenance", Plain, {"platform/core", "shell", "sysdata", "link"}},
-    {"maintenance/ui", Qt, {"platform/*", "shell", "maintenance", "screens/MyGrid.h"}},
+    {"maintenance/ui", Qt, {"platform/*", "shell", "link/*", "maintenance", "screens/MyGrid.h"}},
     {"help", Plain, {"platform/core", "shell"}},
     {"help/ui", Qt, {"platform/*", "shell", "screens/*", "help"}},
     {"proglist", Plain, {"platform/core", "shell"}},
