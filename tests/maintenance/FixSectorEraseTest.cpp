@@ -24,9 +24,17 @@ protected:
     MachineFixture::SetUp();
     sim.ClearRequests();
   }
+  // The erase has no timers of its own: the guard is real time, long enough for a loaded
+  // machine (the scaled clock's minute was 1.2 s).
   bool RunUntil(const std::function<bool()>& pred) {
-    return RunMachineUntil(
-        pred, [] {}, 60000);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() > end)
+        return false;
+      PumpLinkNotices();
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return true;
   }
   std::vector<std::vector<uint8_t>> Sent() const {
     std::vector<std::vector<uint8_t>> v;
