@@ -3,16 +3,19 @@
 // connection values that the link asks of the frame, recorded for the tests to look at; a
 // bridge that records message boxes; and a fixture with the simulated exchange.
 
-#include "shell/LngSection.h"
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
 #include "link/LocalLogin.h"
 #include "link/PbxListener.h"
+#include "shell/LngSection.h"
 #include "tests/link/LinkTestSupport.h"
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class TestFrame : public TestHost {
@@ -98,6 +101,22 @@ protected:
     CCommLink* link = CurrentCommLink();
     if (link && link->Mailbox().ByteCount() > 0)
       OnFrameReady();
+  }
+
+  // Does the frame's part (PumpLinkNotices) and runTimers until pred holds; false after limit
+  // of real time, however fast the program's clock runs.
+  bool RunFrameUntil(const std::function<bool()>& pred, const std::function<void()>& runTimers = {},
+                     std::chrono::seconds limit = std::chrono::seconds(20)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() > end)
+        return false;
+      PumpLinkNotices();
+      if (runTimers)
+        runTimers();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
   }
 
   BoxBridge ui;

@@ -26,16 +26,7 @@ protected:
   }
   // The erase has no timers of its own: the guard is real time, long enough for a loaded
   // machine (the scaled clock's minute was 1.2 s).
-  bool RunUntil(const std::function<bool()>& pred) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > end)
-        return false;
-      PumpLinkNotices();
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    return true;
-  }
+  bool RunUntil(const std::function<bool()>& pred) { return RunFrameUntil(pred); }
   std::vector<std::vector<uint8_t>> Sent() const {
     std::vector<std::vector<uint8_t>> v;
     for (const auto& r : sim.Requests())

@@ -59,15 +59,7 @@ protected:
     FrameFixture::TearDown();
   }
   bool RunUntil(const std::function<bool()>& pred) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > end)
-        return false;
-      PumpLinkNotices();
-      config.RunDueTimers();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return RunFrameUntil(pred, [this] { config.RunDueTimers(); });
   }
   void Tick(int port, const std::string& number) {
     view.ticked[static_cast<size_t>(port)] = true;

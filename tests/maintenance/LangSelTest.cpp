@@ -279,15 +279,7 @@ protected:
     FrameFixture::TearDown();
   }
   bool RunUntil(const std::function<bool()>& pred) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > end)
-        return false;
-      PumpLinkNotices();
-      sel.RunDueTimers();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return RunFrameUntil(pred, [this] { sel.RunDueTimers(); });
   }
 
   AnsweringBox boxes;

@@ -71,16 +71,7 @@ protected:
     SetMessageTextSource(nullptr);
     FrameFixture::TearDown();
   }
-  bool RunUntil(const std::function<bool()>& pred) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > end)
-        return false;
-      PumpLinkNotices();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-  }
+  bool RunUntil(const std::function<bool()>& pred) { return RunFrameUntil(pred); }
   // Opens and waits for the answer to command 3 to be taken.
   bool OpenAndRead() {
     clock.OnInitDialog();
