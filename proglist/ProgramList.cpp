@@ -276,8 +276,10 @@ void CProgramListReader::AddLine(std::string line) {
     if (first != m_entries.end()) {
       ProgramListEntry moved = first->second;
       m_entries.erase(first);
-      moved.label = Suffixed(label, 1);
-      m_entries[moved.label + text] = moved;
+      // The entry filed under the key may split it into label and text otherwise than this
+      // line ("[1] a" and "[1]a"): it keeps its own label, suffixed, and its own text.
+      moved.label = Suffixed(moved.label, 1);
+      m_entries[moved.label + moved.itemText] = moved;
     }
   }
   count->second = {m_title, count->second.occurrences + 1};
