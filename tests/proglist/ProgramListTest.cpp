@@ -102,6 +102,10 @@ TEST(ProgramListReader, EntriesByLevelTitleAndOccurrence) {
        2,
        {"[1]|a|Floating|1", "[9]tight||Floating|2"}},
       {"items before any title are not listed", {"[1] a", "@Floating"}, 2, {}},
+      {"one key split two ways: the first entry keeps its own label and text",
+       {"@System Timers", "[1] a", "@Floating", "[1]a"},
+       2,
+       {"[1]  -1|a|System Timers|1", "[1]a  -2||Floating|1"}},
   };
   for (const ReadCase& c : cases)
     EXPECT_EQ(Listed(c.lines, c.level), c.listed) << c.name;
