@@ -36,6 +36,7 @@ bool CMultiGridForm::AttachGrid(CMyGrid& grid, int controlId) {
 }
 
 void CMultiGridForm::SetupGrid(CSysDataGrid& grid, const std::string& section, CMyGrid* header) {
+  grid.m_sharedDescription = true;
   grid.Setup(section, GetDocument(), new CFuncFormat, header, nullptr, m_desc);
 }
 

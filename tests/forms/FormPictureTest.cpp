@@ -36,7 +36,8 @@ std::vector<SettingFormDef> PictureForms() {
        {"CViewFloat", "CViewPhant", "CViewVoiceMail", "CViewExtJackSet", "CViewExtJackPtSet",
         "CViewExtJackOperatorFea", "CViewExtJackExtFea", "CViewIsdnExtCLIPCOLP",
         "CViewExtJackCLIPCOLP", "CViewIsdnPort", "CViewIsdnCoPort", "CViewIsdnCoDDIMSN",
-        "CViewIsdnExtPort", "CViewIsdnExtVoiceMsg", "CViewIsdnExtFea"})
+        "CViewIsdnExtPort", "CViewIsdnExtVoiceMsg", "CViewIsdnExtFea", "CViewDssConsole",
+        "CViewExtJackFlexCoBtn", "CViewExtJackFlexPfBtn"})
     forms.push_back(FindExtensionFormDef(viewClass)->form);
   for (const SettingFormDef& def : AnalogFormDefs())
     forms.push_back(def);
