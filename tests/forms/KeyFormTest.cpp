@@ -5,12 +5,14 @@
 // consoles are none. The key edits go through the field mapper as the grid's cells do.
 
 #include "tests/forms/FormTestSupport.h"
+#include "tests/forms/OnlineTestSupport.h"
 
 #include "fieldmap/DigitTable.h"
 #include "fieldmap/FieldMapper.h"
 #include "forms/extension/ExtensionForms.h"
 #include "forms/extension/KeyForms.h"
 #include "platform/core/Profile.h"
+#include "screens/model/ScreenTransfer.h"
 
 #include <QLabel>
 #include <QTest>
@@ -89,15 +91,17 @@ std::string Line(const std::string& title, int col) {
   return "[C" + std::to_string(col) + "] " + title + "|" + std::to_string(col);
 }
 
+const char* const kMessages = "20099\t\tThe sub-type is not known.\r\n"
+                              "20130\t\tThe setting is incomplete.\r\n"
+                              "20144\t\tThe pair has no console.\r\n"
+                              "20145\t\tThe console has no pair.\r\n";
+
 class KeyFormTest : public FormFixture {
 protected:
   void SetUp() override {
     RegisterExtensionForms();
     folder.write("M/L/systemdata.txt", Descriptions());
-    FormFixture::Open(KeySections(), "20099\t\tThe sub-type is not known.\r\n"
-                                     "20130\t\tThe setting is incomplete.\r\n"
-                                     "20144\t\tThe pair has no console.\r\n"
-                                     "20145\t\tThe console has no pair.\r\n");
+    FormFixture::Open(KeySections(), kMessages);
     main->m_bDataLoaded = 1;
     for (CSysData* image : {&doc->m_sysData, &doc->m_workData})
       ClearKeys(*image);
@@ -596,5 +600,75 @@ TEST_F(KeyFormTest, APageChangeShowsTheFirstPagesLines) {
   EXPECT_EQ(Desc(pf), Line("Ext. Jack Flexible Pf Button", 1));
   EXPECT_TRUE(Focused(pf->m_grid));
 }
+
+// ---- Interactive mode ---------------------------------------------------------------------------
+
+// The key forms against the simulated exchange holding the shipped defaults: opening reads the
+// screen's items, OK writes them, and a commit the check refuses writes nothing.
+class KeyOnlineTest : public formtest::OnlineFixture, public ::testing::WithParamInterface<int> {
+protected:
+  void SetUp() override {
+    RegisterExtensionForms();
+    ASSERT_EQ(sim.LoadDma(std::string(ZB_DATA_DIR) + "/QM-ZB470NE(G)/English/default.dma"), 0);
+    StartOnline([this] {
+      folder.write("M/L/systemdata.txt", Descriptions());
+      Open(KeySections(), kMessages);
+      main->m_bDataLoaded = 1;
+    });
+  }
+  static std::vector<std::pair<int, int>> Screen(int command, int screenId) {
+    std::vector<std::pair<int, int>> out;
+    for (int item : ScreenItemIds(screenId))
+      out.emplace_back(command, item);
+    return out;
+  }
+};
+
+// The command, a key edit that completes a key and one that leaves a key incomplete: the item,
+// the key and the word the complete edit stores.
+struct OnlineKey {
+  int command;
+  const char* key;
+  int row;
+  const char* complete;
+  const char* incomplete;
+  int item;
+  int index;
+  uint16_t word;
+};
+
+const OnlineKey kOnlineKeys[] = {
+    {1507, "ecokey.type2", 3, "9", "1", kCoKeys, 27, 9 << 10 | 0x3FF},
+    {1508, "epfkey.type3", 1, "6", "10", kPfKeys, 49, 6 << 10 | 0x3FF},
+    {1506, "ddsskey.type2", 5, "17", "14", kDssKeys, 71, 17 << 10 | 0x3FF},
+};
+
+TEST_P(KeyOnlineTest, OpeningReadsTheScreenOkWritesItAndARefusedCheckWritesNothing) {
+  const OnlineKey& k = kOnlineKeys[GetParam()];
+  const int screenId = FindExtensionFormDef(FindFormCommand(k.command)->viewClass)->form.screenId;
+  sim.ClearRequests();
+  CSettingForm* form = Command(k.command);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Requests(), Screen(1, screenId));
+  // An incomplete key: OK writes nothing.
+  ASSERT_EQ(0, doc->m_mapper->SetText(k.key, k.row, k.incomplete));
+  form->GetParentFrame()->m_bModified = 1;
+  Click(form->m_btnok);
+  EXPECT_TRUE(Shown("The setting is incomplete."));
+  EXPECT_TRUE(Requests().empty());
+  EXPECT_EQ(Frames(), 1u);
+  // Mended: OK writes the screen, and the exchange holds the key.
+  ASSERT_EQ(0, doc->m_mapper->SetText(k.key, k.row, k.complete));
+  bridge.shown.clear();
+  Click(form->m_btnok);
+  EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+  EXPECT_EQ(Requests(), Screen(0, screenId));
+  EXPECT_EQ(Frames(), 0u);
+  const std::vector<uint8_t> bytes = sim.ItemBytes(k.item);
+  ASSERT_GE(bytes.size(), size_t(2 * k.index + 2));
+  EXPECT_EQ(bytes[2 * k.index] | bytes[2 * k.index + 1] << 8, k.word);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyOnlineTest, ::testing::Values(0, 1, 2));
 
 } // namespace
