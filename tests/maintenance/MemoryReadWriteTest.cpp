@@ -132,7 +132,7 @@ TEST_F(MemoryTest, TheBytesReadAreTheExchangesAndAWriteChangesItsDataMemory) {
   memory.Definition().FindItem(0, 3)->value = 0xEE;
   memory.Definition().FindItem(1, 15)->value = 0x01;
   ASSERT_TRUE(Write("800100", "20"));
-  EXPECT_EQ(ui.boxes, std::vector<std::string>{""}) << "DoneMsg: absent from the section";
+  EXPECT_EQ(ui.boxes, std::vector<std::string>{"The bytes have been written to the exchange."});
   std::vector<uint8_t> expected = seed;
   expected[3] = 0xEE;
   expected[31] = 0x01;
