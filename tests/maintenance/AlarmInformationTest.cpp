@@ -74,16 +74,19 @@ class AlarmTest : public MachineFixture {
 protected:
   void SetUp() override {
     MachineFixture::SetUp();
-    Fast(200);
+    // Real time: an answer is never late. The tests of the time-out speed the clock up.
+    Fast(1);
     ASSERT_EQ(
         frame.LoadLanguageFile(std::string(ZB_DATA_DIR) + "/QM-ZB470NE(G)/English/English.LNG"), 0);
     alarm.OnInitDialog();
     sim.ClearRequests();
   }
-  bool RunUntil(const std::function<bool()>& pred, int limitMs = 4000000) {
-    return RunMachineUntil(
-        pred, [&] { alarm.RunDueTimers(); }, limitMs);
+  // Until pred holds, with the machine's timers firing; false after 20 s of real time.
+  bool RunUntil(const std::function<bool()>& pred) {
+    return RunFrameUntil(pred, [&] { alarm.RunDueTimers(); });
   }
+  // Until pred holds, with no timer firing.
+  bool RunWithoutTimers(const std::function<bool()>& pred) { return RunFrameUntil(pred); }
   // Reads a log and waits for the dialog to be idle again.
   bool Read(int tab) {
     alarm.OnRead(tab);
@@ -246,6 +249,7 @@ TEST_F(AlarmTest, AnErrorAnswerAwaitingTheSecondHalfKeepsTheGrids) {
   ASSERT_EQ(view.Cell(kMajor, 1, 1), "Code is 10");
   sim.SetMajorAlarmLog(MajorLogBytes(3, 0x0002, FourEntries()));
   sim.SetFault(2, SIM_FAULT_ERROR_ANSWER, 2);
+  Fast(100);
   const auto start = zb::clock().now();
   alarm.OnRead(CAlarmInformation::TAB_MAJOR);
   ASSERT_TRUE(RunUntil([&] { return !ui.boxes.empty(); }));
@@ -268,10 +272,10 @@ TEST_F(AlarmTest, AnErrorAnswerWhileNothingIsAwaitedLeavesTheButtons) {
 TEST_F(AlarmTest, AnAnswerOfTheWrongLengthIsSkippedAndTheDialogIsIdleAtOnce) {
   sim.SetFault(1, SIM_FAULT_SILENCE);
   alarm.OnRead(CAlarmInformation::TAB_MAJOR);
-  ASSERT_TRUE(RunMachineUntil([&] { return sim.RequestCount() == 1; }, [] {}, 4000000));
+  ASSERT_TRUE(RunWithoutTimers([&] { return sim.RequestCount() == 1; }));
   sim.SendRaw(CZbSim::MakeFrame(1, CMD_READ_MAJOR_ALARMS, 0, std::vector<uint8_t>(740, 0x11)));
   // No timer fires meanwhile: the answer itself makes the dialog idle.
-  ASSERT_TRUE(RunMachineUntil([&] { return view.Idle(); }, [] {}, 4000000));
+  ASSERT_TRUE(RunWithoutTimers([&] { return view.Idle(); }));
   EXPECT_EQ(sim.RequestCount(), 1u) << "no second half";
   EXPECT_EQ(alarm.Awaiting(), -1);
   EXPECT_TRUE(ui.boxes.empty());
@@ -280,15 +284,16 @@ TEST_F(AlarmTest, AnAnswerOfTheWrongLengthIsSkippedAndTheDialogIsIdleAtOnce) {
 TEST_F(AlarmTest, AnAnswerOfAnotherCommandIsIgnored) {
   sim.SetFault(1, SIM_FAULT_SILENCE);
   alarm.OnRead(CAlarmInformation::TAB_MINOR);
-  ASSERT_TRUE(RunMachineUntil([&] { return sim.RequestCount() == 1; }, [] {}, 4000000));
+  ASSERT_TRUE(RunWithoutTimers([&] { return sim.RequestCount() == 1; }));
   sim.SendRaw(CZbSim::MakeFrame(1, CMD_READ_MAJOR_ALARMS, 0, std::vector<uint8_t>(736, 0x11)));
   sim.SendRaw(CZbSim::MakeFrame(1, CMD_READ_MINOR_ALARMS, 0, MinorLogBytes(1, {{0, 0x4242}})));
-  ASSERT_TRUE(RunMachineUntil([&] { return view.Idle(); }, [] {}, 4000000));
+  ASSERT_TRUE(RunWithoutTimers([&] { return view.Idle(); }));
   EXPECT_EQ(view.Cell(kMinor, 1, 1), "Code is 42");
 }
 
 TEST_F(AlarmTest, SilenceBringsTheButtonsBackWithoutAWord) {
   sim.SetSilent(true);
+  Fast(100);
   const auto start = zb::clock().now();
   ASSERT_TRUE(Read(CAlarmInformation::TAB_MINOR));
   EXPECT_GE(zb::clock().now() - start, std::chrono::milliseconds(CAlarmInformation::kAnswerMs));
@@ -298,6 +303,7 @@ TEST_F(AlarmTest, SilenceBringsTheButtonsBackWithoutAWord) {
 
 TEST_F(AlarmTest, TheLineDroppedIsShownAndTheButtonsComeBack) {
   sim.SetFault(2, SIM_FAULT_DROP_LINE);
+  Fast(100);
   alarm.OnRead(CAlarmInformation::TAB_MAJOR);
   ASSERT_TRUE(RunUntil([&] { return !ui.boxes.empty(); }));
   EXPECT_FALSE(view.read);

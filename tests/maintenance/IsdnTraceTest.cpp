@@ -31,17 +31,21 @@ class TraceTest : public MachineFixture {
 protected:
   void SetUp() override {
     MachineFixture::SetUp();
-    Fast(500);
+    // Real time: an answer is never late. The tests of the time-out speed the clock up.
+    Fast(1);
     ASSERT_EQ(
         frame.LoadLanguageFile(std::string(ZB_DATA_DIR) + "/QM-ZB470NE(G)/English/English.LNG"), 0);
     sim.SeedTrace(47);
     sim.ClearRequests();
     path = dir.file("trace.bin");
   }
+  // Until the transfer ended, with the machine's timer firing; false after 60 s of real time.
   bool RunToEnd() {
-    return RunMachineUntil([&] { return !trace.IsRunning(); }, [&] { trace.RunDueTimers(); },
-                           30000000);
+    return RunFrameUntil([&] { return !trace.IsRunning(); }, [&] { trace.RunDueTimers(); },
+                         std::chrono::seconds(60));
   }
+  // Until pred holds, with no timer firing.
+  bool RunWithoutTimers(const std::function<bool()>& pred) { return RunFrameUntil(pred); }
   // The block numbers asked for, in order.
   std::vector<int> BlocksAsked() const {
     std::vector<int> v;
@@ -101,9 +105,9 @@ TEST_F(TraceTest, AShortOrLongAnswerIsARefusedBlockNeverReadPast) {
   sim.SetFault(2, SIM_FAULT_WRONG_LENGTH);
   sim.SetFault(3, SIM_FAULT_REFUSE, 4);
   trace.OnFileChosen(path);
-  ASSERT_TRUE(RunMachineUntil([&] { return sim.RequestCount() == 1; }, [] {}, 10000000));
+  ASSERT_TRUE(RunWithoutTimers([&] { return sim.RequestCount() == 1; }));
   sim.SendRaw(CZbSim::MakeFrame(1, CMD_READ_ISDN_TRACE, 0, std::vector<uint8_t>(100, 0xAA)));
-  ASSERT_TRUE(RunMachineUntil([&] { return trace.AttemptsLeft() < 3; }, [] {}, 10000000));
+  ASSERT_TRUE(RunWithoutTimers([&] { return trace.AttemptsLeft() < 3; }));
   EXPECT_EQ(trace.Block(), 0);
   ASSERT_TRUE(RunToEnd());
   EXPECT_EQ(BlocksAsked(), (std::vector<int>{0, 0, 0}));
@@ -114,6 +118,7 @@ TEST_F(TraceTest, AShortOrLongAnswerIsARefusedBlockNeverReadPast) {
 
 TEST_F(TraceTest, SilenceUntilTheAttemptsRunOutEndsWithTheTimeOutMessage) {
   sim.SetSilent(true);
+  Fast(100);
   trace.OnFileChosen(path);
   ASSERT_TRUE(RunToEnd());
   EXPECT_EQ(BlocksAsked(), (std::vector<int>{0, 0, 0}));
@@ -144,7 +149,7 @@ TEST_F(TraceTest, TheLineDroppedMidTransferEndsIt) {
 
 TEST_F(TraceTest, ClosingTheDialogEndsTheTransferWithAShorterFile) {
   trace.OnFileChosen(path);
-  ASSERT_TRUE(RunMachineUntil([&] { return trace.Block() >= 3; }, [] {}, 10000000));
+  ASSERT_TRUE(RunWithoutTimers([&] { return trace.Block() >= 3; }));
   trace.OnClose();
   const std::string kept = readFile(path);
   EXPECT_FALSE(trace.IsRunning());

@@ -48,7 +48,7 @@ protected:
     FrameFixture::SetUp();
     SetUiBridge(&gui);
     SetMessageTextSource(&NumberedText);
-    Fast(100);
+    Fast(1); // real time: no answer is late
     frame.current = frame.requested = CONN_LOCAL;
     ASSERT_NE(Link(), nullptr);
     ASSERT_EQ(
