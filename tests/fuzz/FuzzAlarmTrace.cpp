@@ -6,7 +6,8 @@
 // awaited, word for word as the big-endian data, and left as it was otherwise; a trace block is
 // taken only from an undamaged answer of status 0 with exactly 512 data bytes, and is those
 // bytes; every ring slot computed from the received words, for any row, lies inside its ring
-// (0-3, 0-31, 0-7) and every text made of a log entry is of bounded length.
+// (0-3, 0-31, 0-7) and every text made of a log entry is of bounded length (a time stamp of
+// BCD digits beyond 9 still gives at most 19 characters).
 
 #include "FuzzSupport.h"
 #include "link/PbxFrame.h"
@@ -63,9 +64,9 @@ void CheckLogs(const uint8_t* data, size_t size) {
     }
     (void)e.Register(14);
     (void)e.StackWord(79);
-    ZB_FUZZ_CHECK(e.Time().Text().size() <= 18);
+    ZB_FUZZ_CHECK(e.Time().Text().size() <= 19);
     const CMinorAlarmEntry m = minor.Entry(minorSlot);
-    ZB_FUZZ_CHECK(m.time.Text().size() <= 18);
+    ZB_FUZZ_CHECK(m.time.Text().size() <= 19);
     ZB_FUZZ_CHECK(
         AlarmCodeText(nullptr, "MajorErrCause", e.AlarmCode(), row % 3, "Code is %02X").size() <=
         12);

@@ -325,6 +325,7 @@ TEST(AlarmTimeStamp, DecodesTheBcdBytes) {
       {{0x59, 0xFF, 0x11, 0x59, 0x12, 0x31, 0xFF, 0x00}, "'00/12/31 11:59:59"},
       {{0, 0, 0, 0, 0, 0, 0, 0}, ""},
       {{0, 1, 0, 0, 0, 0, 0, 0}, "'00/00/00 00:00:00"}, // not empty: a byte not shown is set
+      {{0xFF, 0, 0x3F, 0xFF, 0x1F, 0x3F, 0, 0xFF}, "'165/25/45 09:85:85"}, // no BCD: as it comes
   };
   for (const Case& c : cases)
     EXPECT_EQ(CAlarmTimeStamp::FromBytes(c.bytes).Text(), c.text) << c.text;
