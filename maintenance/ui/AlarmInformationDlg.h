@@ -55,6 +55,22 @@ public:
   void OnRead() { m_alarm.OnRead(CurrentTab()); }
   void OnSave() { m_alarm.OnSave(CurrentTab()); }
   void OnSelchangeTab(int index) { ShowPage(index); }
+  // The machine's steps, under the dialog's names.
+  void OnFrame(CPbxFrame& frame) { m_alarm.OnFrame(frame); }
+  void OnTimer(int id) { m_alarm.OnTimer(id); }
+  void OnLogCellChanged() { m_alarm.OnLogCellChanged(); }
+  void FillMajorLog() { m_alarm.FillMajorLog(); }
+  void FillMinorLog() { m_alarm.FillMinorLog(); }
+  void ShowEntryDetails(int row) { m_alarm.ShowEntryDetails(row); }
+  void SaveMajorLog() { m_alarm.SaveMajorLog(); }
+  void SaveMinorLog() { m_alarm.SaveMinorLog(); }
+  static std::string LookupCodeText(const std::string& prefix, uint16_t code, int mode,
+                                    const std::string& format) {
+    return CAlarmInformation::LookupCodeText(prefix, code, mode, format);
+  }
+  static std::string FormatAlarmTime(const CAlarmTimeStamp& time) {
+    return CAlarmInformation::FormatAlarmTime(time);
+  }
   void ShowPage(int page);
   void SetGridFont(CMyGrid& grid);
   int CurrentTab() const;

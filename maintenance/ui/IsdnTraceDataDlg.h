@@ -27,6 +27,8 @@ public:
   void OnSave();
   // Cancel: ends a transfer and closes the dialog.
   void OnCancelButton();
+  void OnFrame(CPbxFrame& frame) { m_trace.OnFrame(frame); }
+  void OnTimer(int id) { m_trace.OnTimer(id); }
 
   // The save-file dialog; tests put a chooser of their own in its place.
   std::function<std::string()> m_chooseFile;

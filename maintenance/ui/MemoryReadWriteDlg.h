@@ -42,6 +42,8 @@ public:
   void OnRead();
   void OnWrite();
   void OnSave();
+  void SaveAsText() { OnSave(); }
+  void OnFrame(CPbxFrame& frame) { m_memory.OnFrame(frame); }
   // Keep only the hexadecimal digits of a field, the caret where it was.
   void OnChangeAddress() { FilterField(IDC_ADDRESS); }
   void OnChangeSize() { FilterField(IDC_SIZE); }
