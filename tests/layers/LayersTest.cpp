@@ -61,7 +61,9 @@ const std::vector<Row> kRows = {
     {"help/ui", Qt, {"platform/*", "shell", "screens/*", "help"}},
     {"proglist", Plain, {"platform/core", "shell"}},
     {"proglist/ui", Qt, {"platform/*", "shell", "screens/*", "proglist"}},
-    {"features", Qt, {"platform/*", "shell", "link/*", "screens/*", "forms/*", "maintenance/*", "help/*", "proglist/*"}},
+    {"editors", Plain, {"platform/core", "shell"}},
+    {"editors/ui", Qt, {"platform/*", "shell", "screens/*", "editors"}},
+    {"features", Qt, {"platform/*", "shell", "link/*", "screens/*", "forms/*", "maintenance/*", "help/*", "proglist/*", "editors/*"}},
     {"app/core", Plain, {"platform/core", "shell", "sysdata", "link"}},
     {"app", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link/*", "screens/*", "forms/*", "maintenance/*", "features", "app/core"}},
     {"tools/zbsim", Plain, {"platform/core", "shell", "sysdata", "fieldmap", "link", "maintenance", "tools/zbsim/capisim"}},
@@ -76,7 +78,7 @@ const std::vector<Row> kRows = {
 const char* const kSourceRoots[] = {"platform",    "shell",    "sysdata", "fieldmap",
                                     "link",        "controls", "screens", "forms",
                                     "maintenance", "app",      "tools",   "features",
-                                    "help",        "proglist"};
+                                    "help",        "proglist", "editors"};
 
 struct Include {
   std::string file; // relative to the source folder
