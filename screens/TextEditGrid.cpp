@@ -53,13 +53,19 @@ void CCellEdit::OnChange(const QString& text) {
     return;
   if (!CTextEditGrid::CellTextFits(text)) {
     // A line break or another control character, or a character the folder's code page
-    // cannot hold: the text stays as it was.
+    // cannot hold: the change is taken back, caret and all.
+    if (m_restoring)
+      return;
+    m_restoring = true;
     const bool modified = isModified();
-    const int caret = std::min(cursorPosition(), static_cast<int>(m_accepted.size()));
-    QSignalBlocker block(this);
-    setText(m_accepted);
+    if (isUndoAvailable())
+      undo();
+    if (this->text() != m_accepted) {
+      QSignalBlocker block(this);
+      setText(m_accepted);
+    }
     setModified(modified);
-    setCursorPosition(caret);
+    m_restoring = false;
     UiBridge().Beep();
     return;
   }
@@ -270,12 +276,12 @@ bool CTextEditGrid::PreTranslateMessage(QKeyEvent* e, QWidget* focus) {
       Commit();
     if (e->key() == Qt::Key_Backtab || shift) {
       if (row == 1 || titleBelow)
-        return false; // the focus goes to the previous control
+        return LeaveGrid(false);
       OnKeyDown(176);
       return true;
     }
     if (row == GetRows() - 1)
-      return false; // the focus goes to the next control
+      return LeaveGrid(true);
     OnKeyDown(177);
     return true;
   case Qt::Key_Return:
@@ -330,6 +336,24 @@ bool CTextEditGrid::PreTranslateMessage(QKeyEvent* e, QWidget* focus) {
     return true;
   }
   TypeIntoEdit(e);
+  return true;
+}
+
+bool CTextEditGrid::LeaveGrid(bool forward) {
+  QWidget* control = GetSafeWidget();
+  if (control == nullptr)
+    return false;
+  // The next (or previous) widget of the focus chain that takes the focus by Tab, outside the
+  // grid; the focus stays when there is none.
+  for (QWidget* w = forward ? control->nextInFocusChain() : control->previousInFocusChain();
+       w != nullptr && w != control;
+       w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+    if (control->isAncestorOf(w) || !w->isVisibleTo(control->window()) || !w->isEnabled() ||
+        (w->focusPolicy() & Qt::TabFocus) == 0)
+      continue;
+    w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
   return true;
 }
 

@@ -58,6 +58,7 @@ private:
 
   CTextEditGrid* m_owner = nullptr;
   QString m_accepted; // the last text the edit accepted
+  bool m_restoring = false;
 };
 
 class CTextEditGrid : public CMyGrid {
@@ -115,6 +116,8 @@ private:
   void OnSize();
   // The scroll bar moved the rows: the edit follows into the visible rows.
   void OnScrolled();
+  // Tab out of the grid: the focus goes to the next (previous) control of the form.
+  bool LeaveGrid(bool forward);
   // Types the key's character into the edit before the cell's text.
   void TypeIntoEdit(QKeyEvent* e);
   void WatchScrollBar();

@@ -85,8 +85,8 @@ void CZbEditScreen::OnInitialUpdate() {
   char section[64];
   std::snprintf(section, sizeof section, "Systemdata\\%s %23d", "Edit Screen", m_sectionIndex);
   m_section = section;
+  // The view's own window text would become its frame's caption, which names the section.
   if (const CLngSection* s = FindLngSection("ScreenEdit")) {
-    setWindowTitle(zb::toQString(s->GetValue("Title", std::string())));
     Controls().setControlText(IDC_OK, zb::toQString(s->GetValue("Ok", std::string())));
     Controls().setControlText(IDC_APPLY, zb::toQString(s->GetValue("Apply", std::string())));
     Controls().setControlText(IDC_CANCEL, zb::toQString(s->GetValue("Cancel", std::string())));

@@ -209,10 +209,19 @@ void CTextFileEditView::OnButtonCancel() {
 }
 
 void CTextFileEditView::SaveLoadWindowSize(bool save) {
-  if (save)
+  if (save) {
     SaveViewFrameSize(this, m_section);
-  else
-    RestoreViewFrameSize(this, m_section);
+    return;
+  }
+  // The template holds only the buttons: until a size is stored the frame opens large enough
+  // for rows of the grid, within the main window's form area.
+  if (CChildFrame* frame = GetParentFrame()) {
+    QSize size = frame->size().expandedTo(QSize(kFirstWidth, kFirstHeight));
+    if (const QWidget* area = frame->parentWidget())
+      size = size.boundedTo(area->size()).expandedTo(frame->minimumSize());
+    frame->resize(size);
+  }
+  RestoreViewFrameSize(this, m_section);
 }
 
 void CTextFileEditView::resizeEvent(QResizeEvent* e) {

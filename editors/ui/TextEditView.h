@@ -36,6 +36,9 @@ class CTextFileEditView : public CMyFormView {
 public:
   enum { IDC_OK = 1029, IDC_APPLY = 301, IDC_CANCEL = 304, IDC_GRID = 1173 };
   static constexpr int kBandHeight = 50; // pixels above the grid
+  // The frame's size the first time, before one is stored.
+  static constexpr int kFirstWidth = 640;
+  static constexpr int kFirstHeight = 420;
 
   // section: the language section of the editor's texts; profileKey: its size's profile key
   // under "Systemdata\".
