@@ -1,5 +1,7 @@
 #include "shell/TextEditFiles.h"
 
+#include "shell/LngSection.h"
+
 #include <unordered_map>
 
 namespace {
@@ -26,22 +28,9 @@ const std::string& RowOr(const std::vector<std::string>& rows, size_t n,
 
 } // namespace
 
-bool IsEditorBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string TrimEditorBlanksRight(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && IsEditorBlank(text[end - 1]))
-    --end;
-  return std::string(text.substr(0, end));
-}
-
-std::string TrimEditorBlanks(std::string_view text) {
-  size_t begin = 0;
-  while (begin < text.size() && IsEditorBlank(text[begin]))
-    ++begin;
-  return TrimEditorBlanksRight(text.substr(begin));
+std::string TrimWhiteSpaceRight(std::string_view text) {
+  const size_t last = text.find_last_not_of(" \t\r\n\v\f");
+  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
 }
 
 bool CellTextAllowed(std::string_view text) {
@@ -64,7 +53,7 @@ std::vector<std::string> CMessageEditFile::Rows() const {
 CMessageEditFile ReadMessageEditLines(const std::vector<std::string>& lines) {
   CMessageEditFile file;
   for (const std::string& raw : lines) {
-    const std::string line = TrimEditorBlanks(raw);
+    const std::string line = TrimWhiteSpace(raw);
     if (IsKeptMessageLine(line)) {
       file.m_lineKinds.push_back(1);
       file.m_lineHeads.push_back(line);
@@ -74,9 +63,8 @@ CMessageEditFile ReadMessageEditLines(const std::vector<std::string>& lines) {
     const size_t separator = line.find_first_of(" \t");
     file.m_lineKinds.push_back(0);
     file.m_lineHeads.push_back(line.substr(0, separator));
-    file.m_lineTexts.push_back(separator == std::string::npos
-                                   ? std::string()
-                                   : TrimEditorBlanks(std::string_view(line).substr(separator)));
+    file.m_lineTexts.push_back(
+        separator == std::string::npos ? std::string() : TrimWhiteSpace(line.substr(separator)));
   }
   return file;
 }
@@ -100,7 +88,7 @@ CSysDataEditFile ReadSysDataEditLines(const std::vector<std::string>& lines) {
   CSysDataEditFile file;
   std::unordered_map<std::string, int> rowOfText;
   for (const std::string& raw : lines) {
-    std::string line = TrimEditorBlanksRight(raw);
+    std::string line = TrimWhiteSpaceRight(raw);
     if (!IsDescription(line)) {
       file.m_lineRefs.push_back({0, static_cast<int>(file.m_keptLines.size())});
       file.m_keptLines.push_back(std::move(line));

@@ -22,10 +22,9 @@
 #include <string_view>
 #include <vector>
 
-// The white space the editors trim: blank, TAB, CR, LF, vertical tab and form feed.
-bool IsEditorBlank(char c);
-std::string TrimEditorBlanks(std::string_view text);
-std::string TrimEditorBlanksRight(std::string_view text);
+// The text without the white space at its end (blank, TAB, CR, LF, vertical tab, form feed:
+// what TrimWhiteSpace of shell/LngSection.h removes at both ends).
+std::string TrimWhiteSpaceRight(std::string_view text);
 
 // Whether a cell may hold the text: no control character but the TAB.
 bool CellTextAllowed(std::string_view text);

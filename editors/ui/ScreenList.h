@@ -5,30 +5,19 @@
 // with the same caption is brought to the front); Cancel closes the list. The list shows the
 // table as it was when the list was built.
 
-#include "screens/MyFormView.h"
-#include "screens/MyGrid.h"
+#include "screens/NumberedListForm.h"
 
-class QAbstractButton;
+#include <string>
 
-class CZbScreenList : public CMyFormView {
+class CZbScreenList : public CNumberedListForm {
   Q_OBJECT
 public:
   enum { IDC_EDIT = 1028, IDC_CANCEL = 1029, IDC_GRID = 1049 };
-  static constexpr int kBandHeight = 50; // pixels above the grid
 
   explicit CZbScreenList(CPC470Doc* doc);
 
   Q_INVOKABLE void OnInitialUpdate();
-  void OnButtonEdit();
-  void OnButtonCancel();
-  void SaveLoadWindowSize(bool save);
-
-  CMyGrid m_grid;
-  QAbstractButton* m_btnEdit = nullptr;
-  QAbstractButton* m_btnCancel = nullptr;
-
-protected:
-  void resizeEvent(QResizeEvent* e) override;
+  void OnButtonEdit() override;
 };
 
 // "ScreenList"/"Title" ("Screen List" without the key or the section).

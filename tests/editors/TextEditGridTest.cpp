@@ -186,6 +186,10 @@ TEST_F(TextEditGridTest, ALineBreakOrAControlCharacterIsRefused) {
   QGuiApplication::clipboard()->setText("\x01");
   view->OnEditPaste();
   EXPECT_EQ(edit->text(), "Text 3");
+  // A character the folder's code page cannot hold.
+  edit->insert(QString::fromUtf8("\xE6\x97\xA5"));
+  EXPECT_EQ(edit->text(), "Text 3");
+  EXPECT_EQ(bridge.beeps, beeps + 3);
   // A tab by Ctrl+Tab is taken.
   view->OnInsertTab();
   EXPECT_EQ(edit->text(), "Text\t 3");

@@ -5,6 +5,7 @@
 // the lines read.
 
 #include "FuzzSupport.h"
+#include "shell/LngSection.h"
 #include "shell/TextEditFiles.h"
 #include "shell/TextFile.h"
 
@@ -47,7 +48,7 @@ void CheckMessageFile(const std::vector<std::string>& lines) {
   const std::vector<std::string> back = edited.Rows();
   ZB_FUZZ_CHECK(back.size() == rows.size());
   for (size_t i = 0; i < rows.size(); ++i)
-    ZB_FUZZ_CHECK(back[i] == TrimEditorBlanks(rows[i]));
+    ZB_FUZZ_CHECK(back[i] == TrimWhiteSpace(rows[i]));
 }
 
 void CheckSysDataFile(const std::vector<std::string>& lines) {
