@@ -35,7 +35,12 @@ TEST(MessageEditFile, LinesAreTrimmedAndClassified) {
       {"\t", 1, "", ""},
       {"10002", 0, "10002", ""},
       {"10003\tA\tB", 0, "10003", "A\tB"},
-      {"10004\x81\x40Full", 0, "10004\x81\x40Full", ""}, // the full-width blank is no separator
+      {"10004\x81\x40"
+       "Full",
+       0,
+       "10004\x81\x40"
+       "Full",
+       ""}, // the full-width blank is no separator
       {"/x y", 0, "/x", "y"},
   };
   for (const Case& c : cases) {
