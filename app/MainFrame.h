@@ -314,6 +314,15 @@ public:
   bool PasswordSave() const override { return m_bPasswordSave != 0; }
   void SetPasswordSave(bool save) override { m_bPasswordSave = save ? 1 : 0; }
   std::string PhoneNumber() const override { return m_phoneNumber; }
+  DialHistory GetDialHistory() const override {
+    return {m_countryName, m_areaCode, m_bUsedCountryAndArea != 0, m_bHistoryValid != 0};
+  }
+  void SetDialHistory(const DialHistory& h) override {
+    m_countryName = h.countryName;
+    m_areaCode = h.areaCode;
+    m_bUsedCountryAndArea = h.useCountryAndArea ? 1 : 0;
+    m_bHistoryValid = h.valid ? 1 : 0;
+  }
   void SetPhoneNumber(const std::string& number) override { m_phoneNumber = number; }
   std::string SavedRemotePassword() const override { return m_telPwd; }
   void SetSavedRemotePassword(const std::string& password) override { m_telPwd = password; }

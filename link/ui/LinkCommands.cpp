@@ -73,9 +73,10 @@ void RunRestart(const RestartCommand& command) {
   case CONN_REMOTE:
     RestartRemote(command.code);
     break;
+  case CONN_DIRECT:
+    RestartDirect(command.code);
+    break;
   default:
-    // A dialled connection restarts with the dialled call's own procedure; without a
-    // connection there is nothing to restart.
     break;
   }
 }
