@@ -10,6 +10,7 @@
 // Every timer is one-shot: OnTimer kills the timer it received before it runs the branch.
 
 #include "app/core/CommandEnabling.h"
+#include "link/ZbTelephonyApi.h"
 #include "app/core/FontProfile.h"
 #include "app/SysDataProgressDlg.h"
 #include "platform/qt/TimerSet.h"
@@ -166,6 +167,8 @@ public:
   int m_bHistoryValid = 0;
   int m_capiSelect = 0;    // telephony: CAPI chosen for calls ("CapiSelect")
   int m_usedDeviceId = -1; // telephony: the line device in use ("UsedDeviceID")
+  // The telephony manager of the PC's own calls, for the frame's life.
+  std::unique_ptr<CTelephonyApi> m_pTelephony;
   CSysDataProgressDlg m_progressDlg;
   uint8_t m_restartCode = 0;
   int m_transferDir = 0;

@@ -336,8 +336,9 @@ CCommandInputs CMainFrame::CommandInputs() const {
   in.interactive = m_bInteractive != 0;
   in.accessLevel = m_accessLevel;
   in.passwdDialogDisplay = m_bPasswdDialogDisplay;
-  // No telephony interface (modem line or ISDN) is available to this frame yet.
-  in.telephony = false;
+  // A modem line or the ISDN interface.
+  in.telephony = m_pTelephony != nullptr &&
+                 (m_pTelephony->TelephonyAvailable() || m_pTelephony->CapiAvailable());
   const QWidget* dialogBar = findChild<QWidget*>(QStringLiteral("DialogBar"));
   in.dialogBarVisible = dialogBar != nullptr && dialogBar->isVisible();
   const CChildFrame* tree = SysMainTreeFrame();

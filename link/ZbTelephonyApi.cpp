@@ -12,7 +12,9 @@
 #include "shell/MessageText.h"
 #include "shell/UiBridge.h"
 
+#include <atomic>
 #include <cstdio>
+#include <unistd.h>
 
 using namespace zb::modem;
 
@@ -21,6 +23,7 @@ namespace {
 CTelephonyApi* g_api = nullptr;
 CTelephonyApi::DialogRunner g_runner;
 CTelephonyApi::Pump g_pump;
+std::atomic<void (*)()> g_wake{nullptr};
 // Set whenever a wait of that kind ends: an outer wait of the same kind then ends aborted.
 int g_replyWaitEnds = 0;
 int g_stateWaitEnds = 0;
@@ -70,6 +73,10 @@ void CTelephonyApi::SetPump(Pump pump) {
   g_pump = std::move(pump);
 }
 
+void CTelephonyApi::SetWake(void (*wake)()) {
+  g_wake.store(wake);
+}
+
 std::string SplitPrompt(char c) {
   switch (c) {
   case '$':
@@ -92,8 +99,9 @@ CTelephonyApi::CTelephonyApi(int capiSelect, int usedDeviceId)
 }
 
 CTelephonyApi::~CTelephonyApi() {
+  // Released and forgotten, so that a later manager registers again.
   if (m_capiAvailable)
-    CapiRelease();
+    CapiUnload();
   if (g_api == this)
     g_api = nullptr;
 }
@@ -105,7 +113,12 @@ int CTelephonyApi::Initialize() {
     return 0;
   m_initializing = true;
   uint32_t count = 0;
-  const int32_t r = m_lines->Initialize([] { UiBridge().PostCommand(ID_LINE_EVENTS); }, &count);
+  const int32_t r = m_lines->Initialize(
+      [] {
+        if (auto wake = g_wake.load())
+          wake();
+      },
+      &count);
   m_initializing = false;
   if (r != 0) {
     HandleLineErr(r);

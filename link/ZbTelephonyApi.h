@@ -5,9 +5,9 @@
 // It runs the dial dialog, follows the call's states, reports every failure in one message box
 // and hangs the call up. The main frame owns one for the program's life (TelephonyApi()).
 //
-// Events of the modem layer's worker threads are queued there; the wake function posts the
-// frame command ID_LINE_EVENTS through the UI bridge, and DispatchEvents (that command, and the
-// two waits) hands them to LineCallback on the user-interface thread.
+// Events of the modem layer's worker threads are queued there; the wake (SetWake; link/ui's
+// queues a call on the user-interface thread) leads to DispatchEvents, which hands them to
+// LineCallback on the user-interface thread; the two waits take them themselves.
 //
 // Everything but the wake runs on the user-interface thread.
 
@@ -18,8 +18,6 @@
 #include <memory>
 #include <string>
 
-// The frame command that dispatches the modem layer's queued events.
-enum { ID_LINE_EVENTS = 112 };
 // Commands posted to the open dial dialog.
 enum { DIAL_CMD_TRANSLATE_CHANGED = 106, DIAL_CMD_LINE_CREATED = 107 };
 
@@ -44,6 +42,8 @@ public:
   // waited for.
   using Pump = std::function<void(int realMs)>;
   static void SetPump(Pump pump);
+  // Called on any thread whenever the modem layer queued an event (null: none).
+  static void SetWake(void (*wake)());
 
   // capiSelect and usedDeviceId as the frame keeps them ("CapiSelect", "UsedDeviceID").
   CTelephonyApi(int capiSelect = 0, int usedDeviceId = -1);

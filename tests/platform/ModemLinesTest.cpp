@@ -10,8 +10,10 @@
 #include "platform/modem/ModemAnswer.h"
 #include "tests/support/SimModemLine.h"
 
+#include <atomic>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -263,6 +265,39 @@ TEST_F(ModemLinesTest, PulseLocationDialsAtdp) {
   lines.Close(line);
   const auto commands = modem.sim.ModemCommands();
   EXPECT_NE(std::find(commands.begin(), commands.end(), "ATDP42"), commands.end());
+}
+
+TEST_F(ModemLinesTest, EventsQueuedDuringDispatchAndAHangUpWhileEventsWait) {
+  std::atomic<int> wakes{0};
+  lines.Shutdown();
+  ASSERT_EQ(lines.Initialize([&] { ++wakes; }, &count), 0);
+  const uint32_t line = OpenLine();
+  uint32_t call = 0;
+  ASSERT_GT(lines.MakeCall(line, "1", false, &call), 0);
+  // Another thread queues events while this one takes them.
+  std::thread other([&] {
+    for (int i = 0; i < 200; ++i)
+      lines.Notify({LINE_LINEDEVSTATE, 0, 0, LINEDEVSTATE_RINGING, 0, 0});
+  });
+  bool connected = false;
+  int taken = 0;
+  LineEvent e;
+  for (int i = 0; i < 1000 && !connected; ++i) {
+    if (!lines.TakeEvent(&e)) {
+      lines.WaitEvent(100);
+      continue;
+    }
+    ++taken;
+    connected = e.message == LINE_CALLSTATE && e.p1 == LINECALLSTATE_CONNECTED;
+  }
+  other.join();
+  EXPECT_TRUE(connected);
+  // The hang-up goes while events still wait to be taken.
+  ASSERT_GT(lines.Drop(call), 0);
+  StatesUntil({LINECALLSTATE_IDLE});
+  EXPECT_GE(wakes.load(), 200);
+  EXPECT_EQ(lines.DeallocateCall(call), 0);
+  EXPECT_EQ(lines.Close(line), 0);
 }
 
 // --- Translation ---

@@ -202,7 +202,7 @@ public:
   void SetDialled(const SimDialled& dialled);
   // Whether the password was accepted on the current call.
   bool DialledAccepted() const;
-  // The modem front; set before the program opens the device end.
+  // The modem front; its outcomes may change while a call stands.
   void SetModem(const SimModem& modem);
   // Every AT command line received, in order; the calls hung up (ATH, the escape then ATH, or
   // DTR dropping during a call); whether a call is up (data mode or escaped).

@@ -37,11 +37,7 @@ const char* OutcomeText(SimModemOutcome outcome) {
 
 void CZbSim::SetModem(const SimModem& modem) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_modem = modem;
-  m_modemData = false;
-  m_modemCall = false;
-  m_modemLine.clear();
-  m_modemPartial.clear();
+  m_modem = modem; // a call that stands goes on
 }
 
 std::vector<std::string> CZbSim::ModemCommands() const {
