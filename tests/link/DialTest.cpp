@@ -14,7 +14,12 @@
 #include "tests/support/QtApp.h"
 #include "tests/support/SimModemLine.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPixmap>
+#include <filesystem>
 #include <QTest>
 
 #include <fcntl.h>
@@ -428,6 +433,31 @@ TEST_F(DialTest, RestartOfADialledConnectionAsksAndCallsAgain) {
   EXPECT_TRUE(Shown(32016));
   EXPECT_EQ(frame.current, CONN_NONE);
   EXPECT_EQ(frame.panes[PANE_CONN_STATE], "<4>");
+}
+
+TEST_F(DialTest, PictureInAMainWindow) {
+  QMainWindow window;
+  window.resize(1024, 768);
+  window.setWindowTitle("ZB470PC");
+  window.show();
+  CDialDlg dlg(*api, &window);
+  dlg.OnInitDialog();
+  dlg.Machine().OnPhoneNumberChange("030 1234567");
+  dlg.Machine().OnPasswordChange("1234");
+  dlg.show();
+  QApplication::processEvents();
+  QPixmap canvas = window.grab();
+  {
+    QPainter painter(&canvas);
+    const QPixmap picture = dlg.grab();
+    painter.drawPixmap((canvas.width() - picture.width()) / 2,
+                       (canvas.height() - picture.height()) / 2, picture);
+  }
+  const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(canvas.save(QString::fromStdString((out / "CDialDlg.png").string())));
+  EXPECT_TRUE(dlg.Controls().control(CDialDlg::IDC_DIAL)->isEnabled());
+  dlg.Machine().OnCancelDial();
 }
 
 TEST_F(DialTest, ANestedWaitEndingMakesTheOuterOneEndAborted) {
