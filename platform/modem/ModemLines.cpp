@@ -616,13 +616,27 @@ int32_t CModemLines::Drop(uint32_t call) {
   auto line = FindCall(call);
   if (!line)
     return LINEERR_INVALCALLHANDLE;
+  bool carrierLost = false;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (line->mode == OpenLine::CONNECTED) {
+      // A carrier that went just now is reported before the hang-up, whoever noticed first.
+      pollfd p{line->fd, 0, 0};
+      carrierLost = line->modemLines ? !CarrierOn(line->fd)
+                                     : ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR));
+      if (carrierLost) {
+        line->state = LINECALLSTATE_DISCONNECTED;
+        line->discMode = LINEDISCONNECTMODE_NORMAL;
+      }
+    }
     if (line->mode != OpenLine::HANGING && line->state != LINECALLSTATE_IDLE) {
       line->mode = OpenLine::HANGING;
       line->parser.EndDial();
     }
   }
+  if (carrierLost)
+    Notify({LINE_CALLSTATE, line->device, call, LINECALLSTATE_DISCONNECTED,
+            LINEDISCONNECTMODE_NORMAL, 0});
   line->Wake();
   return Reply(line->device, 0);
 }

@@ -7,7 +7,10 @@
 #include "link/ConnectState.h"
 #include "link/DialCall.h"
 #include "link/PbxPacket.h"
+#include "link/CapiClient.h"
 #include "link/ZbTelephonyApi.h"
+#include "sysdata/SysData.h"
+#include "tools/zbsim/capisim/CapiSimControl.h"
 #include "link/ui/ZbDialDialog.h"
 #include "platform/core/Profile.h"
 #include "tests/link/FrameTestSupport.h"
@@ -175,6 +178,13 @@ TEST_F(DialTest, IndirectRemoteConnectsReadsTheVersionAndDisconnectHangsUp) {
   // The saved values of the dial.
   EXPECT_EQ(frame.PhoneNumber(), "555-1234");
   EXPECT_TRUE(frame.GetDialHistory().valid);
+  // Load from PBX over the call: every item of the dialled exchange, at address 4.
+  CSysData data;
+  for (int id = 1; id <= 249; ++id)
+    ASSERT_EQ(data.ReadItem(nullptr, ADDR_LOCAL, id, nullptr), 0) << id;
+  EXPECT_EQ(data.m_dataArea, modem->sim.Image());
+  for (const auto& r : modem->sim.Requests())
+    EXPECT_EQ(r[2], ADDR_DIRECT);
 
   Disconnect();
   EXPECT_TRUE(Until([&] { return modem->sim.ModemHangUps() == 1; }));
@@ -433,6 +443,51 @@ TEST_F(DialTest, RestartOfADialledConnectionAsksAndCallsAgain) {
   EXPECT_TRUE(Shown(32016));
   EXPECT_EQ(frame.current, CONN_NONE);
   EXPECT_EQ(frame.panes[PANE_CONN_STATE], "<4>");
+}
+
+TEST_F(DialTest, IsdnCallThroughTheSimulatedController) {
+  // The dialled exchange behind the simulated controller's B channel.
+  CZbSim isdn;
+  SimDialled d;
+  d.enabled = true;
+  d.prefix = "VZBRLOGIN";
+  d.password = "1234";
+  isdn.SetDialled(d);
+  isdn.FillRandom(5);
+  ASSERT_EQ(isdn.Start(), 0);
+  zbcapisim_reset();
+  zbcapisim_set_rate(0);
+  zbcapisim_set_number("0301234", ZBCAPISIM_ANSWER, isdn.DevicePath().c_str());
+  zb::profile().writeString("Main", "CapiLibrary", ZB_CAPISIM_PATH);
+  api->Shutdown();
+  SetTelephonyApi(nullptr);
+  api = std::make_unique<CTelephonyApi>(1, -1);
+  SetTelephonyApi(api.get());
+  ASSERT_TRUE(api->CapiAvailable());
+  script = [](CDialDlg& dlg) {
+    EXPECT_TRUE(dlg.Machine().GetFields().useCapi);
+    EXPECT_FALSE(dlg.Controls().control(CDialDlg::IDC_LINE)->isEnabled());
+    Dial("030 1234")(dlg);
+  };
+  ASSERT_EQ(ConnectIndirect(), 1);
+  EXPECT_EQ(frame.current, CONN_DIRECT);
+  EXPECT_EQ(frame.panes[PANE_VERSION], "Q301ZB470  /1.00");
+  EXPECT_TRUE(isdn.DialledAccepted());
+  EXPECT_TRUE(modem->sim.ModemCommands().empty() ||
+              !Dialled("ATDT0301234")); // the modem was not used
+  CSysData data;
+  for (int id = 1; id <= 249; ++id)
+    ASSERT_EQ(data.ReadItem(nullptr, ADDR_LOCAL, id, nullptr), 0) << id;
+  EXPECT_EQ(data.m_dataArea, isdn.Image());
+  // The remote side clears the call: the connection ends.
+  zbcapisim_remote_clear();
+  EXPECT_TRUE(Until([&] { return frame.current == CONN_NONE; }));
+  EXPECT_EQ(CurrentCommLink(), nullptr);
+  api->Shutdown();
+  CapiDisconnect();
+  CapiUnload();
+  zbcapisim_reset();
+  isdn.Stop();
 }
 
 TEST_F(DialTest, PictureInAMainWindow) {
