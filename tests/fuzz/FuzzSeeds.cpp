@@ -120,7 +120,9 @@ int main(int argc, char** argv) {
   // Modem answers: partial bits, then the answers to each dial command split at 0xFF.
   Seed("fuzz_modem_answers", "answers",
        std::string(1, '\x02') + "\r\nRINGING\r\nCONNECT 57600\r\n\xff\r\nOK\r\n\xff" +
-           "ATDT123\r\nBUSY\r\n\xffNO DIAL TONE\r\nNO CARRIER\r\n\xffCARRIER 2400\r\nERROR\r\n");
+           "ATDT123\r\nBUSY\r\n\xff"
+           "NO DIAL TONE\r\nNO CARRIER\r\n\xff"
+           "CARRIER 2400\r\nERROR\r\n");
   // Books: the separator's byte (0 a comma, 1 a semicolon), then the file.
   Seed("fuzz_tel_book", "comma",
        std::string(1, '\0') + "Alpha,123\r\n\"Smith, John\",0123\r\n\"Say \"\"Hi\"\"\",55\r\n"

@@ -3,27 +3,27 @@
 // the connected exchange and back, the failures of a call, the password's answers, the numbers,
 // the line check, dialling in parts, the restart of a dialled exchange.
 
+#include "link/CapiClient.h"
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
 #include "link/DialCall.h"
 #include "link/PbxPacket.h"
-#include "link/CapiClient.h"
 #include "link/ZbTelephonyApi.h"
-#include "sysdata/SysData.h"
-#include "tools/zbsim/capisim/CapiSimControl.h"
 #include "link/ui/ZbDialDialog.h"
 #include "platform/core/Profile.h"
+#include "sysdata/SysData.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/SimModemLine.h"
+#include "tools/zbsim/capisim/CapiSimControl.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
-#include <filesystem>
 #include <QTest>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/file.h>
