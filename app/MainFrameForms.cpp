@@ -1,7 +1,9 @@
 // The form openers of the main frame and the registration of the shell's command handlers.
-#include "app/core/FormOpeners.h"
+#include "app/AboutDlg.h"
 #include "app/MainFrame.h"
+#include "app/ProgrammingApp.h"
 #include "app/SysMainTree.h"
+#include "app/core/FormOpeners.h"
 #include "features/Features.h"
 #include "link/ConnectState.h"
 #include "link/LinkTypes.h"
@@ -9,6 +11,8 @@
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
 
 #include <QApplication>
 
@@ -28,6 +32,19 @@ void CMainFrame::AddShellCommands() {
   AddCommand(CMD_CALL_ENDED, [] { OnLinkClosed(); });
   AddCommand(CMD_LINK_LOST, [] { OnLinkLost(); });
   AddCommand(CMD_DATA_ARRIVED, [] { OnFrameReady(); });
+  AddCommand(ID_APP_ABOUT, [] {
+    if (CProgrammingApp* app = theApp()) {
+      app->OnAppAbout();
+    } else {
+      CAboutDlg about;
+      about.DoModal();
+    }
+  });
+  // messages: 10604
+  AddCommand(ID_HELP_TOPICS, [] {
+    // The help file of the model folder has no viewer on Linux.
+    UiBridge().MessageBox(GetMessageText(10604), MsgIcon::Information, MB_OK_ONLY);
+  });
   for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT})
     AddCommand(id, [this, id] { OnWindowArrange(id); });
 }

@@ -1,12 +1,14 @@
 #include "app/ProgrammingApp.h"
 
-#include "shell/FrameState.h"
+#include "app/AboutDlg.h"
+
 #include "app/MainFrame.h"
 #include "app/ModelLanguageDlg.h"
 #include "app/PasswordDlg.h"
 #include "platform/core/FileNoCase.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Trace.h"
+#include "shell/FrameState.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -205,6 +207,11 @@ void CProgrammingApp::CreateDocTemplate() {
 
 void CProgrammingApp::SetHelpFilePath() {
   m_strHelpFilePath = m_strInstallDir + '/' + m_strModel + '/' + m_strLanguage + "/ZB470PC.hlp";
+}
+
+void CProgrammingApp::OnAppAbout() {
+  CAboutDlg about;
+  about.DoModal();
 }
 
 int CProgrammingApp::ProcessFileException(int cause, const std::string& fileName) {

@@ -35,6 +35,8 @@ public:
   // The message box of a file error (cause as FileErrorCause) that reached a window handler:
   // 1 when shown, 0 for the causes that have none.
   int ProcessFileException(int cause, const std::string& fileName);
+  // Help ▸ About: the About box, modal, without a parent window.
+  void OnAppAbout();
   void SetHelpFilePath();
   void CreateDocTemplate();
   // Runs the model/language dialog; true on OK.

@@ -51,8 +51,6 @@ const std::set<int> kNotBuiltYet = {
     ID_EDITOR_SCREEN,           // the text editors
     ID_EDITOR_SUB_MESSAGE,      // the text editors
     ID_EDITOR_SYSTEM_DATA,      // the text editors
-    ID_APP_ABOUT,               // the About box
-    ID_HELP_TOPICS,             // the help view
 };
 
 class CommandSeamTest : public ::testing::Test, public uitest::ShellFixture {
