@@ -45,7 +45,7 @@ void CDialCall::Refresh() {
 }
 
 std::string CDialCall::ReasonText(int reason) {
-  return GetMessageText(32000) + GetMessageText(32000 + reason);
+  return GetMessageText(32000) + " " + GetMessageText(32000 + reason);
 }
 
 CPbxPacket CDialCall::PasswordRequest(const std::string& prefix, const std::string& password) {
