@@ -290,6 +290,8 @@ public:
   // does not exist.
   void OnViewSystemProgramMain();
   // 2305: switches the login box at the next start-up on or off.
+  void OnViewLanguageModel();
+  void OnViewUserPassword();
   void OnViewDisplayInitPassword();
   // The form openers: opens or activates the form of a form command.
   void OnOpenForm(int id);

@@ -131,6 +131,19 @@ TEST_F(AboutDlgTest, HelpTopicsSaysThereIsNoViewer) {
   EXPECT_NE(bridge.shown.back().text.find("cannot be shown on Linux"), std::string::npos);
 }
 
+TEST_F(AboutDlgTest, ViewUserPasswordRunsTheLimitedPasswordDialog) {
+  QString opened;
+  QTimer::singleShot(50, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      opened = modal->metaObject()->className();
+      if (auto* m = qobject_cast<QDialog*>(modal))
+        m->reject();
+    }
+  });
+  EXPECT_TRUE(frame->OnCommand(ID_VIEW_USER_PASSWORD));
+  EXPECT_EQ(opened, "CLimitedPasswordDlg");
+}
+
 TEST_F(AboutDlgTest, PictureInTheMainWindow) {
   frame->resize(1024, 768);
   frame->show();

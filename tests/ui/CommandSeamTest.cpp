@@ -41,9 +41,7 @@ const std::map<int, const char*> kInert = {
 // Commands that a menu or the tree posts and that no feature serves yet. Each comes with the
 // feature that brings it; the list only shrinks.
 const std::set<int> kNotBuiltYet = {
-    ID_VIEW_LANGUAGE_MODEL,     // the View menu's model and language change
     ID_VIEW_TOOL_BAR,           // the tool-bar panel
-    ID_VIEW_USER_PASSWORD,      // the password settings
     ID_SOFT_PBX_TO_PBX,         // the exchange to exchange software copy
     ID_MAINT_ISDN_TRACE,        // the ISDN trace
     ID_MAINT_ALARM_INFORMATION, // the alarm information
