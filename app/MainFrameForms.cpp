@@ -16,10 +16,53 @@
 
 #include <QApplication>
 
+namespace {
+
+// The Software Update and Maintenance commands whose dialogs and form come with the maintenance
+// subsystem: a row by class name unless the feature registered the command itself, so that the
+// command is disabled until its class is registered and then runs it.
+struct PendingCommand {
+  int id;
+  const char* className;
+  bool view; // a form (view class) rather than a modal dialog
+};
+const PendingCommand kPendingCommands[] = {
+    {ID_SOFT_PBX_TO_PBX, "CPbx2PbxDlg", false},
+    {ID_SOFT_LCD_SMDR_MESSAGES, "CLcdSmdrDataDlg", false},
+    {ID_MAINT_MEMORY_READ_WRITE, "CMemoryReadWriteDlg", false},
+    {ID_MAINT_ISDN_TRACE, "CIsdnTraceDataDlg", false},
+    {ID_MAINT_ALARM_INFORMATION, "CAlarmInformationDlg", false},
+    {ID_MAINT_GAIN_CONTROL, "CZbGainCtrl", true},
+    {ID_MAINT_OGM_ALL_CLEAR, "COGMAllClearDlg", false},
+};
+
+void RegisterPendingCommands() {
+  for (const PendingCommand& c : kPendingCommands) {
+    if (FindCommandRow(c.id) != nullptr)
+      continue;
+    if (c.view)
+      RegisterViewCommand(c.id, c.className);
+    else
+      RegisterDialogCommand(c.id, c.className);
+  }
+  // 2405: the system change, then the connection ends when it ended with OK.
+  if (FindCommandRow(ID_SOFT_SYSTEM_CHANGE) == nullptr)
+    RegisterHandlerCommand(
+        ID_SOFT_SYSTEM_CHANGE,
+        [] {
+          if (RunDialogClass("CSystemChangeDlg") == ID_OK)
+            Disconnect();
+        },
+        [] { return IsDialogClassRegistered("CSystemChangeDlg"); });
+}
+
+} // namespace
+
 void CMainFrame::AddShellCommands() {
   RegisterSysMainTree();
   // Every feature registers its forms, dialogs and commands (shell/CommandRegistry.h).
   RegisterFeatures();
+  RegisterPendingCommands();
   for (const CFormCommand& form : FormCommands()) {
     const int id = form.id;
     AddCommand(id, [this, id] { OnOpenForm(id); });

@@ -1,6 +1,7 @@
 #include "app/ProgrammingApp.h"
 
 #include "app/AboutDlg.h"
+#include "shell/FileError.h"
 
 #include "app/MainFrame.h"
 #include "app/ModelLanguageDlg.h"
@@ -212,6 +213,23 @@ void CProgrammingApp::SetHelpFilePath() {
 void CProgrammingApp::OnAppAbout() {
   CAboutDlg about;
   about.DoModal();
+}
+
+bool CProgrammingApp::ProcessWndProcException(const std::function<bool()>& deliver) {
+  try {
+    return deliver();
+  } catch (const CFileError& e) {
+    const std::string text = FileErrorText(e.cause, e.fileName);
+    if (text.empty())
+      throw;
+    UiBridge().MessageBox(text, MsgIcon::Exclamation, MB_OK_ONLY);
+    return true;
+  }
+}
+
+bool CZbApplication::notify(QObject* receiver, QEvent* event) {
+  return CProgrammingApp::ProcessWndProcException(
+      [&] { return QApplication::notify(receiver, event); });
 }
 
 int CProgrammingApp::ProcessFileException(int cause, const std::string& fileName) {

@@ -4,10 +4,12 @@
 // registered doing nothing; Help Topics' message; a picture in the main window.
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
+#include "app/ProgrammingApp.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Secrets.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogRegistry.h"
+#include "shell/FileError.h"
 #include "shell/ServiceCode.h"
 #include "tests/ui/UiTestUtil.h"
 
@@ -20,6 +22,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -142,6 +145,44 @@ TEST_F(AboutDlgTest, ViewUserPasswordRunsTheLimitedPasswordDialog) {
   });
   EXPECT_TRUE(frame->OnCommand(ID_VIEW_USER_PASSWORD));
   EXPECT_EQ(opened, "CLimitedPasswordDlg");
+}
+
+TEST_F(AboutDlgTest, AFileErrorOutOfAHandlerIsShownAndTheProgramGoesOn) {
+  bool after = false;
+  EXPECT_TRUE(CProgrammingApp::ProcessWndProcException([]() -> bool {
+    throw CFileError{2, "lost.dma"};
+  }));
+  ASSERT_FALSE(bridge.shown.empty());
+  EXPECT_EQ(bridge.shown.back().icon, MsgIcon::Exclamation);
+  EXPECT_NE(bridge.shown.back().text.find("lost.dma"), std::string::npos);
+  EXPECT_TRUE(CProgrammingApp::ProcessWndProcException([&] { return after = true; }));
+  EXPECT_TRUE(after);
+  // A cause without a text and other exceptions are left to the default handling.
+  EXPECT_THROW(CProgrammingApp::ProcessWndProcException([]() -> bool {
+                 throw CFileError{0, ""};
+               }),
+               CFileError);
+  EXPECT_THROW(
+      CProgrammingApp::ProcessWndProcException([]() -> bool { throw std::runtime_error("x"); }),
+      std::runtime_error);
+}
+
+TEST_F(AboutDlgTest, MaintenanceCommandsRunTheirClassOnceItIsRegistered) {
+  if (IsDialogClassRegistered("COGMAllClearDlg"))
+    GTEST_SKIP() << "the outgoing-message clear is built: its own tests cover it";
+  frame->m_connKind = CONN_LOCAL;
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_MAINT_OGM_ALL_CLEAR)) << "no class: disabled";
+  EXPECT_FALSE(frame->OnCommand(ID_MAINT_OGM_ALL_CLEAR));
+  int runs = 0;
+  RegisterDialogClass("COGMAllClearDlg", [&] {
+    ++runs;
+    return 1;
+  });
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_MAINT_OGM_ALL_CLEAR));
+  EXPECT_TRUE(frame->OnCommand(ID_MAINT_OGM_ALL_CLEAR));
+  EXPECT_EQ(runs, 1);
+  RegisterDialogClass("COGMAllClearDlg", nullptr);
+  frame->m_connKind = CONN_NONE;
 }
 
 TEST_F(AboutDlgTest, PictureInTheMainWindow) {
