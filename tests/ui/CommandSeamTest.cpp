@@ -42,9 +42,6 @@ const std::map<int, const char*> kInert = {
 // feature that brings it; the list only shrinks.
 const std::set<int> kNotBuiltYet = {
     ID_VIEW_TOOL_BAR,           // the tool-bar panel
-    ID_EDITOR_SCREEN,           // the text editors
-    ID_EDITOR_SUB_MESSAGE,      // the text editors
-    ID_EDITOR_SYSTEM_DATA,      // the text editors
 };
 
 class CommandSeamTest : public ::testing::Test, public uitest::ShellFixture {
