@@ -150,6 +150,28 @@ const ShippedScreen kScreens[] = {
     {"Lcr Time Fee7", 45},
     {"Lcr Time Fee8", 45},
     {"Lcr Excp Digit", 46},
+    // The limited level's forms.
+    {"LIMT System", 52},
+    {"LIMT System Speed Dial", 49},
+    {"LIMT System Speed Dial2", 49},
+    {"LIMT System Speed Dial3", 49},
+    {"LIMT System Speed Dial4", 49},
+    {"LIMT System Speed Dial5", 49},
+    {"LIMT Quick Dial", 50},
+    {"LIMT Absent Message", 51},
+    {"LIMT DISA User Code", 53},
+    // clang-format off
+    {"LIMT Hunting Group Feature", 61, {}, true, {},
+     {{2, 20999}, {4, 20999}, {6, 20999}, {8, 20999}, {10, 20999}, {12, 20999}, {14, 20999},
+      {16, 20999}, {18, 20999}, {20, 20999}, {22, 20999}, {24, 20999}}},
+    // clang-format on
+    {"LIMT Settings", 60, {}, true, {{2, 20130}, {4, 20130}}},
+    {"LIMT Operator", 55},
+    {"LIMT Operator System", 55},
+    {"LIMT Station", 56},
+    {"LIMT Extention Feature Selection", 56},
+    {"LIMT Isdn Ext.", 57},
+    {"LIMT Isdn Ext Feature Selection", 57},
 };
 
 // Sections of no program list entry: they have no description lines.
@@ -397,6 +419,18 @@ const ShippedLayout kLayouts[] = {
     {"Trs Exception", {"Trs Exception"}},
     {"Hunting Group Group Settings", {"Hunting Group Group Settings"}},
     {"Hunting Group Hunting Feature", {"Hunting Group Hunting Feature"}},
+    {"LIMT System Speed Dial", {"LIMT System Speed Dial"}},
+    {"LIMT System Speed Dial2", {"LIMT System Speed Dial2"}},
+    {"LIMT System Speed Dial3", {"LIMT System Speed Dial3"}},
+    {"LIMT System Speed Dial4", {"LIMT System Speed Dial4"}},
+    {"LIMT System Speed Dial5", {"LIMT System Speed Dial5"}},
+    {"LIMT Hunting Group Feature", {"LIMT Hunting Group Feature"}},
+    {"LIMT Settings", {"LIMT Settings"}},
+    {"LIMT Operator", {"LIMT Operator"}},
+    {"LIMT Station", {"LIMT Station"}},
+    {"LIMT Extention Feature Selection", {"LIMT Extention Feature Selection"}},
+    {"LIMT Isdn Ext.", {"LIMT Isdn Ext."}},
+    {"LIMT Isdn Ext Feature Selection", {"LIMT Isdn Ext Feature Selection"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(HeaderGrids, ShippedHeaderLayoutTest, ::testing::ValuesIn(kLayouts),
@@ -473,7 +507,11 @@ TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
                          {"Lcr Common Tbl Sys", 2},
                          {"Lcr Lead Digits table1", 8},
                          {"Lcr Time Fee1", 8},
-                         {"Ars Mode", 3}};
+                         {"Ars Mode", 3},
+                         {"LIMT System Speed Dial", 5},
+                         {"LIMT Operator", 2},
+                         {"LIMT Station", 2},
+                         {"LIMT Isdn Ext.", 2}};
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
   AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
   CFrameState state;
