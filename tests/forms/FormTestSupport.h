@@ -6,6 +6,7 @@
 
 #include "app/MainFrame.h"
 #include "app/core/FormOpeners.h"
+#include "fieldmap/FieldMapper.h"
 #include "forms/base/PagedForm.h"
 #include "forms/base/SettingForm.h"
 #include "forms/system/SystemForms.h"
@@ -179,6 +180,19 @@ inline void ReachPage(CPagedForm* form, Reach reach) {
 inline void RegisterGridControl() {
   static const int32_t registered = DllRegisterServer();
   ASSERT_EQ(registered, 0) << "the grid control library did not register";
+}
+
+// The texts of speed-dial entry e in the working image: name, number, day, night.
+inline std::vector<std::string> SpeedDialEntry(CPC470Doc& doc, int e) {
+  std::vector<std::string> out;
+  using Getter = int (CFieldMapper::*)(const CSysData&, int, char*);
+  for (Getter g : {&CFieldMapper::GetSpdName, &CFieldMapper::GetSpdDial,
+                   &CFieldMapper::GetNumHandDay, &CFieldMapper::GetNumHandNight}) {
+    char text[128] = {};
+    (doc.m_mapper.get()->*g)(doc.m_workData, e, text);
+    out.push_back(text);
+  }
+  return out;
 }
 
 // Opens the in-place editor on a cell of a form's data grid and types text into it (not yet

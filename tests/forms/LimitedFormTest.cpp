@@ -5,6 +5,7 @@
 // 500 entries on five pages.
 
 #include "tests/forms/FormTestSupport.h"
+#include "tests/forms/OnlineTestSupport.h"
 
 #include "app/core/AccessLevel.h"
 #include "app/core/FormOpeners.h"
@@ -53,13 +54,9 @@ const LimitedCase kCases[] = {
 
 const char* const kUserPassword = "user-words";
 
-class LimitedFixture : public ::testing::Test, public uitest::ShellFixture {
+class LimitedFixture : public formtest::FormFixture {
 protected:
-  ~LimitedFixture() override {
-    SetTxtFileChooser({});
-    main.reset();
-    SetFrameState(nullptr);
-  }
+  ~LimitedFixture() override { SetTxtFileChooser({}); }
   void SetUp() override {
     formtest::RegisterGridControl();
     zbinstall::InstallOptions options;
@@ -84,36 +81,10 @@ protected:
     doc->m_workData.CopyScreenFrom(doc->m_sysData, -1);
     main->m_bDataLoaded = 1;
   }
-  CSettingForm* Command(int id) {
-    EXPECT_TRUE(main->OnCommand(id)) << id;
-    QApplication::processEvents();
-    const CFormCommand* c = FindFormCommand(id);
-    return c != nullptr ? FormOf(c->viewClass) : nullptr;
-  }
-  CSettingForm* FormOf(const std::string& viewClass) {
-    for (CChildFrame* f : main->ChildFrames())
-      if (IsViewOfClass(f->widget(), viewClass))
-        return qobject_cast<CSettingForm*>(f->widget());
-    return nullptr;
-  }
-  size_t Frames() {
-    QApplication::processEvents();
-    return main->ChildFrames().size();
-  }
   int Value(const CSysData& image, const std::string& field, int row) {
     int v = -1;
     EXPECT_TRUE(image.GetValue(field, row, &v)) << field;
     return v;
-  }
-  void Store(CSettingForm* form, const std::string& field, int row, int value) {
-    ASSERT_TRUE(doc->m_workData.SetValue(field, row, value));
-    form->GetParentFrame()->m_bModified = 1;
-  }
-  void Click(QAbstractButton* button) {
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isEnabled());
-    button->click();
-    QApplication::processEvents();
   }
   // Whether a message box showed the text of a message (or ended with it, after a count).
   bool Shown(int number) const {
@@ -124,9 +95,6 @@ protected:
         return true;
     return false;
   }
-
-  std::unique_ptr<CMainFrame> main;
-  CPC470Doc* doc = nullptr;
 };
 
 class LimitedCommandTest : public LimitedFixture,
@@ -399,17 +367,7 @@ const ImportCase kImports[] = {
 class LimitedSpeedDialImport : public LimitedFixture,
                                public ::testing::WithParamInterface<ImportCase> {
 protected:
-  std::vector<std::string> Entry(int e) {
-    std::vector<std::string> out;
-    using Getter = int (CFieldMapper::*)(const CSysData&, int, char*);
-    for (Getter g : {&CFieldMapper::GetSpdName, &CFieldMapper::GetSpdDial,
-                     &CFieldMapper::GetNumHandDay, &CFieldMapper::GetNumHandNight}) {
-      char text[128] = {};
-      (doc->m_mapper.get()->*g)(doc->m_workData, e, text);
-      out.push_back(text);
-    }
-    return out;
-  }
+  std::vector<std::string> Entry(int e) { return formtest::SpeedDialEntry(*doc, e); }
   CViewUsSysSpeedDial* Open(const std::string& path) {
     SetTxtFileChooser([path](std::string& chosen, bool, const std::vector<TxtFileFilter>&) {
       chosen = path;
@@ -492,10 +450,99 @@ TEST_F(LimitedFixture, SpeedDialExportWritesFiveHundredEntriesAndReadsBack) {
 TEST_F(LimitedFixture, SpeedDialCopyStoresTheTypedValueFirst) {
   auto* form = qobject_cast<CViewUsSysSpeedDial*>(Command(1232));
   ASSERT_NE(form, nullptr);
-  formtest::TypeInCell(form, 3, 1, "TYPED");
+  Type(form, 3, 1, "TYPED");
   Click(form->m_btncopy);
   char name[64] = {};
   doc->m_mapper->GetSpdName(doc->m_workData, 3, name);
   EXPECT_STREQ(name, "TYPED");
   EXPECT_TRUE(form->m_btnpaste->isEnabled());
+}
+
+// ---- Interactive mode against the simulated exchange
+
+namespace {
+
+class LimitedOnline : public LimitedFixture {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(sim.Start(), 0);
+    LimitedFixture::SetUp();
+    formtest::GoOnline(*main, *profile, sim);
+    sim.ClearRequests();
+  }
+  void TearDown() override {
+    main.reset(); // the forms go before the link
+    DeleteCommLink();
+    sim.Stop();
+  }
+  // The requests since the last call as (command, item id, first element, words): the blocks
+  // of one item that follow each other make one request.
+  struct Range {
+    int command, id, first, words;
+    bool operator==(const Range&) const = default;
+  };
+  std::vector<Range> Ranges() {
+    std::vector<Range> out;
+    for (const std::vector<uint8_t>& f : sim.Requests()) {
+      if (f.size() < 10)
+        continue;
+      const int id = f[4] << 8 | f[5], first = f[6] << 8 | f[7], words = f[8] << 8 | f[9];
+      if (!out.empty() && out.back().id == id && out.back().command == f[3])
+        out.back().words += words;
+      else
+        out.push_back({f[3], id, first, words});
+    }
+    sim.ClearRequests();
+    return out;
+  }
+  static std::vector<int> Items(const std::vector<Range>& ranges, int command) {
+    std::vector<int> ids;
+    for (const Range& r : ranges)
+      if (r.command == command)
+        ids.push_back(r.id);
+    return ids;
+  }
+
+  CZbSim sim;
+};
+
+} // namespace
+
+TEST_F(LimitedOnline, OpeningReadsTheScreensItemsOkWritesThemARefusedCheckWritesNothing) {
+  CSettingForm* form = Command(1241);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Items(Ranges(), CMD_READ_ITEM), (std::vector<int>{160, 166, 168}));
+  // A refused check: nothing goes out.
+  Store(form, kPtInType, 3, 3);
+  Store(form, kPtIn, 3, 63);
+  Click(form->m_btnapply);
+  EXPECT_TRUE(Shown(20130));
+  EXPECT_TRUE(Ranges().empty());
+  Store(form, kPtInType, 3, 0);
+  Click(form->m_btnok);
+  EXPECT_EQ(Frames(), 0u);
+  EXPECT_EQ(Items(Ranges(), CMD_WRITE_ITEM), (std::vector<int>{160, 166, 168}));
+}
+
+TEST_F(LimitedOnline, AnImportThenApplyWritesOnlyTheChangedRuns) {
+  zbtest::TempFolder files;
+  files.write("in.txt", "0,A,1,,\r\n0,B,2,,\r\n");
+  const std::string path = files.path() + "/in.txt";
+  SetTxtFileChooser([path](std::string& chosen, bool, const std::vector<TxtFileFilter>&) {
+    chosen = path;
+    return true;
+  });
+  auto* form = qobject_cast<CViewUsSysSpeedDial*>(Command(1232));
+  ASSERT_NE(form, nullptr);
+  form->OnButtonImport();
+  Click(form->m_btnapply);
+  Ranges(); // the first import stores every entry of the 500 in its own way
+  // The same file with entry 1 changed: entry 1 of the number, name and handling items only.
+  files.write("in.txt", "0,A,1,,\r\n0,C,2,,\r\n");
+  form->OnButtonImport();
+  Click(form->m_btnapply);
+  const int W = CMD_WRITE_ITEM;
+  EXPECT_EQ(Ranges(), (std::vector<Range>{{W, 1, 1, 9}, {W, 2, 1, 8}, {W, 153, 1, 1}}));
+  EXPECT_TRUE(form->m_changes.empty());
+  EXPECT_TRUE(bridge.shown.empty());
 }
