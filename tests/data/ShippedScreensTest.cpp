@@ -321,6 +321,38 @@ TEST_P(ShippedScreenTest, CaptionsAndDescriptionsAreThere) {
   EXPECT_EQ(GetParam().described ? m_section->m_items.size() - 1 : 0u, lines);
 }
 
+// A limited section shows only items its screen commits and discards: whatever a cell takes is
+// undone by the copy of the screen from the committed image, as Cancel does.
+TEST_P(ShippedScreenTest, EveryEditOfALimitedSectionIsUndoneByItsScreensCopy) {
+  if (std::string(GetParam().title).rfind("LIMT ", 0) != 0)
+    GTEST_SKIP() << "a form of the full level";
+  const std::vector<uint8_t> before = m_doc->m_workData.m_dataArea;
+  ASSERT_TRUE(before == m_doc->m_sysData.m_dataArea);
+  int taken = 0;
+  for (const Cell& cell : Cells()) {
+    std::vector<std::string> texts = {"1", "12", "A", "1234", "201"};
+    if (auto* combo = dynamic_cast<CComboItem*>(cell.item)) {
+      texts.clear();
+      for (const CComboChoice& choice : combo->m_list)
+        texts.push_back(m_doc->GetLabel(choice.m_text, GetParam().title));
+    }
+    m_cf.row = cell.row;
+    m_cf.col = cell.col;
+    for (const std::string& text : texts) {
+      if (cell.item->SetText(&m_cf, cell.row, cell.col, text) != 0)
+        continue;
+      taken += m_doc->m_workData.m_dataArea != before ? 1 : 0;
+      ASSERT_EQ(1, m_doc->m_workData.CopyScreenFrom(m_doc->m_sysData, GetParam().screen));
+      EXPECT_TRUE(before == m_doc->m_workData.m_dataArea)
+          << At(cell) << " \"" << text << "\" wrote outside screen " << GetParam().screen;
+      m_doc->m_workData.m_dataArea = before;
+    }
+  }
+  // A section whose cells the defaults keep from taking anything has nothing to undo.
+  if (GetParam().refused.empty())
+    EXPECT_GT(taken, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(SettingForms, ShippedScreenTest, ::testing::ValuesIn(kScreens),
                          [](const auto& info) {
                            // The screen, then its section: a screen may have several.
