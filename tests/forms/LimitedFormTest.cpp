@@ -546,3 +546,42 @@ TEST_F(LimitedOnline, AnImportThenApplyWritesOnlyTheChangedRuns) {
   EXPECT_TRUE(form->m_changes.empty());
   EXPECT_TRUE(bridge.shown.empty());
 }
+
+TEST_F(LimitedFixture, ACommitReloadsTheFormsSharingItsItemsButNotItselfNorOthers) {
+  CSettingForm* isdn = Command(1238);    // shares the jacks' numbers and features with the station
+  CSettingForm* quick = Command(1233);   // shares nothing with it
+  CSettingForm* station = Command(1236); // the sender
+  ASSERT_TRUE(isdn && quick && station);
+  // The sender is the active form (offscreen, the area may still be settling on its newest).
+  station->GetParentFrame()->mdiArea()->setActiveSubWindow(station->GetParentFrame());
+  QApplication::processEvents();
+  ASSERT_EQ(main->ActiveChildFrame(), station->GetParentFrame());
+  ASSERT_NE(CPC470Doc::ScreensShareData(10055, 10056), 0);
+  ASSERT_EQ(CPC470Doc::ScreensShareData(10055, 10049), 0);
+  // A text no reload would show stands in each grid, away from the current cells.
+  for (CSettingForm* form : {isdn, quick, station})
+    form->m_grid.SetTextMatrix(2, 1, "marked");
+  Store(station, "adb_fwddnd[D_MAX_EXTPHY].m_fwcodgt", 1,
+        Value(doc->m_workData, "adb_fwddnd[D_MAX_EXTPHY].m_fwcodgt", 1) ^ 1);
+  Click(station->m_btnapply);
+  EXPECT_NE(isdn->m_grid.GetTextMatrix(2, 1), "marked");
+  EXPECT_EQ(quick->m_grid.GetTextMatrix(2, 1), "marked");
+  EXPECT_EQ(station->m_grid.GetTextMatrix(2, 1), "marked");
+}
+
+TEST_F(LimitedFixture, PasteAllDisablesThePasteButtons) {
+  auto* form = qobject_cast<CPagedForm*>(Command(1238));
+  ASSERT_NE(form, nullptr);
+  Click(form->m_btncopy);
+  ASSERT_TRUE(form->m_btnpasteall->isEnabled());
+  Click(form->m_btnpasteall);
+  EXPECT_FALSE(form->m_btnpaste->isEnabled());
+  EXPECT_FALSE(form->m_btnpasteall->isEnabled());
+  // A page change by its tab disables them too.
+  Click(form->m_btncopy);
+  ASSERT_TRUE(form->m_btnpaste->isEnabled());
+  formtest::ClickTab(form, 1);
+  EXPECT_EQ(form->m_page, 1);
+  EXPECT_FALSE(form->m_btnpaste->isEnabled());
+  EXPECT_FALSE(form->m_btnpasteall->isEnabled());
+}
