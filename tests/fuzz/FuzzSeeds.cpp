@@ -168,6 +168,11 @@ int main(int argc, char** argv) {
                               "6,,12,1,2\r\nx,bad\r\n\r\n   \r\n");
   Seed("fuzz_speed_dial_text", "semicolon",
        std::string(1, '\1') + "0;Smith, J;0123;5;\r\n2;\"a;b\";7;;\r\n");
+  // The limited level's cases: pages 2 and 4 only, a page digit alone, first fields beyond page 4,
+  // letters and blanks in a number, handling numbers out of range.
+  Seed("fuzz_speed_dial_text", "limited",
+       std::string(1, '\0') + "2,A,1,,\r\n2,B,2,,\r\n4\r\n5,A,1,,\r\n05,B,2,,\r\n,C,3,,\r\n"
+                              "0,N,1 2X3f,,\r\n0,A,1,0,\r\n0,B,2,61,\r\n0,C,3,x,5\r\n");
   Seed("fuzz_clip_colp_text", "jacks",
        std::string("\0\0", 2) + "1-1,0,111,222,333,444\r\n1-2,6,,12,,\r\n8-1,3,\"5\",,,9\r\n"
                                 "9-1,0,1,2,3,4\r\n1-1, 1,1,2,3,4\r\n");

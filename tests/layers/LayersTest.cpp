@@ -55,6 +55,7 @@ const std::vector<Row> kRows = {
     {"forms/system", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"forms/extension", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"forms/routing", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
+    {"forms/limited", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"maintenance", Plain, {"platform/core", "shell", "sysdata", "link"}},
     {"maintenance/ui", Qt, {"platform/*", "shell", "sysdata", "link/*", "maintenance", "screens/MyGrid.h",
                               "screens/MyFormView.h", "screens/ChildFrame.h", "screens/model/PC470Doc.h"}},
