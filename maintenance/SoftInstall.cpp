@@ -403,10 +403,12 @@ void CSoftInstall::OnVersionAnswer(CPbxFrame& frame, bool bad) {
     return;
   m_exchangeVersion.assign(reinterpret_cast<const char*>(frame.Data() + frame.m_cursor),
                            kVersionLength);
-  if (CSoftVersion(m_fileVersion).Compare(m_exchangeVersion) < 0) {
+  // The file's version minus the exchange's.
+  if (CSoftVersion(m_exchangeVersion).Compare(m_fileVersion) < 0) {
     UiBridge().Beep();
     Status(10003);
     Fail(10003, false);
+    Buttons(true, false, false, true);
     return;
   }
   auto next = MakeRequest(CMD_READ_MEMORY, kQueryMs);

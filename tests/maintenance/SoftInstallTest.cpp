@@ -1,0 +1,323 @@
+// The software install's state machine against the simulated exchange: a complete install with
+// the backup, the new software, the system change, the reconnect and the restore; and the
+// faults that must stop it before the exchange's software or configuration is put at risk.
+#include "link/ConnectState.h"
+#include "link/PbxFrame.h"
+#include "maintenance/RomImage.h"
+#include "maintenance/RomSoftReader.h"
+#include "maintenance/SoftInstall.h"
+#include "platform/core/Profile.h"
+#include "shell/AppPaths.h"
+#include "shell/FrameState.h"
+#include "sysdata/SysDataFile.h"
+#include "tests/link/FrameTestSupport.h"
+#include "tests/maintenance/RomFileBuilder.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace zbtest;
+
+struct Buttons4 {
+  bool fileLoad = false, start = false, reconnect = false, cancel = false;
+  bool operator==(const Buttons4&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Buttons4& b) {
+  return os << "{" << b.fileLoad << b.start << b.reconnect << b.cancel << "}";
+}
+
+class InstallView : public CSoftInstall::IView {
+public:
+  void EnableButtons(bool fileLoad, bool start, bool reconnect, bool cancel) override {
+    buttons = {fileLoad, start, reconnect, cancel};
+  }
+  void SetStatusText(const std::string& text) override { status.push_back(text); }
+  void SetCaptionText(const std::string& text) override { caption = text; }
+  void SetFileText(const std::string& text) override { fileText = text; }
+  void SetProgressRange(int maximum) override { range = maximum; }
+  void SetProgress(int position) override { progress = position; }
+  void SetStartCaption(const std::string& text) override { startCaption = text; }
+  void ArmReadTimer() override { readArmed = true; }
+  void EndDialog(int result) override { ended = result; }
+  bool Connect(int choice, bool reconnect) override {
+    ++connects;
+    return connect ? connect(choice, reconnect) : false;
+  }
+
+  Buttons4 buttons;
+  std::vector<std::string> status;
+  std::string caption, fileText, startCaption;
+  int range = 0, progress = 0, ended = 0, connects = 0;
+  bool readArmed = false;
+  std::function<bool(int, bool)> connect;
+};
+
+const std::string kExchange = "Q301ZB470  /1.00";
+const std::string kFile = "Q301ZB470  /1.05";
+
+std::string SoftFile(const std::string& version) {
+  RomFileBuilder b;
+  b.Run(0x010000, Bytes(2500, 3, 7)).Run(0x100000, Bytes(1000, 5, 3));
+  b.Record(kRomVersionAddress, TextBytes(version));
+  return b.Text();
+}
+
+class SoftInstallTest : public FrameFixture {
+protected:
+  void SetUp() override {
+    FrameFixture::SetUp();
+    Fast(50);
+    AppPaths().Set(dir.path(), "M", "L");
+    std::filesystem::create_directories(AppPaths().ModelLanguageFolder());
+    sim.SetSystemVersion(1, kExchange);
+    sim.SetSystemVersion(2, kExchange);
+    sim.SetActiveSystem(1);
+    // The configuration differs from what a default clear brings back.
+    sim.FillZero();
+    CZbSim other;
+    other.FillRandom(7);
+    configuration = other.Image();
+    sim.SetImage(configuration);
+    Connect();
+    view.connect = [this](int, bool) { return Reconnect(); };
+    ui.yesNoAnswer = ID_YES;
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      for (size_t i = view.status.size() > 5 ? view.status.size() - 5 : 0; i < view.status.size(); ++i)
+        std::cerr << "status: " << view.status[i] << "\n";
+      for (auto c : Commands())
+        std::cerr << "cmd " << int(c) << "\n";
+      std::cerr << "phase " << (machine ? machine->GetPhase() : -1) << "\n";
+    }
+    machine.reset();
+    FrameFixture::TearDown();
+  }
+  void Connect() {
+    frame.current = frame.requested = CONN_LOCAL;
+    frame.localVersion = sim.ActiveSystem() == 1 ? version1 : version2;
+    ASSERT_NE(Link(), nullptr);
+  }
+  // The exchange restarted: a new line to it, and the login reads its version.
+  bool Reconnect() {
+    DeleteCommLink();
+    sim.Stop();
+    if (sim.Start() != 0)
+      return false;
+    zb::profile().writeString("CommDevices", "COM1", sim.DevicePath());
+    Connect();
+    return true;
+  }
+  void Open(const std::string& fileVersion = kFile, const std::string& text = "") {
+    machine = std::make_unique<CSoftInstall>(&view, reader, image);
+    machine->OnInitDialog();
+    std::string path = dir.file("soft.s");
+    writeFile(path, text.empty() ? SoftFile(fileVersion) : text);
+    machine->OnFileChosen(path);
+    while (view.readArmed) {
+      view.readArmed = false;
+      machine->OnReadTimer();
+    }
+    version2 = fileVersion;
+  }
+  bool RunUntil(const std::function<bool()>& pred) {
+    return RunFrameUntil(pred, [this] { machine->RunDueTimers(); }, std::chrono::seconds(60));
+  }
+  bool RunToPhase(CSoftInstall::Phase phase) {
+    return RunUntil([&] { return machine->GetPhase() == phase; });
+  }
+  std::vector<uint8_t> Commands() const {
+    std::vector<uint8_t> v;
+    for (const auto& r : sim.Requests())
+      if (v.empty() || r[3] != CMD_READ_ITEM || v.back() != CMD_READ_ITEM)
+        if (v.empty() || r[3] != CMD_WRITE_FLASH || v.back() != CMD_WRITE_FLASH)
+          if (v.empty() || r[3] != CMD_WRITE_ITEM || v.back() != CMD_WRITE_ITEM)
+            v.push_back(r[3]);
+    return v;
+  }
+  bool Sent(uint8_t command) const {
+    for (const auto& r : sim.Requests())
+      if (r[3] == command)
+        return true;
+    return false;
+  }
+  std::vector<uint8_t> SavedConfiguration() {
+    CSysData data;
+    CSysDataFile file(&data);
+    EXPECT_EQ(file.Load(CSoftInstall::BackupPath()), 1);
+    return data.m_dataArea;
+  }
+
+  InstallView view;
+  CRomSoftReader reader;
+  CRomImage image;
+  TempFolder dir;
+  std::unique_ptr<CSoftInstall> machine;
+  std::vector<uint8_t> configuration;
+  std::string version1 = kExchange, version2 = kExchange;
+};
+
+// The commands of a complete install, runs of item reads, flash writes and item writes each
+// counted once.
+const std::vector<uint8_t> kInstall = {
+    CMD_READ_ACTIVE_SYSTEM, CMD_READ_VERSION,     CMD_READ_MEMORY,    CMD_READ_ITEM,
+    CMD_MAINTENANCE_MODE,   CMD_ERASE,            CMD_WRITE_FLASH,    CMD_END_FLASH_WRITE,
+    CMD_MAINTENANCE_MODE,   CMD_CHANGE_SYSTEM};
+
+class SoftInstallSystems : public SoftInstallTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SoftInstallSystems, ACompleteInstallKeepsTheConfiguration) {
+  const int active = GetParam();
+  sim.SetActiveSystem(active);
+  Connect();
+  Open();
+  EXPECT_EQ(view.caption, "QM-ZB470 Software Version:" + kFile);
+  ASSERT_EQ(view.buttons, (Buttons4{true, true, false, true}));
+  sim.ClearRequests();
+  machine->OnStart(0);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0], "<10037>\n<10039>");
+  EXPECT_EQ(view.buttons, (Buttons4{}));
+
+  ASSERT_TRUE(RunToPhase(CSoftInstall::RECONNECT_WANTED)) << machine->GetPhase();
+  // Only the frame's word that the line ended, no failure of the install.
+  EXPECT_EQ(ui.boxes, (std::vector<std::string>{"<10037>\n<10039>", "<10007>"}));
+  EXPECT_EQ(Commands(), kInstall);
+  auto requests = sim.Requests();
+  // 6: u16 1 and the setting byte's address of software 1.0 or later.
+  EXPECT_EQ(std::vector<uint8_t>(requests[2].begin() + 4, requests[2].begin() + 10),
+            (std::vector<uint8_t>{0, 1, 0, 0x81, 0x85, 0xDB}));
+  EXPECT_EQ(requests.back()[4], active == 1 ? 0x22 : 0x21);
+  EXPECT_EQ(SavedConfiguration(), configuration);
+  EXPECT_EQ(view.status.back(), "<10032>");
+  EXPECT_EQ(view.buttons, (Buttons4{false, false, true, false}));
+  EXPECT_EQ(sim.ActiveSystem(), 3 - active);
+  EXPECT_NE(sim.Image(), configuration) << "the change cleared the data";
+
+  sim.ClearRequests();
+  machine->OnReconnect(0);
+  EXPECT_EQ(view.connects, 1);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::COMPLETED));
+  EXPECT_EQ(Commands(), (std::vector<uint8_t>{CMD_WRITE_ITEM, CMD_RESTART}));
+  EXPECT_EQ(sim.LastRestartCode(), 1);
+  EXPECT_EQ(sim.Image(), configuration);
+  EXPECT_EQ(view.status.back(), "<10040>");
+  EXPECT_EQ(view.startCaption, "OK");
+  EXPECT_EQ(view.buttons, (Buttons4{false, true, false, false}));
+  EXPECT_EQ(view.range, CSoftInstall::TotalBlocks(machine->BackupData(), true));
+  EXPECT_EQ(view.progress, view.range);
+  machine->OnStart(0);
+  EXPECT_EQ(view.ended, ID_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(ActiveSystem, SoftInstallSystems, ::testing::Values(1, 2));
+
+TEST_F(SoftInstallTest, AnOlderFileStopsAfterTheVersionAndASameOnePasses) {
+  Open("Q301ZB470  /0.99");
+  sim.ClearRequests();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunUntil([&] { return machine->GetPhase() == CSoftInstall::FAILED; }));
+  EXPECT_EQ(Commands(), (std::vector<uint8_t>{CMD_READ_ACTIVE_SYSTEM, CMD_READ_VERSION}));
+  EXPECT_EQ(view.status.back(), "<10003>");
+  EXPECT_EQ(view.buttons, (Buttons4{true, false, false, true}));
+
+  Open(kExchange);
+  sim.ClearRequests();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::BACKUP));
+}
+
+TEST_F(SoftInstallTest, ARefusedMaintenanceModeErasesNothing) {
+  Open();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::ENTERING));
+  sim.ClearRequests();
+  sim.SetFault(1, SIM_FAULT_REFUSE, 0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  EXPECT_EQ(ui.boxes.back(), "<10101>");
+  EXPECT_EQ(Commands(), (std::vector<uint8_t>{CMD_MAINTENANCE_MODE}));
+  EXPECT_EQ(view.buttons, (Buttons4{true, true, false, true}));
+  EXPECT_EQ(sim.SystemChanges(), 0);
+}
+
+TEST_F(SoftInstallTest, AnUnwritableBackupFileStopsBeforeMaintenanceMode) {
+  // Nothing can be renamed over a folder of that name.
+  std::filesystem::create_directories(CSoftInstall::BackupPath());
+  Open();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  EXPECT_FALSE(Sent(CMD_MAINTENANCE_MODE));
+  EXPECT_FALSE(Sent(CMD_ERASE));
+  EXPECT_EQ(view.buttons, (Buttons4{true, true, false, true}));
+  EXPECT_NE(ui.boxes.back().find("SoftwareInstall.DMA"), std::string::npos) << ui.boxes.back();
+}
+
+TEST_F(SoftInstallTest, ASumMismatchLeavesTheOldSystemRunning) {
+  // The file's sum line counts bytes that a later record overwrites: the exchange's sum differs.
+  RomFileBuilder b;
+  auto first = Bytes(16, 0x40);
+  b.Record(0x010000, first).Record(0x010000, Bytes(16, 0x20));
+  b.Record(kRomVersionAddress, TextBytes(kFile));
+  int firstSum = 0;
+  for (uint8_t x : first)
+    firstSum += x;
+  Open(kFile, b.Text(true, firstSum - 0xFF * 16));
+  ASSERT_TRUE(view.buttons.start);
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  EXPECT_TRUE(Sent(CMD_END_FLASH_WRITE));
+  EXPECT_EQ(ui.boxes.back(), "<10100>");
+  EXPECT_EQ(sim.SystemChanges(), 0);
+  EXPECT_EQ(sim.ActiveSystem(), 1);
+  EXPECT_FALSE(sim.InMaintenanceMode());
+}
+
+TEST_F(SoftInstallTest, SilenceDuringTheBackupEndsWithTheMailboxUnlocked) {
+  Open();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::BACKUP));
+  sim.SetSilent(true);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  EXPECT_EQ(ui.boxes.back(), "<10098>");
+  EXPECT_EQ(Link()->LockCount(), 0);
+  EXPECT_EQ(view.buttons, (Buttons4{true, true, false, true}));
+  EXPECT_FALSE(Sent(CMD_MAINTENANCE_MODE));
+}
+
+TEST_F(SoftInstallTest, AFailedRestoreCanBeRunAgain) {
+  Open();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::RECONNECT_WANTED));
+  view.connect = [this](int, bool) {
+    bool ok = Reconnect();
+    sim.SetSilent(true);
+    return ok;
+  };
+  machine->OnReconnect(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  EXPECT_EQ(ui.boxes.back(), "<10098>");
+  EXPECT_EQ(view.buttons, (Buttons4{false, false, true, true}));
+  EXPECT_EQ(Link()->LockCount(), 0);
+
+  sim.SetSilent(false);
+  view.connect = [this](int, bool) { return true; };
+  machine->OnReconnect(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::COMPLETED));
+  EXPECT_EQ(sim.Image(), configuration);
+}
+
+TEST_F(SoftInstallTest, EscapeAndCancelDoNothingWhileTheRunGoesOn) {
+  Open();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::BACKUP));
+  machine->OnCancel();
+  EXPECT_EQ(view.ended, 0);
+}
+
+} // namespace
