@@ -25,10 +25,8 @@ void RunLocalConnect() {
   }
 }
 
-namespace {
-
 // 2202: the local login first when not connected, then the relayed connection.
-void OnConnectRemote() {
+void RunRemoteConnect() {
   CFrameState& frame = FrameState();
   frame.m_connRequested = CONN_REMOTE;
   if (frame.m_connKind == CONN_NONE) {
@@ -49,6 +47,8 @@ void OnConnectRemote() {
   else
     LinkHost().SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);
 }
+
+namespace {
 
 // The three restarts: the command, its question and the code sent.
 struct RestartCommand {
@@ -84,7 +84,7 @@ void RunRestart(const RestartCommand& command) {
 
 void RegisterLinkCommands() {
   RegisterHandlerCommand(ID_CONNECT_LOCAL, RunLocalConnect);
-  RegisterHandlerCommand(ID_CONNECT_REMOTE, OnConnectRemote);
+  RegisterHandlerCommand(ID_CONNECT_REMOTE, RunRemoteConnect);
   RegisterDialogClass("CCommParamDlg", [] {
     CCommParamDlg dlg;
     return dlg.DoModal();

@@ -1,11 +1,11 @@
 // The software install's state machine against the simulated exchange: a complete install with
 // the backup, the new software, the system change, the reconnect and the restore; and the
 // faults that must stop it before the exchange's software or configuration is put at risk.
+#include "maintenance/SoftInstall.h"
 #include "link/ConnectState.h"
 #include "link/PbxFrame.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
-#include "maintenance/SoftInstall.h"
 #include "platform/core/Profile.h"
 #include "shell/AppPaths.h"
 #include "shell/FrameState.h"
@@ -90,7 +90,8 @@ protected:
   }
   void TearDown() override {
     if (HasFailure()) {
-      for (size_t i = view.status.size() > 5 ? view.status.size() - 5 : 0; i < view.status.size(); ++i)
+      for (size_t i = view.status.size() > 5 ? view.status.size() - 5 : 0; i < view.status.size();
+           ++i)
         std::cerr << "status: " << view.status[i] << "\n";
       for (auto c : Commands())
         std::cerr << "cmd " << int(c) << "\n";
@@ -127,7 +128,8 @@ protected:
     version2 = fileVersion;
   }
   bool RunUntil(const std::function<bool()>& pred) {
-    return RunFrameUntil(pred, [this] { machine->RunDueTimers(); }, std::chrono::seconds(60));
+    return RunFrameUntil(
+        pred, [this] { machine->RunDueTimers(); }, std::chrono::seconds(60));
   }
   bool RunToPhase(CSoftInstall::Phase phase) {
     return RunUntil([&] { return machine->GetPhase() == phase; });
@@ -166,8 +168,8 @@ protected:
 // The commands of a complete install, runs of item reads, flash writes and item writes each
 // counted once.
 const std::vector<uint8_t> kInstall = {
-    CMD_READ_ACTIVE_SYSTEM, CMD_READ_VERSION,     CMD_READ_MEMORY,    CMD_READ_ITEM,
-    CMD_MAINTENANCE_MODE,   CMD_ERASE,            CMD_WRITE_FLASH,    CMD_END_FLASH_WRITE,
+    CMD_READ_ACTIVE_SYSTEM, CMD_READ_VERSION, CMD_READ_MEMORY, CMD_READ_ITEM,
+    CMD_MAINTENANCE_MODE,   CMD_ERASE,        CMD_WRITE_FLASH, CMD_END_FLASH_WRITE,
     CMD_MAINTENANCE_MODE,   CMD_CHANGE_SYSTEM};
 
 class SoftInstallSystems : public SoftInstallTest, public ::testing::WithParamInterface<int> {};
