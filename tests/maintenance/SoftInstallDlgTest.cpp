@@ -4,9 +4,9 @@
 #include "maintenance/ui/SoftInstallDlg.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
-#include "platform/core/Profile.h"
 #include "shell/AppPaths.h"
 #include "tests/maintenance/FrameBridge.h"
+#include "tests/maintenance/NewLine.h"
 #include "tests/maintenance/RomFileBuilder.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
@@ -99,12 +99,8 @@ TEST_F(SoftInstallDlgTest, BuiltInTextsKeysThatNeverCloseAndTheFileKeptForTheNex
 TEST_F(SoftInstallDlgTest, ACompleteInstallThroughTheButtons) {
   D dlg(reader, image);
   dlg.m_connect = [this](int, bool) {
-    // The exchange restarted: a new line to it.
-    DeleteCommLink();
-    sim.Stop();
-    if (sim.Start() != 0)
+    if (!NewLineToTheExchange(sim))
       return false;
-    zb::profile().writeString("CommDevices", "COM1", sim.DevicePath());
     Connect();
     return true;
   };

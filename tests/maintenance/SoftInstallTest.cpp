@@ -6,11 +6,11 @@
 #include "link/PbxFrame.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
-#include "platform/core/Profile.h"
 #include "shell/AppPaths.h"
 #include "shell/FrameState.h"
 #include "sysdata/SysDataFile.h"
 #include "tests/link/FrameTestSupport.h"
+#include "tests/maintenance/NewLine.h"
 #include "tests/maintenance/RomFileBuilder.h"
 #include "tests/support/TempFolder.h"
 
@@ -107,11 +107,8 @@ protected:
   }
   // The exchange restarted: a new line to it, and the login reads its version.
   bool Reconnect() {
-    DeleteCommLink();
-    sim.Stop();
-    if (sim.Start() != 0)
+    if (!NewLineToTheExchange(sim))
       return false;
-    zb::profile().writeString("CommDevices", "COM1", sim.DevicePath());
     Connect();
     return true;
   }
@@ -312,6 +309,74 @@ TEST_F(SoftInstallTest, AFailedRestoreCanBeRunAgain) {
   machine->OnReconnect(0);
   ASSERT_TRUE(RunToPhase(CSoftInstall::COMPLETED));
   EXPECT_EQ(sim.Image(), configuration);
+}
+
+// An exchange below 1.0: the backup reads through the older layout over the model's defaults,
+// the change writes the default clear and the setting byte first, and the restore writes the
+// current layout that the new software takes.
+class OlderExchangeTest : public SoftInstallTest {
+protected:
+  void SetUp() override {
+    SoftInstallTest::SetUp();
+    CSysData defaults;
+    CSysDataFile file(&defaults);
+    ASSERT_EQ(file.Save(AppPaths().FolderFile("default.dma")), 1);
+    version1 = kOlder;
+    sim.SetSystemVersion(1, kOlder);
+    sim.SetImage(configuration);
+    sim.SetDataMemory(0x8184C3, {0x5A});
+    Connect();
+    Open("Q101ZB470  /1.00");
+  }
+  static constexpr const char* kOlder = "Q101ZB470  /0.95";
+};
+
+TEST_F(OlderExchangeTest, TheChangeWritesBothBytesBeforeCommandTen) {
+  sim.ClearRequests();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::RECONNECT_WANTED)) << machine->GetPhase();
+  auto requests = sim.Requests();
+  EXPECT_EQ(std::vector<uint8_t>(requests[2].begin() + 6, requests[2].begin() + 10),
+            (std::vector<uint8_t>{0, 0x81, 0x84, 0xC3}))
+      << "the setting byte of the running software";
+  ASSERT_GE(requests.size(), 3u);
+  const auto& last = requests.end();
+  EXPECT_EQ(last[-3][3], CMD_WRITE_MEMORY);
+  EXPECT_EQ(std::vector<uint8_t>(last[-3].begin() + 4, last[-3].begin() + 11),
+            (std::vector<uint8_t>{0, 1, 0, 0x80, 0x1F, 0x00, CSoftInstall::kDefaultClear}));
+  EXPECT_EQ(last[-2][3], CMD_WRITE_MEMORY);
+  EXPECT_EQ(std::vector<uint8_t>(last[-2].begin() + 4, last[-2].begin() + 11),
+            (std::vector<uint8_t>{0, 1, 0, 0x81, 0x85, 0xDB, 0x5A}))
+      << "the setting byte, where the new software keeps it";
+  EXPECT_EQ(last[-1][3], CMD_CHANGE_SYSTEM);
+  EXPECT_EQ(last[-1][4], 0x02);
+
+  auto saved = SavedConfiguration();
+  machine->OnReconnect(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::COMPLETED));
+  EXPECT_EQ(sim.Image(), saved) << "the current layout, written to the new software";
+}
+
+TEST_F(OlderExchangeTest, ARefusedWriteNeverSwitchesTheSystem) {
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::LEAVING));
+  sim.SetFault(2, SIM_FAULT_REFUSE, 1); // the first 22, after the answer to 25 0
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  EXPECT_EQ(ui.boxes.back(), "<10098>");
+  EXPECT_FALSE(Sent(CMD_CHANGE_SYSTEM));
+  EXPECT_EQ(sim.ActiveSystem(), 1);
+  EXPECT_EQ(view.buttons, (Buttons4{false, false, false, true}));
+}
+
+TEST_F(OlderExchangeTest, MissingDefaultsStopBeforeMaintenanceMode) {
+  std::filesystem::remove(AppPaths().FolderFile("default.dma"));
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  EXPECT_FALSE(Sent(CMD_READ_ITEM));
+  EXPECT_FALSE(Sent(CMD_MAINTENANCE_MODE));
+  EXPECT_NE(ui.boxes.back().find("default.dma"), std::string::npos) << ui.boxes.back();
+  EXPECT_EQ(view.buttons, (Buttons4{true, true, false, true}));
+  EXPECT_EQ(Link()->LockCount(), 0);
 }
 
 TEST_F(SoftInstallTest, EscapeAndCancelDoNothingWhileTheRunGoesOn) {
