@@ -379,6 +379,82 @@ TEST_F(OlderExchangeTest, MissingDefaultsStopBeforeMaintenanceMode) {
   EXPECT_EQ(Link()->LockCount(), 0);
 }
 
+// A fault in a long phase: the phase it comes in, how the simulator makes it, the message, the
+// buttons afterwards, and whether the standby system was erased.
+// (31018 the error answer's text, 31002 the lost line's.)
+struct PhaseFault {
+  const char* name;
+  CSoftInstall::Phase phase;
+  std::function<void(CZbSim&)> make;
+  std::string message;
+  Buttons4 buttons;
+  bool erased;
+};
+
+class SoftInstallFaults : public SoftInstallTest,
+                          public ::testing::WithParamInterface<PhaseFault> {};
+
+TEST_P(SoftInstallFaults, EndWithTheirMessageAndNothingSwitched) {
+  const PhaseFault& f = GetParam();
+  Open();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(f.phase));
+  f.make(sim);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  ASSERT_TRUE(RunUntil([&] { return !ui.boxes.empty() && ui.boxes.back() != "<10037>\n<10039>"; }));
+  EXPECT_NE(std::find(ui.boxes.begin(), ui.boxes.end(), f.message), ui.boxes.end())
+      << ::testing::PrintToString(ui.boxes);
+  EXPECT_EQ(view.buttons, f.buttons);
+  EXPECT_EQ(Sent(CMD_ERASE), f.erased);
+  EXPECT_FALSE(Sent(CMD_CHANGE_SYSTEM));
+  EXPECT_EQ(sim.ActiveSystem(), 1);
+  if (CCommLink* link = CurrentCommLink())
+    EXPECT_EQ(link->LockCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LongPhases, SoftInstallFaults,
+    ::testing::Values(PhaseFault{"backup_error_answer",
+                                 CSoftInstall::BACKUP,
+                                 [](CZbSim& s) { s.SetFault(1, SIM_FAULT_ERROR_ANSWER, 5); },
+                                 "<31018>",
+                                 {true, true, false, true},
+                                 false},
+                      PhaseFault{"backup_line_dropped",
+                                 CSoftInstall::BACKUP,
+                                 [](CZbSim& s) { s.SetFault(1, SIM_FAULT_DROP_LINE); },
+                                 "<31002>",
+                                 {true, true, false, true},
+                                 false},
+                      PhaseFault{"erase_silent",
+                                 CSoftInstall::ERASING,
+                                 [](CZbSim& s) { s.SetSilent(true); },
+                                 "<10099>",
+                                 {false, false, false, true},
+                                 true},
+                      PhaseFault{"erase_refused",
+                                 CSoftInstall::ERASING,
+                                 [](CZbSim& s) {
+                                   for (int n = 1; n <= 3; ++n)
+                                     s.SetFault(n, SIM_FAULT_REFUSE, 1);
+                                 },
+                                 "<10098>",
+                                 {true, true, false, true},
+                                 true},
+                      PhaseFault{"writes_refused",
+                                 CSoftInstall::ENTERING,
+                                 [](CZbSim& s) { s.RefuseWrites(0x010000, 3, 1); },
+                                 "<10030>",
+                                 {true, true, false, true},
+                                 true},
+                      PhaseFault{"writes_line_dropped",
+                                 CSoftInstall::WRITING,
+                                 [](CZbSim& s) { s.SetFault(1, SIM_FAULT_DROP_LINE); },
+                                 "<31002>",
+                                 {false, false, false, true},
+                                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SoftInstallTest, EscapeAndCancelDoNothingWhileTheRunGoesOn) {
   Open();
   machine->OnStart(0);
