@@ -455,6 +455,25 @@ INSTANTIATE_TEST_SUITE_P(
                                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SoftInstallTest, ALineThatDropsLateStillOffersReconnect) {
+  Open();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::WAITING_DROP));
+  // The loss is not handed over yet: the 60 s of timer 4 pass first.
+  const size_t boxes = ui.boxes.size();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ui.boxes.size() == boxes && std::chrono::steady_clock::now() < end) {
+    machine->RunDueTimers();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_GT(ui.boxes.size(), boxes);
+  EXPECT_EQ(ui.boxes.back(), "<10099>");
+  EXPECT_EQ(view.buttons, (Buttons4{false, false, false, true}));
+  ASSERT_TRUE(RunToPhase(CSoftInstall::RECONNECT_WANTED));
+  EXPECT_EQ(view.status.back(), "<10032>");
+  EXPECT_EQ(view.buttons, (Buttons4{false, false, true, false}));
+}
+
 TEST_F(SoftInstallTest, EscapeAndCancelDoNothingWhileTheRunGoesOn) {
   Open();
   machine->OnStart(0);
