@@ -391,6 +391,10 @@ struct PhaseFault {
   bool erased;
 };
 
+void PrintTo(const PhaseFault& f, std::ostream* os) {
+  *os << f.name;
+}
+
 class SoftInstallFaults : public SoftInstallTest,
                           public ::testing::WithParamInterface<PhaseFault> {};
 
