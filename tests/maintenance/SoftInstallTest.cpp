@@ -4,8 +4,10 @@
 #include "maintenance/SoftInstall.h"
 #include "link/ConnectState.h"
 #include "link/PbxFrame.h"
+#include "link/RemoteConnect.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
+#include "platform/core/Profile.h"
 #include "shell/AppPaths.h"
 #include "shell/FrameState.h"
 #include "sysdata/SysDataFile.h"
@@ -476,6 +478,74 @@ TEST_F(SoftInstallTest, ALineThatDropsLateStillOffersReconnect) {
   ASSERT_TRUE(RunToPhase(CSoftInstall::RECONNECT_WANTED));
   EXPECT_EQ(view.status.back(), "<10032>");
   EXPECT_EQ(view.buttons, (Buttons4{false, false, true, false}));
+}
+
+// Over a relayed connection: every request goes to the remote exchange, and the change is
+// followed by the release of the relayed connection at the local exchange.
+class RelayedInstallTest : public SoftInstallTest {
+protected:
+  class ConnectView : public CRemoteConnect::IView {
+  public:
+    void EndDialog(int result) override { ended = result; }
+    void EnableInput(bool) override {}
+    void FocusNumber() override {}
+    void FocusPassword() override {}
+    int ended = 0;
+  };
+  class Forward : public CPbxListener {
+  public:
+    explicit Forward(CRemoteConnect& m) : m_machine(m) {}
+    void OnFrame(CPbxFrame& f) override { m_machine.OnFrame(f); }
+
+  private:
+    CRemoteConnect& m_machine;
+  };
+
+  void SetUp() override {
+    SoftInstallTest::SetUp();
+    zb::profile().writeString("Main", "RemoteConnectCode", "123456789");
+    zb::profile().writeString("Main", "LoginPrefix", "ABCDEFGHI");
+    SimRelay relay;
+    relay.enabled = true;
+    relay.code = "123456789";
+    relay.prefix = "ABCDEFGHI";
+    relay.password = "5678";
+    relay.version = kExchange;
+    sim.SetRelay(relay);
+    ConnectView connectView;
+    CRemoteConnect connect(&connectView);
+    Forward forward(connect);
+    connect.OnInitDialog();
+    ASSERT_TRUE(connect.OnOK("0301234", "5678", false));
+    ASSERT_TRUE(
+        RunFrameUntil([&] { return connectView.ended != 0; }, [&] { connect.RunDueTimers(); }));
+    ASSERT_EQ(connectView.ended, ID_OK);
+    frame.current = frame.requested = CONN_REMOTE;
+    frame.remoteVersion = kExchange;
+  }
+};
+
+TEST_F(RelayedInstallTest, TheChangeIsFollowedByTheRelease) {
+  Open();
+  sim.ClearRequests();
+  machine->OnStart(0);
+  EXPECT_EQ(ui.boxes.back(), "<10038>\n<10039>");
+  ASSERT_TRUE(RunToPhase(CSoftInstall::WAITING_DROP)) << machine->GetPhase();
+  auto requests = sim.Requests();
+  ASSERT_GE(requests.size(), 2u);
+  const auto& change = requests[requests.size() - 2];
+  EXPECT_EQ(change[3], CMD_CHANGE_SYSTEM);
+  EXPECT_EQ(change[2], ADDR_REMOTE);
+  EXPECT_EQ(change[4], 0x22);
+  EXPECT_EQ(requests.back()[3], CMD_RELEASE_RELAYED);
+  EXPECT_EQ(requests.back()[2], ADDR_LOCAL);
+  for (size_t i = 0; i + 1 < requests.size(); ++i)
+    EXPECT_EQ(requests[i][2], ADDR_REMOTE) << "request " << i;
+  EXPECT_EQ(sim.RemoteActiveSystem(), 2);
+  auto standby = sim.RemoteSoftwareSystem(2);
+  EXPECT_TRUE(
+      std::equal(standby.begin() + kRomSendStart, standby.end(), image.Buffer() + kRomSendStart));
+  EXPECT_EQ(SavedConfiguration(), sim.RemoteImage());
 }
 
 TEST_F(SoftInstallTest, EscapeAndCancelDoNothingWhileTheRunGoesOn) {
