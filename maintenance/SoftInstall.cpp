@@ -249,6 +249,7 @@ void CSoftInstall::OnStart(int choice) {
   if (!Connected(choice, false))
     return;
   const int kind = FrameState().m_connKind;
+  m_runKind = kind;
   m_address = kind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
   CCommLink* link = CurrentCommLink();
   m_sendInterval =
@@ -566,8 +567,8 @@ void CSoftInstall::BackupDone() {
 void CSoftInstall::ReleaseAfterRestart() {
   zb::clock().sleepFor(std::chrono::milliseconds(kChangePauseMs));
   const int requested = FrameState().m_connRequested;
-  if (requested == CONN_REMOTE)
-    SendDirect(CMD_RELEASE_RELAYED, {}, ADDR_LOCAL);
+  if (requested == CONN_REMOTE && FrameState().m_connKind == CONN_REMOTE)
+    Disconnect(); // 16 to the local exchange, which is shown connected again
   else if (requested == CONN_DIRECT)
     DeleteCommLink();
 }
@@ -584,11 +585,20 @@ void CSoftInstall::RestoreDone() {
 }
 
 void CSoftInstall::OnReconnect(int choice) {
+  (void)choice; // the exchange that was backed up decides, not the (disabled) choice
   if (m_phase != RECONNECT_WANTED && !(m_phase == FAILED && m_changed))
     return;
   m_textKind = 3;
-  if (!Connected(choice, true))
+  // The configuration goes back to the exchange it came from: over a relayed connection only to
+  // the remote exchange, never to the local one that is still connected.
+  if (FrameState().m_connKind != m_runKind && m_view) {
+    const int wanted = m_runKind == CONN_REMOTE ? 1 : m_runKind == CONN_DIRECT ? 2 : 0;
+    m_view->Connect(wanted, true);
+  }
+  if (FrameState().m_connKind != m_runKind) {
+    Buttons(false, false, true, true);
     return;
+  }
   Buttons(false, false, false, false);
   const int kind = FrameState().m_connKind;
   m_address = kind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
@@ -838,6 +848,17 @@ void CSoftInstall::SendChange(uint8_t change) {
   m_changed = true;
   SendDirect(CMD_CHANGE_SYSTEM, {change}, m_address);
   m_phase = WAITING_DROP;
+  const bool relayed = m_runKind == CONN_REMOTE;
   ReleaseAfterRestart();
+  if (relayed) {
+    // The relayed connection was released: no line drops here, the local exchange stays
+    // connected. The remote exchange is called again with Reconnect.
+    m_restartSent = false;
+    m_waitingDrop = false;
+    m_phase = RECONNECT_WANTED;
+    Status(10032);
+    Buttons(false, false, true, false);
+    return;
+  }
   SetTimer(TIMER_LINE_DROP, kLineDropMs);
 }

@@ -9,7 +9,9 @@
 //            -> Reconnect -> restore of every item -> 21 1 -> complete.
 // Change:    both versions 1.0 or later: 10 with 0x20 + the other system; otherwise 22 (the
 //            default-clear byte 2) -> 22 (the setting byte) -> 10 with the other system alone.
-//            Then 500 ms, 16 on a relayed link or the call hung up, timer 4 (60 s).
+//            Then 500 ms, 16 on a relayed link or the call hung up, timer 4 (60 s). On a relayed
+//            link the local line stays: Reconnect is offered at once and calls the remote
+//            exchange again. The restore goes only to the exchange that was backed up.
 // Timers:    1 file reading (through the view), 2 the item loop, 3 the queue's pump, 4 the line
 //            drop after the change, 5 the flush of unanswered writes, 16 and up the requests'
 //            time-outs. All one-shot, on the program's clock.
@@ -188,6 +190,7 @@ private:
   int m_settingStep = 0;
   int m_sendInterval = 31;
   uint8_t m_address = 0;
+  int m_runKind = 0; // the connection kind the install started on (CONN_LOCAL, ...)
   int m_textKind = 3;
   bool m_restartSent = false;
   bool m_waitingDrop = false;

@@ -205,6 +205,7 @@ TEST_P(SoftInstallSystems, ACompleteInstallKeepsTheConfiguration) {
   machine->OnReconnect(0);
   EXPECT_EQ(view.connects, 1);
   ASSERT_TRUE(RunToPhase(CSoftInstall::COMPLETED));
+  ASSERT_TRUE(RunUntil([&] { return Sent(CMD_RESTART); }));
   EXPECT_EQ(Commands(), (std::vector<uint8_t>{CMD_WRITE_ITEM, CMD_RESTART}));
   EXPECT_EQ(sim.LastRestartCode(), 1);
   EXPECT_EQ(sim.Image(), configuration);
@@ -512,25 +513,35 @@ protected:
     relay.password = "5678";
     relay.version = kExchange;
     sim.SetRelay(relay);
+    ASSERT_TRUE(Relay());
+    view.connect = [this](int choice, bool) { return choice == 1 && Relay(); };
+  }
+  // The relayed connection to the remote exchange, made as its dialog makes it.
+  bool Relay() {
     ConnectView connectView;
     CRemoteConnect connect(&connectView);
     Forward forward(connect);
     connect.OnInitDialog();
-    ASSERT_TRUE(connect.OnOK("0301234", "5678", false));
-    ASSERT_TRUE(
-        RunFrameUntil([&] { return connectView.ended != 0; }, [&] { connect.RunDueTimers(); }));
-    ASSERT_EQ(connectView.ended, ID_OK);
+    if (!connect.OnOK("0301234", "5678", false) ||
+        !RunFrameUntil([&] { return connectView.ended != 0; }, [&] { connect.RunDueTimers(); }) ||
+        connectView.ended != ID_OK)
+      return false;
     frame.current = frame.requested = CONN_REMOTE;
-    frame.remoteVersion = kExchange;
+    frame.remoteVersion = sim.RemoteActiveSystem() == 1 ? kExchange : kFile;
+    return true;
   }
 };
 
-TEST_F(RelayedInstallTest, TheChangeIsFollowedByTheRelease) {
+TEST_F(RelayedInstallTest, TheChangeAndTheRestoreAreFollowedByTheRelease) {
   Open();
   sim.ClearRequests();
-  machine->OnStart(0);
+  machine->OnStart(1);
   EXPECT_EQ(ui.boxes.back(), "<10038>\n<10039>");
-  ASSERT_TRUE(RunToPhase(CSoftInstall::WAITING_DROP)) << machine->GetPhase();
+  ASSERT_TRUE(RunToPhase(CSoftInstall::RECONNECT_WANTED)) << machine->GetPhase();
+  EXPECT_EQ(view.buttons, (Buttons4{false, false, true, false}));
+  EXPECT_EQ(frame.current, CONN_LOCAL) << "the local exchange stays connected";
+  // The release is the last request; the line carries it on its own time.
+  ASSERT_TRUE(RunUntil([&] { return Sent(CMD_RELEASE_RELAYED); }));
   auto requests = sim.Requests();
   ASSERT_GE(requests.size(), 2u);
   const auto& change = requests[requests.size() - 2];
@@ -545,7 +556,21 @@ TEST_F(RelayedInstallTest, TheChangeIsFollowedByTheRelease) {
   auto standby = sim.RemoteSoftwareSystem(2);
   EXPECT_TRUE(
       std::equal(standby.begin() + kRomSendStart, standby.end(), image.Buffer() + kRomSendStart));
-  EXPECT_EQ(SavedConfiguration(), sim.RemoteImage());
+  const auto saved = SavedConfiguration();
+  EXPECT_EQ(saved, sim.RemoteImage());
+
+  sim.ClearRequests();
+  machine->OnReconnect(1);
+  EXPECT_EQ(view.connects, 1) << "the remote exchange called again, not the local one written";
+  ASSERT_TRUE(RunToPhase(CSoftInstall::COMPLETED));
+  ASSERT_TRUE(RunUntil([&] { return Sent(CMD_RELEASE_RELAYED); }));
+  requests = sim.Requests();
+  ASSERT_GE(requests.size(), 2u);
+  EXPECT_EQ(requests[requests.size() - 2][3], CMD_RESTART);
+  EXPECT_EQ(requests[requests.size() - 2][2], ADDR_REMOTE);
+  EXPECT_EQ(requests.back()[3], CMD_RELEASE_RELAYED);
+  EXPECT_EQ(sim.RemoteImage(), saved);
+  EXPECT_EQ(view.status.back(), "<10040>");
 }
 
 TEST_F(SoftInstallTest, EscapeAndCancelDoNothingWhileTheRunGoesOn) {
