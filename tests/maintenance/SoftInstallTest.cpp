@@ -237,13 +237,13 @@ TEST_F(SoftInstallTest, AnOlderFileStopsAfterTheVersionAndASameOnePasses) {
 
 TEST_F(SoftInstallTest, ARefusedMaintenanceModeErasesNothing) {
   Open();
+  // 13, 4, 6, a reply to each block of the backup, then 25 'r'.
+  CSysData data;
+  sim.SetFault(3 + CSoftInstall::TotalBlocks(data, false) + 1, SIM_FAULT_REFUSE, 0);
   machine->OnStart(0);
-  ASSERT_TRUE(RunToPhase(CSoftInstall::ENTERING));
-  sim.ClearRequests();
-  sim.SetFault(1, SIM_FAULT_REFUSE, 0);
   ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
   EXPECT_EQ(ui.boxes.back(), "<10101>");
-  EXPECT_EQ(Commands(), (std::vector<uint8_t>{CMD_MAINTENANCE_MODE}));
+  EXPECT_EQ(Commands().back(), CMD_MAINTENANCE_MODE);
   EXPECT_EQ(view.buttons, (Buttons4{true, true, false, true}));
   EXPECT_EQ(sim.SystemChanges(), 0);
 }
@@ -404,9 +404,13 @@ class SoftInstallFaults : public SoftInstallTest,
 TEST_P(SoftInstallFaults, EndWithTheirMessageAndNothingSwitched) {
   const PhaseFault& f = GetParam();
   Open();
+  if (f.phase == CSoftInstall::IDLE) // counted from the start: no answer can slip past it
+    f.make(sim);
   machine->OnStart(0);
-  ASSERT_TRUE(RunToPhase(f.phase));
-  f.make(sim);
+  if (f.phase != CSoftInstall::IDLE) {
+    ASSERT_TRUE(RunToPhase(f.phase));
+    f.make(sim);
+  }
   ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
   ASSERT_TRUE(RunUntil([&] { return !ui.boxes.empty() && ui.boxes.back() != "<10037>\n<10039>"; }));
   EXPECT_NE(std::find(ui.boxes.begin(), ui.boxes.end(), f.message), ui.boxes.end())
@@ -440,10 +444,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  {false, false, false, true},
                                  true},
                       PhaseFault{"erase_refused",
-                                 CSoftInstall::ERASING,
+                                 CSoftInstall::IDLE,
                                  [](CZbSim& s) {
-                                   for (int n = 1; n <= 3; ++n)
-                                     s.SetFault(n, SIM_FAULT_REFUSE, 1);
+                                   // 13, 4, 6, a reply to each block of the backup, 25 'r', then
+                                   // the erases.
+                                   CSysData data;
+                                   const int erase = 3 + CSoftInstall::TotalBlocks(data, false) + 2;
+                                   for (int n = 0; n < 3; ++n)
+                                     s.SetFault(erase + n, SIM_FAULT_REFUSE, 1);
                                  },
                                  "<10098>",
                                  {true, true, false, true},
