@@ -19,21 +19,7 @@ const char* const kPfStation = "Ext. Jack Flexible Pf Station";
 // ---- flexible CO buttons ------------------------------------------------------------------------
 
 CViewExtJackFlexCoBtn::CViewExtJackFlexCoBtn(CPC470Doc* doc)
-    : CPagedForm(RowOf("CViewExtJackFlexCoBtn").form, RowOf("CViewExtJackFlexCoBtn").form.pages,
-                 doc) {}
-
-void CViewExtJackFlexCoBtn::OnScreenCopied() {
-  MarkKeyTables(GetDocument(), KeyTables::CoKeys);
-}
-
-int CViewExtJackFlexCoBtn::CheckScreen() {
-  return CheckKeyTables(GetDocument(), KeyTables::CoKeys);
-}
-
-void CViewExtJackFlexCoBtn::OnPageEntered(int) {
-  // Every page explains its columns with the first page's lines.
-  m_grid.LoadDescriptions(Pages().front());
-}
+    : CFlexCoKeyForm(RowOf("CViewExtJackFlexCoBtn").form, doc) {}
 
 // ---- flexible PF buttons ------------------------------------------------------------------------
 

@@ -11,21 +11,17 @@
 //   grid of its own; the captions are the profile's "Page%dHeader" texts of the page.
 // - DSS consoles: a page per console, each of three grids stacked (DSS, CO and PF keys).
 
+#include "forms/base/FlexCoKeyForm.h"
 #include "forms/base/KeyTableGuard.h"
 #include "forms/base/MultiGridForm.h"
 #include "forms/extension/ExtensionFormDef.h"
 
 #include <string>
 
-class CViewExtJackFlexCoBtn : public CPagedForm {
+class CViewExtJackFlexCoBtn : public CFlexCoKeyForm {
   Q_OBJECT
 public:
   explicit CViewExtJackFlexCoBtn(CPC470Doc* doc);
-
-protected:
-  void OnScreenCopied() override;
-  int CheckScreen() override;
-  void OnPageEntered(int k) override;
 };
 
 class CViewExtJackFlexPfBtn : public CMultiGridForm {

@@ -33,6 +33,12 @@ const std::vector<SettingFormDef>& Table() {
        1239, J::Column, C::None},
       {"CViewUsSet", "LIMT Settings", 60, 10059, 200, 280, 37, 1140, 1178, 1241, J::Column,
        C::Shown},
+      // The flexible keys: one key a row, one item a column.
+      {"CViewUsFlexCoBtn", "LIMT Flexible Co Button", 58, 10057, 202, 280, 37, 1135, 0, 1242,
+       J::Column, C::None, 0, 0, {},
+       {"LIMT Flexible Co Button", "LIMT Flexible Co Button 2", "LIMT Flexible Co Button 3",
+        "LIMT Flexible Co Button 4", "LIMT Flexible Co Button 5", "LIMT Flexible Co Button 6",
+        "LIMT Flexible Co Button 7", "LIMT Flexible Co Button 8"}},
   };
   // clang-format on
   return rows;

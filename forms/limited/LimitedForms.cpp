@@ -72,6 +72,8 @@ int CViewUsOperator::PageChangeRowHeight() {
   return CPagedForm::PageChangeRowHeight();
 }
 
+CViewUsFlexCoBtn::CViewUsFlexCoBtn(CPC470Doc* doc) : CFlexCoKeyForm(Row("CViewUsFlexCoBtn"), doc) {}
+
 void RegisterLimitedForms() {
   // The rows whose form has a class of its own; every other row is the common setting form.
   static const std::map<std::string, ViewFactory> kOwnClasses = {
@@ -80,6 +82,7 @@ void RegisterLimitedForms() {
       {"CViewUsSet", [](CPC470Doc* doc) -> QWidget* { return new CViewUsSet(doc); }},
       {"CViewUsStation", [](CPC470Doc* doc) -> QWidget* { return new CViewUsStation(doc); }},
       {"CViewUsOperator", [](CPC470Doc* doc) -> QWidget* { return new CViewUsOperator(doc); }},
+      {"CViewUsFlexCoBtn", [](CPC470Doc* doc) -> QWidget* { return new CViewUsFlexCoBtn(doc); }},
       {"CViewUsIsdnExt",
        [](CPC470Doc* doc) -> QWidget* { return new CLimitedExtForm(Row("CViewUsIsdnExt"), doc); }},
   };

@@ -10,8 +10,13 @@
 //   row copy): entering a page forgets the copy source, and keeps the description lines of the
 //   first page and the description shown; the station form checks the extension features before
 //   a commit and before leaving a page; the operator form's system page has no header and no
-//   Copy, and a jump with a title that names none of its pages changes nothing.
+//   Copy, and a jump with a title that names none of its pages changes nothing;
+// - the flexible CO buttons (eight pages of one grid) guard the CO key tables as the full
+//   level's key form does (forms/base/FlexCoKeyForm.h): a key made incomplete refuses OK, Apply
+//   and a page change, one that had no function when the form opened does not; every page
+//   shows the first page's description lines.
 
+#include "forms/base/FlexCoKeyForm.h"
 #include "forms/base/PagedForm.h"
 #include "forms/base/SpeedDialPagedForm.h"
 
@@ -76,6 +81,13 @@ public:
 
 protected:
   int PageChangeRowHeight() override;
+};
+
+// The flexible CO buttons of the proprietary telephones.
+class CViewUsFlexCoBtn : public CFlexCoKeyForm {
+  Q_OBJECT
+public:
+  explicit CViewUsFlexCoBtn(CPC470Doc* doc);
 };
 
 // Registers the view classes of the limited forms for the document's OpenView.

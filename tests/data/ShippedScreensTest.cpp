@@ -210,6 +210,14 @@ const ShippedScreen kScreens[] = {
     {"LIMT Extention Feature Selection", 56},
     {"LIMT Isdn Ext.", 57},
     {"LIMT Isdn Ext Feature Selection", 57},
+    {"LIMT Flexible Co Button", 58, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"LIMT Flexible Co Button 2", 58, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"LIMT Flexible Co Button 3", 58, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"LIMT Flexible Co Button 4", 58, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"LIMT Flexible Co Button 5", 58, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"LIMT Flexible Co Button 6", 58, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"LIMT Flexible Co Button 7", 58, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"LIMT Flexible Co Button 8", 58, {}, true, {{2, 20130}}, {}, {{2, 99}}},
 };
 
 // Sections of no program list entry: they have no description lines.

@@ -11,6 +11,7 @@
 #include "fieldmap/FieldMapper.h"
 #include "forms/extension/ExtensionForms.h"
 #include "forms/extension/KeyForms.h"
+#include "forms/limited/LimitedForms.h"
 #include "platform/core/Profile.h"
 #include "screens/model/ScreenTransfer.h"
 
@@ -30,7 +31,10 @@ constexpr int kCoKeys = 76, kPfKeys = 77, kDssKeys = 78, kDssPfKeys = 79, kPairs
 constexpr uint16_t kNoFunction = 0x0BFF;
 
 bool IsKeySection(const std::string& title) {
-  return title.rfind("Ext. Jack Flexible", 0) == 0 || title.rfind("Dss Console", 0) == 0;
+  for (const char* prefix : {"Ext. Jack Flexible", "Dss Console", "LIMT Flexible", "LIMT Dss"})
+    if (title.rfind(prefix, 0) == 0)
+      return true;
+  return false;
 }
 
 // The section's items: the caption column and the item blocks of its header.
@@ -100,6 +104,7 @@ class KeyFormTest : public FormFixture {
 protected:
   void SetUp() override {
     RegisterExtensionForms();
+    RegisterLimitedForms();
     folder.write("M/L/systemdata.txt", Descriptions());
     FormFixture::Open(KeySections(), kMessages);
     main->m_bDataLoaded = 1;
@@ -315,6 +320,19 @@ const CheckCase kChecks[] = {
        k.Edit(f, "ecokey.type1", 5, "99");
      },
      0},
+    // The limited level's flexible CO buttons guard the same keys.
+    {"LimitedCoKeysWithoutFunctionNeverBlock", 1242, nullptr, nullptr, 0},
+    {"LimitedCoKeyOfAStoredIncompleteTypeBlocks", 1242,
+     [](KeyFormTest& t) { static_cast<KeyCheckTest&>(t).Stored(kCoKeys, 30, (1 << 10) | 0x3FF); },
+     nullptr, 130},
+    {"LimitedCoKeyMadeIncompleteBlocks", 1242, nullptr,
+     [](KeyFormTest& t, CSettingForm* f) {
+       static_cast<KeyCheckTest&>(t).Edit(f, "ecokey.type1", 5, "1");
+     },
+     130},
+    {"LimitedCoKeyOfSubTypeAbove11Gives99", 1242,
+     [](KeyFormTest& t) { static_cast<KeyCheckTest&>(t).Stored(kCoKeys, 7, 0x5C00 | 0x3E0 | 12); },
+     nullptr, 99},
     {"PfKeyMadeIncompleteBlocks", 1508, nullptr,
      [](KeyFormTest& t, CSettingForm* f) {
        static_cast<KeyCheckTest&>(t).Edit(f, "epfkey.type2", 4, "19");
@@ -569,6 +587,27 @@ TEST_F(KeyFormTest, ACoJumpSelectsThePageAndColumnOfItsSection) {
   // An unknown section keeps the page.
   form->GoToItem("Ext. Jack Flexible Co Button 9", 2);
   EXPECT_EQ(form->m_page, 4);
+  EXPECT_EQ(CurCol(form->m_grid), 2);
+}
+
+// The limited level's CO buttons: a page change loads the page's section under the first page's
+// lines; a jump selects the page and column of its section, one naming no page keeps the tab.
+TEST_F(KeyFormTest, TheLimitedCoButtonsChangePagesAndJumpAsTheFullOnes) {
+  auto* form = OpenForm<CViewUsFlexCoBtn>(1242);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->m_tab->count(), 8);
+  formtest::ClickTab(form, 4);
+  ASSERT_EQ(form->m_page, 4);
+  EXPECT_EQ(Desc(form), Line("LIMT Flexible Co Button", 1));
+  form->GoToItem("LIMT Flexible Co Button 3", 4);
+  QApplication::processEvents();
+  EXPECT_EQ(form->m_page, 2);
+  EXPECT_EQ(form->m_tab->GetCurSel(), 2);
+  EXPECT_EQ(CurCol(form->m_grid), 4);
+  EXPECT_EQ(Desc(form), Line("LIMT Flexible Co Button 3", 4));
+  EXPECT_TRUE(form->m_grid.GetSafeWidget()->isVisible());
+  form->GoToItem("LIMT Flexible Co Button 9", 2);
+  EXPECT_EQ(form->m_tab->GetCurSel(), 2);
   EXPECT_EQ(CurCol(form->m_grid), 2);
 }
 
