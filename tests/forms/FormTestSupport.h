@@ -4,8 +4,8 @@
 // language file), the grid control registered for the dialog templates, and a few ways to look
 // at an open form.
 
-#include "app/core/FormOpeners.h"
 #include "app/MainFrame.h"
+#include "app/core/FormOpeners.h"
 #include "forms/base/PagedForm.h"
 #include "forms/base/SettingForm.h"
 #include "forms/system/SystemForms.h"
@@ -28,6 +28,24 @@
 extern "C" int32_t DllRegisterServer(); // the grid control library's registration
 
 namespace formtest {
+
+// Runs what an opened, resized or clicked form has asked for: the posted events, then the grid's
+// one-shot timers (a size change's editor re-placing and header widths, a closed list's
+// reopening, a refusal's notice) until none is pending. False when one is still pending after
+// 10 s, which no form does.
+inline bool Settle(CSettingForm* form) {
+  const int timers[] = {TIMER_REPLACE, TIMER_HEADERS, TIMER_REFUSAL, TIMER_COMBOCLOSED};
+  auto idle = [form, &timers] {
+    for (int id : timers)
+      if (form->m_grid.IsTimerSet(id))
+        return false;
+    return true;
+  };
+  QApplication::processEvents();
+  const bool settled = QTest::qWaitFor(idle, 10000);
+  QApplication::processEvents();
+  return settled;
+}
 
 // The field a fixture section shows for each form, in three columns over four rows; Quick Dial
 // also shows the first flexible number, as the real form does.
@@ -262,11 +280,7 @@ protected:
   // Opens the in-place editor on a cell and types text into it (not yet ended).
   static void Type(CSettingForm* form, int row, int col, const std::string& text) {
     // A size change of the grid ends the open edit 50 ms later: let those of the opening pass.
-    QApplication::processEvents();
-    for (int i = 0; i < 400 && (form->m_grid.IsTimerSet(TIMER_REPLACE) ||
-                                form->m_grid.IsTimerSet(TIMER_HEADERS));
-         ++i)
-      QTest::qWait(5);
+    ASSERT_TRUE(Settle(form));
     form->m_grid.EndEdit(1, 0);
     form->m_grid.m_colFunc->m_currow = row;
     form->m_grid.m_colFunc->m_curcol = col;
