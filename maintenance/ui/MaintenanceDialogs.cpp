@@ -2,16 +2,22 @@
 
 #include "link/ConnectState.h"
 #include "link/ui/LinkCommands.h"
+#include "maintenance/ui/AlarmInformationDlg.h"
 #include "maintenance/ui/DiagnosticDlg.h"
 #include "maintenance/ui/FixSectorEraseDlg.h"
 #include "maintenance/ui/IsdnConfigDlg.h"
+#include "maintenance/ui/IsdnTraceDataDlg.h"
 #include "maintenance/ui/LangSelDlg.h"
+#include "maintenance/ui/MemoryReadWriteDlg.h"
 #include "maintenance/ui/Pbx2PcDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
 #include "maintenance/ui/SmdrMonitorDlg.h"
 #include "maintenance/ui/SoftwareCopyDlg.h"
 #include "maintenance/ui/SystemChangeDlg.h"
 #include "maintenance/ui/SystemClockDlg.h"
+#include "maintenance/ui/ZbGainCtrl.h"
+#include "screens/ChildFrame.h"
+#include "screens/model/PC470Doc.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
@@ -65,12 +71,28 @@ void RegisterMaintenanceDialogs() {
       },
       [] { return IsDialogClassRegistered("CSystemChangeDlg"); });
   RegisterDialogCommand(ID_SYSTEM_CLOCK, "CSystemClockDlg");
+  // The memory dialog is on no menu; the About box opens it as well.
+  RegisterModal<CMemoryReadWriteDlg>("CMemoryReadWriteDlg");
+  RegisterModal<CIsdnTraceDataDlg>("CIsdnTraceDataDlg");
+  RegisterModal<CAlarmInformationDlg>("CAlarmInformationDlg");
+  RegisterDialogCommand(ID_MAINT_MEMORY_READ_WRITE, "CMemoryReadWriteDlg");
+  RegisterDialogCommand(ID_MAINT_ISDN_TRACE, "CIsdnTraceDataDlg");
+  RegisterDialogCommand(ID_MAINT_ALARM_INFORMATION, "CAlarmInformationDlg");
   RegisterHandlerCommand(
       kIsdnConfigCommand, [] { RunConnectedDialog("CIsdnConfigDlg", false); },
       [] { return IsDialogClassRegistered("CIsdnConfigDlg"); });
   RegisterHandlerCommand(
       ID_LANGUAGE_SETTING, [] { RunConnectedDialog("CLangSelDlg", true); },
       [] { return IsDialogClassRegistered("CLangSelDlg"); });
+  // The gain control form, on no menu: the caption is its section's, not a menu text.
+  RegisterViewClass("CZbGainCtrl", [](CPC470Doc* doc) { return new CZbGainCtrl(doc); });
+  RegisterHandlerCommand(
+      ID_MAINT_GAIN_CONTROL,
+      [] {
+        if (CPC470Doc* doc = FrameState().SysDataDocument())
+          doc->OpenView("CChildFrame", "CZbGainCtrl", GainControlCaption());
+      },
+      [] { return IsViewClassRegistered("CZbGainCtrl"); });
   // The monitor uses the serial link without a connection.
   RegisterHandlerCommand(ID_SMDR_MONITOR, RunSmdrMonitor,
                          [] { return FrameState().m_connKind == CONN_NONE; });
