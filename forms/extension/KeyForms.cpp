@@ -212,89 +212,14 @@ void CViewExtJackFlexPfBtn::GoToItem(const std::string& entryText, int item) {
 // ---- DSS consoles -------------------------------------------------------------------------------
 
 CViewDssConsole::CViewDssConsole(CPC470Doc* doc)
-    : CMultiGridForm(RowOf("CViewDssConsole").form, doc) {
-  AttachGrid(m_grid2, 1099);
-  AttachGrid(m_grid3, 1100);
-}
+    : CDssConsoleForm(RowOf("CViewDssConsole").form, doc) {}
 
-std::string CViewDssConsole::DssSection(int k) {
+std::string CViewDssConsole::DssSection(int k) const {
   return k == 0 ? "Dss Console Dss" : "Dss Console Dss" + std::to_string(k + 1);
 }
-std::string CViewDssConsole::CoSection(int k) {
+std::string CViewDssConsole::CoSection(int k) const {
   return k == 0 ? "Dss Console Co" : DssSection(k) + " Co";
 }
-std::string CViewDssConsole::PfSection(int k) {
+std::string CViewDssConsole::PfSection(int k) const {
   return k == 0 ? "Dss Console Pf" : DssSection(k) + " Pf";
-}
-
-void CViewDssConsole::OnScreenCopied() {
-  MarkKeyTables(GetDocument(), KeyTables::DssConsoles);
-}
-
-int CViewDssConsole::CheckScreen() {
-  return CheckKeyTables(GetDocument(), KeyTables::DssConsoles);
-}
-
-std::vector<CSysDataGrid*> CViewDssConsole::EditOrder() {
-  return {&m_grid2, &m_grid3, &m_grid};
-}
-
-std::vector<CMultiGridForm::GridSection> CViewDssConsole::PageGrids(int k) const {
-  if (k < 0 || k >= static_cast<int>(Pages().size()))
-    return {};
-  auto* self = const_cast<CViewDssConsole*>(this);
-  return {{&self->m_grid2, CoSection(k)},
-          {&self->m_grid3, PfSection(k)},
-          {&self->m_grid, DssSection(k)}};
-}
-
-void CViewDssConsole::SetupGrids() {
-  // The DSS grid is built last: its description line is the one shown.
-  for (const GridSection& g : PageGrids(0))
-    SetupGrid(*g.grid, g.section);
-  BindFrameToGrids();
-}
-
-void CViewDssConsole::LayoutControls(int cx, int cy) {
-  PlaceTabs(cx);
-  const int t = (cy - 84) / 3;
-  const int height = std::max(0, t);
-  if (QWidget* w = m_grid.GetSafeWidget())
-    w->setGeometry(0, 80, cx, height);
-  if (QWidget* w = m_grid2.GetSafeWidget())
-    w->setGeometry(0, t + 82, cx, height);
-  if (QWidget* w = m_grid3.GetSafeWidget())
-    w->setGeometry(0, 2 * t + 84, cx, height);
-}
-
-void CViewDssConsole::OnSelchangeTab() {
-  const int k = m_tab ? m_tab->GetCurSel() : -1;
-  for (CSysDataGrid* g : {&m_grid, &m_grid2, &m_grid3})
-    if (QWidget* w = g->GetSafeWidget())
-      w->hide();
-  LoadPage(PageGrids(k));
-  // Every console explains its columns with the first console's lines.
-  for (const GridSection& g : PageGrids(0))
-    ShowDescriptionsOf(*g.grid, g.section);
-  for (CSysDataGrid* g : {&m_grid, &m_grid2, &m_grid3})
-    if (QWidget* w = g->GetSafeWidget())
-      w->show();
-  if (QWidget* w = m_grid.GetSafeWidget())
-    w->setFocus(Qt::OtherFocusReason);
-  m_page = k;
-}
-
-void CViewDssConsole::GoToItem(const std::string& entryText, int item) {
-  // The grid by the section's last word, the console by its first digit 2, 3 or 4.
-  const std::string last = entryText.size() >= 2 ? entryText.substr(entryText.size() - 2) : "";
-  CSysDataGrid& target = last == "Co" ? m_grid2 : last == "Pf" ? m_grid3 : m_grid;
-  const size_t digit = entryText.find_first_of("234");
-  const int page = digit == std::string::npos ? 0 : entryText[digit] - '1';
-  if (m_tab)
-    m_tab->SetCurSel(page); // selects without the page-change handlers
-  std::vector<JumpReload> reloads;
-  for (const GridSection& g : PageGrids(page))
-    reloads.push_back({g.grid, g.section, true});
-  JumpGrids(reloads, target, item);
-  m_page = m_tab ? m_tab->GetCurSel() : page;
 }

@@ -11,6 +11,7 @@
 //   grid of its own; the captions are the profile's "Page%dHeader" texts of the page.
 // - DSS consoles: a page per console, each of three grids stacked (DSS, CO and PF keys).
 
+#include "forms/base/DssConsoleForm.h"
 #include "forms/base/FlexCoKeyForm.h"
 #include "forms/base/KeyTableGuard.h"
 #include "forms/base/MultiGridForm.h"
@@ -62,27 +63,12 @@ private:
   int m_captionPage = 0; // the page whose captions the caption grids show
 };
 
-class CViewDssConsole : public CMultiGridForm {
+class CViewDssConsole : public CDssConsoleForm {
   Q_OBJECT
 public:
   explicit CViewDssConsole(CPC470Doc* doc);
 
-  void OnSelchangeTab() override;
-  void GoToItem(const std::string& entryText, int item) override;
-
-  // The sections of console k's grids.
-  static std::string DssSection(int k);
-  static std::string CoSection(int k);
-  static std::string PfSection(int k);
-
-  CSysDataGrid m_grid2; // CO keys
-  CSysDataGrid m_grid3; // PF keys
-
-protected:
-  void OnScreenCopied() override;
-  int CheckScreen() override;
-  void SetupGrids() override;
-  void LayoutControls(int cx, int cy) override;
-  std::vector<CSysDataGrid*> EditOrder() override;
-  std::vector<GridSection> PageGrids(int k) const override;
+  std::string DssSection(int k) const override;
+  std::string CoSection(int k) const override;
+  std::string PfSection(int k) const override;
 };

@@ -31,6 +31,11 @@ const std::vector<SettingFormDef>& Table() {
        C::Shown, 0, 0, {}, {"LIMT Isdn Ext.", "LIMT Isdn Ext Feature Selection"}},
       {"CViewUsHuntGrpFea", "LIMT Hunting Group Feature", 61, 10060, 203, 160, 37, 1137, 1193,
        1239, J::Column, C::None},
+      // A page per console of three grids: DSS keys (1134), CO keys (1183), PF keys (1100).
+      {"CViewUsDssConsole", "LIMT Dss Console", 54, 10053, 204, 280, 37, 1134, 0, 1240,
+       J::Column, C::None, 0, 0, {},
+       {"LIMT Dss Console", "LIMT Dss Console 2", "LIMT Dss Console 3", "LIMT Dss Console 4"},
+       {1183, 1100}},
       {"CViewUsSet", "LIMT Settings", 60, 10059, 200, 280, 37, 1140, 1178, 1241, J::Column,
        C::Shown},
       // The flexible keys: one key a row, one item a column.

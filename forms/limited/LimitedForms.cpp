@@ -72,6 +72,19 @@ int CViewUsOperator::PageChangeRowHeight() {
   return CPagedForm::PageChangeRowHeight();
 }
 
+CViewUsDssConsole::CViewUsDssConsole(CPC470Doc* doc)
+    : CDssConsoleForm(Row("CViewUsDssConsole"), doc) {}
+
+std::string CViewUsDssConsole::DssSection(int k) const {
+  return k == 0 ? "LIMT Dss Console" : "LIMT Dss Console " + std::to_string(k + 1);
+}
+std::string CViewUsDssConsole::CoSection(int k) const {
+  return DssSection(k) + " Co";
+}
+std::string CViewUsDssConsole::PfSection(int k) const {
+  return DssSection(k) + " Pf";
+}
+
 CViewUsFlexCoBtn::CViewUsFlexCoBtn(CPC470Doc* doc) : CFlexCoKeyForm(Row("CViewUsFlexCoBtn"), doc) {}
 
 void RegisterLimitedForms() {
@@ -82,6 +95,7 @@ void RegisterLimitedForms() {
       {"CViewUsSet", [](CPC470Doc* doc) -> QWidget* { return new CViewUsSet(doc); }},
       {"CViewUsStation", [](CPC470Doc* doc) -> QWidget* { return new CViewUsStation(doc); }},
       {"CViewUsOperator", [](CPC470Doc* doc) -> QWidget* { return new CViewUsOperator(doc); }},
+      {"CViewUsDssConsole", [](CPC470Doc* doc) -> QWidget* { return new CViewUsDssConsole(doc); }},
       {"CViewUsFlexCoBtn", [](CPC470Doc* doc) -> QWidget* { return new CViewUsFlexCoBtn(doc); }},
       {"CViewUsIsdnExt",
        [](CPC470Doc* doc) -> QWidget* { return new CLimitedExtForm(Row("CViewUsIsdnExt"), doc); }},

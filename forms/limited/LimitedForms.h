@@ -14,8 +14,11 @@
 // - the flexible CO buttons (eight pages of one grid) guard the CO key tables as the full
 //   level's key form does (forms/base/FlexCoKeyForm.h): a key made incomplete refuses OK, Apply
 //   and a page change, one that had no function when the form opened does not; every page
-//   shows the first page's description lines.
+//   shows the first page's description lines;
+// - the DSS consoles (a page per console of three grids) guard the console pairs and keys as
+//   the full level's console form does (forms/base/DssConsoleForm.h).
 
+#include "forms/base/DssConsoleForm.h"
 #include "forms/base/FlexCoKeyForm.h"
 #include "forms/base/PagedForm.h"
 #include "forms/base/SpeedDialPagedForm.h"
@@ -81,6 +84,17 @@ public:
 
 protected:
   int PageChangeRowHeight() override;
+};
+
+// The DSS consoles of the limited level: "LIMT Dss Console", "LIMT Dss Console 2 Co", ...
+class CViewUsDssConsole : public CDssConsoleForm {
+  Q_OBJECT
+public:
+  explicit CViewUsDssConsole(CPC470Doc* doc);
+
+  std::string DssSection(int k) const override;
+  std::string CoSection(int k) const override;
+  std::string PfSection(int k) const override;
 };
 
 // The flexible CO buttons of the proprietary telephones.

@@ -320,7 +320,32 @@ const CheckCase kChecks[] = {
        k.Edit(f, "ecokey.type1", 5, "99");
      },
      0},
-    // The limited level's flexible CO buttons guard the same keys.
+    // The limited level's consoles and flexible CO buttons guard the same keys.
+    {"LimitedConsoleWithoutPairGives145", 1240,
+     [](KeyFormTest& t) {
+       KeyCheckTest& k = static_cast<KeyCheckTest&>(t);
+       KeyCheckTest::SetPair(k.Doc()->m_sysData, 1, 0x0100, 0xFFFF);
+       KeyCheckTest::SetPair(k.Doc()->m_workData, 1, 0x0100, 0xFFFF);
+     },
+     nullptr, 145},
+    {"LimitedPairWithoutConsoleGives144", 1240,
+     [](KeyFormTest& t) {
+       KeyCheckTest& k = static_cast<KeyCheckTest&>(t);
+       KeyCheckTest::SetPair(k.Doc()->m_sysData, 2, 0xFFFF, 0x0100);
+       KeyCheckTest::SetPair(k.Doc()->m_workData, 2, 0xFFFF, 0x0100);
+     },
+     nullptr, 144},
+    {"LimitedConsoleKeysWithoutFunctionNeverBlock", 1240, nullptr, nullptr, 0},
+    {"LimitedConsoleDssKeyMadeIncompleteBlocks", 1240, nullptr,
+     [](KeyFormTest& t, CSettingForm* f) {
+       static_cast<KeyCheckTest&>(t).Edit(f, "ddsskey.type3", 65, "10");
+     },
+     130},
+    {"LimitedConsolePfKeyMadeIncompleteBlocks", 1240, nullptr,
+     [](KeyFormTest& t, CSettingForm* f) {
+       static_cast<KeyCheckTest&>(t).Edit(f, "dpfkey.type4", 15, "22");
+     },
+     130},
     {"LimitedCoKeysWithoutFunctionNeverBlock", 1242, nullptr, nullptr, 0},
     {"LimitedCoKeyOfAStoredIncompleteTypeBlocks", 1242,
      [](KeyFormTest& t) { static_cast<KeyCheckTest&>(t).Stored(kCoKeys, 30, (1 << 10) | 0x3FF); },
@@ -526,25 +551,40 @@ struct JumpCase {
 };
 
 TEST_F(KeyFormTest, ConsoleJumpsChooseTheGridByTheLastWordAndTheConsoleByItsDigit) {
-  auto* form = OpenForm<CViewDssConsole>(1506);
-  ASSERT_NE(form, nullptr);
-  const JumpCase cases[] = {{"Dss Console Dss3 Pf", 7, 2, 3},
+  struct Level {
+    int command;
+    std::vector<JumpCase> cases;
+  };
+  const Level levels[] = {{1506,
+                           {{"Dss Console Dss3 Pf", 7, 2, 3},
                             {"Dss Console Co", 2, 0, 2},
                             {"Dss Console Dss", 5, 0, 1},
                             {"Dss Console Dss4", 6, 3, 1},
-                            {"Dss Console Dss2 Co", 3, 1, 2}};
-  for (const JumpCase& c : cases) {
-    SCOPED_TRACE(c.section);
-    form->GoToItem(c.section, c.entry);
-    QApplication::processEvents();
-    CSysDataGrid& target = c.grid == 1 ? form->m_grid : c.grid == 2 ? form->m_grid2 : form->m_grid3;
-    EXPECT_EQ(form->m_page, c.page);
-    EXPECT_EQ(form->m_tab->GetCurSel(), c.page);
-    EXPECT_EQ(CurCol(target), c.entry);
-    EXPECT_TRUE(Focused(target));
-    // The lines of the page's own sections: the target's is shown.
-    EXPECT_EQ(Desc(form), Line(c.section, c.entry));
-    EXPECT_EQ(form->m_grid.GetTextMatrix(1, 0), "1");
+                            {"Dss Console Dss2 Co", 3, 1, 2}}},
+                          {1240,
+                           {{"LIMT Dss Console 3 Pf", 5, 2, 3},
+                            {"LIMT Dss Console Co", 2, 0, 2},
+                            {"LIMT Dss Console", 5, 0, 1},
+                            {"LIMT Dss Console 4", 6, 3, 1},
+                            {"LIMT Dss Console 2 Co", 3, 1, 2}}}};
+  for (const Level& level : levels) {
+    auto* form = OpenForm<CDssConsoleForm>(level.command);
+    ASSERT_NE(form, nullptr);
+    for (const JumpCase& c : level.cases) {
+      SCOPED_TRACE(c.section);
+      form->GoToItem(c.section, c.entry);
+      QApplication::processEvents();
+      CSysDataGrid& target = c.grid == 1   ? form->m_grid
+                             : c.grid == 2 ? form->m_grid2
+                                           : form->m_grid3;
+      EXPECT_EQ(form->m_page, c.page);
+      EXPECT_EQ(form->m_tab->GetCurSel(), c.page);
+      EXPECT_EQ(CurCol(target), c.entry);
+      EXPECT_TRUE(Focused(target));
+      // The lines of the page's own sections: the target's is shown.
+      EXPECT_EQ(Desc(form), Line(c.section, c.entry));
+      EXPECT_EQ(form->m_grid.GetTextMatrix(1, 0), "1");
+    }
   }
 }
 

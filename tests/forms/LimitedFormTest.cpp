@@ -49,6 +49,7 @@ const LimitedCase kCases[] = {
     {1237, "CViewUsOperator", "adb_loglock[D_MAX_EXTPORT].m_lockcod", 1},
     {1238, "CViewUsIsdnExt", "adb_buspri[D_MAX_EXTPHY].m_buspri", 17},
     {1239, "CViewUsHuntGrpFea", "adb_huntfwd[32].m_fwcodgt", 1},
+    {1240, "CViewUsDssConsole", nullptr, 0},
     {1241, "CViewUsSet", "adb_preffd[D_MAX_EXTPORT].m_oprftyp", 1},
     // The key forms: their edits and checks are those of the key form tests.
     {1242, "CViewUsFlexCoBtn", nullptr, 0},
