@@ -109,40 +109,53 @@ void CPc2PbxDownload::OnInitDialog() {
 void CPc2PbxDownload::OnFileChosen(const std::string& path) {
   if (IsRunning() || m_phase == READING)
     return;
-  m_reader.SetFileName(path);
-  if (!m_reader.Open(&m_image))
-    return; // the reader has shown 10223
-  m_image.Clear();
+  if (!OpenRomFile(m_view, m_reader, m_image, path))
+    return;
   m_phase = READING;
-  if (m_view) {
-    m_view->SetFileText(path);
-    m_view->EnableButtons(false, false, false);
-    m_view->SetProgress(0);
-    m_view->SetStatusText(Text(10034));
-  }
   SetTimer(TIMER_READ, 0);
+}
+
+bool CPc2PbxDownload::OpenRomFile(IView* view, CRomSoftReader& reader, CRomImage& image,
+                                  const std::string& path) {
+  reader.SetFileName(path);
+  if (!reader.Open(&image))
+    return false; // the reader has shown 10223
+  image.Clear();
+  if (view) {
+    view->SetFileText(path);
+    view->EnableButtons(false, false, false);
+    view->SetProgress(0);
+    view->SetStatusText(Text(10034));
+  }
+  return true;
+}
+
+bool CPc2PbxDownload::ReadRomLines(IView* view, CRomSoftReader& reader, CRomImage& image) {
+  int progress = 0;
+  if (reader.ReadLines(progress)) {
+    if (view) {
+      view->SetStatusText(Percent(10034, progress / 10));
+      view->SetProgress(progress);
+    }
+    return true;
+  }
+  Show(Text(10081));
+  bool valid = CSoftVersion(image.GetVersion()).IsValid();
+  if (view) {
+    view->SetFileText(reader.GetFileName() + "\n" + image.GetVersion());
+    view->SetStatusText(Text(10081));
+    view->EnableButtons(true, valid, true);
+  }
+  return false;
 }
 
 void CPc2PbxDownload::OnReadTimer() {
   if (m_phase != READING)
     return;
-  int progress = 0;
-  if (m_reader.ReadLines(progress)) {
-    if (m_view) {
-      m_view->SetStatusText(Percent(10034, progress / 10));
-      m_view->SetProgress(progress);
-    }
+  if (ReadRomLines(m_view, m_reader, m_image))
     SetTimer(TIMER_READ, 0);
-    return;
-  }
-  m_phase = IDLE;
-  Show(Text(10081));
-  bool valid = CSoftVersion(m_image.GetVersion()).IsValid();
-  if (m_view) {
-    m_view->SetFileText(m_reader.GetFileName() + "\n" + m_image.GetVersion());
-    m_view->SetStatusText(Text(10081));
-    m_view->EnableButtons(true, valid, true);
-  }
+  else
+    m_phase = IDLE;
 }
 
 std::unique_ptr<CQueuedRequest> CPc2PbxDownload::MakeRequest(uint8_t command, uint8_t param,

@@ -56,8 +56,17 @@ public:
   static constexpr int kDirectIntervalMs = 10;
 
   // Where a run is.
-  enum Phase { IDLE, READING, ENTERING, ERASING, WRITING, CHECKING, ERASING_AFTER_MISMATCH,
-               LEAVING, DEAD_END };
+  enum Phase {
+    IDLE,
+    READING,
+    ENTERING,
+    ERASING,
+    WRITING,
+    CHECKING,
+    ERASING_AFTER_MISMATCH,
+    LEAVING,
+    DEAD_END
+  };
 
   CPc2PbxDownload(IView* view, CRomSoftReader& reader, CRomImage& image);
   ~CPc2PbxDownload() override;
@@ -86,6 +95,14 @@ public:
                         const std::string& remoteVersion);
   // The send interval of a connection kind on a link with the speed pause (31, 42, 53, 86).
   static int SendIntervalFor(int connKind, int speedPause);
+
+  // File Load of the download dialogs: opens path for the image (the reader shows why it
+  // cannot), clears the image and shows the reading begun; false when it cannot be read.
+  static bool OpenRomFile(IView* view, CRomSoftReader& reader, CRomImage& image,
+                          const std::string& path);
+  // One step of the reading (timer 1): true while lines remain (arm the timer again); at the end
+  // 10081, the file text with the version, and Start enabled only for a valid version.
+  static bool ReadRomLines(IView* view, CRomSoftReader& reader, CRomImage& image);
 
   Phase GetPhase() const { return m_phase; }
   bool IsRunning() const { return m_phase >= ENTERING && m_phase <= LEAVING; }

@@ -1,8 +1,10 @@
 #include "maintenance/ui/MaintenanceDialogs.h"
 
+#include "link/CommParam.h"
 #include "link/ConnectState.h"
 #include "link/ui/LinkCommands.h"
 #include "maintenance/ui/DiagnosticDlg.h"
+#include "maintenance/ui/EmergencyDownloadDlg.h"
 #include "maintenance/ui/FixSectorEraseDlg.h"
 #include "maintenance/ui/IsdnConfigDlg.h"
 #include "maintenance/ui/LangSelDlg.h"
@@ -47,6 +49,8 @@ void RegisterMaintenanceDialogs() {
   RegisterModal<CDiagnosticDlg>("CDiagnosticDlg");
   RegisterModal<CSystemChangeDlg>("CSystemChangeDlg");
   RegisterModal<CSoftwareCopyDlg>("CSoftwareCopyDlg");
+  // For the port settings dialog's service code (RunEmergencyDownload).
+  RegisterModal<CEmergencyDownloadDlg>(kEmergencyDownloadClass);
   // For the About box's hidden entry.
   RegisterModal<CFixSectorEraseDlg>("CFixSectorEraseDlg");
   RegisterModal<CSystemClockDlg>("CSystemClockDlg");

@@ -53,6 +53,11 @@ bool CSimFlash::Handles(uint8_t command) {
   }
 }
 
+bool CSimFlash::BootHandles(uint8_t command) {
+  return command == CMD_MAINTENANCE_MODE || command == CMD_ERASE || command == CMD_WRITE_FLASH ||
+         command == CMD_END_FLASH_WRITE;
+}
+
 std::string CSimFlash::VersionOf(int n) const {
   const auto& s = System(n);
   return std::string(s.begin() + kRomVersionAddress,
@@ -95,7 +100,7 @@ std::vector<uint8_t> CSimFlash::Answer(const std::vector<uint8_t>& frame) {
     if (count < 1)
       return reply(kBadRequest);
     m_maintenance = params[0] == kMaintenanceOn;
-    return reply(m_maintenance ? kMaintenanceOn : 0);
+    return reply(m_maintenance && !m_boot ? kMaintenanceOn : 0);
   case CMD_ERASE:
     if (count < 1 || (params[0] != 0xFF && params[0] != 0xFD && params[0] != 0xFC))
       return reply(kBadRequest);
@@ -106,7 +111,8 @@ std::vector<uint8_t> CSimFlash::Answer(const std::vector<uint8_t>& frame) {
       ++m_fixSectorErases;
       return reply(0);
     }
-    std::fill(System(Standby()).begin(), System(Standby()).end(), 0xFF);
+    // (in boot mode the program memory written is the active system's)
+    std::fill(Written().begin(), Written().end(), 0xFF);
     return reply(0);
   case CMD_READ_MEMORY: {
     if (count != 6)
@@ -165,15 +171,15 @@ std::vector<uint8_t> CSimFlash::Answer(const std::vector<uint8_t>& frame) {
       --m_refusals;
       return reply(m_refuseStatus, echo);
     }
-    std::copy(params + 6, params + 6 + length, System(Standby()).begin() + address);
+    std::copy(params + 6, params + 6 + length, Written().begin() + address);
     return reply(0, echo);
   }
   case CMD_END_FLASH_WRITE: {
-    if (count < 1 || params[0] != 2)
+    if (count < 1 || params[0] != (m_boot ? 1 : 2))
       return reply(kBadRequest);
     if (!m_maintenance)
       return reply(kRefused);
-    uint16_t sum = RomWindowSum(System(Standby()).data());
+    uint16_t sum = RomWindowSum(Written().data());
     return reply(0, {static_cast<uint8_t>(sum >> 8), static_cast<uint8_t>(sum)});
   }
   default:
