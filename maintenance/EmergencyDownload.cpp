@@ -1,4 +1,4 @@
-// messages: 10029 10030 10035 10036 10077 10098 10099 10100 10101
+// messages: 10029 10030 10035 10077 10098 10099 10100 10101
 #include "maintenance/EmergencyDownload.h"
 
 #include "link/CommLink.h"
@@ -16,15 +16,9 @@
 
 namespace {
 
-constexpr uint8_t kMaintenanceOn = 'r';
-constexpr uint8_t kEraseAll = 0xFF;
 constexpr uint8_t kEndOfWriting = 1;
 constexpr uint8_t kRestartCleared = 2;
 
-constexpr uint32_t kMaintenanceMs = 60000;
-constexpr uint32_t kEraseMs = 300000;
-constexpr uint32_t kWriteMs = 60000;
-constexpr uint32_t kSumMs = 300000;
 // The pause between the confirmed sum and the restart.
 constexpr int kRestartPauseMs = 60;
 // A frame header: length (2), kind, command, status and at least the checksum.
@@ -34,38 +28,12 @@ std::string Text(int id) {
   return GetMessageText(id);
 }
 
-void Show(const std::string& text) {
-  UiBridge().MessageBox(text, MsgIcon::None, MB_OK_ONLY);
-}
-
 } // namespace
 
 CEmergencyDownload::CEmergencyDownload(IView* view, CRomSoftReader& reader, CRomImage& image)
-    : m_view(view), m_reader(reader), m_image(image), m_timers([this](int id) { OnTimer(id); }),
-      m_queue(this, TIMER_PUMP, kSendIntervalMs) {}
+    : CDownloadMachine(view, reader, image, TIMER_PUMP, kSendIntervalMs) {}
 
 CEmergencyDownload::~CEmergencyDownload() = default;
-
-void CEmergencyDownload::SetTimer(int id, int milliseconds) {
-  if (id == TIMER_READ) {
-    if (m_view)
-      m_view->ArmReadTimer();
-    return;
-  }
-  m_timers.Set(id, milliseconds);
-  if (m_view)
-    m_view->TimersChanged();
-}
-
-void CEmergencyDownload::KillTimer(int id) {
-  m_timers.Kill(id);
-}
-
-void CEmergencyDownload::RunDueTimers() {
-  m_timers.RunDue();
-  if (m_view)
-    m_view->TimersChanged();
-}
 
 void CEmergencyDownload::OnInitDialog() {
   if (m_view) {
@@ -80,7 +48,7 @@ void CEmergencyDownload::OnInitDialog() {
 void CEmergencyDownload::OnFileChosen(const std::string& path) {
   if (m_phase != IDLE)
     return;
-  if (!CPc2PbxDownload::OpenRomFile(m_view, m_reader, m_image, path))
+  if (!OpenRomFile(m_view, m_reader, m_image, path))
     return;
   m_phase = READING;
   SetTimer(TIMER_READ, 0);
@@ -89,21 +57,13 @@ void CEmergencyDownload::OnFileChosen(const std::string& path) {
 void CEmergencyDownload::OnReadTimer() {
   if (m_phase != READING)
     return;
-  if (CPc2PbxDownload::ReadRomLines(m_view, m_reader, m_image)) {
+  if (ReadRomLines(m_view, m_reader, m_image)) {
     SetTimer(TIMER_READ, 0);
     return;
   }
   m_phase = IDLE;
   if (m_view)
     m_view->SetStatusText("File Load End !");
-}
-
-std::unique_ptr<CQueuedRequest> CEmergencyDownload::MakeRequest(uint8_t command, uint8_t param,
-                                                                uint32_t timeout) {
-  auto packet = std::make_unique<CPbxPacket>(command, ADDR_LOCAL);
-  packet->PutByte(param);
-  packet->Finish();
-  return std::make_unique<CQueuedRequest>(std::move(packet), timeout);
 }
 
 void CEmergencyDownload::OnStart() {
@@ -132,11 +92,6 @@ void CEmergencyDownload::OnCancel() {
   m_timers.KillAll();
   if (m_view)
     m_view->EndDialog(ID_CANCEL);
-}
-
-void CEmergencyDownload::EnableAll() {
-  if (m_view)
-    m_view->EnableButtons(true, CSoftVersion(m_image.GetVersion()).IsValid(), true);
 }
 
 void CEmergencyDownload::Fail(const std::string& text) {
@@ -206,53 +161,18 @@ void CEmergencyDownload::Poll() {
     FailLostLine();
 }
 
-void CEmergencyDownload::ShowProgress() {
-  uint32_t total = m_image.GetTotalLength();
-  int position = total ? static_cast<int>(uint64_t{m_image.GetSentCount()} * 100 / total) * 10 : 0;
-  if (m_view) {
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%s %3d %%", Text(10036).c_str(), position / 10);
-    m_view->SetProgress(position);
-    m_view->SetStatusText(buf);
-  }
-}
-
 bool CEmergencyDownload::IssueChunk() {
-  uint16_t length;
-  uint32_t address;
-  const uint8_t* bytes;
-  if (!m_image.NextChunk(length, address, bytes))
+  std::unique_ptr<CQueuedRequest> request = NextWrite();
+  if (!request)
     return false;
-  ++m_queue.m_outstanding;
-  auto packet = std::make_unique<CPbxPacket>(CMD_WRITE_FLASH, ADDR_LOCAL);
-  packet->PutWord(length);
-  packet->PutDword(address);
-  packet->m_params.insert(packet->m_params.end(), bytes, bytes + length);
-  packet->Finish();
-  m_queue.Add(std::make_unique<CQueuedRequest>(std::move(packet), kWriteMs));
+  m_queue.Add(std::move(request));
   return true;
 }
 
 void CEmergencyDownload::OnAnswer(CPbxFrame& frame) {
   if ((m_view && !m_view->HasWindow()) || !IsRunning())
     return;
-  const bool damaged = frame.IsDamaged() || frame.m_status == STATUS_DAMAGED;
-  switch (frame.m_command) {
-  case CMD_MAINTENANCE_MODE:
-    OnMaintenanceAnswer(frame, damaged);
-    break;
-  case CMD_ERASE:
-    OnEraseAnswer(frame, damaged);
-    break;
-  case CMD_WRITE_FLASH:
-    OnWriteAnswer(frame, damaged);
-    break;
-  case CMD_END_FLASH_WRITE:
-    OnSumAnswer(frame, damaged || frame.m_dataLength < 2);
-    break;
-  default:
-    break; // not taken: the poll steps over it
-  }
+  DispatchAnswer(frame); // a frame not taken: the poll steps over it
 }
 
 void CEmergencyDownload::OnMaintenanceAnswer(CPbxFrame& frame, bool bad) {
@@ -293,14 +213,7 @@ void CEmergencyDownload::OnEraseAnswer(CPbxFrame& frame, bool bad) {
 }
 
 void CEmergencyDownload::OnWriteAnswer(CPbxFrame& frame, bool damaged) {
-  std::unique_ptr<CQueuedRequest> request;
-  if (damaged || frame.m_dataLength < 4) {
-    request = m_queue.TakeOldest(CMD_WRITE_FLASH);
-  } else {
-    uint32_t address;
-    frame.GetDword(address);
-    request = m_queue.TakeByAddress(address);
-  }
+  std::unique_ptr<CQueuedRequest> request = TakeWriteRequest(frame, damaged);
   if (!request)
     return;
   if (m_queue.m_failed) {

@@ -23,9 +23,7 @@
 // it so) or a link that cannot be had with the lost-line text. Every end of a run enables File
 // Load, Start and Cancel. Cancel ends the dialog only while File Load is enabled; Escape never.
 
-#include "maintenance/Pc2PbxDownload.h"
-#include "maintenance/RequestQueue.h"
-#include "platform/core/DueTimers.h"
+#include "maintenance/DownloadMachine.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,12 +33,9 @@ class CPbxFrame;
 class CRomImage;
 class CRomSoftReader;
 
-class CEmergencyDownload : public CRequestQueue::IOwner {
+class CEmergencyDownload : public CDownloadMachine {
 public:
-  // The same view as the PC to PBX download's.
-  using IView = CPc2PbxDownload::IView;
-
-  enum { TIMER_READ = 1, TIMER_POLL = 2, TIMER_PUMP = 3 };
+  enum { TIMER_POLL = 2, TIMER_PUMP = 3 };
   static constexpr int kPollMs = 50;
   static constexpr int kPumpStartMs = 50;
   static constexpr int kSendIntervalMs = 60;
@@ -51,49 +46,33 @@ public:
   ~CEmergencyDownload() override;
 
   // The file text, Start, the poll and the pump.
-  void OnInitDialog();
+  void OnInitDialog() override;
   // File Load after the user chose path in the file dialog.
-  void OnFileChosen(const std::string& path);
-  void OnReadTimer();
-  void OnStart();
-  void OnCancel();
-  void RunDueTimers();
-  long NextDueMs() const { return m_timers.NextDueMs(); }
-  void OnTimer(int id);
+  void OnFileChosen(const std::string& path) override;
+  void OnReadTimer() override;
+  void OnStart() override;
+  void OnCancel() override;
+  void OnTimer(int id) override;
   // One poll: the whole frames the mailbox holds (waiting up to about a second for some), each
   // handed to OnAnswer.
   void Poll();
   // The answer handler: frame's cursor stands on the data of a parsed frame.
   void OnAnswer(CPbxFrame& frame);
 
-  // CRequestQueue::IOwner
-  void SetTimer(int id, int milliseconds) override;
-  void KillTimer(int id) override;
-
   Phase GetPhase() const { return m_phase; }
   bool IsRunning() const { return m_phase >= ENTERING && m_phase <= ERASING_AFTER_MISMATCH; }
   bool SumMismatch() const { return m_sumMismatch; }
-  CRequestQueue& Queue() { return m_queue; }
-  CDueTimers& Timers() { return m_timers; }
 
 private:
-  std::unique_ptr<CQueuedRequest> MakeRequest(uint8_t command, uint8_t param, uint32_t timeout);
   bool IssueChunk();
-  void ShowProgress();
-  void EnableAll();
   // Ends the run with the text: the queue is cleared, the pump runs on.
   void Fail(const std::string& text);
   void FailLostLine();
-  void OnMaintenanceAnswer(CPbxFrame& frame, bool bad);
-  void OnEraseAnswer(CPbxFrame& frame, bool bad);
-  void OnWriteAnswer(CPbxFrame& frame, bool damaged);
-  void OnSumAnswer(CPbxFrame& frame, bool bad);
+  void OnMaintenanceAnswer(CPbxFrame& frame, bool bad) override;
+  void OnEraseAnswer(CPbxFrame& frame, bool bad) override;
+  void OnWriteAnswer(CPbxFrame& frame, bool damaged) override;
+  void OnSumAnswer(CPbxFrame& frame, bool bad) override;
 
-  IView* m_view;
-  CRomSoftReader& m_reader;
-  CRomImage& m_image;
-  CDueTimers m_timers;
-  CRequestQueue m_queue;
   bool m_sumMismatch = false;
   Phase m_phase = IDLE;
 };
