@@ -125,12 +125,14 @@ int main(int argc, char** argv) {
        std::string(1, '\1') + "Smith, John;0123\r\n\"a;b\";7;x\r\nName;" + std::string(33, '1') +
            "\r\n" + std::string(300, 'n') + ";12\r\n;\r\n");
   // The input's integers are taken from its end, its data bytes from its front: bytes of 1 make
-  // shaped answers of the standby's first blocks; the other seed gives the active system, two
+  // shaped answers of the standby's first blocks; the next seed gives the active system, two
   // versions and the setting byte as the system change reads them.
   Seed("fuzz_software_systems", "upload", std::string(2048, '\1'));
   Seed("fuzz_software_systems", "versions",
        std::string(1, '\1') + "Q301ZB470  /1.00" + "Q301ZB470  /0.25" + "\x5A" +
            std::string(8, '\2'));
+  // The emergency download (the last byte even, the one before odd): shaped answers.
+  Seed("fuzz_software_systems", "emergency", std::string(256, '\1') + "\x40\1\2");
   // Program files: a few runs, one with the version text, a record below the image, a gap of
   // one byte, then the "CK" line (of the window sum, one off, or none).
   {
