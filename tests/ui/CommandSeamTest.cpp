@@ -47,9 +47,6 @@ const std::set<int> kNotBuiltYet = {
     ID_VIEW_USER_PASSWORD,      // the password settings
     ID_SOFT_PBX_TO_PBX,         // the exchange to exchange software copy
     ID_MAINT_OGM_ALL_CLEAR,     // the outgoing-message clear
-    ID_EDITOR_SCREEN,           // the text editors
-    ID_EDITOR_SUB_MESSAGE,      // the text editors
-    ID_EDITOR_SYSTEM_DATA,      // the text editors
     ID_APP_ABOUT,               // the About box
     ID_HELP_TOPICS,             // the help view
 };
