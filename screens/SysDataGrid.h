@@ -108,6 +108,11 @@ public:
 
   void LoadDescriptions(const std::string& title);
   void ShowDescription();
+  // A form of several grids shares one description line: the line a grid's own size change or
+  // scroll puts back is shown only while the grid holds the focus (the form shows the others').
+  bool m_sharedDescription = false;
+  // ShowDescription, unless the line is shared and another grid holds the focus.
+  void ShowOwnDescription();
   int RowKeyIndex(const std::string& key) const;
   void InitLayout();
   void StripeRows();

@@ -329,7 +329,7 @@ bool CSysDataGrid::ScrollTo(bool horizontal, int code, int pos, bool base) {
     }
     f.TrackCursor(m_cursorPoint);
     ShowOpenEditor();
-    ShowDescription();
+    ShowOwnDescription();
   } else if (m_colFunc && !horizontal && m_cursorPoint.x() == 0) {
     m_cursorPoint.setX(BoundPixels(int64_t(GetColWidthPixels(0)) + GetColWidthPixels(1) / 2));
   }
@@ -407,6 +407,14 @@ void CSysDataGrid::WatchScrollBars() {
 
 // ---- size and timers ----------------------------------------------------------------------------
 
+void CSysDataGrid::ShowOwnDescription() {
+  QWidget* w = GetSafeWidget();
+  const QWidget* focus = QApplication::focusWidget();
+  if (!m_sharedDescription ||
+      (w != nullptr && focus != nullptr && (focus == w || w->isAncestorOf(focus))))
+    ShowDescription();
+}
+
 void CSysDataGrid::OnSize() {
   if (m_busy == 1)
     return;
@@ -433,7 +441,7 @@ void CSysDataGrid::OnTimer(int id) {
       m_colFunc->TrackCursor(m_cursorPoint);
     }
     ShowOpenEditor();
-    ShowDescription(); // the description line names the cell the cursor is on now
+    ShowOwnDescription(); // the description line names the cell the cursor is on now
     break;
   case TIMER_COMBOCLOSED:
     KillTimer(id);

@@ -80,7 +80,7 @@ void CPagedForm::EnterPageShape(int h) {
 }
 
 int CPagedForm::OnSelchangingTab() {
-  if (!EndCellEdit())
+  if (!EndCellEdits())
     return 1; // the grid has said why
   if (const int code = CheckScreen(); code != 0) {
     ShowDataError(code);

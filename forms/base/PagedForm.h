@@ -70,9 +70,10 @@ protected:
   // Forgets the copy source and disables Paste and Paste All.
   void ForgetCopySource();
 
-private:
   // Places the tab control across the form, under the button band.
   void PlaceTabs(int cx);
+
+private:
   // Places the grids, shows the header bands and sets Copy for the page shown.
   void EnterPageShape(int h);
 

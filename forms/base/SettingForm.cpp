@@ -65,9 +65,8 @@ std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def) {
     c.push_back({DlgClass::Button, IDC_FORM_PASTEALL, 0, 0, 6, 6, "PASTEALL", dlg::Hidden});
   }
   // The template captions of the further band buttons (the form captions them at run time).
-  static const std::map<int, const char*> kBandCaptions = {{IDC_FORM_IMPORT, "Import"},
-                                                           {IDC_FORM_EXPORT, "ExPort"},
-                                                           {IDC_FORM_HANDLING, "Handling"}};
+  static const std::map<int, const char*> kBandCaptions = {
+      {IDC_FORM_IMPORT, "Import"}, {IDC_FORM_EXPORT, "ExPort"}, {IDC_FORM_HANDLING, "Handling"}};
   int x = def.copy == CopyButtons::Shown ? 280 : 160;
   for (int id : def.bandButtons) {
     const auto caption = kBandCaptions.find(id);
@@ -79,6 +78,8 @@ std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def) {
     c.push_back({DlgClass::Custom, def.headerId, 0, 25, 6, 6, nullptr, 0, zb::kZevGridClassId});
   if (header && def.header2Id != 0)
     c.push_back({DlgClass::Custom, def.header2Id, 0, 28, 6, 6, nullptr, 0, zb::kZevGridClassId});
+  for (int id : def.moreGrids)
+    c.push_back({DlgClass::Custom, id, 0, 30, 6, 6, nullptr, dlg::TabStop, zb::kZevGridClassId});
   c.push_back({DlgClass::Static, IDC_FORM_DESC, 0, 15, 8, 8, "", dlg::NoPrefix});
   return c;
 }
@@ -178,15 +179,7 @@ void CSettingForm::OnInitialUpdate() {
     doc->m_workData.CopyScreenFrom(doc->m_sysData, m_scrno);
   OnScreenCopied();
   const int bands = HeaderGridCount();
-  m_grid.Setup(CurrentTitle(), doc, new CFuncFormat, bands > 0 ? &m_hdrgrid : nullptr,
-               bands > 1 ? &m_hdrgrid2 : nullptr, m_desc);
-  if (CChildFrame* frame = GetParentFrame()) {
-    // Closing the frame ends the open cell edit first and stays while its value is refused.
-    if (!frame->m_hasCellEditor)
-      frame->m_hasCellEditor = [this] { return m_grid.m_edit != nullptr; };
-    if (!frame->m_endCellEdit)
-      frame->m_endCellEdit = [this](int commit) { return m_grid.EndEdit(commit, 0); };
-  }
+  SetupGrids();
   // The size the form has now: the MDI area may have maximized the frame meanwhile.
   LayoutControls(width(), height());
   EnableCopyForPage();
@@ -198,6 +191,19 @@ void CSettingForm::OnInitialUpdate() {
     m_grid.GetSafeWidget()->raise();
   }
   SaveLoadWindowSize(0);
+}
+
+void CSettingForm::SetupGrids() {
+  const int bands = HeaderGridCount();
+  m_grid.Setup(CurrentTitle(), GetDocument(), new CFuncFormat, bands > 0 ? &m_hdrgrid : nullptr,
+               bands > 1 ? &m_hdrgrid2 : nullptr, m_desc);
+  if (CChildFrame* frame = GetParentFrame()) {
+    // Closing the frame ends the open cell edit first and stays while its value is refused.
+    if (!frame->m_hasCellEditor)
+      frame->m_hasCellEditor = [this] { return m_grid.m_edit != nullptr; };
+    if (!frame->m_endCellEdit)
+      frame->m_endCellEdit = [this](int commit) { return m_grid.EndEdit(commit, 0); };
+  }
 }
 
 int CSettingForm::HeaderGridCount() const {
@@ -337,20 +343,20 @@ void CSettingForm::SaveLoadWindowSize(int save) {
     frame->showMaximized();
 }
 
-bool CSettingForm::EndCellEdit() {
-  if (m_grid.m_edit == nullptr)
+bool CSettingForm::EndCellEdit(CSysDataGrid& grid) {
+  if (grid.m_edit == nullptr)
     return true;
-  const QString typed = m_grid.m_edit->text();
-  if (m_grid.EndEdit(1, 0) != 0)
+  const QString typed = grid.m_edit->text();
+  if (grid.EndEdit(1, 0) != 0)
     return true;
   // The grid has shown why and put the stored value back; the typed text returns to the same
   // cell's editor so that the user can mend it.
-  if (m_grid.m_edit == nullptr)
-    m_grid.OnKeyDown(0);
-  if (m_grid.m_edit != nullptr) {
-    m_grid.m_edit->setText(typed);
-    m_grid.m_edit->selectAll();
-    m_grid.m_edit->setFocus(Qt::OtherFocusReason);
+  if (grid.m_edit == nullptr)
+    grid.OnKeyDown(0);
+  if (grid.m_edit != nullptr) {
+    grid.m_edit->setText(typed);
+    grid.m_edit->selectAll();
+    grid.m_edit->setFocus(Qt::OtherFocusReason);
   }
   return false;
 }
@@ -405,7 +411,7 @@ bool CSettingForm::DestroyFrame(bool question) {
 }
 
 void CSettingForm::OnButtonOk() {
-  if (!EndCellEdit())
+  if (!EndCellEdits())
     return; // the refused value stays in its cell for the user to mend
   // A form that guards its screen refuses before anything else of OK: no window size saved.
   if (const int code = CheckScreen(); code != 0) {
@@ -422,7 +428,7 @@ void CSettingForm::OnButtonOk() {
 }
 
 void CSettingForm::OnButtonApply() {
-  if (!EndCellEdit())
+  if (!EndCellEdits())
     return;
   Commit();
 }
@@ -454,7 +460,7 @@ void CSettingForm::OnButtonCopy() {
     if (m_btnpasteall)
       m_btnpasteall->setEnabled(on);
   };
-  if (!EndCellEdit()) {
+  if (!EndCellEdits()) {
     enablePaste(false);
     return;
   }

@@ -115,9 +115,16 @@ protected:
   // After the frame has gone other than by OK and the edits were discarded.
   virtual void OnDiscarded() {}
 
-  // Ends the open in-place edit of the data grid with commit; false when its value was
+  // Ends the open in-place edit of the data grid (of grid) with commit; false when its value was
   // refused (the grid has said why) and the editor stays.
-  bool EndCellEdit();
+  bool EndCellEdit() { return EndCellEdit(m_grid); }
+  bool EndCellEdit(CSysDataGrid& grid);
+  // Ends the open edits before OK, Apply, Copy and a page change: false at the first refused
+  // value. The data grid's here; a form of several grids ends each of them in its order.
+  virtual bool EndCellEdits() { return EndCellEdit(); }
+  // Builds the grids from the working image on opening, before the layout: here the data grid
+  // under its header bands.
+  virtual void SetupGrids();
   // Commits the screen: the check, the copy into the committed image, and, when the frame is
   // modified, the exchange write and the update of the other forms. False when the commit was
   // refused or its exchange write failed (the frame stays modified).

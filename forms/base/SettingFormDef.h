@@ -76,9 +76,12 @@ struct SettingFormDef {
   // The pages in tab order (section, header bands shown, Copy); empty for a form without pages.
   // A form whose title is not its first page's section shows its first page under another title.
   std::vector<FormPage> pages = {};
+  // Further grid controls of a form with several grids (data or caption grids, in template
+  // order after the header bands); the form binds and places them itself.
+  std::vector<int> moreGrids = {};
 };
 
 // The controls of a form's template in template order: the data grid, OK, Apply, Cancel,
 // Help, the copy buttons (visible in the button row or hidden), the header grids (upper band
-// first), the description line.
+// first), the further grids, the description line.
 std::vector<zb::DlgControl> SettingFormControls(const SettingFormDef& def);

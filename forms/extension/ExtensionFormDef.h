@@ -15,6 +15,10 @@ enum class ScreenCheck {
   ExtFeatures, // every extension feature has its parameter (OK, Apply, leaving a page)
   PackVmPorts, // not a check: the voice-mail port table is packed (OK and Apply)
   DdiMsnTable, // every call handling entry rings a jack, has its numbers (OK and Apply)
+  // The key tables, guarded by the marks taken on opening (OK, Apply, leaving a page).
+  CoKeys,      // the flexible CO keys
+  PfKeys,      // the flexible PF keys
+  DssConsoles, // the console pairs, the DSS keys and the console PF keys
 };
 
 struct ExtensionFormDef {

@@ -6,6 +6,7 @@
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/IsdnExtForms.h"
 #include "forms/extension/IsdnTrunkForms.h"
+#include "forms/extension/KeyForms.h"
 #include "forms/extension/VoiceMailForm.h"
 #include "screens/ChildFrame.h"
 
@@ -25,6 +26,11 @@ void RegisterExtensionForms() {
        [](CPC470Doc* doc) -> QWidget* { return new CViewExtJackCLIPCOLP(doc); }},
       {"CViewIsdnExtVoiceMsg",
        [](CPC470Doc* doc) -> QWidget* { return new CViewIsdnExtVoiceMsg(doc); }},
+      {"CViewExtJackFlexCoBtn",
+       [](CPC470Doc* doc) -> QWidget* { return new CViewExtJackFlexCoBtn(doc); }},
+      {"CViewExtJackFlexPfBtn",
+       [](CPC470Doc* doc) -> QWidget* { return new CViewExtJackFlexPfBtn(doc); }},
+      {"CViewDssConsole", [](CPC470Doc* doc) -> QWidget* { return new CViewDssConsole(doc); }},
   };
   for (const ExtensionFormDef& def : ExtensionFormDefs()) {
     auto own = kOwnClasses.find(def.form.viewClass);

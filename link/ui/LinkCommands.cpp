@@ -27,10 +27,8 @@ void RunLocalConnect() {
   }
 }
 
-namespace {
-
 // 2202: the local login first when not connected, then the relayed connection.
-void OnConnectRemote() {
+void RunRemoteConnect() {
   CFrameState& frame = FrameState();
   frame.m_connRequested = CONN_REMOTE;
   if (frame.m_connKind == CONN_NONE) {
@@ -51,6 +49,8 @@ void OnConnectRemote() {
   else
     LinkHost().SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);
 }
+
+namespace {
 
 // 2203: the PC's own call to a remote exchange, while not connected.
 void OnConnectIndirect() {
@@ -102,7 +102,7 @@ void RunRestart(const RestartCommand& command) {
 
 void RegisterLinkCommands() {
   RegisterHandlerCommand(ID_CONNECT_LOCAL, RunLocalConnect);
-  RegisterHandlerCommand(ID_CONNECT_REMOTE, OnConnectRemote);
+  RegisterHandlerCommand(ID_CONNECT_REMOTE, RunRemoteConnect);
   InstallDialDialog();
   RegisterHandlerCommand(ID_CONNECT_INDIRECT, OnConnectIndirect);
   RegisterDialogClass("CCommParamDlg", [] {

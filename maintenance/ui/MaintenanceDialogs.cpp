@@ -14,6 +14,7 @@
 #include "maintenance/ui/Pbx2PcDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
 #include "maintenance/ui/SmdrMonitorDlg.h"
+#include "maintenance/ui/SoftInstallDlg.h"
 #include "maintenance/ui/SoftwareCopyDlg.h"
 #include "maintenance/ui/SystemChangeDlg.h"
 #include "maintenance/ui/SystemClockDlg.h"
@@ -62,6 +63,8 @@ void RegisterMaintenanceDialogs() {
   RegisterModal<CSystemClockDlg>("CSystemClockDlg");
   RegisterModal<CIsdnConfigDlg>("CIsdnConfigDlg");
   RegisterModal<CLangSelDlg>("CLangSelDlg");
+  // For the tool-bar panel's "Software Install" button.
+  RegisterModal<CSoftInstallDlg>("CSoftInstallDlg");
   RegisterDialogCommand(ID_SOFT_PC_TO_PBX, "CPc2PbxDlg");
   RegisterDialogCommand(ID_MAINT_DIAGNOSTIC, "CDiagnosticDlg");
   RegisterDialogCommand(ID_SOFT_PBX_TO_PC, "CPbx2PcDlg");

@@ -47,6 +47,9 @@ struct ShippedScreen {
   // The columns whose cells the exchange's rules refuse to take back as the defaults leave them,
   // whatever their text, with the message number of the refusal.
   std::map<int, int> refused = {};
+  // The choices of a list that show as another of its values once stored (a key type that
+  // needs a number shows "no function" until it has one), by value.
+  std::map<int, int> choiceShownAs = {};
 };
 
 void PrintTo(const ShippedScreen& s, std::ostream* os) {
@@ -115,6 +118,41 @@ const ShippedScreen kScreens[] = {
     {"Ext. Jack Extension Settings Page2", 9},
     {"Ext. Jack Extension Feature", 15},
     {"Ext. Jack Extension Feature CLIP/COLP Selection", 15},
+    // The flexible keys and the consoles: every key ships without function ("99"), and its
+    // number cell is empty (a key without function takes digits and becomes a one-touch key);
+    // the one-touch type shows as no function until it has its number.
+    {"Ext. Jack Flexible Co Button", 11, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Ext. Jack Flexible Co Button 2", 11, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Ext. Jack Flexible Co Button 3", 11, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Ext. Jack Flexible Co Button 4", 11, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Ext. Jack Flexible Co Button 5", 11, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Ext. Jack Flexible Co Button 6", 11, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Ext. Jack Flexible Co Button 7", 11, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Ext. Jack Flexible Co Button 8", 11, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Ext. Jack Flexible Pf Button", 12, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Ext. Jack Flexible Pf Button Jack2-1", 12, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Ext. Jack Flexible Pf Button Jack3-1", 12, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Ext. Jack Flexible Pf Button Jack4-1", 12, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Ext. Jack Flexible Pf Button Jack5-1", 12, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Ext. Jack Flexible Pf Button Jack6-1", 12, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Ext. Jack Flexible Pf Button Jack7-1", 12, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Ext. Jack Flexible Pf Button Jack8-1", 12, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Ext. Jack Flexible Pf Station", 12},
+    {"Ext. Jack Flexible Pf Station Jack2-2", 12},
+    {"Ext. Jack Flexible Pf Station Jack3-2", 12},
+    {"Ext. Jack Flexible Pf Station Jack4-2", 12},
+    {"Dss Console Dss", 21, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Dss Console Co", 21},
+    {"Dss Console Pf", 21, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Dss Console Dss2", 21, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Dss Console Dss2 Co", 21},
+    {"Dss Console Dss2 Pf", 21, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Dss Console Dss3", 21, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Dss Console Dss3 Co", 21},
+    {"Dss Console Dss3 Pf", 21, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Dss Console Dss4", 21, {}, true, {{2, 20130}}, {}, {{2, 99}}},
+    {"Dss Console Dss4 Co", 21},
+    {"Dss Console Dss4 Pf", 21, {}, true, {{2, 20130}}, {}, {{2, 99}}},
     {"Hunting Group Extension Assignment", 16},
     {"Hunting Group Group Settings", 17},
     // A member's UCD switch takes nothing while the group has no member there.
@@ -280,11 +318,20 @@ TEST_P(ShippedScreenTest, EveryChoiceIsStoredAndShownAgain) {
     if (!combo)
       continue;
     ++lists;
+    auto labelOf = [&](int value) {
+      for (const CComboChoice& c : combo->m_list)
+        if (c.m_value == value)
+          return m_doc->GetLabel(c.m_text, GetParam().title);
+      return std::string();
+    };
     for (const CComboChoice& choice : combo->m_list) {
       const std::string label = m_doc->GetLabel(choice.m_text, GetParam().title);
       EXPECT_EQ(0, combo->SetText(&m_cf, cell.row, cell.col, label)) << At(cell) << " " << label;
+      const auto other = GetParam().choiceShownAs.find(choice.m_value);
+      const std::string shown =
+          other != GetParam().choiceShownAs.end() ? labelOf(other->second) : label;
       int error = -2;
-      EXPECT_EQ(label, combo->GetText(&m_cf, cell.row, cell.col, error)) << At(cell);
+      EXPECT_EQ(shown, combo->GetText(&m_cf, cell.row, cell.col, error)) << At(cell);
       EXPECT_EQ(0, error) << At(cell) << " " << label;
     }
     m_doc->m_workData.m_dataArea = before;
@@ -423,6 +470,14 @@ const ShippedLayout kLayouts[] = {
       "Ext. Jack CLIP/COLP Number 7-1", "Ext. Jack CLIP/COLP Number 8-1"}},
     {"Ext. ISDN CLIP/COLP Number",
      {"Ext. ISDN CLIP/COLP Number", "Ext. ISDN CLIP/COLP Number Port3"}},
+    {"Ext. Jack Flexible Pf Button",
+     {"Ext. Jack Flexible Pf Button", "Ext. Jack Flexible Pf Button Jack2-1",
+      "Ext. Jack Flexible Pf Button Jack3-1", "Ext. Jack Flexible Pf Button Jack4-1",
+      "Ext. Jack Flexible Pf Button Jack5-1", "Ext. Jack Flexible Pf Button Jack6-1",
+      "Ext. Jack Flexible Pf Button Jack7-1", "Ext. Jack Flexible Pf Button Jack8-1"}},
+    {"Ext. Jack Flexible Pf Station",
+     {"Ext. Jack Flexible Pf Station", "Ext. Jack Flexible Pf Station Jack2-2",
+      "Ext. Jack Flexible Pf Station Jack3-2", "Ext. Jack Flexible Pf Station Jack4-2"}},
     {"System Speed Dial Page0", {"System Speed Dial Page0"}},
     {"System Speed Dial Page1", {"System Speed Dial Page1"}},
     {"System Speed Dial Page2", {"System Speed Dial Page2"}},
@@ -509,6 +564,31 @@ TEST(ShippedDefaultsTest, TheCallHandlingTablePassesItsChecks) {
   EXPECT_EQ(0, doc.m_mapper->CheckDdiMsnEntries());
 }
 
+// The shipped key tables and consoles pass the checks their forms run before a commit, with the
+// marks their forms take on opening: every key ships without function.
+TEST(ShippedDefaultsTest, TheKeyTablesAndConsolesPassTheirChecks) {
+  AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
+  CPC470Doc doc;
+  CSysDataFile file(&doc.m_sysData);
+  ASSERT_EQ(1, file.Load(AppPaths().FolderFile("default.dma")));
+  for (int screen : {11, 12, 21})
+    ASSERT_EQ(1, doc.m_workData.CopyScreenFrom(doc.m_sysData, screen));
+  CFieldMapper& m = *doc.m_mapper;
+  EXPECT_EQ(0, m.CheckDssPairs());
+  m.MarkCoKeys();
+  m.MarkPfKeys();
+  m.MarkDssKeys();
+  m.MarkDssPfKeys();
+  EXPECT_EQ(0, m.CheckCoKeys() + m.CheckPfKeys() + m.CheckDssKeys() + m.CheckDssPfKeys());
+  // Every console ships as none: both words of its pair all ones.
+  for (int console = 0; console < 4; ++console) {
+    const uint8_t* pair = doc.m_sysData.ElementData(73, console);
+    ASSERT_NE(nullptr, pair);
+    for (int b = 0; b < 4; ++b)
+      EXPECT_EQ(0xFF, pair[b]) << "console " << console << " byte " << b;
+  }
+}
+
 // The shipped route plans are empty and pass the plan check the routing plan form runs before a
 // commit.
 TEST(ShippedDefaultsTest, TheRoutePlansPassTheirCheck) {
@@ -540,6 +620,9 @@ TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
                          {"Lcr Lead Digits table1", 8},
                          {"Lcr Time Fee1", 8},
                          {"Ars Mode", 3},
+                         {"Ext. Jack Flexible Co Button", 8},
+                         {"Ext. Jack Flexible Pf Button", 8},
+                         {"Dss Console Dss", 4},
                          {"LIMT System Speed Dial", 5},
                          {"LIMT Operator", 2},
                          {"LIMT Station", 2},
@@ -556,6 +639,25 @@ TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
       const std::string value = install.getString(std::string("Systemdata\\") + form.title, key);
       ASSERT_FALSE(value.empty()) << form.title << " " << key;
       EXPECT_NE("", texts->GetValue(value, "")) << form.title << " " << key << " = " << value;
+    }
+  }
+}
+
+// The caption grids of the flexible PF button form show the "Page%dHeader" text of the page
+// shown, from the profile section of the grid's family, translated in its language section.
+TEST(ShippedTabCaptionsTest, EveryPageOfTheFlexiblePfFormHasItsTranslatedCaptions) {
+  zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
+  AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
+  CFrameState state;
+  ASSERT_EQ(0, state.LoadLanguageFile(AppPaths().LanguageFilePath()));
+  for (const char* family : {"Ext. Jack Flexible Pf Button", "Ext. Jack Flexible Pf Station"}) {
+    const CLngSection* texts = state.FindLngSection(CPC470Doc::LabelSection(family));
+    ASSERT_NE(nullptr, texts) << family;
+    for (int n = 1; n <= 8; ++n) {
+      const std::string key = "Page" + std::to_string(n) + "Header";
+      const std::string value = install.getString(std::string("Systemdata\\") + family, key);
+      ASSERT_FALSE(value.empty()) << family << " " << key;
+      EXPECT_NE("", texts->GetValue(value, "")) << family << " " << key << " = " << value;
     }
   }
 }

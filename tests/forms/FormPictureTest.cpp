@@ -37,7 +37,8 @@ std::vector<SettingFormDef> PictureForms() {
        {"CViewFloat", "CViewPhant", "CViewVoiceMail", "CViewExtJackSet", "CViewExtJackPtSet",
         "CViewExtJackOperatorFea", "CViewExtJackExtFea", "CViewIsdnExtCLIPCOLP",
         "CViewExtJackCLIPCOLP", "CViewIsdnPort", "CViewIsdnCoPort", "CViewIsdnCoDDIMSN",
-        "CViewIsdnExtPort", "CViewIsdnExtVoiceMsg", "CViewIsdnExtFea"})
+        "CViewIsdnExtPort", "CViewIsdnExtVoiceMsg", "CViewIsdnExtFea", "CViewDssConsole",
+        "CViewExtJackFlexCoBtn", "CViewExtJackFlexPfBtn"})
     forms.push_back(FindExtensionFormDef(viewClass)->form);
   for (const SettingFormDef& def : AnalogFormDefs())
     forms.push_back(def);
@@ -94,6 +95,12 @@ protected:
     return frame;
   }
 
+  // formtest::Settle on the setting form of frame.
+  static bool SettleFrame(CChildFrame* frame) {
+    auto* form = qobject_cast<CSettingForm*>(frame->widget());
+    return form != nullptr && formtest::Settle(form);
+  }
+
   std::unique_ptr<CMainFrame> main;
   CPC470Doc* doc = nullptr;
 };
@@ -115,8 +122,8 @@ TEST_F(FormPictureTest, EachSystemFormOpensShowingItsGridFromTheFirstRow) {
     ASSERT_NE(frame, nullptr);
     auto* form = qobject_cast<CSettingForm*>(frame->widget());
     ASSERT_NE(form, nullptr);
-    // Let the grid's timers of the opening run, as a user's first look would.
-    QTest::qWait(150);
+    // Let what the opening asked for run, as a user's first look would.
+    ASSERT_TRUE(formtest::Settle(form));
 
     // The frame lies within the main window's MDI area and shows several grid rows.
     QWidget* area = frame->mdiArea()->viewport();
@@ -177,7 +184,7 @@ TEST_F(FormPictureTest, EachSystemFormOpensShowingItsGridFromTheFirstRow) {
     if (paged != nullptr) {
       formtest::ClickTab(paged, 1);
       EXPECT_EQ(paged->m_page, 1);
-      QTest::qWait(50);
+      ASSERT_TRUE(formtest::Settle(paged));
       EXPECT_FALSE(tabCoversTheGrids()) << "page 2";
       const std::filesystem::path page2 = out / (std::string(def.viewClass) + "-page2.png");
       EXPECT_TRUE(frame->grab().save(QString::fromStdString(page2.string()), "PNG")) << page2;
@@ -200,7 +207,7 @@ TEST_F(FormPictureTest, TheTrunkGroupFormByItsClassName) {
   ASSERT_NE(frame, nullptr);
   auto* form = qobject_cast<CViewIsdnCoTrg*>(frame->widget());
   ASSERT_NE(form, nullptr);
-  QTest::qWait(150);
+  ASSERT_TRUE(formtest::Settle(form));
   EXPECT_EQ(form->m_grid.GetTextMatrix(1, 1), "ISDN 1");
   EXPECT_EQ(form->m_grid.GetSafeWidget()->geometry(),
             QRect(0, 50, form->width(), form->height() - 50));
@@ -230,7 +237,7 @@ TEST_F(FormPictureTest, AFormOpenedMaximizedLaysItsGridOut) {
     CChildFrame* frame = OpenByCommand(*def);
     ASSERT_NE(frame, nullptr);
     frames.push_back(frame);
-    QTest::qWait(150);
+    ASSERT_TRUE(SettleFrame(frame));
     EXPECT_TRUE(frame->isMaximized());
     EXPECT_EQ(frame->geometry(), frame->mdiArea()->viewport()->rect());
     auto* form = qobject_cast<CSettingForm*>(frame->widget());
@@ -257,7 +264,7 @@ TEST_F(FormPictureTest, WithoutAnySizeAFormOpensAtTheDefaultChildSize) {
   profile->deleteKey(section, "WindowHeight");
   CChildFrame* frame = OpenByCommand(*def);
   ASSERT_NE(frame, nullptr);
-  QTest::qWait(150);
+  ASSERT_TRUE(SettleFrame(frame));
   const QSize area = frame->mdiArea()->viewport()->size();
   EXPECT_EQ(frame->size(), QSize(area.width() * 3 / 4, area.height() * 3 / 4));
   auto* form = qobject_cast<CSettingForm*>(frame->widget());
@@ -293,7 +300,7 @@ TEST_F(FormPictureTest, ASmallStoredSizeOpensOnTheFirstRow) {
     profile->writeInt(section, "BeforeWindowHeight", 100);
     CChildFrame* frame = OpenByCommand(def);
     ASSERT_NE(frame, nullptr);
-    QTest::qWait(150);
+    ASSERT_TRUE(SettleFrame(frame));
     auto* form = qobject_cast<CSettingForm*>(frame->widget());
     ASSERT_NE(form, nullptr);
     ASSERT_NE(form->m_grid.m_colFunc, nullptr);
@@ -329,7 +336,7 @@ TEST_P(FormPasteTest, APasteIsOneEdit) {
   ASSERT_NE(frame, nullptr);
   auto* form = qobject_cast<CSettingForm*>(frame->widget());
   ASSERT_NE(form, nullptr);
-  QTest::qWait(150);
+  ASSERT_TRUE(formtest::Settle(form));
   form->m_grid.EndEdit(1, 0);
   form->m_grid.m_colFunc->m_currow = c.row;
   form->m_grid.m_colFunc->m_curcol = 1;
@@ -372,9 +379,9 @@ TEST_F(FormPictureTest, TheQuickSetupFormByItsClassName) {
   ASSERT_NE(frame, nullptr);
   auto* form = qobject_cast<CPagedForm*>(frame->widget());
   ASSERT_NE(form, nullptr);
-  QTest::qWait(150);
+  ASSERT_TRUE(formtest::Settle(form));
   QTest::mouseClick(form->m_tab, Qt::LeftButton, {}, form->m_tab->tabRect(1).center());
-  QTest::qWait(150);
+  ASSERT_TRUE(formtest::Settle(form));
   EXPECT_EQ(form->m_page, 1);
   EXPECT_TRUE(form->m_hdrgrid.GetSafeWidget()->isVisible());
   const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
@@ -397,7 +404,7 @@ TEST_F(FormPictureTest, ShippedExtensionFeaturesTakeAForwardingWithItsDestinatio
   ASSERT_NE(frame, nullptr);
   auto* form = qobject_cast<CSettingForm*>(frame->widget());
   ASSERT_NE(form, nullptr);
-  QTest::qWait(150);
+  ASSERT_TRUE(formtest::Settle(form));
   form->m_grid.EndEdit(1, 0);
   EXPECT_EQ(form->m_grid.GetTextMatrix(1, 2), kNoValueCellText) << "no kind, no destination";
 
@@ -410,7 +417,7 @@ TEST_F(FormPictureTest, ShippedExtensionFeaturesTakeAForwardingWithItsDestinatio
   ASSERT_EQ(kinds->currentText(), "None");
   for (int i = 0; i < 2 && form->m_grid.m_combo != nullptr; ++i) { // None, DND, Forward All Calls
     QTest::keyClick(form->m_grid.m_combo, Qt::Key_Down);
-    QTest::qWait(20);
+    ASSERT_TRUE(formtest::Settle(form));
   }
   EXPECT_EQ(form->m_grid.GetTextMatrix(1, 1), "Forward All Calls");
   EXPECT_NE(form->m_grid.GetTextMatrix(1, 2), kNoValueCellText) << "the kind has a destination";
@@ -427,7 +434,7 @@ TEST_F(FormPictureTest, ShippedExtensionFeaturesTakeAForwardingWithItsDestinatio
   QPoint at(g.GetColWidthPixels(0) + g.GetColWidthPixels(1) + g.GetColWidthPixels(2) / 2,
             g.GetRowHeightPixels(0) + g.GetRowHeightPixels(1) / 2);
   QTest::mouseClick(g.GetSafeWidget(), Qt::LeftButton, Qt::NoModifier, at);
-  QTest::qWait(100);
+  ASSERT_TRUE(formtest::Settle(form));
   EXPECT_EQ(g.m_colFunc->m_curcol, 2);
   QLineEdit* edit = g.m_edit;
   ASSERT_NE(edit, nullptr) << "status " << bridge.status;
@@ -457,7 +464,7 @@ TEST_F(FormPictureTest, ShippedExtensionSettingsPasteEverythingButTheExtensionNu
   ASSERT_NE(frame, nullptr);
   auto* form = qobject_cast<CPagedForm*>(frame->widget());
   ASSERT_NE(form, nullptr);
-  QTest::qWait(150);
+  ASSERT_TRUE(formtest::Settle(form));
   constexpr int kJacks = 12;
   CSysDataGrid& g = form->m_grid;
   // The column of the page's item of that field (-1 when the page has none) and its text in a row.
@@ -557,10 +564,10 @@ TEST_F(FormPictureTest, ARestoredFormReturnsToItsOpeningSize) {
   ASSERT_NE(a, nullptr);
   CChildFrame* b = OpenByCommand(*second);
   ASSERT_NE(b, nullptr);
-  QTest::qWait(150);
+  ASSERT_TRUE(SettleFrame(b));
   ASSERT_TRUE(b->isMaximized());
   b->showNormal();
-  QTest::qWait(150);
+  ASSERT_TRUE(SettleFrame(b));
   EXPECT_FALSE(b->isMaximized());
   EXPECT_EQ(b->size(), fallBack.boundedTo(b->mdiArea()->viewport()->size()));
   EXPECT_TRUE(b->mdiArea()->viewport()->rect().contains(b->geometry()))
@@ -586,7 +593,7 @@ TEST_F(FormPictureTest, AFormLargerThanTheAreaFitsIt) {
   ASSERT_NE(def, nullptr);
   CChildFrame* frame = OpenByCommand(*def);
   ASSERT_NE(frame, nullptr);
-  QTest::qWait(150);
+  ASSERT_TRUE(SettleFrame(frame));
   QWidget* area = frame->mdiArea()->viewport();
   ASSERT_LT(area->width(), 900);
   EXPECT_TRUE(area->rect().contains(frame->geometry()))
@@ -612,7 +619,7 @@ TEST_F(FormPictureTest, LongDescriptionsShowWhole) {
     ASSERT_NE(frame, nullptr);
     auto* form = qobject_cast<CSettingForm*>(frame->widget());
     ASSERT_NE(form, nullptr);
-    QTest::qWait(150);
+    ASSERT_TRUE(formtest::Settle(form));
     QLabel* desc = form->m_desc;
     ASSERT_NE(desc, nullptr);
     ASSERT_FALSE(form->m_grid.m_descLines.empty());

@@ -184,8 +184,14 @@ TEST_F(ShellMenusTest, AFormCommandOpensOnceAndThenActivatesItsFrame) {
   make(LEVEL_FULL);
   frame->show();
   CViewLcrExcpDigit::made = 0;
-  EXPECT_FALSE(frame->IsCommandEnabled(1506)) << "a form not built is disabled";
-  EXPECT_FALSE(frame->OnCommand(1506));
+  // A form command whose class is not built yet is disabled and opens nothing.
+  for (const CFormCommand& c : FormCommands())
+    if (c.viewClass != nullptr && !IsViewClassRegistered(c.viewClass)) {
+      EXPECT_FALSE(frame->IsCommandEnabled(c.id)) << c.id << " a form not built is disabled";
+      EXPECT_FALSE(frame->OnCommand(c.id)) << c.id;
+      break;
+    }
+  ASSERT_TRUE(frame->ChildFrames().empty());
   ASSERT_TRUE(frame->OnCommand(1805));
   ASSERT_EQ(frame->ChildFrames().size(), 1u);
   EXPECT_EQ(frame->ChildFrames()[0]->windowTitle().toStdString(), "LCR - EXCP Digit");

@@ -230,6 +230,10 @@ public:
   // The remote exchange's image (current layout), seeded like the local one.
   void FillRemoteRandom(uint32_t seed);
   std::vector<uint8_t> RemoteImage() const;
+  // The remote exchange's program memory (13, 6, 22, 25, 7, 5, 24 and 8 at address 2 are served
+  // as on the cable; 10 at address 2 switches its system, and its restart ends the call).
+  std::vector<uint8_t> RemoteSoftwareSystem(int n) const;
+  int RemoteActiveSystem() const;
   std::vector<uint8_t> RemoteItemBytes(int id) const;
   // Openings of the device end seen (DTR rises), logins completed, the speed (bit/s) the line
   // was switched to by the last login (0 before one), restart requests (command 21) received
@@ -387,6 +391,7 @@ private:
   bool m_dialledAccepted = false;
   SimRelay m_relay;
   std::unique_ptr<CSysData> m_remoteData;
+  CSimFlash m_remoteFlash;
   bool m_relayStands = false;
   bool m_relayLoggedIn = false;
   std::string m_relayNumber;

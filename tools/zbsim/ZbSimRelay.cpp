@@ -40,6 +40,9 @@ void CZbSim::SetRelay(const SimRelay& relay) {
   m_relay = relay;
   if (!m_remoteData)
     m_remoteData = std::make_unique<CSysData>();
+  std::string v = relay.version;
+  v.resize(16, ' ');
+  m_remoteFlash.SetVersionOf(m_remoteFlash.Active(), v);
   m_relayStands = false;
   m_relayLoggedIn = false;
 }
@@ -64,6 +67,16 @@ void CZbSim::FillRemoteRandom(uint32_t seed) {
   if (!m_remoteData)
     m_remoteData = std::make_unique<CSysData>();
   FillItemsRandom(*m_remoteData, seed);
+}
+
+std::vector<uint8_t> CZbSim::RemoteSoftwareSystem(int n) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_remoteFlash.System(n);
+}
+
+int CZbSim::RemoteActiveSystem() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_remoteFlash.Active();
 }
 
 std::vector<uint8_t> CZbSim::RemoteImage() const {
@@ -169,7 +182,22 @@ bool CZbSim::RelayGate(const std::vector<uint8_t>& frame, std::vector<uint8_t>* 
   case CMD_RELAYED_STEP_RESET:
     *reply = MakeFrame(kAnswerKind, CMD_RELAYED_STEP_RESET, 0, {});
     return true;
+  case CMD_CHANGE_SYSTEM:
+    // The remote exchange starts the named system and restarts: its call ends.
+    if (frame.size() >= 6) {
+      m_remoteFlash.SetActive(frame[4] & 0x0F);
+      m_relay.version = m_remoteFlash.VersionOf(m_remoteFlash.Active());
+    }
+    m_relayStands = false;
+    m_relayLoggedIn = false;
+    reply->clear();
+    return true;
   default:
+    // The program memory of the remote exchange: its two systems and maintenance mode.
+    if (CSimFlash::Handles(command)) {
+      *reply = m_remoteFlash.Answer(frame);
+      return true;
+    }
     *reply = error(kStatusBadRequest);
     return true;
   }

@@ -1,0 +1,674 @@
+// The key forms offscreen, as a user meets them: the flexible CO and PF buttons of the jacks and
+// the DSS consoles opened by their commands over the shipped sections of their screens (each
+// widened to eight columns, so that a jump can select column 7 as the program list does), with
+// description lines that name their section, over images whose keys have no function and whose
+// consoles are none. The key edits go through the field mapper as the grid's cells do.
+
+#include "tests/forms/FormTestSupport.h"
+#include "tests/forms/OnlineTestSupport.h"
+
+#include "fieldmap/DigitTable.h"
+#include "fieldmap/FieldMapper.h"
+#include "forms/extension/ExtensionForms.h"
+#include "forms/extension/KeyForms.h"
+#include "platform/core/Profile.h"
+#include "screens/model/ScreenTransfer.h"
+
+#include <QLabel>
+#include <QTest>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using formtest::FormFixture;
+
+constexpr int kCoKeys = 76, kPfKeys = 77, kDssKeys = 78, kDssPfKeys = 79, kPairs = 73;
+constexpr uint16_t kNoFunction = 0x0BFF;
+
+bool IsKeySection(const std::string& title) {
+  return title.rfind("Ext. Jack Flexible", 0) == 0 || title.rfind("Dss Console", 0) == 0;
+}
+
+// The section's items: the caption column and the item blocks of its header.
+int ItemCount(const std::string& section) {
+  int n = 0;
+  for (const char* open : {"<staticitem>\n", "<edititem>\n", "<comboitem>\n", "<mixeditem>\n"})
+    for (size_t at = 0; (at = section.find(open, at)) != std::string::npos; ++at)
+      ++n;
+  return n;
+}
+
+// Copies of the section's first item after the caption column up to eight columns.
+std::string Widen(std::string section) {
+  const size_t from = section.find("</staticitem>\n") + 14;
+  const bool combo = section.compare(from, 11, "<comboitem>") == 0;
+  const std::string close = combo ? "</comboitem>\n" : "</edititem>\n";
+  const std::string block = section.substr(from, section.find(close, from) + close.size() - from);
+  while (ItemCount(section) < 8)
+    section.insert(section.find("</header>"), block);
+  return section;
+}
+
+// The shipped sections of the key forms, widened, and their titles.
+std::string KeySections(std::vector<std::string>* titles = nullptr) {
+  std::ifstream in(std::string(ZB_DATA_DIR) + "/QM-ZB470NE(G)/English/test.dat", std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  std::string text = all.str(), out;
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  for (size_t at = 0; (at = text.find("<Section ", at)) != std::string::npos;) {
+    const size_t end = text.find("</Section>\n", at) + 11;
+    const std::string section = text.substr(at, end - at);
+    const std::string title = section.substr(9, section.find('>') - 9);
+    if (IsKeySection(title)) {
+      out += Widen(section);
+      if (titles)
+        titles->push_back(title);
+    }
+    at = end;
+  }
+  return out;
+}
+
+// A description line naming its section and column, "<title>|<column>", for every column.
+std::string Descriptions() {
+  std::vector<std::string> titles;
+  KeySections(&titles);
+  std::string text;
+  for (const std::string& t : titles) {
+    text += "@" + t + "\r\n";
+    for (int c = 1; c < 8; ++c)
+      text += "[C" + std::to_string(c) + "] " + t + "|" + std::to_string(c) + "\r\n";
+  }
+  return text;
+}
+
+std::string Line(const std::string& title, int col) {
+  return "[C" + std::to_string(col) + "] " + title + "|" + std::to_string(col);
+}
+
+const char* const kMessages = "20099\t\tThe sub-type is not known.\r\n"
+                              "20130\t\tThe setting is incomplete.\r\n"
+                              "20144\t\tThe pair has no console.\r\n"
+                              "20145\t\tThe console has no pair.\r\n";
+
+class KeyFormTest : public FormFixture {
+protected:
+  void SetUp() override {
+    RegisterExtensionForms();
+    folder.write("M/L/systemdata.txt", Descriptions());
+    FormFixture::Open(KeySections(), kMessages);
+    main->m_bDataLoaded = 1;
+    for (CSysData* image : {&doc->m_sysData, &doc->m_workData})
+      ClearKeys(*image);
+  }
+  // Every key without function and every console none.
+  static void ClearKeys(CSysData& image) {
+    for (auto [item, count] :
+         {std::pair{kCoKeys, 192}, {kPfKeys, 384}, {kDssKeys, 528}, {kDssPfKeys, 128}})
+      for (int k = 0; k < count; ++k)
+        ASSERT_TRUE(image.WriteWord(item, k, 0, kNoFunction));
+    for (int c = 0; c < 4; ++c)
+      SetPair(image, c, 0xFFFF, 0xFFFF);
+    for (int e = 0; e < kDigitEntries; ++e)
+      ASSERT_TRUE(image.WriteWord(kDigitTableItem, e, 0, 0));
+  }
+  static void SetPair(CSysData& image, int console, uint16_t jack, uint16_t paired) {
+    ASSERT_TRUE(image.WriteWord(kPairs, console, 0, jack));
+    ASSERT_TRUE(image.WriteWord(kPairs, console, 2, paired));
+  }
+  // A key word in both images, as a loaded file has it.
+  void Stored(int item, int k, uint16_t w) {
+    ASSERT_TRUE(doc->m_sysData.WriteWord(item, k, 0, w));
+    ASSERT_TRUE(doc->m_workData.WriteWord(item, k, 0, w));
+  }
+  static uint16_t Word(const CSysData& image, int item, int k, int off = 0) {
+    uint16_t w = 0;
+    EXPECT_TRUE(image.ReadWord(item, k, off, &w));
+    return w;
+  }
+  // A cell edit the way the grid stores one: through the key's converter into the working
+  // image, marking the frame modified.
+  void Edit(CSettingForm* form, const std::string& key, int row, const std::string& text) {
+    ASSERT_EQ(0, doc->m_mapper->SetText(key, row, text)) << key << " " << row << " " << text;
+    form->GetParentFrame()->m_bModified = 1;
+    // The grids show it, as after the cell's own edit (a type selects its number's cell).
+    form->OnUpdate(nullptr, form->Def().screenId);
+  }
+  // Opens the in-place editor of a cell of grid and types text into it (not yet ended).
+  static void TypeInto(CSysDataGrid& grid, int row, int col, const std::string& text) {
+    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&grid] { return !grid.IsTimerSet(TIMER_REPLACE) && !grid.IsTimerSet(TIMER_HEADERS); },
+        10000));
+    grid.EndEdit(1, 0);
+    grid.m_colFunc->m_currow = row;
+    grid.m_colFunc->m_curcol = col;
+    grid.OnKeyDown(0);
+    ASSERT_TRUE(grid.m_edit) << "no editor on " << row << "," << col;
+    grid.m_edit->setText(QString::fromStdString(text));
+  }
+  template <class Form> Form* OpenForm(int command) {
+    auto* form = qobject_cast<Form*>(Command(command));
+    EXPECT_NE(form, nullptr) << command;
+    return form;
+  }
+  bool ShownCode(int code) const {
+    static const std::map<int, std::string> texts = {{99, "The sub-type is not known."},
+                                                     {130, "The setting is incomplete."},
+                                                     {144, "The pair has no console."},
+                                                     {145, "The console has no pair."}};
+    return Shown(texts.at(code));
+  }
+  static std::string Desc(CSettingForm* form) { return form->m_desc->text().toStdString(); }
+  static QRect Geometry(CMyGrid& grid) { return grid.GetSafeWidget()->geometry(); }
+  static int CurCol(CSysDataGrid& grid) { return grid.m_colFunc->m_curcol; }
+  static bool Focused(CMyGrid& grid) {
+    QWidget* w = QApplication::focusWidget();
+    return w != nullptr && (w == grid.GetSafeWidget() || grid.GetSafeWidget()->isAncestorOf(w));
+  }
+  // The digit entries in use in an image, and those its keys hold (a key's entry counted once
+  // for each key that holds it).
+  static std::multiset<int> HeldEntries(const CSysData& image) {
+    std::multiset<int> held;
+    for (auto [item, count] :
+         {std::pair{kCoKeys, 192}, {kPfKeys, 384}, {kDssKeys, 528}, {kDssPfKeys, 128}})
+      for (int k = 0; k < count; ++k) {
+        const uint16_t w = Word(image, item, k);
+        if (KeyTypeHasDigits(KeyWordType(w)) && KeyWordInfo(w) != kNoDigitEntry)
+          held.insert(KeyWordInfo(w));
+      }
+    return held;
+  }
+  static std::multiset<int> UsedEntries(const CSysData& image) {
+    std::multiset<int> used;
+    for (int e = 0; e < kDigitEntries; ++e)
+      if (Word(image, kDigitTableItem, e) & kDigitInUse)
+        used.insert(e);
+    return used;
+  }
+};
+
+// ---- opening ------------------------------------------------------------------------------------
+
+TEST_F(KeyFormTest, EachCommandOpensItsFormOnItsFirstPage) {
+  struct Case {
+    int command;
+    const char* viewClass;
+    int pages;
+  };
+  for (const Case& c : {Case{1506, "CViewDssConsole", 4}, Case{1507, "CViewExtJackFlexCoBtn", 8},
+                        Case{1508, "CViewExtJackFlexPfBtn", 8}}) {
+    SCOPED_TRACE(c.viewClass);
+    auto* form = qobject_cast<CPagedForm*>(Command(c.command));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(IsViewOfClass(form, c.viewClass));
+    EXPECT_EQ(form->m_tab->count(), c.pages);
+    EXPECT_EQ(form->m_page, 0);
+    EXPECT_TRUE(form->m_grid.GetSafeWidget()->isVisible());
+    // Keys without function show as such.
+    EXPECT_EQ(Cell(form, 0, 1), "KeyNone");
+  }
+  auto* dss = FormOf("CViewDssConsole");
+  auto* console = qobject_cast<CViewDssConsole*>(dss);
+  ASSERT_NE(console, nullptr);
+  // The grids were built CO, PF, DSS: the DSS grid's line is the one shown.
+  EXPECT_EQ(Desc(dss), Line("Dss Console Dss", 1));
+  EXPECT_EQ(console->m_grid2.GetTextMatrix(1, 1), "99");
+  EXPECT_EQ(console->m_grid3.GetTextMatrix(1, 1), "KeyNone");
+}
+
+// ---- programming a key: OK commits, Cancel discards, the digit entries go with the keys --------
+
+TEST_F(KeyFormTest, ProgrammingAKeyCommitsOnOkAndCancelDiscardsIt) {
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    for (CSysData* image : {&doc->m_sysData, &doc->m_workData})
+      ClearKeys(*image);
+    auto* form = OpenForm<CViewExtJackFlexCoBtn>(1507);
+    ASSERT_NE(form, nullptr);
+    // Key 3 of the first jack: a location key, typed in its cell.
+    Edit(form, "ecokey.type1", 3, "26");
+    TypeInto(form->m_grid, 3, 2, "123");
+    // Key 4: a one-touch key with its digits (a key without function takes digits).
+    TypeInto(form->m_grid, 4, 2, "5551");
+    ASSERT_EQ(form->m_grid.EndEdit(1, 0), 1);
+    EXPECT_EQ(Word(doc->m_workData, kCoKeys, 3), (26 << 10) | 123);
+    auto digits = [](const CSysData& image, uint16_t w) {
+      char text[kDigitEntryDigits + 1] = {};
+      EXPECT_EQ(KeyWordType(w), 2);
+      EXPECT_EQ(GetDigitEntryText(image, KeyWordInfo(w), text), 0);
+      return std::string(text);
+    };
+    EXPECT_EQ(digits(doc->m_workData, Word(doc->m_workData, kCoKeys, 4)), "5551");
+    if (ok) {
+      Click(form->m_btnok);
+      EXPECT_EQ(FormOf("CViewExtJackFlexCoBtn"), nullptr);
+      EXPECT_EQ(Word(doc->m_sysData, kCoKeys, 3), (26 << 10) | 123);
+      EXPECT_EQ(digits(doc->m_sysData, Word(doc->m_sysData, kCoKeys, 4)), "5551");
+    } else {
+      bridge.answers.push_back(ID_YES);
+      Click(form->m_btncancel);
+      EXPECT_EQ(FormOf("CViewExtJackFlexCoBtn"), nullptr);
+      EXPECT_EQ(Word(doc->m_sysData, kCoKeys, 3), kNoFunction);
+      EXPECT_EQ(Word(doc->m_workData, kCoKeys, 4), kNoFunction);
+    }
+    // Every entry in use is held by exactly one key, in both images.
+    for (const CSysData* image : {&doc->m_sysData, &doc->m_workData}) {
+      const std::multiset<int> held = HeldEntries(*image);
+      EXPECT_EQ(held, UsedEntries(*image));
+      EXPECT_EQ(held.size(), ok ? 1u : 0u);
+    }
+  }
+}
+
+// ---- the checks ---------------------------------------------------------------------------------
+
+struct CheckCase {
+  const char* name;
+  int command;
+  // Before the form opens: the stored images.
+  std::function<void(KeyFormTest&)> stored;
+  // While the form is open: the user's edits.
+  std::function<void(KeyFormTest&, CSettingForm*)> edits;
+  int code; // what OK, Apply and leaving the page show; 0 when they go through
+};
+
+class KeyCheckTest : public KeyFormTest, public ::testing::WithParamInterface<CheckCase> {
+public:
+  using KeyFormTest::Edit;
+  using KeyFormTest::SetPair;
+  using KeyFormTest::Stored;
+  CPC470Doc* Doc() { return doc; }
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const CheckCase kChecks[] = {
+    {"CoKeysWithoutFunctionNeverBlock", 1507, nullptr, nullptr, 0},
+    {"CoKeyOfAStoredIncompleteTypeBlocks", 1507,
+     [](KeyFormTest& t) { static_cast<KeyCheckTest&>(t).Stored(kCoKeys, 30, (1 << 10) | 0x3FF); },
+     nullptr, 130},
+    {"CoKeyMadeIncompleteBlocks", 1507, nullptr,
+     [](KeyFormTest& t, CSettingForm* f) {
+       static_cast<KeyCheckTest&>(t).Edit(f, "ecokey.type1", 5, "1");
+     },
+     130},
+    {"CoKeyOnAnotherPageBlocks", 1507, nullptr,
+     [](KeyFormTest& t, CSettingForm* f) {
+       static_cast<KeyCheckTest&>(t).Edit(f, "ecokey.type8", 23, "13");
+     },
+     130},
+    {"CoKeyOfSubTypeAbove11Gives99", 1507,
+     [](KeyFormTest& t) { static_cast<KeyCheckTest&>(t).Stored(kCoKeys, 7, 0x5C00 | 0x3E0 | 12); },
+     nullptr, 99},
+    {"CoKeyMadeNoFunctionAgainPasses", 1507, nullptr,
+     [](KeyFormTest& t, CSettingForm* f) {
+       auto& k = static_cast<KeyCheckTest&>(t);
+       k.Edit(f, "ecokey.type1", 5, "1");
+       k.Edit(f, "ecokey.type1", 5, "99");
+     },
+     0},
+    {"PfKeyMadeIncompleteBlocks", 1508, nullptr,
+     [](KeyFormTest& t, CSettingForm* f) {
+       static_cast<KeyCheckTest&>(t).Edit(f, "epfkey.type2", 4, "19");
+     },
+     130},
+    {"PfKeysWithoutFunctionNeverBlock", 1508, nullptr, nullptr, 0},
+    {"ConsoleWithoutPairGives145", 1506,
+     [](KeyFormTest& t) {
+       KeyCheckTest& k = static_cast<KeyCheckTest&>(t);
+       KeyCheckTest::SetPair(k.Doc()->m_sysData, 1, 0x0100, 0xFFFF);
+       KeyCheckTest::SetPair(k.Doc()->m_workData, 1, 0x0100, 0xFFFF);
+     },
+     nullptr, 145},
+    {"PairWithoutConsoleGives144", 1506,
+     [](KeyFormTest& t) {
+       KeyCheckTest& k = static_cast<KeyCheckTest&>(t);
+       KeyCheckTest::SetPair(k.Doc()->m_sysData, 2, 0xFFFF, 0x0100);
+       KeyCheckTest::SetPair(k.Doc()->m_workData, 2, 0xFFFF, 0x0100);
+     },
+     nullptr, 144},
+    {"ConsoleDssKeyMadeIncompleteBlocks", 1506, nullptr,
+     [](KeyFormTest& t, CSettingForm* f) {
+       static_cast<KeyCheckTest&>(t).Edit(f, "ddsskey.type3", 65, "10");
+     },
+     130},
+    {"ConsoleDssKeyOfSubTypeAbove11Gives99", 1506,
+     [](KeyFormTest& t) {
+       static_cast<KeyCheckTest&>(t).Stored(kDssKeys, 70, 0x5C00 | 0x3E0 | 13);
+     },
+     nullptr, 99},
+    {"ConsolePfKeyMadeIncompleteBlocks", 1506, nullptr,
+     [](KeyFormTest& t, CSettingForm* f) {
+       static_cast<KeyCheckTest&>(t).Edit(f, "dpfkey.type4", 15, "22");
+     },
+     130},
+};
+
+TEST_P(KeyCheckTest, OkApplyAndLeavingThePageRunTheCheck) {
+  const CheckCase& c = GetParam();
+  if (c.stored)
+    c.stored(*this);
+  auto* form = qobject_cast<CPagedForm*>(Command(c.command));
+  ASSERT_NE(form, nullptr);
+  const std::vector<uint8_t> committed = doc->m_sysData.m_dataArea;
+  if (c.edits)
+    c.edits(*this, form);
+  const std::string section = std::string("Systemdata\\") + form->Def().title;
+  // Leaving the page.
+  formtest::ClickTab(form, 1);
+  EXPECT_EQ(form->m_page, c.code == 0 ? 1 : 0);
+  EXPECT_EQ(form->m_tab->GetCurSel(), form->m_page);
+  EXPECT_EQ(ShownCode(c.code == 0 ? 130 : c.code), c.code != 0);
+  bridge.shown.clear();
+  // Apply.
+  Click(form->m_btnapply);
+  EXPECT_EQ(ShownCode(c.code == 0 ? 130 : c.code), c.code != 0);
+  if (c.code != 0)
+    EXPECT_TRUE(committed == doc->m_sysData.m_dataArea) << "a refused Apply committed";
+  bridge.shown.clear();
+  // OK.
+  Click(form->m_btnok);
+  if (c.code == 0) {
+    EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+    EXPECT_EQ(FormOf(form->Def().viewClass), nullptr);
+    return;
+  }
+  EXPECT_TRUE(ShownCode(c.code));
+  EXPECT_EQ(bridge.shown.size(), 1u);
+  EXPECT_EQ(FormOf(form->Def().viewClass), form) << "the form stays open";
+  EXPECT_EQ(form->m_closemode, CLOSE_FRAME);
+  EXPECT_EQ(form->m_page, 0);
+  EXPECT_TRUE(committed == doc->m_sysData.m_dataArea) << "a refused OK committed";
+  EXPECT_EQ(profile->getInt(section, "WindowWidth", -1), -1) << "a refused OK saved the size";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyCheckTest, ::testing::ValuesIn(kChecks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With a console pair fault and an incomplete DSS key only the pair's message shows; once the
+// pair is mended the key's.
+TEST_F(KeyFormTest, APairFaultIsShownBeforeAnIncompleteKey) {
+  SetPair(doc->m_sysData, 0, 0x0100, 0xFFFF);
+  SetPair(doc->m_workData, 0, 0x0100, 0xFFFF);
+  auto* form = OpenForm<CViewDssConsole>(1506);
+  ASSERT_NE(form, nullptr);
+  Edit(form, "ddsskey.type1", 0, "1");
+  Click(form->m_btnok);
+  EXPECT_TRUE(ShownCode(145));
+  EXPECT_FALSE(ShownCode(130));
+  bridge.shown.clear();
+  Edit(form, "dsscon1", 0, "99");
+  Click(form->m_btnok);
+  EXPECT_TRUE(ShownCode(130));
+  EXPECT_FALSE(ShownCode(145));
+  EXPECT_EQ(FormOf("CViewDssConsole"), form);
+}
+
+// A refused cell value keeps the page and the check does not run.
+TEST_F(KeyFormTest, ARefusedCellValueKeepsThePageWithoutTheCheck) {
+  auto* form = OpenForm<CViewDssConsole>(1506);
+  ASSERT_NE(form, nullptr);
+  Edit(form, "ddsskey.type1", 2, "10"); // incomplete: the check would say 130
+  TypeInto(form->m_grid2, 0, 1, "8");   // no such jack: refused with 99
+  formtest::ClickTab(form, 2);
+  EXPECT_EQ(form->m_page, 0);
+  EXPECT_EQ(form->m_tab->GetCurSel(), 0);
+  EXPECT_TRUE(ShownCode(99));
+  EXPECT_FALSE(ShownCode(130));
+}
+
+// ---- layouts ------------------------------------------------------------------------------------
+
+TEST_F(KeyFormTest, TheConsoleGridsAreStackedOnOpeningAndAfterAResize) {
+  auto* form = OpenForm<CViewDssConsole>(1506);
+  ASSERT_NE(form, nullptr);
+  for (QSize size : {QSize(), QSize(700, 500), QSize(640, 401)}) {
+    if (size.isValid()) {
+      form->GetParentFrame()->resize(size);
+      QApplication::processEvents();
+    }
+    const int cx = form->width(), cy = form->height(), t = (cy - 84) / 3;
+    SCOPED_TRACE(cy);
+    EXPECT_EQ(Geometry(form->m_grid), QRect(0, 80, cx, t));
+    EXPECT_EQ(Geometry(form->m_grid2), QRect(0, t + 82, cx, t));
+    EXPECT_EQ(Geometry(form->m_grid3), QRect(0, 2 * t + 84, cx, t));
+    EXPECT_EQ(form->m_tab->geometry(), QRect(0, 50, cx, 55));
+  }
+}
+
+TEST_F(KeyFormTest, TheFlexiblePfFormShowsItsStationGridOnTheFirstFourPagesOnly) {
+  profile->writeString("Systemdata\\Ext. Jack Flexible Pf Button", "Page3Header", "Buttons 3");
+  profile->writeString("Systemdata\\Ext. Jack Flexible Pf Station", "Page3Header", "Station 3");
+  auto* form = OpenForm<CViewExtJackFlexPfBtn>(1508);
+  ASSERT_NE(form, nullptr);
+  auto place = [&](bool station) {
+    const int cx = form->width(), cy = form->height();
+    const int h = form->m_grid.GetRowHeightPixels(1), s = (cy - (2 * h + 82)) / 2;
+    EXPECT_TRUE(form->m_grid.GetSafeWidget()->isVisible());
+    EXPECT_TRUE(form->m_hdrgrid.GetSafeWidget()->isVisible());
+    EXPECT_EQ(form->m_grid2.GetSafeWidget()->isVisible(), station);
+    EXPECT_EQ(form->m_hdrgrid2.GetSafeWidget()->isVisible(), station);
+    EXPECT_EQ(Geometry(form->m_hdrgrid), QRect(0, 80, cx, h + 80));
+    if (station) {
+      EXPECT_EQ(Geometry(form->m_grid), QRect(0, h + 81, cx, s));
+      EXPECT_EQ(Geometry(form->m_hdrgrid2), QRect(0, h + s + 82, cx, s + 2 * h + 82));
+      EXPECT_EQ(Geometry(form->m_grid2), QRect(0, s + 2 * h + 83, cx, s));
+    } else {
+      EXPECT_EQ(Geometry(form->m_grid), QRect(0, h + 81, cx, cy - h - 81));
+    }
+  };
+  {
+    SCOPED_TRACE("opened");
+    place(true);
+    EXPECT_EQ(form->m_hdrgrid.GetTextMatrix(0, 0), "Page1Header");
+    EXPECT_EQ(form->m_hdrgrid2.GetTextMatrix(0, 0), "Page1Header");
+  }
+  for (int page : {4, 7}) {
+    SCOPED_TRACE(page);
+    formtest::ClickTab(form, page);
+    ASSERT_EQ(form->m_page, page);
+    place(false);
+  }
+  // A resize on a page without station grid, then a page with one: placed for the new size.
+  formtest::ClickTab(form, 6);
+  form->GetParentFrame()->resize(form->GetParentFrame()->size() + QSize(-60, -80));
+  QApplication::processEvents();
+  {
+    SCOPED_TRACE("resized on page 6");
+    place(false);
+  }
+  formtest::ClickTab(form, 2);
+  {
+    SCOPED_TRACE("page 2 after the resize");
+    place(true);
+    EXPECT_EQ(form->m_hdrgrid.GetTextMatrix(0, 0), "Buttons 3");
+    EXPECT_EQ(form->m_hdrgrid2.GetTextMatrix(0, 0), "Station 3");
+    // The caption reaches across the whole caption grid.
+    QSize total;
+    form->m_hdrgrid.GetTotalSizePixels(total);
+    EXPECT_GE(form->m_hdrgrid.GetColWidthPixels(0), total.width() / 2);
+  }
+}
+
+// ---- jumps --------------------------------------------------------------------------------------
+
+struct JumpCase {
+  const char* section;
+  int entry;
+  int page;
+  int grid; // the target: 1 the data grid m_grid, 2 m_grid2, 3 m_grid3 (consoles: CO, PF)
+};
+
+TEST_F(KeyFormTest, ConsoleJumpsChooseTheGridByTheLastWordAndTheConsoleByItsDigit) {
+  auto* form = OpenForm<CViewDssConsole>(1506);
+  ASSERT_NE(form, nullptr);
+  const JumpCase cases[] = {{"Dss Console Dss3 Pf", 7, 2, 3},
+                            {"Dss Console Co", 2, 0, 2},
+                            {"Dss Console Dss", 5, 0, 1},
+                            {"Dss Console Dss4", 6, 3, 1},
+                            {"Dss Console Dss2 Co", 3, 1, 2}};
+  for (const JumpCase& c : cases) {
+    SCOPED_TRACE(c.section);
+    form->GoToItem(c.section, c.entry);
+    QApplication::processEvents();
+    CSysDataGrid& target = c.grid == 1 ? form->m_grid : c.grid == 2 ? form->m_grid2 : form->m_grid3;
+    EXPECT_EQ(form->m_page, c.page);
+    EXPECT_EQ(form->m_tab->GetCurSel(), c.page);
+    EXPECT_EQ(CurCol(target), c.entry);
+    EXPECT_TRUE(Focused(target));
+    // The lines of the page's own sections: the target's is shown.
+    EXPECT_EQ(Desc(form), Line(c.section, c.entry));
+    EXPECT_EQ(form->m_grid.GetTextMatrix(1, 0), "1");
+  }
+}
+
+TEST_F(KeyFormTest, PfJumpsSelectThePageReloadThePartnerAndFocusTheNamedGrid) {
+  profile->writeString("Systemdata\\Ext. Jack Flexible Pf Button", "Page1Header", "Buttons 1");
+  auto* form = OpenForm<CViewExtJackFlexPfBtn>(1508);
+  ASSERT_NE(form, nullptr);
+  // A key of jack 3-1 programmed elsewhere: the jump's reload of the button grid shows it.
+  Stored(kPfKeys, 48 + 1, (4 << 10) | 0x3FF);
+  const JumpCase cases[] = {{"Ext. Jack Flexible Pf Station Jack3-2", 5, 2, 2},
+                            {"Ext. Jack Flexible Pf Button Jack6-1", 2, 5, 1},
+                            {"Ext. Jack Flexible Pf Button", 1, 0, 1}};
+  for (const JumpCase& c : cases) {
+    SCOPED_TRACE(c.section);
+    form->GoToItem(c.section, c.entry);
+    QApplication::processEvents();
+    CSysDataGrid& target = c.grid == 1 ? form->m_grid : form->m_grid2;
+    EXPECT_EQ(form->m_page, c.page);
+    EXPECT_EQ(form->m_tab->GetCurSel(), c.page);
+    EXPECT_EQ(CurCol(target), c.entry);
+    EXPECT_TRUE(Focused(target));
+    EXPECT_EQ(form->m_grid2.GetSafeWidget()->isVisible(), c.page < 4);
+    // The captions stay those of the page the form showed before.
+    EXPECT_EQ(form->m_hdrgrid.GetTextMatrix(0, 0), "Buttons 1");
+    if (c.page == 2)
+      EXPECT_EQ(form->m_grid.GetTextMatrix(2, 1), "KeyType4");
+    EXPECT_EQ(Desc(form), Line(c.section, c.entry));
+  }
+}
+
+TEST_F(KeyFormTest, ACoJumpSelectsThePageAndColumnOfItsSection) {
+  auto* form = OpenForm<CViewExtJackFlexCoBtn>(1507);
+  ASSERT_NE(form, nullptr);
+  form->GoToItem("Ext. Jack Flexible Co Button 5", 3);
+  QApplication::processEvents();
+  EXPECT_EQ(form->m_page, 4);
+  EXPECT_EQ(form->m_tab->GetCurSel(), 4);
+  EXPECT_EQ(CurCol(form->m_grid), 3);
+  EXPECT_EQ(Desc(form), Line("Ext. Jack Flexible Co Button 5", 3));
+  // An unknown section keeps the page.
+  form->GoToItem("Ext. Jack Flexible Co Button 9", 2);
+  EXPECT_EQ(form->m_page, 4);
+  EXPECT_EQ(CurCol(form->m_grid), 2);
+}
+
+// ---- description lines --------------------------------------------------------------------------
+
+TEST_F(KeyFormTest, APageChangeShowsTheFirstPagesLines) {
+  auto* co = OpenForm<CViewExtJackFlexCoBtn>(1507);
+  ASSERT_NE(co, nullptr);
+  formtest::ClickTab(co, 3);
+  ASSERT_EQ(co->m_page, 3);
+  EXPECT_EQ(Desc(co), Line("Ext. Jack Flexible Co Button", 1));
+
+  auto* dss = OpenForm<CViewDssConsole>(1506);
+  ASSERT_NE(dss, nullptr);
+  formtest::ClickTab(dss, 2);
+  ASSERT_EQ(dss->m_page, 2);
+  EXPECT_EQ(Desc(dss), Line("Dss Console Dss", 1));
+  EXPECT_TRUE(Focused(dss->m_grid));
+  EXPECT_EQ(dss->m_grid2.GetTextMatrix(1, 1), "99");
+  // An update reloads the page's own sections, and their lines.
+  doc->UpdateAllViews(nullptr, 10020);
+  QApplication::processEvents();
+  EXPECT_EQ(Desc(dss), Line("Dss Console Dss3", 1));
+
+  auto* pf = OpenForm<CViewExtJackFlexPfBtn>(1508);
+  ASSERT_NE(pf, nullptr);
+  formtest::ClickTab(pf, 1);
+  ASSERT_EQ(pf->m_page, 1);
+  EXPECT_EQ(Desc(pf), Line("Ext. Jack Flexible Pf Button", 1));
+  EXPECT_TRUE(Focused(pf->m_grid));
+}
+
+// ---- Interactive mode ---------------------------------------------------------------------------
+
+// The key forms against the simulated exchange holding the shipped defaults: opening reads the
+// screen's items, OK writes them, and a commit the check refuses writes nothing.
+class KeyOnlineTest : public formtest::OnlineFixture, public ::testing::WithParamInterface<int> {
+protected:
+  void SetUp() override {
+    RegisterExtensionForms();
+    ASSERT_EQ(sim.LoadDma(std::string(ZB_DATA_DIR) + "/QM-ZB470NE(G)/English/default.dma"), 0);
+    StartOnline([this] {
+      folder.write("M/L/systemdata.txt", Descriptions());
+      Open(KeySections(), kMessages);
+      main->m_bDataLoaded = 1;
+    });
+  }
+  static std::vector<std::pair<int, int>> Screen(int command, int screenId) {
+    std::vector<std::pair<int, int>> out;
+    for (int item : ScreenItemIds(screenId))
+      out.emplace_back(command, item);
+    return out;
+  }
+};
+
+// The command, a key edit that completes a key and one that leaves a key incomplete: the item,
+// the key and the word the complete edit stores.
+struct OnlineKey {
+  int command;
+  const char* key;
+  int row;
+  const char* complete;
+  const char* incomplete;
+  int item;
+  int index;
+  uint16_t word;
+};
+
+const OnlineKey kOnlineKeys[] = {
+    {1507, "ecokey.type2", 3, "9", "1", kCoKeys, 27, 9 << 10 | 0x3FF},
+    {1508, "epfkey.type3", 1, "6", "10", kPfKeys, 49, 6 << 10 | 0x3FF},
+    {1506, "ddsskey.type2", 5, "17", "14", kDssKeys, 71, 17 << 10 | 0x3FF},
+};
+
+TEST_P(KeyOnlineTest, OpeningReadsTheScreenOkWritesItAndARefusedCheckWritesNothing) {
+  const OnlineKey& k = kOnlineKeys[GetParam()];
+  const int screenId = FindExtensionFormDef(FindFormCommand(k.command)->viewClass)->form.screenId;
+  sim.ClearRequests();
+  CSettingForm* form = Command(k.command);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Requests(), Screen(1, screenId));
+  // An incomplete key: OK writes nothing.
+  ASSERT_EQ(0, doc->m_mapper->SetText(k.key, k.row, k.incomplete));
+  form->GetParentFrame()->m_bModified = 1;
+  Click(form->m_btnok);
+  EXPECT_TRUE(Shown("The setting is incomplete."));
+  EXPECT_TRUE(Requests().empty());
+  EXPECT_EQ(Frames(), 1u);
+  // Mended: OK writes the screen, and the exchange holds the key.
+  ASSERT_EQ(0, doc->m_mapper->SetText(k.key, k.row, k.complete));
+  bridge.shown.clear();
+  Click(form->m_btnok);
+  EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+  EXPECT_EQ(Requests(), Screen(0, screenId));
+  EXPECT_EQ(Frames(), 0u);
+  const std::vector<uint8_t> bytes = sim.ItemBytes(k.item);
+  ASSERT_GE(bytes.size(), size_t(2 * k.index + 2));
+  EXPECT_EQ(bytes[2 * k.index] | bytes[2 * k.index + 1] << 8, k.word);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyOnlineTest, ::testing::Values(0, 1, 2));
+
+} // namespace

@@ -1,0 +1,134 @@
+// The software install dialog offscreen: its built-in texts, the keys that never close it, the
+// file kept for the next dialog, and a complete install through its buttons against the
+// simulated exchange, ended by Start with the OK result.
+#include "maintenance/ui/SoftInstallDlg.h"
+#include "maintenance/RomImage.h"
+#include "maintenance/RomSoftReader.h"
+#include "shell/AppPaths.h"
+#include "tests/maintenance/FrameBridge.h"
+#include "tests/maintenance/NewLine.h"
+#include "tests/maintenance/RomFileBuilder.h"
+#include "tests/support/QtApp.h"
+#include "tests/support/TempFolder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace zbtest;
+using D = CSoftInstallDlg;
+
+const std::string kExchange = "Q301ZB470  /1.00";
+const std::string kFile = "Q301ZB470  /1.05";
+
+class SoftInstallDlgTest : public FrameFixture {
+protected:
+  void SetUp() override {
+    FrameFixture::SetUp();
+    SetUiBridge(&gui);
+    Fast(50);
+    AppPaths().Set(dir.path(), "M", "L");
+    std::filesystem::create_directories(AppPaths().ModelLanguageFolder());
+    sim.SetSystemVersion(1, kExchange);
+    sim.SetSystemVersion(2, kExchange);
+    sim.FillZero();
+    CZbSim other;
+    other.FillRandom(3);
+    configuration = other.Image();
+    sim.SetImage(configuration);
+    file = dir.file("soft.s");
+    RomFileBuilder b;
+    b.Run(0x010000, Bytes(3000, 9, 5)).Record(kRomVersionAddress, TextBytes(kFile));
+    writeFile(file, b.Text());
+    Connect();
+    gui.yesNoAnswer = ID_YES;
+  }
+  void Connect() {
+    frame.current = frame.requested = CONN_LOCAL;
+    frame.localVersion = sim.ActiveSystem() == 1 ? kExchange : kFile;
+    ASSERT_NE(Link(), nullptr);
+  }
+  bool Enabled(D& dlg, int id) { return dlg.Controls().button(id)->isEnabled(); }
+  void Click(D& dlg, int id) { dlg.Controls().button(id)->click(); }
+  bool LoadFile(D& dlg) {
+    dlg.m_chooseFile = [this] { return file; };
+    Click(dlg, D::IDC_FILE_LOAD);
+    return QTest::qWaitFor([&] { return Enabled(dlg, D::IDC_FILE_LOAD); }, 10000);
+  }
+
+  WithQtApp m_app;
+  FrameBridge gui;
+  CRomSoftReader reader;
+  CRomImage image;
+  TempFolder dir;
+  std::string file;
+  std::vector<uint8_t> configuration;
+};
+
+TEST_F(SoftInstallDlgTest, BuiltInTextsKeysThatNeverCloseAndTheFileKeptForTheNextDialog) {
+  {
+    D first(reader, image);
+    first.OnInitDialog();
+    EXPECT_EQ(first.windowTitle(), "Software Install");
+    EXPECT_FALSE(Enabled(first, D::IDC_START)) << "no file yet";
+    EXPECT_FALSE(first.Controls().radio(D::IDC_DIRECT)->isEnabled());
+    EXPECT_TRUE(first.Controls().radio(D::IDC_LOCAL)->isChecked());
+    first.show();
+    ASSERT_TRUE(LoadFile(first));
+    EXPECT_EQ(first.Controls().controlText(D::IDC_VERSION),
+              QString::fromStdString("QM-ZB470 Software Version:" + kFile));
+    QTest::keyClick(&first, Qt::Key_Escape);
+    first.close();
+    EXPECT_TRUE(first.isVisible());
+  }
+  D second(reader, image);
+  second.OnInitDialog();
+  EXPECT_EQ(second.Controls().controlText(D::IDC_FILE_NAME), QString::fromStdString(file));
+  EXPECT_TRUE(Enabled(second, D::IDC_START));
+  EXPECT_EQ(second.Controls().controlText(D::IDC_STATUS), "<10072>");
+}
+
+TEST_F(SoftInstallDlgTest, ACompleteInstallThroughTheButtons) {
+  D dlg(reader, image);
+  dlg.m_connect = [this](int, bool) {
+    if (!NewLineToTheExchange(sim))
+      return false;
+    Connect();
+    return true;
+  };
+  dlg.OnInitDialog();
+  dlg.show();
+  ASSERT_TRUE(LoadFile(dlg));
+  Click(dlg, D::IDC_START);
+  EXPECT_FALSE(dlg.Controls().radio(D::IDC_LOCAL)->isEnabled());
+  QTest::keyClick(&dlg, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(dlg, D::IDC_RECONNECT); }, 60000));
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(dlg.Controls().controlText(D::IDC_STATUS), "<10032>");
+  EXPECT_EQ(sim.ActiveSystem(), 2);
+
+  const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
+  std::filesystem::create_directories(out);
+  QApplication::processEvents();
+  EXPECT_TRUE(dlg.grab().save(QString::fromStdString((out / "CSoftInstallDlg.png").string())));
+
+  Click(dlg, D::IDC_RECONNECT);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Install().IsCompleted(); }, 60000));
+  EXPECT_EQ(sim.Image(), configuration);
+  EXPECT_EQ(dlg.Controls().controlText(D::IDC_START), "OK");
+  EXPECT_EQ(dlg.Controls().controlText(D::IDC_STATUS), "<10040>");
+  EXPECT_FALSE(Enabled(dlg, D::IDC_CANCEL));
+  Click(dlg, D::IDC_START);
+  EXPECT_EQ(dlg.Result(), ID_OK);
+  EXPECT_FALSE(dlg.isVisible());
+}
+
+} // namespace

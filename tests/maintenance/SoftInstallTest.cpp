@@ -1,0 +1,592 @@
+// The software install's state machine against the simulated exchange: a complete install with
+// the backup, the new software, the system change, the reconnect and the restore; and the
+// faults that must stop it before the exchange's software or configuration is put at risk.
+#include "maintenance/SoftInstall.h"
+#include "link/ConnectState.h"
+#include "link/PbxFrame.h"
+#include "link/RemoteConnect.h"
+#include "maintenance/RomImage.h"
+#include "maintenance/RomSoftReader.h"
+#include "platform/core/Profile.h"
+#include "shell/AppPaths.h"
+#include "shell/FrameState.h"
+#include "sysdata/SysDataFile.h"
+#include "tests/link/FrameTestSupport.h"
+#include "tests/maintenance/NewLine.h"
+#include "tests/maintenance/RomFileBuilder.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace zbtest;
+
+struct Buttons4 {
+  bool fileLoad = false, start = false, reconnect = false, cancel = false;
+  bool operator==(const Buttons4&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Buttons4& b) {
+  return os << "{" << b.fileLoad << b.start << b.reconnect << b.cancel << "}";
+}
+
+class InstallView : public CSoftInstall::IView {
+public:
+  void EnableButtons(bool fileLoad, bool start, bool reconnect, bool cancel) override {
+    buttons = {fileLoad, start, reconnect, cancel};
+  }
+  void SetStatusText(const std::string& text) override { status.push_back(text); }
+  void SetCaptionText(const std::string& text) override { caption = text; }
+  void SetFileText(const std::string& text) override { fileText = text; }
+  void SetProgressRange(int maximum) override { range = maximum; }
+  void SetProgress(int position) override { progress = position; }
+  void SetStartCaption(const std::string& text) override { startCaption = text; }
+  void ArmReadTimer() override { readArmed = true; }
+  void EndDialog(int result) override { ended = result; }
+  bool Connect(int choice, bool reconnect) override {
+    ++connects;
+    return connect ? connect(choice, reconnect) : false;
+  }
+
+  Buttons4 buttons;
+  std::vector<std::string> status;
+  std::string caption, fileText, startCaption;
+  int range = 0, progress = 0, ended = 0, connects = 0;
+  bool readArmed = false;
+  std::function<bool(int, bool)> connect;
+};
+
+const std::string kExchange = "Q301ZB470  /1.00";
+const std::string kFile = "Q301ZB470  /1.05";
+
+std::string SoftFile(const std::string& version) {
+  RomFileBuilder b;
+  b.Run(0x010000, Bytes(2500, 3, 7)).Run(0x100000, Bytes(1000, 5, 3));
+  b.Record(kRomVersionAddress, TextBytes(version));
+  return b.Text();
+}
+
+class SoftInstallTest : public FrameFixture {
+protected:
+  void SetUp() override {
+    FrameFixture::SetUp();
+    Fast(50);
+    AppPaths().Set(dir.path(), "M", "L");
+    std::filesystem::create_directories(AppPaths().ModelLanguageFolder());
+    sim.SetSystemVersion(1, kExchange);
+    sim.SetSystemVersion(2, kExchange);
+    sim.SetActiveSystem(1);
+    // The configuration differs from what a default clear brings back.
+    sim.FillZero();
+    CZbSim other;
+    other.FillRandom(7);
+    configuration = other.Image();
+    sim.SetImage(configuration);
+    Connect();
+    view.connect = [this](int, bool) { return Reconnect(); };
+    ui.yesNoAnswer = ID_YES;
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      for (size_t i = view.status.size() > 5 ? view.status.size() - 5 : 0; i < view.status.size();
+           ++i)
+        std::cerr << "status: " << view.status[i] << "\n";
+      for (auto c : Commands())
+        std::cerr << "cmd " << int(c) << "\n";
+      std::cerr << "phase " << (machine ? machine->GetPhase() : -1) << "\n";
+    }
+    machine.reset();
+    FrameFixture::TearDown();
+  }
+  void Connect() {
+    frame.current = frame.requested = CONN_LOCAL;
+    frame.localVersion = sim.ActiveSystem() == 1 ? version1 : version2;
+    ASSERT_NE(Link(), nullptr);
+  }
+  // The exchange restarted: a new line to it, and the login reads its version.
+  bool Reconnect() {
+    if (!NewLineToTheExchange(sim))
+      return false;
+    Connect();
+    return true;
+  }
+  void Open(const std::string& fileVersion = kFile, const std::string& text = "") {
+    machine = std::make_unique<CSoftInstall>(&view, reader, image);
+    machine->OnInitDialog();
+    std::string path = dir.file("soft.s");
+    writeFile(path, text.empty() ? SoftFile(fileVersion) : text);
+    machine->OnFileChosen(path);
+    while (view.readArmed) {
+      view.readArmed = false;
+      machine->OnReadTimer();
+    }
+    version2 = fileVersion;
+  }
+  bool RunUntil(const std::function<bool()>& pred) {
+    return RunFrameUntil(
+        pred, [this] { machine->RunDueTimers(); }, std::chrono::seconds(60));
+  }
+  bool RunToPhase(CSoftInstall::Phase phase) {
+    return RunUntil([&] { return machine->GetPhase() == phase; });
+  }
+  std::vector<uint8_t> Commands() const {
+    std::vector<uint8_t> v;
+    for (const auto& r : sim.Requests())
+      if (v.empty() || r[3] != CMD_READ_ITEM || v.back() != CMD_READ_ITEM)
+        if (v.empty() || r[3] != CMD_WRITE_FLASH || v.back() != CMD_WRITE_FLASH)
+          if (v.empty() || r[3] != CMD_WRITE_ITEM || v.back() != CMD_WRITE_ITEM)
+            v.push_back(r[3]);
+    return v;
+  }
+  bool Sent(uint8_t command) const {
+    for (const auto& r : sim.Requests())
+      if (r[3] == command)
+        return true;
+    return false;
+  }
+  std::vector<uint8_t> SavedConfiguration() {
+    CSysData data;
+    CSysDataFile file(&data);
+    EXPECT_EQ(file.Load(CSoftInstall::BackupPath()), 1);
+    return data.m_dataArea;
+  }
+
+  InstallView view;
+  CRomSoftReader reader;
+  CRomImage image;
+  TempFolder dir;
+  std::unique_ptr<CSoftInstall> machine;
+  std::vector<uint8_t> configuration;
+  std::string version1 = kExchange, version2 = kExchange;
+};
+
+// The commands of a complete install, runs of item reads, flash writes and item writes each
+// counted once.
+const std::vector<uint8_t> kInstall = {
+    CMD_READ_ACTIVE_SYSTEM, CMD_READ_VERSION, CMD_READ_MEMORY, CMD_READ_ITEM,
+    CMD_MAINTENANCE_MODE,   CMD_ERASE,        CMD_WRITE_FLASH, CMD_END_FLASH_WRITE,
+    CMD_MAINTENANCE_MODE,   CMD_CHANGE_SYSTEM};
+
+class SoftInstallSystems : public SoftInstallTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SoftInstallSystems, ACompleteInstallKeepsTheConfiguration) {
+  const int active = GetParam();
+  sim.SetActiveSystem(active);
+  Connect();
+  Open();
+  EXPECT_EQ(view.caption, "QM-ZB470 Software Version:" + kFile);
+  ASSERT_EQ(view.buttons, (Buttons4{true, true, false, true}));
+  sim.ClearRequests();
+  machine->OnStart(0);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0], "<10037>\n<10039>");
+  EXPECT_EQ(view.buttons, (Buttons4{}));
+
+  ASSERT_TRUE(RunToPhase(CSoftInstall::RECONNECT_WANTED)) << machine->GetPhase();
+  // Only the frame's word that the line ended, no failure of the install.
+  EXPECT_EQ(ui.boxes, (std::vector<std::string>{"<10037>\n<10039>", "<10007>"}));
+  EXPECT_EQ(Commands(), kInstall);
+  auto requests = sim.Requests();
+  // 6: u16 1 and the setting byte's address of software 1.0 or later.
+  EXPECT_EQ(std::vector<uint8_t>(requests[2].begin() + 4, requests[2].begin() + 10),
+            (std::vector<uint8_t>{0, 1, 0, 0x81, 0x85, 0xDB}));
+  EXPECT_EQ(requests.back()[4], active == 1 ? 0x22 : 0x21);
+  EXPECT_EQ(SavedConfiguration(), configuration);
+  EXPECT_EQ(view.status.back(), "<10032>");
+  EXPECT_EQ(view.buttons, (Buttons4{false, false, true, false}));
+  EXPECT_EQ(sim.ActiveSystem(), 3 - active);
+  EXPECT_NE(sim.Image(), configuration) << "the change cleared the data";
+
+  sim.ClearRequests();
+  machine->OnReconnect(0);
+  EXPECT_EQ(view.connects, 1);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::COMPLETED));
+  ASSERT_TRUE(RunUntil([&] { return Sent(CMD_RESTART); }));
+  EXPECT_EQ(Commands(), (std::vector<uint8_t>{CMD_WRITE_ITEM, CMD_RESTART}));
+  EXPECT_EQ(sim.LastRestartCode(), 1);
+  EXPECT_EQ(sim.Image(), configuration);
+  EXPECT_EQ(view.status.back(), "<10040>");
+  EXPECT_EQ(view.startCaption, "OK");
+  EXPECT_EQ(view.buttons, (Buttons4{false, true, false, false}));
+  EXPECT_EQ(view.range, CSoftInstall::TotalBlocks(machine->BackupData(), true));
+  EXPECT_EQ(view.progress, view.range);
+  machine->OnStart(0);
+  EXPECT_EQ(view.ended, ID_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(ActiveSystem, SoftInstallSystems, ::testing::Values(1, 2));
+
+TEST_F(SoftInstallTest, AnOlderFileStopsAfterTheVersionAndASameOnePasses) {
+  Open("Q301ZB470  /0.99");
+  sim.ClearRequests();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunUntil([&] { return machine->GetPhase() == CSoftInstall::FAILED; }));
+  EXPECT_EQ(Commands(), (std::vector<uint8_t>{CMD_READ_ACTIVE_SYSTEM, CMD_READ_VERSION}));
+  EXPECT_EQ(view.status.back(), "<10003>");
+  EXPECT_EQ(view.buttons, (Buttons4{true, false, false, true}));
+
+  Open(kExchange);
+  sim.ClearRequests();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::BACKUP));
+}
+
+TEST_F(SoftInstallTest, ARefusedMaintenanceModeErasesNothing) {
+  Open();
+  // 13, 4, 6, a reply to each block of the backup, then 25 'r'.
+  CSysData data;
+  sim.SetFault(3 + CSoftInstall::TotalBlocks(data, false) + 1, SIM_FAULT_REFUSE, 0);
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  EXPECT_EQ(ui.boxes.back(), "<10101>");
+  EXPECT_EQ(Commands().back(), CMD_MAINTENANCE_MODE);
+  EXPECT_EQ(view.buttons, (Buttons4{true, true, false, true}));
+  EXPECT_EQ(sim.SystemChanges(), 0);
+}
+
+TEST_F(SoftInstallTest, AnUnwritableBackupFileStopsBeforeMaintenanceMode) {
+  // Nothing can be renamed over a folder of that name.
+  std::filesystem::create_directories(CSoftInstall::BackupPath());
+  Open();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  EXPECT_FALSE(Sent(CMD_MAINTENANCE_MODE));
+  EXPECT_FALSE(Sent(CMD_ERASE));
+  EXPECT_EQ(view.buttons, (Buttons4{true, true, false, true}));
+  EXPECT_NE(ui.boxes.back().find("SoftwareInstall.DMA"), std::string::npos) << ui.boxes.back();
+}
+
+TEST_F(SoftInstallTest, ASumMismatchLeavesTheOldSystemRunning) {
+  // The file's sum line counts bytes that a later record overwrites: the exchange's sum differs.
+  RomFileBuilder b;
+  auto first = Bytes(16, 0x40);
+  b.Record(0x010000, first).Record(0x010000, Bytes(16, 0x20));
+  b.Record(kRomVersionAddress, TextBytes(kFile));
+  int firstSum = 0;
+  for (uint8_t x : first)
+    firstSum += x;
+  Open(kFile, b.Text(true, firstSum - 0xFF * 16));
+  ASSERT_TRUE(view.buttons.start);
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  EXPECT_TRUE(Sent(CMD_END_FLASH_WRITE));
+  EXPECT_EQ(ui.boxes.back(), "<10100>");
+  EXPECT_EQ(sim.SystemChanges(), 0);
+  EXPECT_EQ(sim.ActiveSystem(), 1);
+  EXPECT_FALSE(sim.InMaintenanceMode());
+}
+
+TEST_F(SoftInstallTest, SilenceDuringTheBackupEndsWithTheMailboxUnlocked) {
+  Open();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::BACKUP));
+  sim.SetSilent(true);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  EXPECT_EQ(ui.boxes.back(), "<10098>");
+  EXPECT_EQ(Link()->LockCount(), 0);
+  EXPECT_EQ(view.buttons, (Buttons4{true, true, false, true}));
+  EXPECT_FALSE(Sent(CMD_MAINTENANCE_MODE));
+}
+
+TEST_F(SoftInstallTest, AFailedRestoreCanBeRunAgain) {
+  Open();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::RECONNECT_WANTED));
+  view.connect = [this](int, bool) {
+    bool ok = Reconnect();
+    sim.SetSilent(true);
+    return ok;
+  };
+  machine->OnReconnect(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  EXPECT_EQ(ui.boxes.back(), "<10098>");
+  EXPECT_EQ(view.buttons, (Buttons4{false, false, true, true}));
+  EXPECT_EQ(Link()->LockCount(), 0);
+
+  sim.SetSilent(false);
+  view.connect = [this](int, bool) { return true; };
+  machine->OnReconnect(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::COMPLETED));
+  EXPECT_EQ(sim.Image(), configuration);
+}
+
+// An exchange below 1.0: the backup reads through the older layout over the model's defaults,
+// the change writes the default clear and the setting byte first, and the restore writes the
+// current layout that the new software takes.
+class OlderExchangeTest : public SoftInstallTest {
+protected:
+  void SetUp() override {
+    SoftInstallTest::SetUp();
+    CSysData defaults;
+    CSysDataFile file(&defaults);
+    ASSERT_EQ(file.Save(AppPaths().FolderFile("default.dma")), 1);
+    version1 = kOlder;
+    sim.SetSystemVersion(1, kOlder);
+    sim.SetImage(configuration);
+    sim.SetDataMemory(0x8184C3, {0x5A});
+    Connect();
+    Open("Q101ZB470  /1.00");
+  }
+  static constexpr const char* kOlder = "Q101ZB470  /0.95";
+};
+
+TEST_F(OlderExchangeTest, TheChangeWritesBothBytesBeforeCommandTen) {
+  sim.ClearRequests();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::RECONNECT_WANTED)) << machine->GetPhase();
+  auto requests = sim.Requests();
+  EXPECT_EQ(std::vector<uint8_t>(requests[2].begin() + 6, requests[2].begin() + 10),
+            (std::vector<uint8_t>{0, 0x81, 0x84, 0xC3}))
+      << "the setting byte of the running software";
+  ASSERT_GE(requests.size(), 3u);
+  const auto& last = requests.end();
+  EXPECT_EQ(last[-3][3], CMD_WRITE_MEMORY);
+  EXPECT_EQ(std::vector<uint8_t>(last[-3].begin() + 4, last[-3].begin() + 11),
+            (std::vector<uint8_t>{0, 1, 0, 0x80, 0x1F, 0x00, CSoftInstall::kDefaultClear}));
+  EXPECT_EQ(last[-2][3], CMD_WRITE_MEMORY);
+  EXPECT_EQ(std::vector<uint8_t>(last[-2].begin() + 4, last[-2].begin() + 11),
+            (std::vector<uint8_t>{0, 1, 0, 0x81, 0x85, 0xDB, 0x5A}))
+      << "the setting byte, where the new software keeps it";
+  EXPECT_EQ(last[-1][3], CMD_CHANGE_SYSTEM);
+  EXPECT_EQ(last[-1][4], 0x02);
+
+  auto saved = SavedConfiguration();
+  machine->OnReconnect(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::COMPLETED));
+  EXPECT_EQ(sim.Image(), saved) << "the current layout, written to the new software";
+}
+
+TEST_F(OlderExchangeTest, ARefusedWriteNeverSwitchesTheSystem) {
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::LEAVING));
+  sim.SetFault(2, SIM_FAULT_REFUSE, 1); // the first 22, after the answer to 25 0
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  EXPECT_EQ(ui.boxes.back(), "<10098>");
+  EXPECT_FALSE(Sent(CMD_CHANGE_SYSTEM));
+  EXPECT_EQ(sim.ActiveSystem(), 1);
+  EXPECT_EQ(view.buttons, (Buttons4{false, false, false, true}));
+}
+
+TEST_F(OlderExchangeTest, MissingDefaultsStopBeforeMaintenanceMode) {
+  std::filesystem::remove(AppPaths().FolderFile("default.dma"));
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  EXPECT_FALSE(Sent(CMD_READ_ITEM));
+  EXPECT_FALSE(Sent(CMD_MAINTENANCE_MODE));
+  EXPECT_NE(ui.boxes.back().find("default.dma"), std::string::npos) << ui.boxes.back();
+  EXPECT_EQ(view.buttons, (Buttons4{true, true, false, true}));
+  EXPECT_EQ(Link()->LockCount(), 0);
+}
+
+// A fault in a long phase: the phase it comes in, how the simulator makes it, the message, the
+// buttons afterwards, and whether the standby system was erased.
+// (31018 the error answer's text, 31002 the lost line's.)
+struct PhaseFault {
+  const char* name;
+  CSoftInstall::Phase phase;
+  std::function<void(CZbSim&)> make;
+  std::string message;
+  Buttons4 buttons;
+  bool erased;
+};
+
+void PrintTo(const PhaseFault& f, std::ostream* os) {
+  *os << f.name;
+}
+
+class SoftInstallFaults : public SoftInstallTest,
+                          public ::testing::WithParamInterface<PhaseFault> {};
+
+TEST_P(SoftInstallFaults, EndWithTheirMessageAndNothingSwitched) {
+  const PhaseFault& f = GetParam();
+  Open();
+  if (f.phase == CSoftInstall::IDLE) // counted from the start: no answer can slip past it
+    f.make(sim);
+  machine->OnStart(0);
+  if (f.phase != CSoftInstall::IDLE) {
+    ASSERT_TRUE(RunToPhase(f.phase));
+    f.make(sim);
+  }
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  ASSERT_TRUE(RunUntil([&] { return !ui.boxes.empty() && ui.boxes.back() != "<10037>\n<10039>"; }));
+  EXPECT_NE(std::find(ui.boxes.begin(), ui.boxes.end(), f.message), ui.boxes.end())
+      << ::testing::PrintToString(ui.boxes);
+  EXPECT_EQ(view.buttons, f.buttons);
+  EXPECT_EQ(Sent(CMD_ERASE), f.erased);
+  EXPECT_FALSE(Sent(CMD_CHANGE_SYSTEM));
+  EXPECT_EQ(sim.ActiveSystem(), 1);
+  if (CCommLink* link = CurrentCommLink())
+    EXPECT_EQ(link->LockCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LongPhases, SoftInstallFaults,
+    ::testing::Values(PhaseFault{"backup_error_answer",
+                                 CSoftInstall::BACKUP,
+                                 [](CZbSim& s) { s.SetFault(1, SIM_FAULT_ERROR_ANSWER, 5); },
+                                 "<31018>",
+                                 {true, true, false, true},
+                                 false},
+                      PhaseFault{"backup_line_dropped",
+                                 CSoftInstall::BACKUP,
+                                 [](CZbSim& s) { s.SetFault(1, SIM_FAULT_DROP_LINE); },
+                                 "<31002>",
+                                 {true, true, false, true},
+                                 false},
+                      PhaseFault{"erase_silent",
+                                 CSoftInstall::ERASING,
+                                 [](CZbSim& s) { s.SetSilent(true); },
+                                 "<10099>",
+                                 {false, false, false, true},
+                                 true},
+                      PhaseFault{"erase_refused",
+                                 CSoftInstall::IDLE,
+                                 [](CZbSim& s) {
+                                   // 13, 4, 6, a reply to each block of the backup, 25 'r', then
+                                   // the erases.
+                                   CSysData data;
+                                   const int erase = 3 + CSoftInstall::TotalBlocks(data, false) + 2;
+                                   for (int n = 0; n < 3; ++n)
+                                     s.SetFault(erase + n, SIM_FAULT_REFUSE, 1);
+                                 },
+                                 "<10098>",
+                                 {true, true, false, true},
+                                 true},
+                      PhaseFault{"writes_refused",
+                                 CSoftInstall::ENTERING,
+                                 [](CZbSim& s) { s.RefuseWrites(0x010000, 3, 1); },
+                                 "<10030>",
+                                 {true, true, false, true},
+                                 true},
+                      PhaseFault{"writes_line_dropped",
+                                 CSoftInstall::WRITING,
+                                 [](CZbSim& s) { s.SetFault(1, SIM_FAULT_DROP_LINE); },
+                                 "<31002>",
+                                 {false, false, false, true},
+                                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoftInstallTest, ALineThatDropsLateStillOffersReconnect) {
+  Open();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::WAITING_DROP));
+  // The loss is not handed over yet: the 60 s of timer 4 pass first.
+  const size_t boxes = ui.boxes.size();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ui.boxes.size() == boxes && std::chrono::steady_clock::now() < end) {
+    machine->RunDueTimers();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_GT(ui.boxes.size(), boxes);
+  EXPECT_EQ(ui.boxes.back(), "<10099>");
+  EXPECT_EQ(view.buttons, (Buttons4{false, false, false, true}));
+  ASSERT_TRUE(RunToPhase(CSoftInstall::RECONNECT_WANTED));
+  EXPECT_EQ(view.status.back(), "<10032>");
+  EXPECT_EQ(view.buttons, (Buttons4{false, false, true, false}));
+}
+
+// Over a relayed connection: every request goes to the remote exchange, and the change is
+// followed by the release of the relayed connection at the local exchange.
+class RelayedInstallTest : public SoftInstallTest {
+protected:
+  class ConnectView : public CRemoteConnect::IView {
+  public:
+    void EndDialog(int result) override { ended = result; }
+    void EnableInput(bool) override {}
+    void FocusNumber() override {}
+    void FocusPassword() override {}
+    int ended = 0;
+  };
+  class Forward : public CPbxListener {
+  public:
+    explicit Forward(CRemoteConnect& m) : m_machine(m) {}
+    void OnFrame(CPbxFrame& f) override { m_machine.OnFrame(f); }
+
+  private:
+    CRemoteConnect& m_machine;
+  };
+
+  void SetUp() override {
+    SoftInstallTest::SetUp();
+    zb::profile().writeString("Main", "RemoteConnectCode", "123456789");
+    zb::profile().writeString("Main", "LoginPrefix", "ABCDEFGHI");
+    SimRelay relay;
+    relay.enabled = true;
+    relay.code = "123456789";
+    relay.prefix = "ABCDEFGHI";
+    relay.password = "5678";
+    relay.version = kExchange;
+    sim.SetRelay(relay);
+    ASSERT_TRUE(Relay());
+    view.connect = [this](int choice, bool) { return choice == 1 && Relay(); };
+  }
+  // The relayed connection to the remote exchange, made as its dialog makes it.
+  bool Relay() {
+    ConnectView connectView;
+    CRemoteConnect connect(&connectView);
+    Forward forward(connect);
+    connect.OnInitDialog();
+    if (!connect.OnOK("0301234", "5678", false) ||
+        !RunFrameUntil([&] { return connectView.ended != 0; }, [&] { connect.RunDueTimers(); }) ||
+        connectView.ended != ID_OK)
+      return false;
+    frame.current = frame.requested = CONN_REMOTE;
+    frame.remoteVersion = sim.RemoteActiveSystem() == 1 ? kExchange : kFile;
+    return true;
+  }
+};
+
+TEST_F(RelayedInstallTest, TheChangeAndTheRestoreAreFollowedByTheRelease) {
+  Open();
+  sim.ClearRequests();
+  machine->OnStart(1);
+  EXPECT_EQ(ui.boxes.back(), "<10038>\n<10039>");
+  ASSERT_TRUE(RunToPhase(CSoftInstall::RECONNECT_WANTED)) << machine->GetPhase();
+  EXPECT_EQ(view.buttons, (Buttons4{false, false, true, false}));
+  EXPECT_EQ(frame.current, CONN_LOCAL) << "the local exchange stays connected";
+  // The release is the last request; the line carries it on its own time.
+  ASSERT_TRUE(RunUntil([&] { return Sent(CMD_RELEASE_RELAYED); }));
+  auto requests = sim.Requests();
+  ASSERT_GE(requests.size(), 2u);
+  const auto& change = requests[requests.size() - 2];
+  EXPECT_EQ(change[3], CMD_CHANGE_SYSTEM);
+  EXPECT_EQ(change[2], ADDR_REMOTE);
+  EXPECT_EQ(change[4], 0x22);
+  EXPECT_EQ(requests.back()[3], CMD_RELEASE_RELAYED);
+  EXPECT_EQ(requests.back()[2], ADDR_LOCAL);
+  for (size_t i = 0; i + 1 < requests.size(); ++i)
+    EXPECT_EQ(requests[i][2], ADDR_REMOTE) << "request " << i;
+  EXPECT_EQ(sim.RemoteActiveSystem(), 2);
+  auto standby = sim.RemoteSoftwareSystem(2);
+  EXPECT_TRUE(
+      std::equal(standby.begin() + kRomSendStart, standby.end(), image.Buffer() + kRomSendStart));
+  const auto saved = SavedConfiguration();
+  EXPECT_EQ(saved, sim.RemoteImage());
+
+  sim.ClearRequests();
+  machine->OnReconnect(1);
+  EXPECT_EQ(view.connects, 1) << "the remote exchange called again, not the local one written";
+  ASSERT_TRUE(RunToPhase(CSoftInstall::COMPLETED));
+  ASSERT_TRUE(RunUntil([&] { return Sent(CMD_RELEASE_RELAYED); }));
+  requests = sim.Requests();
+  ASSERT_GE(requests.size(), 2u);
+  EXPECT_EQ(requests[requests.size() - 2][3], CMD_RESTART);
+  EXPECT_EQ(requests[requests.size() - 2][2], ADDR_REMOTE);
+  EXPECT_EQ(requests.back()[3], CMD_RELEASE_RELAYED);
+  EXPECT_EQ(sim.RemoteImage(), saved);
+  EXPECT_EQ(view.status.back(), "<10040>");
+}
+
+TEST_F(SoftInstallTest, EscapeAndCancelDoNothingWhileTheRunGoesOn) {
+  Open();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::BACKUP));
+  machine->OnCancel();
+  EXPECT_EQ(view.ended, 0);
+}
+
+} // namespace
