@@ -54,7 +54,7 @@ const std::vector<Row> kRows = {
     {"forms/system", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"forms/extension", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"forms/routing", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
-    {"maintenance", Plain, {"platform/core", "shell", "sysdata", "link"}},
+    {"maintenance", Plain, {"platform/core", "shell", "sysdata", "link", "fieldmap/PbxCharset.h"}},
     {"maintenance/ui", Qt, {"platform/*", "shell", "link/*", "maintenance", "screens/MyGrid.h"}},
     {"help", Plain, {"platform/core", "shell"}},
     {"help/ui", Qt, {"platform/*", "shell", "screens/*", "help"}},
