@@ -6,6 +6,7 @@
 #include "maintenance/ui/FixSectorEraseDlg.h"
 #include "maintenance/ui/IsdnConfigDlg.h"
 #include "maintenance/ui/LangSelDlg.h"
+#include "maintenance/ui/OgmAllClearDlg.h"
 #include "maintenance/ui/Pbx2PcDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
 #include "maintenance/ui/SmdrMonitorDlg.h"
@@ -52,6 +53,7 @@ void RegisterMaintenanceDialogs() {
   RegisterModal<CSystemClockDlg>("CSystemClockDlg");
   RegisterModal<CIsdnConfigDlg>("CIsdnConfigDlg");
   RegisterModal<CLangSelDlg>("CLangSelDlg");
+  RegisterModal<COGMAllClearDlg>("COGMAllClearDlg");
   RegisterDialogCommand(ID_SOFT_PC_TO_PBX, "CPc2PbxDlg");
   RegisterDialogCommand(ID_MAINT_DIAGNOSTIC, "CDiagnosticDlg");
   RegisterDialogCommand(ID_SOFT_PBX_TO_PC, "CPbx2PcDlg");
@@ -65,6 +67,7 @@ void RegisterMaintenanceDialogs() {
       },
       [] { return IsDialogClassRegistered("CSystemChangeDlg"); });
   RegisterDialogCommand(ID_SYSTEM_CLOCK, "CSystemClockDlg");
+  RegisterDialogCommand(ID_MAINT_OGM_ALL_CLEAR, "COGMAllClearDlg");
   RegisterHandlerCommand(
       kIsdnConfigCommand, [] { RunConnectedDialog("CIsdnConfigDlg", false); },
       [] { return IsDialogClassRegistered("CIsdnConfigDlg"); });

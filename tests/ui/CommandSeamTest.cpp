@@ -48,7 +48,6 @@ const std::set<int> kNotBuiltYet = {
     ID_SOFT_PBX_TO_PBX,         // the exchange to exchange software copy
     ID_MAINT_ISDN_TRACE,        // the ISDN trace
     ID_MAINT_ALARM_INFORMATION, // the alarm information
-    ID_MAINT_OGM_ALL_CLEAR,     // the outgoing-message clear
     ID_EDITOR_SCREEN,           // the text editors
     ID_EDITOR_SUB_MESSAGE,      // the text editors
     ID_EDITOR_SYSTEM_DATA,      // the text editors

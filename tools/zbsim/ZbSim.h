@@ -12,6 +12,7 @@
 #include "tools/zbsim/SimDiagnostic.h"
 #include "tools/zbsim/SimIsdnConfig.h"
 #include "tools/zbsim/SimFlash.h"
+#include "tools/zbsim/SimVoiceMessages.h"
 
 class CSysData;
 class CSysDataImage;
@@ -215,6 +216,10 @@ public:
   // The model and country (commands 32 and 33, see SimCountry.h): set, and what was written.
   void SetModelCountry(uint8_t model, uint8_t country);
   CSimCountry ModelCountry() const;
+  // The voice-message areas and the outgoing-message clear (commands 31 and 26, see
+  // SimVoiceMessages.h).
+  void SetVoiceMessages(const CSimVoiceMessages& voice);
+  CSimVoiceMessages VoiceMessages() const;
 
   // Switches.
   void SetSilent(bool silent);
@@ -299,6 +304,7 @@ private:
   CSimClock m_clock;
   CSimIsdnConfig m_isdnConfig;
   CSimCountry m_country;
+  CSimVoiceMessages m_voice;
   bool m_silent = false;
   int m_delayMs = 0;
   int m_rate = 0;
