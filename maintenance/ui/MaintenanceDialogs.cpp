@@ -13,6 +13,7 @@
 #include "maintenance/ui/SoftwareCopyDlg.h"
 #include "maintenance/ui/SystemChangeDlg.h"
 #include "maintenance/ui/SystemClockDlg.h"
+#include "maintenance/ui/VoiceMsgInfoDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
@@ -54,6 +55,8 @@ void RegisterMaintenanceDialogs() {
   RegisterModal<CIsdnConfigDlg>("CIsdnConfigDlg");
   RegisterModal<CLangSelDlg>("CLangSelDlg");
   RegisterModal<COGMAllClearDlg>("COGMAllClearDlg");
+  // For the About box's hidden entry.
+  RegisterModal<CVoiceMsgInfoDlg>("CVoiceMsgInfoDlg");
   RegisterDialogCommand(ID_SOFT_PC_TO_PBX, "CPc2PbxDlg");
   RegisterDialogCommand(ID_MAINT_DIAGNOSTIC, "CDiagnosticDlg");
   RegisterDialogCommand(ID_SOFT_PBX_TO_PC, "CPbx2PcDlg");
