@@ -155,6 +155,9 @@ public:
   int ActiveSystem() const;
   void SetActiveSystem(int n);
   bool InMaintenanceMode() const;
+  // The LCD/SMDR message area of system n (1 or 2; see SimFlash.h).
+  std::vector<uint8_t> MessageArea(int n) const;
+  void SetMessageArea(int n, const std::vector<uint8_t>& bytes);
   // Write answers echo the written address (on) or carry no data, as below 1.0 (off).
   void SetWriteEcho(bool on);
   // The next times writes to address are refused with status.
