@@ -6,6 +6,7 @@
 #include "maintenance/ui/FixSectorEraseDlg.h"
 #include "maintenance/ui/IsdnConfigDlg.h"
 #include "maintenance/ui/LangSelDlg.h"
+#include "maintenance/ui/LcdSmdrDataDlg.h"
 #include "maintenance/ui/OgmAllClearDlg.h"
 #include "maintenance/ui/Pbx2PcDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
@@ -55,6 +56,7 @@ void RegisterMaintenanceDialogs() {
   RegisterModal<CIsdnConfigDlg>("CIsdnConfigDlg");
   RegisterModal<CLangSelDlg>("CLangSelDlg");
   RegisterModal<COGMAllClearDlg>("COGMAllClearDlg");
+  RegisterModal<CLcdSmdrDataDlg>("CLcdSmdrDataDlg");
   // For the About box's hidden entry.
   RegisterModal<CVoiceMsgInfoDlg>("CVoiceMsgInfoDlg");
   RegisterDialogCommand(ID_SOFT_PC_TO_PBX, "CPc2PbxDlg");
@@ -71,6 +73,7 @@ void RegisterMaintenanceDialogs() {
       [] { return IsDialogClassRegistered("CSystemChangeDlg"); });
   RegisterDialogCommand(ID_SYSTEM_CLOCK, "CSystemClockDlg");
   RegisterDialogCommand(ID_MAINT_OGM_ALL_CLEAR, "COGMAllClearDlg");
+  RegisterDialogCommand(ID_SOFT_LCD_SMDR_MESSAGES, "CLcdSmdrDataDlg");
   RegisterHandlerCommand(
       kIsdnConfigCommand, [] { RunConnectedDialog("CIsdnConfigDlg", false); },
       [] { return IsDialogClassRegistered("CIsdnConfigDlg"); });
