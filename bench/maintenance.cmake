@@ -5,3 +5,8 @@ if(ZB_BUILD_UI)
   add_executable(file_load_bench ${CMAKE_CURRENT_LIST_DIR}/FileLoadBench.cpp)
   target_link_libraries(file_load_bench PRIVATE zb_ui benchmark::benchmark)
 endif()
+# Benchmarks of the LCD/SMDR message editor.
+if(ZB_BUILD_UI)
+  add_executable(lcd_smdr_bench ${CMAKE_CURRENT_LIST_DIR}/LcdSmdrBench.cpp)
+  target_link_libraries(lcd_smdr_bench PRIVATE zbsim zevgrid zb_ui benchmark::benchmark)
+endif()
