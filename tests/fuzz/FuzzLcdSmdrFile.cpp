@@ -33,33 +33,45 @@ bool IsLengthWordOfSharers(uint32_t at, uint32_t slot, int entry) {
   return false;
 }
 
+bool SameRange(const Bytes& a, const Bytes& b, uint32_t from, uint32_t to) {
+  return from >= to || std::memcmp(a.data() + from, b.data() + from, to - from) == 0;
+}
+
 void CheckPacked(const Bytes& image) {
+  constexpr uint32_t kWordsEnd =
+      kLcdSmdrLengthWords + 2 * kLcdSmdrLanguages * kLcdSmdrPackedEntries;
+  static Bytes alone(kLcdSmdrImageSize, 0);
+  Bytes stored = image;
   for (int l = 0; l < kLcdSmdrLanguages; ++l) {
     for (int e = 0; e < kLcdSmdrPackedEntries; ++e) {
-      const auto rows = LcdSmdrDecodePacked(image.data(), l, e);
-      // The slot and its length word alone decode to the same rows.
-      Bytes alone(kLcdSmdrImageSize, 0);
       const uint32_t slot = LcdSmdrSlotOffset(l, e);
       const uint32_t word = LcdSmdrLengthWordOffset(l, e);
-      std::copy_n(image.begin() + slot, LcdSmdrSlotSize(e), alone.begin() + slot);
+      const auto size = static_cast<uint32_t>(LcdSmdrSlotSize(e));
+      const auto rows = LcdSmdrDecodePacked(image.data(), l, e);
+      for (const auto& row : rows)
+        ZB_FUZZ_CHECK(row.size() <= static_cast<size_t>(kLcdSmdrPackedRowChars));
+      // The slot and its length word alone decode to the same rows.
+      std::copy_n(image.begin() + slot, size, alone.begin() + slot);
       alone[word] = image[word];
       alone[word + 1] = image[word + 1];
       ZB_FUZZ_CHECK(LcdSmdrDecodePacked(alone.data(), l, e) == rows);
-      for (const auto& row : rows)
-        ZB_FUZZ_CHECK(row.size() <= static_cast<size_t>(kLcdSmdrPackedRowChars));
+      std::fill_n(alone.begin() + slot, size, 0);
+      alone[word] = alone[word + 1] = 0;
       if (e != 1 && e != 7 && e != 8)
         continue;
       // The editor's tables: stored back, only the slot and the sharers' words change.
-      Bytes stored = image;
       LcdSmdrStorePacked(stored.data(), l, e, rows);
-      for (uint32_t i = 0; i < kLcdSmdrImageSize; ++i) {
-        if (stored[i] == image[i] || (i >= slot && i < slot + kLcdSmdrSlotBytes))
-          continue;
-        ZB_FUZZ_CHECK(IsLengthWordOfSharers(i, slot, e));
-      }
+      ZB_FUZZ_CHECK(SameRange(stored, image, 0, slot));
+      ZB_FUZZ_CHECK(SameRange(stored, image, slot + size, kLcdSmdrLengthWords));
+      ZB_FUZZ_CHECK(SameRange(stored, image, kWordsEnd, kLcdSmdrImageSize));
+      for (uint32_t i = kLcdSmdrLengthWords; i < kWordsEnd; ++i)
+        ZB_FUZZ_CHECK(stored[i] == image[i] || IsLengthWordOfSharers(i, slot, e));
       const auto again = LcdSmdrDecodePacked(stored.data(), l, e);
       ZB_FUZZ_CHECK(again.size() <= rows.size());
       ZB_FUZZ_CHECK(std::equal(again.begin(), again.end(), rows.begin()));
+      std::copy_n(image.begin() + slot, size, stored.begin() + slot);
+      std::copy(image.begin() + kLcdSmdrLengthWords, image.begin() + kWordsEnd,
+                stored.begin() + kLcdSmdrLengthWords);
     }
   }
 }
