@@ -2,11 +2,14 @@
 
 #include "link/ConnectState.h"
 #include "link/ui/LinkCommands.h"
+#include "maintenance/ui/AlarmInformationDlg.h"
 #include "maintenance/ui/DiagnosticDlg.h"
 #include "maintenance/ui/FixSectorEraseDlg.h"
 #include "maintenance/ui/IsdnConfigDlg.h"
+#include "maintenance/ui/IsdnTraceDataDlg.h"
 #include "maintenance/ui/LangSelDlg.h"
 #include "maintenance/ui/LcdSmdrDataDlg.h"
+#include "maintenance/ui/MemoryReadWriteDlg.h"
 #include "maintenance/ui/OgmAllClearDlg.h"
 #include "maintenance/ui/Pbx2PcDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
@@ -74,6 +77,13 @@ void RegisterMaintenanceDialogs() {
   RegisterDialogCommand(ID_SYSTEM_CLOCK, "CSystemClockDlg");
   RegisterDialogCommand(ID_MAINT_OGM_ALL_CLEAR, "COGMAllClearDlg");
   RegisterDialogCommand(ID_SOFT_LCD_SMDR_MESSAGES, "CLcdSmdrDataDlg");
+  // The memory dialog is on no menu; the About box opens it as well.
+  RegisterModal<CMemoryReadWriteDlg>("CMemoryReadWriteDlg");
+  RegisterModal<CIsdnTraceDataDlg>("CIsdnTraceDataDlg");
+  RegisterModal<CAlarmInformationDlg>("CAlarmInformationDlg");
+  RegisterDialogCommand(ID_MAINT_MEMORY_READ_WRITE, "CMemoryReadWriteDlg");
+  RegisterDialogCommand(ID_MAINT_ISDN_TRACE, "CIsdnTraceDataDlg");
+  RegisterDialogCommand(ID_MAINT_ALARM_INFORMATION, "CAlarmInformationDlg");
   RegisterHandlerCommand(
       kIsdnConfigCommand, [] { RunConnectedDialog("CIsdnConfigDlg", false); },
       [] { return IsDialogClassRegistered("CIsdnConfigDlg"); });

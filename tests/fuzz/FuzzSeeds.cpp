@@ -6,6 +6,7 @@
 #include "link/CapiMessage.h"
 #include "maintenance/LcdSmdrImage.h"
 #include "sysdata/SysDataOlder.h"
+#include "tests/maintenance/AlarmLogFixture.h"
 #include "tests/maintenance/RomFileBuilder.h"
 #include "tests/sysdata/DmaTestUtil.h"
 
@@ -201,6 +202,24 @@ int main(int argc, char** argv) {
     Seed("fuzz_settings_answers", "country_shaped", std::string("\4\x08", 2) + country);
     Seed("fuzz_settings_answers", "isdn", std::string(1, '\2') + frame(23, records));
     Seed("fuzz_settings_answers", "isdn_shaped", std::string(1, '\5') + records);
+    // The alarm logs of the tests' fixtures and a trace block: the picking byte (0 and 1 the
+    // major halves, 2 the minor log, 3 a trace block, 4 the logs' words), then the frame.
+    using namespace zbtest;
+    const auto major = MajorLogBytes(
+        6, 0x0102, {NumberedEntry(0), NumberedEntry(1), NumberedEntry(2), NumberedEntry(3)});
+    const std::string majorText(major.begin(), major.end());
+    const auto minor = MinorLogBytes(40, {{0, 0x0101}, {7, 0x2707}, {31, 0xA5F5}});
+    const std::string minorText(minor.begin(), minor.end());
+    std::string block(512, '\0');
+    for (size_t i = 0; i < block.size(); ++i)
+      block[i] = static_cast<char>(i * 7 + 3);
+    Seed("fuzz_alarm_trace", "major_first",
+         std::string(1, '\0') + frame(27, majorText.substr(0, 736)));
+    Seed("fuzz_alarm_trace", "major_second",
+         std::string(1, '\1') + frame(27, majorText.substr(736)));
+    Seed("fuzz_alarm_trace", "minor", std::string(1, '\2') + frame(28, minorText));
+    Seed("fuzz_alarm_trace", "trace_block", std::string(1, '\3') + frame(29, block));
+    Seed("fuzz_alarm_trace", "major_words", std::string(1, '\4') + majorText);
   }
   for (unsigned i = 0; i < 8; ++i) {
     Seed("fuzz_software_systems", "random" + std::to_string(i), Random(300 + i, 64u << (i % 4)));

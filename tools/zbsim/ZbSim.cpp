@@ -258,6 +258,8 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
     return m_isdnConfig.Answer(frame);
   if (CSimCountry::Handles(command))
     return m_country.Answer(frame);
+  if (CSimLogs::Handles(command))
+    return m_logs.Answer(frame);
   if (CSimVoiceMessages::Handles(command))
     return m_voice.Answer(frame);
   switch (command) {

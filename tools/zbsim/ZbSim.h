@@ -12,6 +12,7 @@
 #include "tools/zbsim/SimDiagnostic.h"
 #include "tools/zbsim/SimIsdnConfig.h"
 #include "tools/zbsim/SimFlash.h"
+#include "tools/zbsim/SimLogs.h"
 #include "tools/zbsim/SimVoiceMessages.h"
 
 class CSysData;
@@ -219,6 +220,12 @@ public:
   // The model and country (commands 32 and 33, see SimCountry.h): set, and what was written.
   void SetModelCountry(uint8_t model, uint8_t country);
   CSimCountry ModelCountry() const;
+  // The alarm logs (commands 27 and 28, bytes in wire order, cut or zero-padded to their sizes)
+  // and the ISDN trace memory (command 29), see SimLogs.h.
+  void SetMajorAlarmLog(const std::vector<uint8_t>& bytes);
+  void SetMinorAlarmLog(const std::vector<uint8_t>& bytes);
+  void SeedTrace(uint32_t seed);
+  std::vector<uint8_t> TraceMemory() const;
   // The voice-message areas and the outgoing-message clear (commands 31 and 26, see
   // SimVoiceMessages.h).
   void SetVoiceMessages(const CSimVoiceMessages& voice);
@@ -307,6 +314,7 @@ private:
   CSimClock m_clock;
   CSimIsdnConfig m_isdnConfig;
   CSimCountry m_country;
+  CSimLogs m_logs;
   CSimVoiceMessages m_voice;
   bool m_silent = false;
   int m_delayMs = 0;

@@ -1,0 +1,87 @@
+#pragma once
+// The ISDN trace dialog's state machine (CIsdnTraceDataDlg forwards here): Save asks the
+// exchange for its trace memory block by block (command 29, u16 block number 0 to 279; the
+// answer: status 0 and the block's 512 bytes) and writes the blocks in order into a ".bin" file,
+// 143,360 bytes when complete; a progress bar counts the blocks.
+//
+// Timer 100 guards each request (10 s). A transfer has 3 attempts, shared by all its blocks:
+// a refused block (a non-zero status, or status 0 with a data length other than 512 or a damaged
+// frame) and a time-out each use one and ask for the same block again; with none left it ends
+// with 10098 (refused) or 10099 (time-out). An error answer ends it with Save disabled. A block
+// is written only at its own offset and only from an answer of 512 data bytes.
+//
+// The blocks go to a temporary file beside the target, which replaces the target when the
+// transfer ends in any way (complete, failed, stopped, or the dialog closed): a shorter file
+// then holds the blocks received so far. A file that cannot be made, or a block that cannot be
+// written, shows the file-error message; the target then stays as it was.
+
+#include "link/PbxListener.h"
+#include "platform/core/DueTimers.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class CPbxFrame;
+
+// The trace block of an answer of command 29 at the frame's cursor (its header parsed): true
+// with the 512 bytes only for an undamaged answer of status 0 that carries exactly 512 data
+// bytes and its checksum. The cursor ends behind the frame, never past the bytes received.
+bool ReadTraceBlock(CPbxFrame& frame, std::array<uint8_t, 512>& block);
+
+class CIsdnTrace : public CPbxListener {
+public:
+  static constexpr int kBlocks = 280;
+  static constexpr int kBlockBytes = 512;
+  static constexpr int kAttempts = 3;
+  enum { TIMER_BLOCK = 100 };
+  static constexpr int kBlockMs = 10000;
+
+  class IView {
+  public:
+    virtual ~IView() = default;
+    virtual void EnableButtons(bool save, bool cancel) = 0;
+    virtual void SetProgress(int position) = 0;
+    virtual void TimersChanged() {}
+    virtual bool HasWindow() const { return true; }
+  };
+
+  explicit CIsdnTrace(IView* view);
+  ~CIsdnTrace() override;
+
+  // Save after the user chose path in the file dialog.
+  void OnFileChosen(const std::string& path);
+  void OnTimer(int id);
+  void RunDueTimers();
+  long NextDueMs() const { return m_timers.NextDueMs(); }
+  // The dialog closes: a transfer under way ends and its file is put in place.
+  void OnClose();
+
+  // CPbxListener
+  void OnFrame(CPbxFrame& frame) override;
+
+  bool IsRunning() const { return m_running; }
+  int Block() const { return m_block; }
+  int AttemptsLeft() const { return m_attempts; }
+  uint8_t Address() const { return m_address; }
+  CDueTimers& Timers() { return m_timers; }
+
+private:
+  void Request();
+  // One attempt used: the same block again, or the end with message.
+  void Retry(int message);
+  // Ends the transfer: the file in place, message (0: none) or text shown.
+  void Finish(bool saveEnabled, const std::string& text);
+  // Closes the temporary file and puts it in place of the target; the error text or empty.
+  std::string PutInPlace();
+  void Discard();
+
+  IView* m_view;
+  CDueTimers m_timers;
+  std::string m_path;
+  int m_fd = -1;
+  uint8_t m_address = 0;
+  int m_block = 0;
+  int m_attempts = 0;
+  bool m_running = false;
+};
