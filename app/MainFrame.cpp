@@ -265,6 +265,18 @@ void CMainFrame::SetFrameTitle() {
   m_strLevelText = s->GetValueAt(m_accessLevel == LEVEL_FULL ? 0 : 1, m_strLevelText);
 }
 
+void CMainFrame::RefreshFrameTexts() {
+  // The window title keeps what follows the level text (model, data name, mode).
+  const std::string oldLevel = m_strLevelText;
+  SetFrameTitle();
+  const std::string title = zb::fromQString(windowTitle());
+  if (!oldLevel.empty() && title.compare(0, oldLevel.size(), oldLevel) == 0)
+    setWindowTitle(zb::toQString(m_strLevelText + title.substr(oldLevel.size())));
+  ApplyMenuTexts();
+  ApplyToolBarTexts();
+  ApplyPopupMenuTexts();
+}
+
 void CMainFrame::SetShortTitle() {
   setWindowTitle(zb::toQString(ShortTitle(m_strLevelText, AppPaths().m_strModel)));
 }

@@ -9,9 +9,9 @@
 //   AddTimerHandler(id, handler)        a window timer branch; arm it with SetTimer(id, ms)
 // Every timer is one-shot: OnTimer kills the timer it received before it runs the branch.
 
+#include "app/SysDataProgressDlg.h"
 #include "app/core/CommandEnabling.h"
 #include "app/core/FontProfile.h"
-#include "app/SysDataProgressDlg.h"
 #include "platform/qt/TimerSet.h"
 #include "screens/model/PC470Doc.h"
 #include "shell/CommandRegistry.h"
@@ -110,6 +110,8 @@ public:
   // Runs the handler of id when it exists and is enabled; false when nothing ran.
   bool OnCommand(int id);
   bool SendCommand(int id) override { return OnCommand(id); }
+  // The title, menus, tool-bar and pop-up menu texts again from the language sections.
+  void RefreshFrameTexts() override;
   void SetTimer(int id, int milliseconds);
   bool KillTimer(int id);
   bool IsTimerActive(int id) const;
@@ -144,7 +146,6 @@ public:
   QFont m_fontFixed;
   int m_bPasswdDialogDisplay = 0;
   int m_bStartCancelled = 0;
-  int m_editScreenIndex = 0;
   std::vector<std::string> m_blinkTexts; // Message.txt texts 8, 10, 9, 11
   std::string m_strBlink;
   std::string m_strStateDirect;

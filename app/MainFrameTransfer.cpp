@@ -152,10 +152,7 @@ bool CMainFrame::LoadDefaultsForOlderLayout(CSysData& image) {
 }
 
 void CMainFrame::ShowUnsupportedVersion(const std::string& version) {
-  std::string text = "Not Supported";
-  if (const CLngSection* s = FindLngSection("MainFrame"))
-    text = s->GetValue("NotSupported", text);
-  UiBridge().MessageBox(version + " " + text, MsgIcon::Exclamation, MB_OK_ONLY);
+  UiBridge().MessageBox(UnsupportedVersionText(version), MsgIcon::Exclamation, MB_OK_ONLY);
 }
 
 void CMainFrame::OnTransferStep() {

@@ -1,5 +1,6 @@
 #include "features/Features.h"
 
+#include "editors/ui/TextEditors.h"
 #include "forms/extension/ExtensionForms.h"
 #include "forms/routing/RoutingForms.h"
 #include "forms/system/SystemForms.h"
@@ -18,6 +19,7 @@ const CFeature kFeatures[] = {
     {"maintenance dialogs", RegisterMaintenanceDialogs},
     {"help texts", RegisterHelpViews},
     {"program list", RegisterProgramList},
+    {"text editors", RegisterTextEditors},
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+// sections: "MainFrame"
 #include "link/ItemTransfer.h"
 
 #include "link/CommLink.h"
@@ -5,6 +6,8 @@
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
 #include "shell/LinkHost.h"
+#include "shell/FrameState.h"
+#include "shell/LngSection.h"
 #include "shell/MessageText.h"
 #include "shell/ProgressStep.h"
 #include "sysdata/SysItemInfo.h"
@@ -165,4 +168,11 @@ std::string ItemTransferErrorText(int result) {
   if (result == LINK_ERROR_ANSWER)
     return g_lastErrorAnswer.GetErrorText(0);
   return GetMessageText(31009);
+}
+
+std::string UnsupportedVersionText(const std::string& version) {
+  std::string text = "Not Supported";
+  if (const CLngSection* s = FindLngSection("MainFrame"))
+    text = s->GetValue("NotSupported", text);
+  return version + " " + text;
 }

@@ -34,3 +34,7 @@ int WriteItemBlocks(int id, const CSysItemInfo* item, int address, int blockWord
 // damaged-answer text for a reply that failed its checks (1) or any other result.
 // messages: 31009
 std::string ItemTransferErrorText(int result);
+
+// The text that refuses a transfer with an exchange whose software code has no item layout: the
+// version, a blank and "MainFrame"/"NotSupported" ("Not Supported" without the key).
+std::string UnsupportedVersionText(const std::string& version);

@@ -32,6 +32,9 @@ public:
   // is disabled; false when nothing ran).
   virtual CPC470Doc* SysDataDocument() { return nullptr; }
   virtual bool SendCommand(int) { return false; }
+  // Applies the language texts again where the frame shows them (its title, menus, tool bar and
+  // pop-up menus), after an editor changed them.
+  virtual void RefreshFrameTexts() {}
 
   int m_bInteractive = 0;          // Interactive mode is on
   int m_bDataLoaded = 0;           // a system data set is loaded
@@ -45,6 +48,7 @@ public:
   std::string m_strDataFile;  // .DMA file the loaded data came from or went to
   CLngTable m_lngTable;       // language-file sections, then those of convert.txt
   int m_editHelpIndex = 0;    // the help list's entry (number - 1) for the help editor it opens
+  int m_editScreenIndex = 0;  // the screen list's section (table index) for the editor it opens
 };
 
 // The frame state in use: the main frame once it exists, else a default one.

@@ -4,34 +4,19 @@
 // open on an entry of that description is brought to the front); Cancel closes the list. The
 // list reads the file once, when it is built.
 
-#include "screens/MyFormView.h"
-#include "screens/MyGrid.h"
+#include "screens/NumberedListForm.h"
 
-#include <functional>
-
-class QAbstractButton;
-
-class CZbHelpList : public CMyFormView {
+class CZbHelpList : public CNumberedListForm {
   Q_OBJECT
 public:
   enum { IDC_EDIT = 1278, IDC_CANCEL = 1279, IDC_GRID = 1049 };
-  static constexpr int kBandHeight = 50; // pixels above the grid
 
   // editIndex receives the entry chosen by Edit (help number - 1), which the editor reads when
   // it builds itself.
   CZbHelpList(CPC470Doc* doc, int* editIndex);
 
   Q_INVOKABLE void OnInitialUpdate();
-  void OnButtonEdit();
-  void OnButtonCancel();
-  void SaveLoadWindowSize(bool save);
-
-  CMyGrid m_grid;
-  QAbstractButton* m_btnEdit = nullptr;
-  QAbstractButton* m_btnCancel = nullptr;
-
-protected:
-  void resizeEvent(QResizeEvent* e) override;
+  void OnButtonEdit() override;
 
 private:
   int* m_editIndex;

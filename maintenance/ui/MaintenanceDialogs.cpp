@@ -18,6 +18,9 @@
 #include "maintenance/ui/SystemChangeDlg.h"
 #include "maintenance/ui/SystemClockDlg.h"
 #include "maintenance/ui/VoiceMsgInfoDlg.h"
+#include "maintenance/ui/ZbGainCtrl.h"
+#include "screens/ChildFrame.h"
+#include "screens/model/PC470Doc.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
@@ -90,6 +93,15 @@ void RegisterMaintenanceDialogs() {
   RegisterHandlerCommand(
       ID_LANGUAGE_SETTING, [] { RunConnectedDialog("CLangSelDlg", true); },
       [] { return IsDialogClassRegistered("CLangSelDlg"); });
+  // The gain control form, on no menu: the caption is its section's, not a menu text.
+  RegisterViewClass("CZbGainCtrl", [](CPC470Doc* doc) { return new CZbGainCtrl(doc); });
+  RegisterHandlerCommand(
+      ID_MAINT_GAIN_CONTROL,
+      [] {
+        if (CPC470Doc* doc = FrameState().SysDataDocument())
+          doc->OpenView("CChildFrame", "CZbGainCtrl", GainControlCaption());
+      },
+      [] { return IsViewClassRegistered("CZbGainCtrl"); });
   // The monitor uses the serial link without a connection.
   RegisterHandlerCommand(ID_SMDR_MONITOR, RunSmdrMonitor,
                          [] { return FrameState().m_connKind == CONN_NONE; });

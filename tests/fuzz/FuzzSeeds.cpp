@@ -90,6 +90,10 @@ int main(int argc, char** argv) {
   Seed("fuzz_screen_defs", "test.dat", Shipped("test.dat"));
   Seed("fuzz_message_text", "Message.txt", Shipped("Message.txt"));
   Seed("fuzz_help_texts", "easyhelp.txt", Shipped("easyhelp.txt"));
+  Seed("fuzz_text_edit_files", "Message.txt", Shipped("Message.txt"));
+  Seed("fuzz_text_edit_files", "systemdata.txt", Shipped("systemdata.txt"));
+  Seed("fuzz_text_edit_files", "small",
+       "//Comment\r\n\r\n10019\tText one\r\n10020  Text two \r\n@T\r\n[A]\r\n  [B]\r\n(A)\n[A]");
   Seed("fuzz_help_texts", "small", "lead\r\n@A \r\n[H]\r\nx\r\n@a\r\n\r\n(N)\r\n@\r\nlast");
   Seed("fuzz_program_list", "systemdata.txt", Shipped("systemdata.txt"));
   Seed("fuzz_program_list", "small",

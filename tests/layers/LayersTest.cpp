@@ -55,12 +55,15 @@ const std::vector<Row> kRows = {
     {"forms/extension", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"forms/routing", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"maintenance", Plain, {"platform/core", "shell", "sysdata", "link", "fieldmap/PbxCharset.h"}},
-    {"maintenance/ui", Qt, {"platform/*", "shell", "link/*", "maintenance", "screens/MyGrid.h"}},
+    {"maintenance/ui", Qt, {"platform/*", "shell", "sysdata", "link/*", "maintenance", "screens/MyGrid.h",
+                              "screens/MyFormView.h", "screens/ChildFrame.h", "screens/model/PC470Doc.h"}},
     {"help", Plain, {"platform/core", "shell"}},
     {"help/ui", Qt, {"platform/*", "shell", "screens/*", "help"}},
     {"proglist", Plain, {"platform/core", "shell"}},
     {"proglist/ui", Qt, {"platform/*", "shell", "screens/*", "proglist"}},
-    {"features", Qt, {"platform/*", "shell", "link/*", "screens/*", "forms/*", "maintenance/*", "help/*", "proglist/*"}},
+    {"editors", Plain, {"platform/core", "shell"}},
+    {"editors/ui", Qt, {"platform/*", "shell", "screens/*", "editors"}},
+    {"features", Qt, {"platform/*", "shell", "link/*", "screens/*", "forms/*", "maintenance/*", "help/*", "proglist/*", "editors/*"}},
     {"app/core", Plain, {"platform/core", "shell", "sysdata", "link"}},
     {"app", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link/*", "screens/*", "forms/*", "maintenance/*", "features", "app/core"}},
     {"tools/zbsim", Plain, {"platform/core", "shell", "sysdata", "fieldmap", "link", "maintenance", "tools/zbsim/capisim"}},
@@ -75,7 +78,7 @@ const std::vector<Row> kRows = {
 const char* const kSourceRoots[] = {"platform",    "shell",    "sysdata", "fieldmap",
                                     "link",        "controls", "screens", "forms",
                                     "maintenance", "app",      "tools",   "features",
-                                    "help",        "proglist"};
+                                    "help",        "proglist", "editors"};
 
 struct Include {
   std::string file; // relative to the source folder
@@ -199,7 +202,7 @@ TEST(LayerRulesSelfCheck, BreakingIncludesAreRecognised) {
       {{"link/ui/CommParamDlg.h", 1, "maintenance/ui/DueTimerPump.h", false}, true},
       {{"link/TelBook.h", 1, "screens/model/TextFields.h", false}, true},
       {{"maintenance/ui/DiagnosticDlg.cpp", 1, "forms/system/SettingFormDef.h", false}, true},
-      {{"maintenance/ui/DiagnosticDlg.cpp", 1, "screens/ChildFrame.h", false}, true},
+      {{"maintenance/ui/DiagnosticDlg.cpp", 1, "screens/SysDataGrid.h", false}, true},
       // Upwards, and Qt in a plain folder.
       {{"link/X.cpp", 1, "app/MainFrame.h", false}, true},
       {{"platform/core/X.cpp", 1, "link/LinkTypes.h", false}, true},

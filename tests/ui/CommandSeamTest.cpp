@@ -46,9 +46,6 @@ const std::set<int> kNotBuiltYet = {
     ID_VIEW_TOOL_BAR,           // the tool-bar panel
     ID_VIEW_USER_PASSWORD,      // the password settings
     ID_SOFT_PBX_TO_PBX,         // the exchange to exchange software copy
-    ID_EDITOR_SCREEN,           // the text editors
-    ID_EDITOR_SUB_MESSAGE,      // the text editors
-    ID_EDITOR_SYSTEM_DATA,      // the text editors
     ID_APP_ABOUT,               // the About box
     ID_HELP_TOPICS,             // the help view
 };

@@ -5,14 +5,15 @@
 // link opens COM1 (the simulator's device end) and the local connect procedure reads the
 // exchange's version; a small link host hands the procedure the frame's connection state.
 
-#include "screens/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/ProgrammingApp.h"
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
-#include "shell/LinkHost.h"
 #include "link/PbxFrame.h"
 #include "platform/core/Clock.h"
+#include "screens/ChildFrame.h"
+#include "shell/LinkHost.h"
+#include "shell/MessageText.h"
 #include "tests/ui/FrameLinkHost.h"
 #include "tests/ui/UiTestUtil.h"
 #include "tools/zbsim/ZbSim.h"
@@ -38,6 +39,16 @@ inline bool waitUntil(const std::function<bool()>& cond, int ms = 30000) {
   }
   return true;
 }
+
+// A way a request to the exchange fails, and the text the user is shown for it.
+struct LinkFaultCase {
+  const char* name;
+  SimFault fault;
+  int param;
+  std::string text;
+};
+// No answer, an error answer (status 3), a dropped line.
+std::vector<LinkFaultCase> ReadFaultCases();
 
 class DataFixture : public ::testing::Test, public uitest::ShellFixture {
 protected:
@@ -76,6 +87,14 @@ protected:
     ASSERT_EQ(frame->m_connKind, CONN_LOCAL);
     sim.ClearRequests();
   }
+  // Connects again when the line or the local connection went with an earlier failure.
+  void ReconnectWhenLost() {
+    if (CurrentCommLink() == nullptr || frame->m_connKind != CONN_LOCAL) {
+      DeleteCommLink();
+      sim.Stop();
+      ConnectLocally();
+    }
+  }
   // Waits until the running Load or Save has ended.
   bool TransferEnded(int ms = 30000) {
     return waitUntil([&] { return !frame->IsTimerActive(5) && !frame->m_progressDlg.isVisible(); },
@@ -106,5 +125,14 @@ protected:
   std::unique_ptr<CMainFrame> frame;
   std::unique_ptr<uitest::FrameLinkHost> host;
 };
+
+inline std::vector<LinkFaultCase> ReadFaultCases() {
+  return {
+      {"silence", SIM_FAULT_SILENCE, 0, GetMessageText(31001)},
+      {"error answer", SIM_FAULT_ERROR_ANSWER, 3,
+       GetMessageText(31017) + ": " + GetMessageText(31004)},
+      {"dropped line", SIM_FAULT_DROP_LINE, 0, GetMessageText(31002)},
+  };
+}
 
 } // namespace datatest

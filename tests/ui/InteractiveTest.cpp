@@ -76,25 +76,10 @@ TEST_F(InteractiveTest, DataLoadedAndAFormOpenKeepTheModeOff) {
 
 // The first item the exchange does not deliver ends the mode with the reason.
 TEST_F(InteractiveTest, AFailedReadStopsAtOnceAndLeavesTheModeOff) {
-  struct Case {
-    const char* name;
-    SimFault fault;
-    int param;
-    std::string text;
-  } cases[] = {
-      {"silence", SIM_FAULT_SILENCE, 0, GetMessageText(31001)},
-      {"error answer", SIM_FAULT_ERROR_ANSWER, 3,
-       GetMessageText(31017) + ": " + GetMessageText(31004)},
-      {"dropped line", SIM_FAULT_DROP_LINE, 0, GetMessageText(31002)},
-  };
   zb::ScaledClock fast(200);
-  for (const Case& c : cases) {
+  for (const datatest::LinkFaultCase& c : datatest::ReadFaultCases()) {
     SCOPED_TRACE(c.name);
-    if (CurrentCommLink() == nullptr || frame->m_connKind != CONN_LOCAL) {
-      DeleteCommLink();
-      sim.Stop();
-      ConnectLocally();
-    }
+    ReconnectWhenLost();
     sim.ClearFaults();
     sim.ClearRequests();
     bridge.shown.clear();
