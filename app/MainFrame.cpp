@@ -73,6 +73,8 @@ CMainFrame::CMainFrame() {
   m_bUnmaskCells = 0;
   m_bHideEditorMenu = 1;
   ReadMainProfile();
+  m_pTelephony = std::make_unique<CTelephonyApi>(m_capiSelect, m_usedDeviceId);
+  SetTelephonyApi(m_pTelephony.get());
   m_pTransferImage = nullptr;
   m_pSmdrMonitor = nullptr;
   m_timers = std::make_unique<zb::TimerSet>(this, [this](int id) { OnTimer(id); });
@@ -94,9 +96,19 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+  if (m_pTelephony) {
+    m_capiSelect = m_pTelephony->m_capiSelect;
+    m_usedDeviceId = m_pTelephony->m_usedDeviceId;
+  }
   WriteMainProfile();
-  // An open connection is dropped without a word to the exchange.
+  // An open connection is dropped without a word to the exchange; a call is hung up.
   DeleteCommLink();
+  if (m_pTelephony) {
+    m_pTelephony->Shutdown();
+    if (TelephonyApi() == m_pTelephony.get())
+      SetTelephonyApi(nullptr);
+    m_pTelephony.reset();
+  }
   m_timers.reset();
   // Forms go before the document they show.
   if (m_mdiArea != nullptr)

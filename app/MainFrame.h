@@ -11,6 +11,7 @@
 
 #include "app/SysDataProgressDlg.h"
 #include "app/core/CommandEnabling.h"
+#include "link/ZbTelephonyApi.h"
 #include "app/core/FontProfile.h"
 #include "platform/qt/TimerSet.h"
 #include "screens/model/PC470Doc.h"
@@ -167,6 +168,8 @@ public:
   int m_bHistoryValid = 0;
   int m_capiSelect = 0;    // telephony: CAPI chosen for calls ("CapiSelect")
   int m_usedDeviceId = -1; // telephony: the line device in use ("UsedDeviceID")
+  // The telephony manager of the PC's own calls, for the frame's life.
+  std::unique_ptr<CTelephonyApi> m_pTelephony;
   CSysDataProgressDlg m_progressDlg;
   uint8_t m_restartCode = 0;
   int m_transferDir = 0;
@@ -288,6 +291,8 @@ public:
   // does not exist.
   void OnViewSystemProgramMain();
   // 2305: switches the login box at the next start-up on or off.
+  void OnViewLanguageModel();
+  void OnViewUserPassword();
   void OnViewDisplayInitPassword();
   // The form openers: opens or activates the form of a form command.
   void OnOpenForm(int id);
@@ -315,6 +320,15 @@ public:
   bool PasswordSave() const override { return m_bPasswordSave != 0; }
   void SetPasswordSave(bool save) override { m_bPasswordSave = save ? 1 : 0; }
   std::string PhoneNumber() const override { return m_phoneNumber; }
+  DialHistory GetDialHistory() const override {
+    return {m_countryName, m_areaCode, m_bUsedCountryAndArea != 0, m_bHistoryValid != 0};
+  }
+  void SetDialHistory(const DialHistory& h) override {
+    m_countryName = h.countryName;
+    m_areaCode = h.areaCode;
+    m_bUsedCountryAndArea = h.useCountryAndArea ? 1 : 0;
+    m_bHistoryValid = h.valid ? 1 : 0;
+  }
   void SetPhoneNumber(const std::string& number) override { m_phoneNumber = number; }
   std::string SavedRemotePassword() const override { return m_telPwd; }
   void SetSavedRemotePassword(const std::string& password) override { m_telPwd = password; }

@@ -3,11 +3,18 @@
 // sections: "MainMenu" "PopupConnect" "PopupSoftwareUpdate" "ISDNCo" "ISDNExt" "ExtJack"
 // sections: "HuntingGroup" "System" "ARS" "TRS" "LCR" "AnalogCo"
 #include "app/MainFrame.h"
+#include "app/ModelLanguageDlg.h"
+#include "app/PasswordDlg.h"
 #include "app/ProgrammingApp.h"
 #include "app/core/RecentFiles.h"
+#include "platform/core/Profile.h"
 #include "platform/qt/TextEdge.h"
 #include "screens/ChildFrame.h"
+#include "shell/AppPaths.h"
 #include "shell/CommandIds.h"
+#include "shell/LngSection.h"
+#include "shell/MessageText.h"
+#include "shell/UiBridge.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -336,8 +343,9 @@ CCommandInputs CMainFrame::CommandInputs() const {
   in.interactive = m_bInteractive != 0;
   in.accessLevel = m_accessLevel;
   in.passwdDialogDisplay = m_bPasswdDialogDisplay;
-  // No telephony interface (modem line or ISDN) is available to this frame yet.
-  in.telephony = false;
+  // A modem line or the ISDN interface.
+  in.telephony = m_pTelephony != nullptr &&
+                 (m_pTelephony->TelephonyAvailable() || m_pTelephony->CapiAvailable());
   const QWidget* dialogBar = findChild<QWidget*>(QStringLiteral("DialogBar"));
   in.dialogBarVisible = dialogBar != nullptr && dialogBar->isVisible();
   const CChildFrame* tree = SysMainTreeFrame();
@@ -455,6 +463,59 @@ void CMainFrame::OnViewSystemProgramMain() {
   if (doc == nullptr)
     return;
   doc->OpenView("CChildFrame", "CZbSysMainTree", SysMainTreeCaption());
+}
+
+namespace {
+
+// The model/language dialog; true on OK (the dialog has stored the chosen names).
+bool RunModelLanguage() {
+  if (CProgrammingApp* app = theApp())
+    return app->RunModelLanguageDlg();
+  CModelLanguageDlg dlg;
+  return dlg.exec() == QDialog::Accepted;
+}
+
+void StoreModelLanguage(const std::string& model, const std::string& language) {
+  AppPaths().m_strModel = model;
+  AppPaths().m_strLanguage = language;
+  zb::profile().writeString("Model and Language Select", "Model Name", model);
+  zb::profile().writeString("Model and Language Select", "Language", language);
+}
+
+} // namespace
+
+// messages: none; sections: "MainFrame"
+void CMainFrame::OnViewLanguageModel() {
+  const std::string oldModel = AppPaths().m_strModel;
+  const std::string oldLanguage = AppPaths().m_strLanguage;
+  if (!RunModelLanguage())
+    return;
+  while (LoadLanguageFile(AppPaths().LanguageFilePath()) == -1) {
+    // The sections are still those of the language loaded before.
+    std::string text = "Not Supported";
+    if (const CLngSection* s = FindLngSection("MainFrame"))
+      text = s->GetValue("NotSupported", "");
+    UiBridge().MessageBox(AppPaths().m_strModel + "/" + AppPaths().m_strLanguage + " " + text,
+                          MsgIcon::Information, MB_OK_ONLY);
+    if (!RunModelLanguage()) {
+      // No language was loaded: the folder names in use stay, in the program and the profile.
+      StoreModelLanguage(oldModel, oldLanguage);
+      return;
+    }
+  }
+  if (CProgrammingApp* app = theApp())
+    app->SetHelpFilePath();
+  SetFrameTitle();
+  ApplyMenuTexts();
+  ApplyToolBarTexts();
+  ApplyPopupMenuTexts();
+  SetShortTitle();
+}
+
+void CMainFrame::OnViewUserPassword() {
+  // The result is not used: the dialog stores the new password itself.
+  CLimitedPasswordDlg dlg(*this);
+  dlg.exec();
 }
 
 void CMainFrame::OnViewDisplayInitPassword() {

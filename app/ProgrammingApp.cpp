@@ -1,12 +1,15 @@
 #include "app/ProgrammingApp.h"
 
-#include "shell/FrameState.h"
+#include "app/AboutDlg.h"
+#include "shell/FileError.h"
+
 #include "app/MainFrame.h"
 #include "app/ModelLanguageDlg.h"
 #include "app/PasswordDlg.h"
 #include "platform/core/FileNoCase.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Trace.h"
+#include "shell/FrameState.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -205,6 +208,28 @@ void CProgrammingApp::CreateDocTemplate() {
 
 void CProgrammingApp::SetHelpFilePath() {
   m_strHelpFilePath = m_strInstallDir + '/' + m_strModel + '/' + m_strLanguage + "/ZB470PC.hlp";
+}
+
+void CProgrammingApp::OnAppAbout() {
+  CAboutDlg about;
+  about.DoModal();
+}
+
+bool CProgrammingApp::ProcessWndProcException(const std::function<bool()>& deliver) {
+  try {
+    return deliver();
+  } catch (const CFileError& e) {
+    const std::string text = FileErrorText(e.cause, e.fileName);
+    if (text.empty())
+      throw;
+    UiBridge().MessageBox(text, MsgIcon::Exclamation, MB_OK_ONLY);
+    return true;
+  }
+}
+
+bool CZbApplication::notify(QObject* receiver, QEvent* event) {
+  return CProgrammingApp::ProcessWndProcException(
+      [&] { return QApplication::notify(receiver, event); });
 }
 
 int CProgrammingApp::ProcessFileException(int cause, const std::string& fileName) {

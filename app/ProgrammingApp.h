@@ -8,17 +8,27 @@
 // main frame's LoadMenus/CreateToolBar/BuildMainMenu/ApplyMenuTexts/ApplyToolBarTexts, which
 // InitInstance already calls in order; other steps go into InitInstance at their place.
 
-#include "shell/AppPaths.h"
-#include "app/core/InstanceLock.h"
 #include "app/QtUiBridge.h"
+#include "app/core/InstanceLock.h"
 #include "app/core/RecentFiles.h"
+#include "shell/AppPaths.h"
 
 #include <functional>
 #include <memory>
+
+#include <QApplication>
 #include <string>
 
 class CMainFrame;
 class CPC470Doc;
+
+// The application's event dispatch: a file error thrown out of a handler is shown and the
+// program goes on (CProgrammingApp::ProcessWndProcException).
+class CZbApplication : public QApplication {
+public:
+  CZbApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* event) override;
+};
 
 class CProgrammingApp {
 public:
@@ -35,6 +45,12 @@ public:
   // The message box of a file error (cause as FileErrorCause) that reached a window handler:
   // 1 when shown, 0 for the causes that have none.
   int ProcessFileException(int cause, const std::string& fileName);
+  // A file error thrown out of an event handler (delivered by deliver): its message is shown
+  // and true returned, as if the event was handled; a cause without a text and any other
+  // exception go on to the default handling.
+  static bool ProcessWndProcException(const std::function<bool()>& deliver);
+  // Help ▸ About: the About box, modal, without a parent window.
+  void OnAppAbout();
   void SetHelpFilePath();
   void CreateDocTemplate();
   // Runs the model/language dialog; true on OK.

@@ -44,7 +44,7 @@ void closeOnTerminate(QApplication& app) {
 } // namespace
 
 int main(int argc, char** argv) {
-  QApplication qapp(argc, argv);
+  CZbApplication qapp(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZB470PC"));
   closeOnTerminate(qapp);
   CProgrammingApp app;

@@ -2,6 +2,7 @@
 
 #include "editors/ui/TextEditors.h"
 #include "forms/extension/ExtensionForms.h"
+#include "forms/limited/LimitedForms.h"
 #include "forms/routing/RoutingForms.h"
 #include "forms/system/SystemForms.h"
 #include "help/ui/HelpViews.h"
@@ -15,6 +16,7 @@ const CFeature kFeatures[] = {
     {"system forms", RegisterSystemForms},
     {"extension forms", RegisterExtensionForms},
     {"routing and hunting forms", RegisterRoutingForms},
+    {"limited forms", RegisterLimitedForms},
     {"connect commands", RegisterLinkCommands},
     {"maintenance dialogs", RegisterMaintenanceDialogs},
     {"help texts", RegisterHelpViews},

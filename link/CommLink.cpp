@@ -4,6 +4,7 @@
 #include "link/IsdnChannel.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
+#include "link/ZbTelephonyApi.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Trace.h"
 #include "shell/LinkHost.h"
@@ -130,6 +131,10 @@ CCommLink::~CCommLink() {
   }
   if (g_link == this)
     g_link = nullptr;
+  // A call ends with its link.
+  if ((m_kind == LINK_MODEM || m_kind == LINK_ISDN) && LinkHost().HasMainWindow())
+    if (CTelephonyApi* api = TelephonyApi())
+      api->HangUp();
 }
 
 void CCommLink::ClosePort() {

@@ -10,6 +10,7 @@
 #include "link/PbxFrame.h"
 #include "link/PbxListener.h"
 #include "link/PbxPacket.h"
+#include "link/ZbTelephonyApi.h"
 #include "shell/LngSection.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Trace.h"
@@ -265,6 +266,24 @@ void RestartRemote(uint8_t code) {
     host.SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);
 }
 
+void RestartDirect(uint8_t code) {
+  ILinkHost& host = LinkHost();
+  host.SetRestartCode(code);
+  Disconnect();
+  host.PauseWithoutInput(kRestartPauseMs);
+  CTelephonyApi* api = TelephonyApi();
+  const std::string number = api ? api->m_displayedNumber : host.PhoneNumber();
+  if (UiBridge().MessageBox(RestartQuestion(number), MsgIcon::Question, MB_YES_NO) != ID_YES)
+    return;
+  FrameState().m_connRequested = CONN_DIRECT;
+  if (api && api->PlaceCall() == 1) {
+    FrameState().m_connRequested = CONN_DIRECT;
+    CompleteDirectConnect();
+  } else {
+    SetNotConnected();
+  }
+}
+
 void OnFrameReady() {
   CCommLink* link = CurrentCommLink();
   // A notice queued before someone locked the mailbox: the lock holder reads its replies itself.
@@ -328,7 +347,14 @@ void OnLinkClosed() {
 }
 
 int ConnectedAddress() {
-  return FrameState().m_connKind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  switch (FrameState().m_connKind) {
+  case CONN_LOCAL:
+    return ADDR_LOCAL;
+  case CONN_DIRECT:
+    return ADDR_DIRECT;
+  default:
+    return ADDR_REMOTE;
+  }
 }
 
 int ConnectedVersion(std::string& version) {

@@ -8,7 +8,7 @@
 //   WM_COMMAND 108 (call ended)    -> OnLinkClosed()
 //   Connect/Disconnect commands    -> CompleteLocalConnect(), CompleteRemoteConnect(),
 //                                     CompleteDirectConnect(), SetNotConnected(), Disconnect()
-//   reset commands                 -> RestartLocal(code), RestartRemote(code)
+//   reset commands                 -> RestartLocal(code), RestartRemote(code), RestartDirect(code)
 //
 // All of it runs on the user-interface thread.
 
@@ -37,6 +37,11 @@ void RestartLocal(uint8_t code);
 // then asks whether to connect to the remote exchange again: Yes runs the relayed connect dialog
 // and, when it ends with OK, CompleteRemoteConnect().
 void RestartRemote(uint8_t code);
+// Makes the exchange of the PC's own call restart: the code goes to the called exchange, the
+// call is ended, the program is not connected; after 10 s the same question as RestartRemote,
+// and Yes places the call again through the telephony manager (CompleteDirectConnect when it
+// succeeds, SetNotConnected otherwise).
+void RestartDirect(uint8_t code);
 constexpr int kRestartPauseMs = 10000;
 // The question after the restart: the label (key "TelNumber" of section "TelNumberSelect",
 // "Tel Number" without the section), " : ", the number, a line feed and message 10032.
@@ -54,6 +59,6 @@ void OnLinkClosed();
 // connection, else the remote one). 0 with the version; 1 when not connected or the version is
 // not known, after showing message 10092: a transfer whose layout depends on it must not run.
 int ConnectedVersion(std::string& version);
-// The exchange address of the connection now: ADDR_LOCAL on a local connection, else
-// ADDR_REMOTE (the relayed or called exchange).
+// The exchange address of the connection now: ADDR_LOCAL on a local connection, ADDR_DIRECT on
+// the PC's own call, else ADDR_REMOTE (the relayed exchange).
 int ConnectedAddress();

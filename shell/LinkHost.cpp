@@ -74,6 +74,24 @@ void ILinkHost::SetSavedRemotePassword(const std::string& password) {
   WriteProtected("TelPwd", password);
 }
 
+ILinkHost::DialHistory ILinkHost::GetDialHistory() const {
+  const zb::Profile& p = zb::profile();
+  DialHistory h;
+  h.countryName = p.getString("Main", "CountryName", "");
+  h.areaCode = p.getString("Main", "AreaCode", "Not Valid");
+  h.useCountryAndArea = p.getInt("Main", "UsedCountryAndArea", 0) != 0;
+  h.valid = p.getInt("Main", "HistoryValid", 0) != 0;
+  return h;
+}
+
+void ILinkHost::SetDialHistory(const DialHistory& h) {
+  zb::Profile& p = zb::profile();
+  p.writeString("Main", "CountryName", h.countryName);
+  p.writeString("Main", "AreaCode", h.areaCode);
+  p.writeInt("Main", "UsedCountryAndArea", h.useCountryAndArea ? 1 : 0);
+  p.writeInt("Main", "HistoryValid", h.valid ? 1 : 0);
+}
+
 std::string ILinkHost::PhoneNumber() const {
   return zb::profile().getString("Main", "PhoneNumber", "Not Valid");
 }

@@ -64,6 +64,18 @@ public:
   virtual std::string SavedRemotePassword() const;
   virtual void SetSavedRemotePassword(const std::string& password);
 
+  // The dialled connection's values of the last dial ("Main"/"CountryName", "AreaCode" (default
+  // "Not Valid"), "UsedCountryAndArea", "HistoryValid"); the number is PhoneNumber() and the
+  // password SavedRemotePassword().
+  struct DialHistory {
+    std::string countryName;
+    std::string areaCode = "Not Valid";
+    bool useCountryAndArea = false;
+    bool valid = false;
+  };
+  virtual DialHistory GetDialHistory() const;
+  virtual void SetDialHistory(const DialHistory& history);
+
   // --- Dialogs and waits the restart of a remote exchange asks for ---
   // Waits milliseconds on the program's clock while the window repaints but takes no input.
   virtual void PauseWithoutInput(int milliseconds);

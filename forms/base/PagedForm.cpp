@@ -157,3 +157,17 @@ QWidget* CreateSettingForm(const SettingFormDef& def, CPC470Doc* doc) {
     return new CSettingForm(def, doc);
   return new CPagedForm(def, def.pages, doc);
 }
+
+void RegisterFormTable(const std::vector<SettingFormDef>& rows,
+                       const std::map<std::string, ViewFactory>& ownClasses) {
+  for (const SettingFormDef& def : rows) {
+    auto own = ownClasses.find(def.viewClass);
+    if (own != ownClasses.end()) {
+      RegisterViewClass(def.viewClass, own->second);
+    } else {
+      const SettingFormDef* row = &def;
+      RegisterViewClass(def.viewClass,
+                        [row](CPC470Doc* doc) { return CreateSettingForm(*row, doc); });
+    }
+  }
+}

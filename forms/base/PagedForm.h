@@ -18,7 +18,10 @@
 #include "forms/base/FormTabCtrl.h"
 #include "forms/base/SettingForm.h"
 
+#include "screens/ChildFrame.h"
+
 #include <QPointer>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,3 +82,9 @@ private:
 
 // The form of a table row: a paged form when the row has pages, else the setting form.
 QWidget* CreateSettingForm(const SettingFormDef& def, CPC470Doc* doc);
+
+// Registers the view class of every row of a form table: the factory of ownClasses under the
+// row's class name where it has one, else the row's common form (CreateSettingForm). The rows
+// must live as long as the program.
+void RegisterFormTable(const std::vector<SettingFormDef>& rows,
+                       const std::map<std::string, ViewFactory>& ownClasses);

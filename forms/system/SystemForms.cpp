@@ -28,16 +28,7 @@ void RegisterSystemForms() {
       {"CViewSysSpeedDial", [](CPC470Doc* doc) -> QWidget* { return new CViewSysSpeedDial(doc); }},
       {"CViewSysResources", [](CPC470Doc* doc) -> QWidget* { return new CViewSysResources(doc); }},
   };
-  for (const SettingFormDef& def : SystemFormDefs()) {
-    auto own = kOwnClasses.find(def.viewClass);
-    if (own != kOwnClasses.end()) {
-      RegisterViewClass(def.viewClass, own->second);
-    } else {
-      const SettingFormDef* row = &def;
-      RegisterViewClass(def.viewClass,
-                        [row](CPC470Doc* doc) { return CreateSettingForm(*row, doc); });
-    }
-  }
+  RegisterFormTable(SystemFormDefs(), kOwnClasses);
   RegisterAnalogForms();
   // Opened by no command: created by its class name only.
   RegisterViewClass(QuickSetupFormDef().viewClass,

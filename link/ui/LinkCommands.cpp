@@ -1,10 +1,12 @@
-// The Connect commands of the link: the local login, the relayed remote connection, the port
-// settings and the restarts of the connected exchange.
+// The Connect commands of the link: the local login, the relayed remote connection, the PC's own
+// call (Indirect Remote), the port settings and the restarts of the connected exchange.
 #include "link/ui/LinkCommands.h"
 
 #include "link/ConnectState.h"
+#include "link/ZbTelephonyApi.h"
 #include "link/ui/CommParamDlg.h"
 #include "link/ui/ConnectDlg.h"
+#include "link/ui/ZbDialDialog.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
@@ -50,6 +52,21 @@ void OnConnectRemote() {
     LinkHost().SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);
 }
 
+// 2203: the PC's own call to a remote exchange, while not connected.
+void OnConnectIndirect() {
+  CFrameState& frame = FrameState();
+  frame.m_connRequested = CONN_DIRECT;
+  CTelephonyApi* api = TelephonyApi();
+  if (frame.m_connKind != CONN_NONE || api == nullptr)
+    return;
+  if (api->PlaceCall() == 1) {
+    frame.m_connRequested = CONN_DIRECT;
+    CompleteDirectConnect();
+  } else {
+    SetNotConnected();
+  }
+}
+
 // The three restarts: the command, its question and the code sent.
 struct RestartCommand {
   int id;
@@ -73,9 +90,10 @@ void RunRestart(const RestartCommand& command) {
   case CONN_REMOTE:
     RestartRemote(command.code);
     break;
+  case CONN_DIRECT:
+    RestartDirect(command.code);
+    break;
   default:
-    // A dialled connection restarts with the dialled call's own procedure; without a
-    // connection there is nothing to restart.
     break;
   }
 }
@@ -85,6 +103,8 @@ void RunRestart(const RestartCommand& command) {
 void RegisterLinkCommands() {
   RegisterHandlerCommand(ID_CONNECT_LOCAL, RunLocalConnect);
   RegisterHandlerCommand(ID_CONNECT_REMOTE, OnConnectRemote);
+  InstallDialDialog();
+  RegisterHandlerCommand(ID_CONNECT_INDIRECT, OnConnectIndirect);
   RegisterDialogClass("CCommParamDlg", [] {
     CCommParamDlg dlg;
     return dlg.DoModal();

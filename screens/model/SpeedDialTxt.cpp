@@ -25,18 +25,17 @@ std::string TrimmedRight(const std::string& text) {
 
 } // namespace
 
-SpeedDialColumns::SpeedDialColumns()
-    : names(kSpeedDialEntries), numbers(kSpeedDialEntries), types(kSpeedDialEntries),
-      days(kSpeedDialEntries), nights(kSpeedDialEntries) {}
+SpeedDialColumns::SpeedDialColumns(int entries)
+    : names(entries), numbers(entries), types(entries), days(entries), nights(entries) {}
 
-int SpeedDialExportLines(CFieldMapper& mapper, const CSysData& image,
+int SpeedDialExportLines(CFieldMapper& mapper, const CSysData& image, int entries,
                          std::vector<std::string>& lines, int& unreadEntries) {
   lines.clear();
   unreadEntries = 0;
   using Getter = int (CFieldMapper::*)(const CSysData&, int, char*);
   static const Getter kFields[] = {&CFieldMapper::GetSpdName, &CFieldMapper::GetSpdDial,
                                    &CFieldMapper::GetNumHandDay, &CFieldMapper::GetNumHandNight};
-  for (int entry = 0; entry < kSpeedDialEntries; ++entry) {
+  for (int entry = 0; entry < std::min(entries, kSpeedDialEntries); ++entry) {
     std::string line = std::to_string(entry / kSpeedDialPageRows);
     bool unread = false;
     for (Getter get : kFields) {
@@ -54,11 +53,13 @@ int SpeedDialExportLines(CFieldMapper& mapper, const CSysData& image,
   return 0;
 }
 
-int SpeedDialImportLines(const std::vector<std::string>& lines, SpeedDialColumns& columns,
-                         int& faultyLines) {
-  columns = SpeedDialColumns();
+int SpeedDialImportLines(const std::vector<std::string>& lines, int entries,
+                         SpeedDialColumns& columns, int& faultyLines) {
+  entries = std::clamp(entries, 0, kSpeedDialEntries) / kSpeedDialPageRows * kSpeedDialPageRows;
+  columns = SpeedDialColumns(entries);
   faultyLines = 0;
   int taken[kSpeedDialEntries / kSpeedDialPageRows] = {};
+  const char lastPage = static_cast<char>('0' + entries / kSpeedDialPageRows - 1);
   std::vector<CsvFieldSpan> spans;
   for (const std::string& raw : lines) {
     if (raw.empty())
@@ -66,7 +67,8 @@ int SpeedDialImportLines(const std::vector<std::string>& lines, SpeedDialColumns
     const std::string line = Trimmed(raw);
     int count = 0;
     SplitCsvFields(line, spans, count);
-    if (count < 1 || spans[0].length != 1 || spans[0].start[0] < '0' || spans[0].start[0] > '6') {
+    if (count < 1 || spans[0].length != 1 || spans[0].start[0] < '0' ||
+        spans[0].start[0] > lastPage) {
       ++faultyLines;
       continue;
     }

@@ -150,6 +150,28 @@ const ShippedScreen kScreens[] = {
     {"Lcr Time Fee7", 45},
     {"Lcr Time Fee8", 45},
     {"Lcr Excp Digit", 46},
+    // The limited level's forms.
+    {"LIMT System", 52},
+    {"LIMT System Speed Dial", 49},
+    {"LIMT System Speed Dial2", 49},
+    {"LIMT System Speed Dial3", 49},
+    {"LIMT System Speed Dial4", 49},
+    {"LIMT System Speed Dial5", 49},
+    {"LIMT Quick Dial", 50},
+    {"LIMT Absent Message", 51},
+    {"LIMT DISA User Code", 53},
+    // clang-format off
+    {"LIMT Hunting Group Feature", 61, {}, true, {},
+     {{2, 20999}, {4, 20999}, {6, 20999}, {8, 20999}, {10, 20999}, {12, 20999}, {14, 20999},
+      {16, 20999}, {18, 20999}, {20, 20999}, {22, 20999}, {24, 20999}}},
+    // clang-format on
+    {"LIMT Settings", 60, {}, true, {{2, 20130}, {4, 20130}}},
+    {"LIMT Operator", 55},
+    {"LIMT Operator System", 55},
+    {"LIMT Station", 56},
+    {"LIMT Extention Feature Selection", 56},
+    {"LIMT Isdn Ext.", 57},
+    {"LIMT Isdn Ext Feature Selection", 57},
 };
 
 // Sections of no program list entry: they have no description lines.
@@ -299,6 +321,38 @@ TEST_P(ShippedScreenTest, CaptionsAndDescriptionsAreThere) {
   EXPECT_EQ(GetParam().described ? m_section->m_items.size() - 1 : 0u, lines);
 }
 
+// A limited section shows only items its screen commits and discards: whatever a cell takes is
+// undone by the copy of the screen from the committed image, as Cancel does.
+TEST_P(ShippedScreenTest, EveryEditOfALimitedSectionIsUndoneByItsScreensCopy) {
+  if (std::string(GetParam().title).rfind("LIMT ", 0) != 0)
+    GTEST_SKIP() << "a form of the full level";
+  const std::vector<uint8_t> before = m_doc->m_workData.m_dataArea;
+  ASSERT_TRUE(before == m_doc->m_sysData.m_dataArea);
+  int taken = 0;
+  for (const Cell& cell : Cells()) {
+    std::vector<std::string> texts = {"1", "12", "A", "1234", "201"};
+    if (auto* combo = dynamic_cast<CComboItem*>(cell.item)) {
+      texts.clear();
+      for (const CComboChoice& choice : combo->m_list)
+        texts.push_back(m_doc->GetLabel(choice.m_text, GetParam().title));
+    }
+    m_cf.row = cell.row;
+    m_cf.col = cell.col;
+    for (const std::string& text : texts) {
+      if (cell.item->SetText(&m_cf, cell.row, cell.col, text) != 0)
+        continue;
+      taken += m_doc->m_workData.m_dataArea != before ? 1 : 0;
+      ASSERT_EQ(1, m_doc->m_workData.CopyScreenFrom(m_doc->m_sysData, GetParam().screen));
+      EXPECT_TRUE(before == m_doc->m_workData.m_dataArea)
+          << At(cell) << " \"" << text << "\" wrote outside screen " << GetParam().screen;
+      m_doc->m_workData.m_dataArea = before;
+    }
+  }
+  // A section whose cells the defaults keep from taking anything has nothing to undo.
+  if (GetParam().refused.empty())
+    EXPECT_GT(taken, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(SettingForms, ShippedScreenTest, ::testing::ValuesIn(kScreens),
                          [](const auto& info) {
                            // The screen, then its section: a screen may have several.
@@ -397,6 +451,18 @@ const ShippedLayout kLayouts[] = {
     {"Trs Exception", {"Trs Exception"}},
     {"Hunting Group Group Settings", {"Hunting Group Group Settings"}},
     {"Hunting Group Hunting Feature", {"Hunting Group Hunting Feature"}},
+    {"LIMT System Speed Dial", {"LIMT System Speed Dial"}},
+    {"LIMT System Speed Dial2", {"LIMT System Speed Dial2"}},
+    {"LIMT System Speed Dial3", {"LIMT System Speed Dial3"}},
+    {"LIMT System Speed Dial4", {"LIMT System Speed Dial4"}},
+    {"LIMT System Speed Dial5", {"LIMT System Speed Dial5"}},
+    {"LIMT Hunting Group Feature", {"LIMT Hunting Group Feature"}},
+    {"LIMT Settings", {"LIMT Settings"}},
+    {"LIMT Operator", {"LIMT Operator"}},
+    {"LIMT Station", {"LIMT Station"}},
+    {"LIMT Extention Feature Selection", {"LIMT Extention Feature Selection"}},
+    {"LIMT Isdn Ext.", {"LIMT Isdn Ext."}},
+    {"LIMT Isdn Ext Feature Selection", {"LIMT Isdn Ext Feature Selection"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(HeaderGrids, ShippedHeaderLayoutTest, ::testing::ValuesIn(kLayouts),
@@ -473,7 +539,11 @@ TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
                          {"Lcr Common Tbl Sys", 2},
                          {"Lcr Lead Digits table1", 8},
                          {"Lcr Time Fee1", 8},
-                         {"Ars Mode", 3}};
+                         {"Ars Mode", 3},
+                         {"LIMT System Speed Dial", 5},
+                         {"LIMT Operator", 2},
+                         {"LIMT Station", 2},
+                         {"LIMT Isdn Ext.", 2}};
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
   AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
   CFrameState state;

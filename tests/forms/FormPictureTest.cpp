@@ -11,6 +11,7 @@
 #include "forms/base/PagedForm.h"
 #include "forms/extension/ExtensionFormDef.h"
 #include "forms/extension/IsdnTrunkForms.h"
+#include "forms/limited/LimitedForms.h"
 #include "forms/routing/RoutingForms.h"
 #include "forms/system/AnalogForms.h"
 
@@ -29,7 +30,7 @@
 
 namespace {
 
-// The System forms and the extension forms.
+// The System forms, the extension, analog, routing and hunting forms and the limited level's.
 std::vector<SettingFormDef> PictureForms() {
   std::vector<SettingFormDef> forms = SystemFormDefs();
   for (const char* viewClass :
@@ -41,6 +42,8 @@ std::vector<SettingFormDef> PictureForms() {
   for (const SettingFormDef& def : AnalogFormDefs())
     forms.push_back(def);
   for (const SettingFormDef& def : RoutingFormDefs())
+    forms.push_back(def);
+  for (const SettingFormDef& def : LimitedFormDefs())
     forms.push_back(def);
   return forms;
 }

@@ -4,8 +4,9 @@
 // language file), the grid control registered for the dialog templates, and a few ways to look
 // at an open form.
 
-#include "app/core/FormOpeners.h"
 #include "app/MainFrame.h"
+#include "app/core/FormOpeners.h"
+#include "fieldmap/FieldMapper.h"
 #include "forms/base/PagedForm.h"
 #include "forms/base/SettingForm.h"
 #include "forms/system/SystemForms.h"
@@ -181,6 +182,36 @@ inline void RegisterGridControl() {
   ASSERT_EQ(registered, 0) << "the grid control library did not register";
 }
 
+// The texts of speed-dial entry e in the working image: name, number, day, night.
+inline std::vector<std::string> SpeedDialEntry(CPC470Doc& doc, int e) {
+  std::vector<std::string> out;
+  using Getter = int (CFieldMapper::*)(const CSysData&, int, char*);
+  for (Getter g : {&CFieldMapper::GetSpdName, &CFieldMapper::GetSpdDial,
+                   &CFieldMapper::GetNumHandDay, &CFieldMapper::GetNumHandNight}) {
+    char text[128] = {};
+    (doc.m_mapper.get()->*g)(doc.m_workData, e, text);
+    out.push_back(text);
+  }
+  return out;
+}
+
+// Opens the in-place editor on a cell of a form's data grid and types text into it (not yet
+// ended).
+inline void TypeInCell(CSettingForm* form, int row, int col, const std::string& text) {
+  // A size change of the grid ends the open edit 50 ms later: let those of the opening pass.
+  QApplication::processEvents();
+  for (int i = 0; i < 400 && (form->m_grid.IsTimerSet(TIMER_REPLACE) ||
+                              form->m_grid.IsTimerSet(TIMER_HEADERS));
+       ++i)
+    QTest::qWait(5);
+  form->m_grid.EndEdit(1, 0);
+  form->m_grid.m_colFunc->m_currow = row;
+  form->m_grid.m_colFunc->m_curcol = col;
+  form->m_grid.OnKeyDown(0);
+  ASSERT_TRUE(form->m_grid.m_edit) << "no editor on " << row << "," << col;
+  form->m_grid.m_edit->setText(QString::fromStdString(text));
+}
+
 class FormFixture : public ::testing::Test, public uitest::ShellFixture {
 protected:
   // extraScreens: more sections of the screen description; extraMessages: more Message.txt
@@ -261,18 +292,7 @@ protected:
   }
   // Opens the in-place editor on a cell and types text into it (not yet ended).
   static void Type(CSettingForm* form, int row, int col, const std::string& text) {
-    // A size change of the grid ends the open edit 50 ms later: let those of the opening pass.
-    QApplication::processEvents();
-    for (int i = 0; i < 400 && (form->m_grid.IsTimerSet(TIMER_REPLACE) ||
-                                form->m_grid.IsTimerSet(TIMER_HEADERS));
-         ++i)
-      QTest::qWait(5);
-    form->m_grid.EndEdit(1, 0);
-    form->m_grid.m_colFunc->m_currow = row;
-    form->m_grid.m_colFunc->m_curcol = col;
-    form->m_grid.OnKeyDown(0);
-    ASSERT_TRUE(form->m_grid.m_edit) << "no editor on " << row << "," << col;
-    form->m_grid.m_edit->setText(QString::fromStdString(text));
+    TypeInCell(form, row, col, text);
   }
   // An edit the way the grid stores one: into the working image, marking the frame modified.
   void Store(CSettingForm* form, const std::string& field, int row, int value) {

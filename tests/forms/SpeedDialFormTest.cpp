@@ -40,17 +40,7 @@ protected:
   void TearDown() override { SetTxtFileChooser({}); }
 
   // The texts of entry e in the working image: name, number, day, night.
-  std::vector<std::string> Entry(int e) {
-    std::vector<std::string> out;
-    using Getter = int (CFieldMapper::*)(const CSysData&, int, char*);
-    for (Getter g : {&CFieldMapper::GetSpdName, &CFieldMapper::GetSpdDial,
-                     &CFieldMapper::GetNumHandDay, &CFieldMapper::GetNumHandNight}) {
-      char text[128] = {};
-      (doc->m_mapper.get()->*g)(doc->m_workData, e, text);
-      out.push_back(text);
-    }
-    return out;
-  }
+  std::vector<std::string> Entry(int e) { return formtest::SpeedDialEntry(*doc, e); }
   void SetEntry(int e, const char* name, const char* number, const char* day, const char* night) {
     CFieldMapper& m = *doc->m_mapper;
     ASSERT_EQ(m.SetSpdName(e, name), 0) << e;

@@ -123,6 +123,12 @@ int main(int argc, char** argv) {
     Seed("fuzz_capi_message", "data_b3_conf",
          text(CapiWriter(1, CAPI_DATA_B3_CONF, 8).Dword(0x10101).Word(3).Word(0).Finish()));
   }
+  // Modem answers: partial bits, then the answers to each dial command split at 0xFF.
+  Seed("fuzz_modem_answers", "answers",
+       std::string(1, '\x02') + "\r\nRINGING\r\nCONNECT 57600\r\n\xff\r\nOK\r\n\xff" +
+           "ATDT123\r\nBUSY\r\n\xff"
+           "NO DIAL TONE\r\nNO CARRIER\r\n\xff"
+           "CARRIER 2400\r\nERROR\r\n");
   // Books: the separator's byte (0 a comma, 1 a semicolon), then the file.
   Seed("fuzz_tel_book", "comma",
        std::string(1, '\0') + "Alpha,123\r\n\"Smith, John\",0123\r\n\"Say \"\"Hi\"\"\",55\r\n"
@@ -175,6 +181,11 @@ int main(int argc, char** argv) {
                               "6,,12,1,2\r\nx,bad\r\n\r\n   \r\n");
   Seed("fuzz_speed_dial_text", "semicolon",
        std::string(1, '\1') + "0;Smith, J;0123;5;\r\n2;\"a;b\";7;;\r\n");
+  // The limited level's cases: pages 2 and 4 only, a page digit alone, first fields beyond page 4,
+  // letters and blanks in a number, handling numbers out of range.
+  Seed("fuzz_speed_dial_text", "limited",
+       std::string(1, '\0') + "2,A,1,,\r\n2,B,2,,\r\n4\r\n5,A,1,,\r\n05,B,2,,\r\n,C,3,,\r\n"
+                              "0,N,1 2X3f,,\r\n0,A,1,0,\r\n0,B,2,61,\r\n0,C,3,x,5\r\n");
   Seed("fuzz_clip_colp_text", "jacks",
        std::string("\0\0", 2) + "1-1,0,111,222,333,444\r\n1-2,6,,12,,\r\n8-1,3,\"5\",,,9\r\n"
                                 "9-1,0,1,2,3,4\r\n1-1, 1,1,2,3,4\r\n");

@@ -38,13 +38,14 @@ struct Row {
 // clang-format off
 const std::vector<Row> kRows = {
     {"platform/core", Plain, {}},
+    {"platform/modem", Plain, {"platform/core"}},
     {"platform/qt", Qt, {"platform/core"}},
     {"platform/component", Qt, {"platform/core", "platform/qt"}},
     {"shell", Plain, {"platform/core"}},
     {"sysdata", Plain, {"platform/core", "shell", "fieldmap", "link"}},
     {"fieldmap", Plain, {"platform/core", "shell", "sysdata"}},
     {"fieldmap/converters", Plain, {"platform/core", "shell", "sysdata", "fieldmap"}},
-    {"link", Plain, {"platform/core", "shell", "sysdata"}},
+    {"link", Plain, {"platform/core", "platform/modem", "shell", "sysdata"}},
     {"link/ui", Qt, {"platform/*", "shell", "link", "screens/MyGrid.h"}},
     {"controls/grid", Qt, {"platform/*"}},
     {"controls/tab", Qt, {"platform/*"}},
@@ -54,6 +55,7 @@ const std::vector<Row> kRows = {
     {"forms/system", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"forms/extension", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"forms/routing", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
+    {"forms/limited", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"maintenance", Plain, {"platform/core", "shell", "sysdata", "link", "fieldmap/PbxCharset.h"}},
     {"maintenance/ui", Qt, {"platform/*", "shell", "sysdata", "link/*", "maintenance", "screens/MyGrid.h",
                               "screens/MyFormView.h", "screens/ChildFrame.h", "screens/model/PC470Doc.h"}},

@@ -193,7 +193,7 @@ TEST_F(ProgramListViewTest, ViewOpensTheFormAndMovesItToTheItem) {
 }
 
 TEST_F(ProgramListViewTest, ATitleWhoseCommandOpensNoFormLeavesTheListActive) {
-  Open("@LIMT Settings\r\n[1] Exception\r\n", LEVEL_LIMITED); // no limited form is built
+  Open("@LIMT Dss Console\r\n[1] Exception\r\n", LEVEL_LIMITED); // its form is not built
   CViewProgramList* list = List();
   ASSERT_NE(list, nullptr);
   Search(list, "Exception");

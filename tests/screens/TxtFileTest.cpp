@@ -268,7 +268,7 @@ TEST_F(TxtFileTest, SpeedDialLinesOfAnyShapeAreTakenOrCounted) {
                                           ""};
   SpeedDialColumns c;
   int faulty = -1;
-  ASSERT_EQ(SpeedDialImportLines(lines, c, faulty), 0);
+  ASSERT_EQ(SpeedDialImportLines(lines, kSpeedDialEntries, c, faulty), 0);
   EXPECT_EQ(faulty, 3); // the lone quote, the empty quotes, the separators; "1 is page 1
   EXPECT_EQ(c.names[100], "");
   EXPECT_EQ(c.names[200], std::string(255, 'x'));

@@ -41,13 +41,7 @@ const std::map<int, const char*> kInert = {
 // Commands that a menu or the tree posts and that no feature serves yet. Each comes with the
 // feature that brings it; the list only shrinks.
 const std::set<int> kNotBuiltYet = {
-    ID_CONNECT_INDIRECT,        // the dialled connection
-    ID_VIEW_LANGUAGE_MODEL,     // the View menu's model and language change
     ID_VIEW_TOOL_BAR,           // the tool-bar panel
-    ID_VIEW_USER_PASSWORD,      // the password settings
-    ID_SOFT_PBX_TO_PBX,         // the exchange to exchange software copy
-    ID_APP_ABOUT,               // the About box
-    ID_HELP_TOPICS,             // the help view
 };
 
 class CommandSeamTest : public ::testing::Test, public uitest::ShellFixture {

@@ -136,7 +136,7 @@ void CZbSim::Run() {
     if (m < 0)
       return;
     pollfd p[3] = {{m, POLLIN, 0}, {m_wakeFd, POLLIN, 0}, {m_notifyFd, POLLIN, 0}};
-    int r = ::poll(p, m_notifyFd >= 0 ? 3 : 2, -1);
+    int r = ::poll(p, m_notifyFd >= 0 ? 3 : 2, ModemEscapeTimeout());
     if (r < 0) {
       if (errno == EINTR)
         continue;
@@ -157,13 +157,15 @@ void CZbSim::Run() {
       ssize_t n = ::read(m, buf, sizeof buf);
       if (n > 0) {
         m_dtr = true;
-        if (m_rxBuf.empty())
-          m_rxStart = Clock::now();
-        m_rxBuf.insert(m_rxBuf.end(), buf, buf + n);
         {
           std::lock_guard<std::mutex> lock(m_mutex);
           m_rx += static_cast<uint64_t>(n);
         }
+        if (OnModemBytes(buf, static_cast<size_t>(n)))
+          continue;
+        if (m_rxBuf.empty())
+          m_rxStart = Clock::now();
+        m_rxBuf.insert(m_rxBuf.end(), buf, buf + n);
         if (m_loginStep != LOGIN_OFF && m_loginStep != LOGIN_DONE) {
           m_rxBuf.erase(m_rxBuf.end() - n, m_rxBuf.end());
           OnLoginBytes(buf, static_cast<size_t>(n));
@@ -339,6 +341,11 @@ void CZbSim::OnDtrEvents() {
         {
           std::lock_guard<std::mutex> lock(m_mutex);
           m_dialledAccepted = false; // a new call
+          m_modemData = false;       // a modem wakes in command mode
+          m_modemCall = false;
+          m_modemLine.clear();
+          m_modemPartial.clear();
+          m_escapePending = false;
         }
         if (!login.enabled)
           continue;
@@ -366,6 +373,12 @@ void CZbSim::OnDtrEvents() {
         }
       } else if (e->mask & IN_CLOSE) {
         if (m_opens > 0 && --m_opens == 0 && !m_speedSwitchPending) {
+          {
+            // DTR dropping hangs the modem up.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_modem.enabled)
+              ModemHangUpLocked();
+          }
           m_loginStep = LOGIN_OFF;
           m_rxBuf.clear();
           m_loginLine.clear();

@@ -86,6 +86,29 @@ struct SimDialled {
   int status = -1; // >= 0: the answer to every command 17
 };
 
+// A modem in front of the exchange (a dialled call by modem). The device end starts in command
+// mode: every line beginning with "AT" is recorded and answered "OK", except "ATD" (with "T" or
+// "P"), whose number gets the outcome set for it (default CONNECT): a part ending in ";" answers
+// "OK" and waits for the rest; CONNECT enters data mode, where the exchange is the dialled one
+// (SimDialled); "+++" between two guard times returns to command mode; "ATH" and the closing of
+// the device end (DTR dropping) hang up. RemoteHangUp writes "NO CARRIER" and closes the line.
+enum SimModemOutcome {
+  SIM_MODEM_CONNECT,
+  SIM_MODEM_BUSY,
+  SIM_MODEM_NO_CARRIER,
+  SIM_MODEM_NO_DIALTONE,
+  SIM_MODEM_NO_ANSWER,
+  SIM_MODEM_ERROR,
+  SIM_MODEM_SILENT, // no answer at all
+  SIM_MODEM_RINGING_CONNECT, // "RINGING", then CONNECT
+};
+struct SimModem {
+  bool enabled = false;
+  std::map<std::string, SimModemOutcome> outcomes; // by the whole number dialled
+  std::string connectText = "CONNECT 57600";
+  int guardMs = 1000; // the escape's guard time
+};
+
 // The remote exchange that the exchange on the cable calls and relays to (address 2). With it
 // on, command 15 at address 0 asks for the call: u8 n and n characters of the number, u8 9 and
 // the 9 digits of the code. The answer's status is 0 when the code matches and the number is
@@ -184,6 +207,16 @@ public:
   void SetDialled(const SimDialled& dialled);
   // Whether the password was accepted on the current call.
   bool DialledAccepted() const;
+  // The modem front; its outcomes may change while a call stands.
+  void SetModem(const SimModem& modem);
+  // Every AT command line received, in order; the calls hung up (ATH, the escape then ATH, or
+  // DTR dropping during a call); whether a call is up (data mode or escaped).
+  std::vector<std::string> ModemCommands() const;
+  int ModemHangUps() const;
+  bool ModemInCall() const;
+  bool ModemInDataMode() const;
+  // The far end hangs up: "NO CARRIER", then the line drops.
+  void ModemRemoteHangUp();
   // The relayed remote exchange; set before the program connects to it.
   void SetRelay(const SimRelay& relay);
   // Whether the relayed call stands, whether its login was accepted, and the number it was
@@ -297,6 +330,12 @@ private:
   void WritePaced(const uint8_t* bytes, size_t count);
   void CloseMaster();
   void OnDtrEvents();
+  // The modem front's share of received bytes: true when it took them (command mode, escape).
+  bool OnModemBytes(const uint8_t* bytes, size_t count);
+  void ModemLine(const std::string& line);
+  void ModemHangUpLocked();
+  // Milliseconds until a pending escape completes (-1: none); completes it when due.
+  int ModemEscapeTimeout();
   void OnLoginBytes(const uint8_t* bytes, size_t count);
   void LoginLine(const std::string& line);
   void WriteText(const std::string& text);
@@ -337,6 +376,16 @@ private:
   int m_opens = 0;
   SimLogin m_login;
   SimDialled m_dialled;
+  SimModem m_modem;
+  bool m_modemData = false;      // data mode
+  bool m_modemCall = false;      // a call is up
+  std::string m_modemLine;       // command mode: the line so far
+  std::string m_modemPartial;    // the parts dialled so far
+  std::vector<std::string> m_modemCommands;
+  int m_modemHangUps = 0;
+  bool m_escapePending = false;
+  std::chrono::steady_clock::time_point m_escapeDue{};
+  std::chrono::steady_clock::time_point m_lastRx{};
   bool m_dialledAccepted = false;
   SimRelay m_relay;
   std::unique_ptr<CSysData> m_remoteData;

@@ -49,6 +49,8 @@ const char kUsage[] =
     "  --dialled TEXT   be the exchange at the far end of a dialled call (no text login,\n"
     "                   requests at address 4) whose password is TEXT\n"
     "  --prefix TEXT    the login prefix the dialled exchange expects before its password\n"
+    "  --modem          answer as a modem first (AT commands; ATD connects to the dialled\n"
+    "                   exchange; declare the path in profile section \"Modem Lines\", Line1)\n"
     "  --relay TEXT     relay a remote exchange (address 2) with this password; its code and\n"
     "                   login prefix default to the values data/ZB470PC-install.ini ships\n"
     "  --relay-code D   the 9-digit code the relayed connect must bring\n"
@@ -82,6 +84,12 @@ int main(int argc, char** argv) {
     }
     if (a == "--no-login") {
       login.enabled = false;
+      continue;
+    }
+    if (a == "--modem") {
+      SimModem modem;
+      modem.enabled = true;
+      sim.SetModem(modem);
       continue;
     }
     if (i + 1 >= argc)

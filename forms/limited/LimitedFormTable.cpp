@@ -1,0 +1,52 @@
+// The forms of the limited level ("User Version"): the table of their constants.
+
+#include "forms/limited/LimitedForms.h"
+
+namespace {
+
+using J = ItemJump;
+using C = CopyButtons;
+
+const std::vector<SettingFormDef>& Table() {
+  // clang-format off
+  static const std::vector<SettingFormDef> rows = {
+      // The items run down the rows.
+      {"CViewUsSysSet", "LIMT System", 52, 10051, 196, 160, 30, 1143, 0, 1231, J::Row, C::None},
+      {"CViewUsSysSpeedDial", "LIMT System Speed Dial", 49, 10048, 193, 241, 41, 1144, 1135, 1232,
+       J::Column, C::Shown, 0, 0, {IDC_FORM_IMPORT, IDC_FORM_EXPORT},
+       {"LIMT System Speed Dial", "LIMT System Speed Dial2", "LIMT System Speed Dial3",
+        "LIMT System Speed Dial4", "LIMT System Speed Dial5"}},
+      {"CViewUsSysQuickDial", "LIMT Quick Dial", 50, 10049, 194, 160, 30, 1127, 0, 1233, J::Column,
+       C::None},
+      {"CViewUsSysAbsMsg", "LIMT Absent Message", 51, 10050, 195, 160, 30, 1142, 0, 1234,
+       J::Column, C::None},
+      {"CViewUsDisaUserCode", "LIMT DISA User Code", 53, 10052, 3045, 160, 30, 1305, 0, 1235,
+       J::Column, C::None},
+      {"CViewUsStation", "LIMT Station", 56, 10055, 197, 280, 41, 1141, 1184, 1236, J::Column,
+       C::Shown, 0, 0, {}, {"LIMT Station", "LIMT Extention Feature Selection"}},
+      // The system page holds one item per row, without header, and nothing to copy.
+      {"CViewUsOperator", "LIMT Operator", 55, 10054, 199, 280, 46, 1139, 1186, 1237, J::Column,
+       C::Shown, 0, 0, {}, {"LIMT Operator", {"LIMT Operator System", 0, false, J::Row}}},
+      {"CViewUsIsdnExt", "LIMT Isdn Ext.", 57, 10056, 198, 280, 37, 1138, 1185, 1238, J::Column,
+       C::Shown, 0, 0, {}, {"LIMT Isdn Ext.", "LIMT Isdn Ext Feature Selection"}},
+      {"CViewUsHuntGrpFea", "LIMT Hunting Group Feature", 61, 10060, 203, 160, 37, 1137, 1193,
+       1239, J::Column, C::None},
+      {"CViewUsSet", "LIMT Settings", 60, 10059, 200, 280, 37, 1140, 1178, 1241, J::Column,
+       C::Shown},
+  };
+  // clang-format on
+  return rows;
+}
+
+} // namespace
+
+const std::vector<SettingFormDef>& LimitedFormDefs() {
+  return Table();
+}
+
+const SettingFormDef* FindLimitedFormDef(const std::string& name) {
+  for (const SettingFormDef& d : Table())
+    if (name == d.viewClass || name == d.title)
+      return &d;
+  return nullptr;
+}

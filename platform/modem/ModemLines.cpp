@@ -1,0 +1,867 @@
+#include "platform/modem/ModemLines.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Profile.h"
+#include "platform/core/SerialPort.h"
+#include "platform/core/Trace.h"
+#include "platform/modem/ModemAnswer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace zb::modem {
+
+namespace {
+
+const char kSection[] = "Modem Lines";
+constexpr int kHangUpGuardMs = 1000;
+constexpr int kDtrLowMs = 1000;
+constexpr int kOkWaitMs = 3000;
+constexpr size_t kMaxInit = 60;
+constexpr uint32_t kCallBase = 0x10000;
+
+using TimePoint = Clock::TimePoint;
+
+int RealMsUntil(TimePoint due) {
+  const auto left = std::chrono::duration_cast<Clock::Duration>(due - clock().now());
+  if (left.count() <= 0)
+    return 0;
+  const auto real = clock().realDuration(left);
+  return static_cast<int>(std::max<int64_t>(1, (real.count() + 999) / 1000));
+}
+
+TimePoint After(int ms) {
+  return clock().now() + Clock::Duration(ms);
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  bool lost = false;
+  const size_t n = SerialPort::WriteFd(fd, reinterpret_cast<const uint8_t*>(text.data()),
+                                       text.size(), 1000, &lost);
+  return n == text.size() && !lost;
+}
+
+// Reads lines until one is "OK" (true), "ERROR" or another final answer (false), or the clock
+// passes due (false).
+bool WaitForOk(int fd, TimePoint due) {
+  std::string line;
+  uint8_t buf[128];
+  for (;;) {
+    const int ms = RealMsUntil(due);
+    if (ms == 0)
+      return false;
+    const int n = SerialPort::ReadFd(fd, buf, sizeof buf, -1, ms);
+    if (n < 0)
+      return false;
+    for (int i = 0; i < n; ++i) {
+      const char c = static_cast<char>(buf[i]);
+      if (c != '\r' && c != '\n') {
+        if (line.size() < 256)
+          line.push_back(c);
+        continue;
+      }
+      if (IsOkAnswer(line))
+        return true;
+      if (line == "ERROR")
+        return false;
+      line.clear();
+    }
+  }
+}
+
+void Drain(int fd) {
+  uint8_t buf[256];
+  while (SerialPort::ReadFd(fd, buf, sizeof buf, -1, 0) > 0) {
+  }
+}
+
+uint32_t DialCapsFlags(const std::string& caps) {
+  uint32_t flags = 0;
+  for (char c : caps) {
+    if (c == '$')
+      flags |= LINEDEVCAPFLAGS_DIALBILLING;
+    else if (c == 'W' || c == 'w')
+      flags |= LINEDEVCAPFLAGS_DIALDIALTONE;
+    else if (c == '@')
+      flags |= LINEDEVCAPFLAGS_DIALQUIET;
+  }
+  return flags;
+}
+
+bool SetUp(int fd, const DevConfig& config) {
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0)
+    return false;
+  ::cfmakeraw(&t);
+  t.c_cflag |= CLOCAL | CREAD | HUPCL;
+  if (config.hardwareFlow)
+    t.c_cflag |= CRTSCTS;
+  else
+    t.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  if (::tcsetattr(fd, TCSANOW, &t) != 0)
+    return false;
+  SetArbitrarySpeed(fd, config.speed);
+  return true;
+}
+
+bool HasModemLines(int fd) {
+  int bits = 0;
+  return ::ioctl(fd, TIOCMGET, &bits) == 0;
+}
+
+bool CarrierOn(int fd) {
+  int bits = 0;
+  return ::ioctl(fd, TIOCMGET, &bits) != 0 || (bits & TIOCM_CD) != 0;
+}
+
+void SetDtr(int fd, bool on) {
+  int bit = TIOCM_DTR;
+  ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bit);
+}
+
+} // namespace
+
+std::string LineErrorName(int32_t error) {
+  switch (error) {
+  case LINEERR_ALLOCATED:
+    return "LINEERR_ALLOCATED";
+  case LINEERR_BADDEVICEID:
+    return "LINEERR_BADDEVICEID";
+  case LINEERR_INVALLINEHANDLE:
+    return "LINEERR_INVALLINEHANDLE";
+  case LINEERR_INVALCALLHANDLE:
+    return "LINEERR_INVALCALLHANDLE";
+  case LINEERR_INVALADDRESS:
+    return "LINEERR_INVALADDRESS";
+  case LINEERR_OPERATIONFAILED:
+    return "LINEERR_OPERATIONFAILED";
+  case LINEERR_INVALCALLSTATE:
+    return "LINEERR_INVALCALLSTATE";
+  case LINEERR_INCOMPATIBLEAPIVERSION:
+    return "LINEERR_INCOMPATIBLEAPIVERSION";
+  case LINEERR_NOMODEMANSWER:
+    return "LINEERR_NOMODEMANSWER";
+  case LINEERR_INVALPARAM:
+    return "LINEERR_INVALPARAM";
+  case LINEERR_UNINITIALIZED:
+    return "LINEERR_UNINITIALIZED";
+  case LINEERR_CALLUNAVAIL:
+    return "LINEERR_CALLUNAVAIL";
+  case LINEERR_DIALDIALTONE:
+    return "LINEERR_DIALDIALTONE";
+  default:
+    return "unknown modem line error " + std::to_string(error);
+  }
+}
+
+bool IsValidInitString(const std::string& init) {
+  if (init.size() < 2 || init.size() > kMaxInit)
+    return false;
+  if (!((init[0] == 'A' || init[0] == 'a') && (init[1] == 'T' || init[1] == 't')))
+    return false;
+  return std::all_of(init.begin(), init.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+std::vector<uint8_t> DevConfig::ToBytes() const {
+  const std::string s = "ZBMODEM1\n" + std::to_string(speed) + "\n" + (hardwareFlow ? "1" : "0") +
+                        "\n" + init + "\n" + (waitDialTone ? "1" : "0") + "\n" +
+                        std::to_string(setupLimitS) + "\n";
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+bool DevConfig::FromBytes(const std::vector<uint8_t>& bytes, DevConfig* out) {
+  std::vector<std::string> fields;
+  std::string field;
+  for (uint8_t b : bytes) {
+    if (b == '\n') {
+      fields.push_back(field);
+      field.clear();
+    } else {
+      field.push_back(static_cast<char>(b));
+    }
+  }
+  if (!field.empty() || fields.size() != 6 || fields[0] != "ZBMODEM1")
+    return false;
+  auto number = [](const std::string& s, int* v) {
+    if (s.empty() || s.size() > 7 || !std::all_of(s.begin(), s.end(), ::isdigit))
+      return false;
+    *v = std::stoi(s);
+    return true;
+  };
+  DevConfig c;
+  if (!number(fields[1], &c.speed) || !SerialPort::IsSpeedSettable(c.speed) || c.speed < 300)
+    return false;
+  if (fields[2] != "0" && fields[2] != "1")
+    return false;
+  c.hardwareFlow = fields[2] == "1";
+  if (!IsValidInitString(fields[3]))
+    return false;
+  c.init = fields[3];
+  if (fields[4] != "0" && fields[4] != "1")
+    return false;
+  c.waitDialTone = fields[4] == "1";
+  if (!number(fields[5], &c.setupLimitS) || c.setupLimitS < kMinSetupLimitS ||
+      c.setupLimitS > kMaxSetupLimitS)
+    return false;
+  *out = c;
+  return true;
+}
+
+struct CModemLines::OpenLine {
+  enum Mode { IDLE, DIALING, OFFERED, CONNECTED, DISCONNECTED, HANGING, GONE };
+  uint32_t handle = 0;
+  uint32_t device = 0;
+  uint32_t call = 0;
+  int fd = -1;
+  int wakeFd = -1;
+  bool modemLines = false;
+  DevConfig config;
+  std::thread worker;
+  // Guarded by the layer's mutex.
+  Mode mode = IDLE;
+  uint32_t state = 0;
+  uint32_t discMode = 0;
+  bool everConnected = false;
+  bool stop = false;
+  TimePoint deadline{};
+  CModemAnswerParser parser;
+
+  void Wake() const {
+    uint64_t one = 1;
+    ssize_t w = ::write(wakeFd, &one, sizeof one);
+    (void)w;
+  }
+};
+
+CModemLines::CModemLines() = default;
+
+CModemLines::~CModemLines() {
+  Shutdown();
+}
+
+std::vector<LineConfig> CModemLines::ReadLineConfigs() {
+  const Profile& p = profile();
+  std::vector<LineConfig> lines;
+  for (size_t n = 1;; ++n) {
+    const std::string i = std::to_string(n);
+    LineConfig l;
+    l.path = p.getString(kSection, "Line" + i, "");
+    if (l.path.empty())
+      break;
+    l.name = p.getString(kSection, "Name" + i, "Modem on " + l.path);
+    l.init = p.getString(kSection, "Init" + i, kDefaultInit);
+    if (!IsValidInitString(l.init)) {
+      ZB_TRACE("modem line %zu: the init string is not one line beginning with AT; the default "
+               "is used",
+               n);
+      l.init = kDefaultInit;
+    }
+    l.speed = p.getInt(kSection, "Speed" + i, 115200);
+    if (!SerialPort::IsSpeedSettable(l.speed) || l.speed < 300)
+      l.speed = 115200;
+    l.devCapFlags = DialCapsFlags(p.getString(kSection, "DialCaps" + i, ""));
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+int32_t CModemLines::Initialize(std::function<void()> wake, uint32_t* count) {
+  std::vector<LineConfig> lines = ReadLineConfigs();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_wake = std::move(wake);
+  m_lines = std::move(lines);
+  m_locations = ReadLocations();
+  m_initialized = true;
+  if (count)
+    *count = static_cast<uint32_t>(m_lines.size());
+  return 0;
+}
+
+void CModemLines::Shutdown() {
+  std::vector<uint32_t> handles;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [h, l] : m_open)
+      handles.push_back(h);
+  }
+  for (uint32_t h : handles)
+    Close(h);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_initialized = false;
+  m_events.clear();
+}
+
+bool CModemLines::Initialized() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_initialized;
+}
+
+uint32_t CModemLines::LineCount() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return static_cast<uint32_t>(m_lines.size());
+}
+
+std::vector<LineConfig> CModemLines::Lines() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_lines;
+}
+
+uint32_t CModemLines::AddLine(const LineConfig& line) {
+  uint32_t id;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lines.push_back(line);
+    id = static_cast<uint32_t>(m_lines.size() - 1);
+  }
+  Notify({LINE_CREATE, id, 0, id, 0, 0});
+  return id;
+}
+
+uint32_t CModemLines::NegotiateApiVersion(uint32_t device, uint32_t low, uint32_t high) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (device >= m_lines.size() || kApiVersion < low || kApiVersion > high)
+    return 0;
+  return kApiVersion;
+}
+
+int32_t CModemLines::GetDevCaps(uint32_t device, DevCaps* out) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (device >= m_lines.size())
+    return LINEERR_BADDEVICEID;
+  out->name = m_lines[device].name;
+  out->bearerModes = LINEBEARERMODE_VOICE;
+  out->mediaModes = LINEMEDIAMODE_DATAMODEM;
+  out->lineFeatures = LINEFEATURE_MAKECALL;
+  out->devCapFlags = m_lines[device].devCapFlags;
+  return 0;
+}
+
+int32_t CModemLines::GetAddressCaps(uint32_t device, AddressCaps* out) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (device >= m_lines.size())
+    return LINEERR_BADDEVICEID;
+  out->addrCapFlags = LINEADDRCAPFLAGS_PARTIALDIAL;
+  out->callFeatures = LINECALLFEATURE_DIAL | LINECALLFEATURE_DROP;
+  return 0;
+}
+
+int32_t CModemLines::GetDevConfig(uint32_t device, DevConfig* out) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (device >= m_lines.size())
+    return LINEERR_BADDEVICEID;
+  auto it = m_configs.find(device);
+  if (it != m_configs.end()) {
+    *out = it->second;
+  } else {
+    *out = DevConfig();
+    out->speed = m_lines[device].speed;
+    out->init = m_lines[device].init;
+  }
+  return 0;
+}
+
+int32_t CModemLines::SetDevConfig(uint32_t device, const DevConfig& config) {
+  DevConfig checked;
+  if (!DevConfig::FromBytes(config.ToBytes(), &checked))
+    return LINEERR_INVALPARAM;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (device >= m_lines.size())
+    return LINEERR_BADDEVICEID;
+  m_configs[device] = checked;
+  return 0;
+}
+
+int32_t CModemLines::Open(uint32_t device, uint32_t* lineOut) {
+  DevConfig config;
+  std::string path;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_initialized)
+      return LINEERR_UNINITIALIZED;
+    if (device >= m_lines.size())
+      return LINEERR_BADDEVICEID;
+    path = m_lines[device].path;
+  }
+  GetDevConfig(device, &config);
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    ZB_TRACE("modem line %u: %s cannot be opened: %s", device, path.c_str(), std::strerror(errno));
+    return LINEERR_OPERATIONFAILED;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return LINEERR_ALLOCATED;
+  }
+  auto line = std::make_shared<OpenLine>();
+  line->device = device;
+  line->fd = fd;
+  line->config = config;
+  line->modemLines = HasModemLines(fd);
+  if (!SetUp(fd, config)) {
+    ZB_TRACE("modem line %u: the device cannot be set up: %s", device, std::strerror(errno));
+    ::close(fd);
+    return LINEERR_OPERATIONFAILED;
+  }
+  if (line->modemLines)
+    SetDtr(fd, true);
+  Drain(fd);
+  bool ok = WriteAll(fd, config.init + "\r") && WaitForOk(fd, After(kOkWaitMs));
+  if (ok && !config.waitDialTone)
+    ok = WriteAll(fd, "ATX3\r") && WaitForOk(fd, After(kOkWaitMs));
+  if (!ok) {
+    ZB_TRACE("modem line %u: the init string was not answered OK", device);
+    ::close(fd);
+    return LINEERR_NOMODEMANSWER;
+  }
+  line->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    line->handle = m_nextHandle++;
+    m_open[line->handle] = line;
+    m_configs.erase(device); // a configuration applies to the next call only
+  }
+  line->worker = std::thread([this, line] { Worker(line); });
+  *lineOut = line->handle;
+  return 0;
+}
+
+int32_t CModemLines::Close(uint32_t handle) {
+  std::shared_ptr<OpenLine> line;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_open.find(handle);
+    if (it == m_open.end())
+      return LINEERR_INVALLINEHANDLE;
+    line = it->second;
+    m_open.erase(it);
+    line->stop = true;
+  }
+  line->Wake();
+  if (line->worker.joinable())
+    line->worker.join();
+  if (line->modemLines)
+    SetDtr(line->fd, false);
+  ::flock(line->fd, LOCK_UN);
+  ::close(line->fd);
+  ::close(line->wakeFd);
+  return 0;
+}
+
+int32_t CModemLines::SetStatusMessages(uint32_t handle, uint32_t, uint32_t) {
+  return FindLine(handle) ? 0 : LINEERR_INVALLINEHANDLE;
+}
+
+std::shared_ptr<CModemLines::OpenLine> CModemLines::FindLine(uint32_t handle) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_open.find(handle);
+  return it == m_open.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<CModemLines::OpenLine> CModemLines::FindCall(uint32_t call) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (const auto& [h, l] : m_open)
+    if (call != 0 && l->call == call)
+      return l;
+  return nullptr;
+}
+
+int32_t CModemLines::GetAddressStatus(uint32_t handle, AddressStatus* out) const {
+  auto line = FindLine(handle);
+  if (!line)
+    return LINEERR_INVALLINEHANDLE;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  out->addressFeatures = line->call == 0 && line->mode != OpenLine::GONE
+                             ? static_cast<uint32_t>(LINEADDRFEATURE_MAKECALL)
+                             : 0u;
+  return 0;
+}
+
+Locations CModemLines::GetTranslateCaps() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_locations;
+}
+
+int32_t CModemLines::SetCurrentLocation(const std::string& name) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (size_t i = 0; i < m_locations.list.size(); ++i)
+    if (m_locations.list[i].name == name) {
+      m_locations.current = i;
+      WriteLocations(m_locations);
+      return 0;
+    }
+  return LINEERR_INVALPARAM;
+}
+
+void CModemLines::SetLocations(const Locations& locations) {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_locations = locations;
+    if (m_locations.current >= m_locations.list.size())
+      m_locations.current = 0;
+    WriteLocations(m_locations);
+  }
+  Notify({LINE_LINEDEVSTATE, 0, 0, LINEDEVSTATE_TRANSLATECHANGE, 0, 0});
+}
+
+int32_t CModemLines::TranslateAddress(const std::string& number, Translated* out) const {
+  Location location;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_locations.list.empty())
+      return LINEERR_INVALADDRESS;
+    location = m_locations.list[m_locations.current];
+  }
+  return TranslateNumber(number, location, out);
+}
+
+int32_t CModemLines::Reply(uint32_t device, int32_t result) {
+  int32_t id;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    id = m_nextRequest++;
+    if (m_nextRequest <= 0)
+      m_nextRequest = 1;
+  }
+  Notify({LINE_REPLY, device, 0, static_cast<uint64_t>(id),
+          static_cast<uint64_t>(static_cast<int64_t>(result)), 0});
+  return id;
+}
+
+int32_t CModemLines::StartDial(const std::shared_ptr<OpenLine>& line, const std::string& part,
+                               bool partial) {
+  std::string digits;
+  if (!CleanDialString(part, &digits) || digits.empty() || digits.find('?') != std::string::npos)
+    return LINEERR_INVALADDRESS;
+  bool pulse;
+  uint32_t call;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    pulse = !m_locations.list.empty() && m_locations.list[m_locations.current].pulse;
+    const uint32_t caps = line->device < m_lines.size() ? m_lines[line->device].devCapFlags : 0;
+    for (char c : digits) {
+      if ((c == '$' && !(caps & LINEDEVCAPFLAGS_DIALBILLING)) ||
+          ((c == 'W' || c == 'w') && !(caps & LINEDEVCAPFLAGS_DIALDIALTONE)) ||
+          (c == '@' && !(caps & LINEDEVCAPFLAGS_DIALQUIET)))
+        return LINEERR_DIALDIALTONE;
+    }
+    line->parser.BeginDial(partial);
+    line->mode = OpenLine::DIALING;
+    line->state = LINECALLSTATE_DIALING;
+    line->deadline = After(line->config.setupLimitS * 1000);
+    call = line->call;
+  }
+  const std::string command =
+      std::string(pulse ? "ATDP" : "ATDT") + digits + (partial ? ";" : "") + "\r";
+  if (!WriteAll(line->fd, command)) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    line->mode = OpenLine::GONE;
+    line->parser.EndDial();
+    return LINEERR_OPERATIONFAILED;
+  }
+  line->Wake();
+  const int32_t id = Reply(line->device, 0);
+  Notify({LINE_CALLSTATE, line->device, call, LINECALLSTATE_DIALING, 0, 0});
+  return id;
+}
+
+int32_t CModemLines::MakeCall(uint32_t handle, const std::string& part, bool partial,
+                              uint32_t* call) {
+  auto line = FindLine(handle);
+  if (!line)
+    return LINEERR_INVALLINEHANDLE;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (line->call != 0)
+      return LINEERR_CALLUNAVAIL;
+    if (line->mode != OpenLine::IDLE)
+      return LINEERR_INVALCALLSTATE;
+    line->call = kCallBase + line->handle;
+    line->everConnected = false;
+  }
+  *call = line->call;
+  const int32_t r = StartDial(line, part, partial);
+  if (r < 0) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    line->call = 0;
+    *call = 0;
+  }
+  return r;
+}
+
+int32_t CModemLines::Dial(uint32_t call, const std::string& part, bool partial) {
+  auto line = FindCall(call);
+  if (!line)
+    return LINEERR_INVALCALLHANDLE;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (line->mode != OpenLine::OFFERED)
+      return LINEERR_INVALCALLSTATE;
+  }
+  return StartDial(line, part, partial);
+}
+
+int32_t CModemLines::Drop(uint32_t call) {
+  auto line = FindCall(call);
+  if (!line)
+    return LINEERR_INVALCALLHANDLE;
+  bool carrierLost = false;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (line->mode == OpenLine::CONNECTED) {
+      // A carrier that went just now is reported before the hang-up, whoever noticed first.
+      pollfd p{line->fd, 0, 0};
+      carrierLost = line->modemLines ? !CarrierOn(line->fd)
+                                     : ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR));
+      if (carrierLost) {
+        line->state = LINECALLSTATE_DISCONNECTED;
+        line->discMode = LINEDISCONNECTMODE_NORMAL;
+      }
+    }
+    if (line->mode != OpenLine::HANGING && line->state != LINECALLSTATE_IDLE) {
+      line->mode = OpenLine::HANGING;
+      line->parser.EndDial();
+    }
+  }
+  if (carrierLost)
+    Notify({LINE_CALLSTATE, line->device, call, LINECALLSTATE_DISCONNECTED,
+            LINEDISCONNECTMODE_NORMAL, 0});
+  line->Wake();
+  return Reply(line->device, 0);
+}
+
+int32_t CModemLines::DeallocateCall(uint32_t call) {
+  auto line = FindCall(call);
+  if (!line)
+    return LINEERR_INVALCALLHANDLE;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  line->call = 0;
+  if (line->mode != OpenLine::HANGING && line->mode != OpenLine::GONE)
+    line->mode = OpenLine::IDLE;
+  line->state = 0;
+  return 0;
+}
+
+int32_t CModemLines::GetCallStatus(uint32_t call, CallStatus* out) const {
+  auto line = FindCall(call);
+  if (!line)
+    return LINEERR_INVALCALLHANDLE;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  out->state = line->state;
+  out->mode = line->discMode;
+  out->callFeatures = line->mode == OpenLine::OFFERED
+                          ? static_cast<uint32_t>(LINECALLFEATURE_DIAL | LINECALLFEATURE_DROP)
+                      : line->state == LINECALLSTATE_IDLE
+                          ? 0u
+                          : static_cast<uint32_t>(LINECALLFEATURE_DROP);
+  return 0;
+}
+
+int32_t CModemLines::GetId(uint32_t handle, int* fd) const {
+  auto line = FindLine(handle);
+  if (!line)
+    return LINEERR_INVALLINEHANDLE;
+  *fd = ::fcntl(line->fd, F_DUPFD_CLOEXEC, 0);
+  return *fd >= 0 ? 0 : LINEERR_OPERATIONFAILED;
+}
+
+int32_t CModemLines::GetCallId(uint32_t call, int* fd) const {
+  auto line = FindCall(call);
+  if (!line)
+    return LINEERR_INVALCALLHANDLE;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (line->mode != OpenLine::CONNECTED)
+      return LINEERR_INVALCALLSTATE;
+  }
+  *fd = ::fcntl(line->fd, F_DUPFD_CLOEXEC, 0);
+  return *fd >= 0 ? 0 : LINEERR_OPERATIONFAILED;
+}
+
+std::string CModemLines::GetIcon(uint32_t) const {
+  static const char* kIcons[] = {
+      "/usr/share/icons/hicolor/48x48/devices/modem.png",
+      "/usr/share/icons/Adwaita/48x48/legacy/modem.png",
+      "/usr/share/icons/Adwaita/scalable/devices/modem-symbolic.svg",
+      "/usr/share/icons/Adwaita/symbolic/devices/modem-symbolic.svg",
+      "/usr/share/icons/breeze/devices/48/modem.svg",
+  };
+  for (const char* path : kIcons)
+    if (::access(path, R_OK) == 0)
+      return path;
+  return std::string();
+}
+
+bool CModemLines::TakeEvent(LineEvent* out) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_events.empty())
+    return false;
+  *out = m_events.front();
+  m_events.pop_front();
+  return true;
+}
+
+bool CModemLines::WaitEvent(int realMs) {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  return m_eventCv.wait_for(lock, std::chrono::milliseconds(realMs),
+                            [this] { return !m_events.empty(); });
+}
+
+void CModemLines::Notify(const LineEvent& event) {
+  std::function<void()> wake;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_events.push_back(event);
+    wake = m_wake;
+  }
+  m_eventCv.notify_all();
+  if (wake)
+    wake();
+}
+
+void CModemLines::Worker(std::shared_ptr<OpenLine> line) {
+  uint8_t buf[256];
+  for (;;) {
+    OpenLine::Mode mode;
+    int timeoutMs = -1;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (line->stop)
+        return;
+      mode = line->mode;
+      if (mode == OpenLine::DIALING)
+        timeoutMs = RealMsUntil(line->deadline);
+    }
+    if (mode == OpenLine::HANGING) {
+      RunHangUp(*line);
+      continue;
+    }
+    pollfd p[2] = {{line->fd, 0, 0}, {line->wakeFd, POLLIN, 0}};
+    if (mode == OpenLine::IDLE || mode == OpenLine::DIALING || mode == OpenLine::OFFERED)
+      p[0].events = POLLIN;
+    if (mode == OpenLine::CONNECTED && line->modemLines)
+      timeoutMs = 100; // carrier detect is polled
+    if (mode == OpenLine::GONE || mode == OpenLine::DISCONNECTED)
+      p[0].fd = -1;
+    const int r = ::poll(p, 2, timeoutMs);
+    if (r < 0 && errno == EINTR)
+      continue;
+    if (p[1].revents & POLLIN) {
+      uint64_t v;
+      ssize_t n = ::read(line->wakeFd, &v, sizeof v);
+      (void)n;
+      continue;
+    }
+    std::vector<LineEvent> events;
+    bool gone = (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    if (r == 0 || (mode == OpenLine::CONNECTED && line->modemLines)) {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (line->mode == OpenLine::DIALING && clock().now() >= line->deadline) {
+        // No answer within the set-up limit: the dialling is abandoned.
+        WriteAll(line->fd, "\r");
+        line->parser.EndDial();
+        line->mode = OpenLine::DISCONNECTED;
+        line->state = LINECALLSTATE_DISCONNECTED;
+        line->discMode = LINEDISCONNECTMODE_NOANSWER;
+        events.push_back(
+            {LINE_CALLSTATE, line->device, line->call, line->state, line->discMode, 0});
+      } else if (line->mode == OpenLine::CONNECTED && line->modemLines && !CarrierOn(line->fd)) {
+        gone = true;
+      }
+    }
+    if (!gone && (p[0].revents & POLLIN)) {
+      const ssize_t n = ::read(line->fd, buf, sizeof buf);
+      if (n > 0) {
+        std::vector<AnswerState> states;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        line->parser.Feed(buf, static_cast<size_t>(n), &states);
+        for (const AnswerState& s : states) {
+          if (line->mode != OpenLine::DIALING)
+            break;
+          line->state = s.state;
+          line->discMode = s.mode;
+          if (s.state == LINECALLSTATE_CONNECTED) {
+            line->mode = OpenLine::CONNECTED;
+            line->everConnected = true;
+          } else if (s.dialOffered) {
+            line->mode = OpenLine::OFFERED;
+          } else if (s.final) {
+            line->mode = OpenLine::DISCONNECTED;
+          }
+          events.push_back({LINE_CALLSTATE, line->device, line->call, s.state, s.mode, 0});
+        }
+      } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+        gone = true;
+      }
+    }
+    if (gone) {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (line->mode == OpenLine::CONNECTED || line->mode == OpenLine::DIALING ||
+          line->mode == OpenLine::OFFERED) {
+        // The carrier dropped (or the device went during the call).
+        const uint32_t discMode = line->mode == OpenLine::CONNECTED ? LINEDISCONNECTMODE_NORMAL
+                                                                    : LINEDISCONNECTMODE_UNKNOWN;
+        line->parser.EndDial();
+        line->state = LINECALLSTATE_DISCONNECTED;
+        line->discMode = discMode;
+        events.push_back({LINE_CALLSTATE, line->device, line->call, line->state, discMode, 0});
+      } else if (line->mode == OpenLine::IDLE) {
+        events.push_back({LINE_CLOSE, line->device, line->handle, 0, 0, 0});
+      }
+      if (line->mode != OpenLine::HANGING)
+        line->mode = OpenLine::GONE;
+    }
+    for (const LineEvent& e : events)
+      Notify(e);
+  }
+}
+
+void CModemLines::RunHangUp(OpenLine& line) {
+  bool connected, gone;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    connected = line.everConnected;
+    gone = line.state == LINECALLSTATE_DISCONNECTED && line.discMode == LINEDISCONNECTMODE_NORMAL &&
+           connected;
+  }
+  if (!gone) {
+    if (connected) {
+      if (line.modemLines) {
+        SetDtr(line.fd, false);
+        clock().sleepFor(Clock::Duration(kDtrLowMs));
+        SetDtr(line.fd, true);
+      }
+      // The modem may still be in data mode: the escape between its guard times.
+      clock().sleepFor(Clock::Duration(kHangUpGuardMs));
+      WriteAll(line.fd, "+++");
+      clock().sleepFor(Clock::Duration(kHangUpGuardMs));
+    } else {
+      WriteAll(line.fd, "\r"); // any character ends a dialling under way
+    }
+    Drain(line.fd);
+    if (!WriteAll(line.fd, "ATH\r") || !WaitForOk(line.fd, After(kOkWaitMs)))
+      ZB_TRACE("modem hang-up: no OK to ATH");
+  }
+  LineEvent idle;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    line.mode = gone ? OpenLine::GONE : OpenLine::IDLE;
+    line.state = LINECALLSTATE_IDLE;
+    line.parser.EndDial();
+    idle = {LINE_CALLSTATE, line.device, line.call, LINECALLSTATE_IDLE, 0, 0};
+  }
+  Notify(idle);
+}
+
+} // namespace zb::modem
