@@ -4,6 +4,7 @@
 //   fuzz_seeds <folder>
 
 #include "link/CapiMessage.h"
+#include "maintenance/LcdSmdrImage.h"
 #include "sysdata/SysDataOlder.h"
 #include "tests/maintenance/AlarmLogFixture.h"
 #include "tests/maintenance/RomFileBuilder.h"
@@ -156,6 +157,18 @@ int main(int argc, char** argv) {
     Seed("fuzz_srecords", "program.mot", file.Text());
     Seed("fuzz_srecords", "wrong-sum.mot", file.Text(true, 1));
     Seed("fuzz_srecords", "no-check.mot", file.Text(false));
+  }
+  {
+    // A saved message area (the packed slots as the editor fills them) and the packed range
+    // alone.
+    std::vector<uint8_t> area(kLcdSmdrImageSize);
+    for (size_t i = 0; i < area.size(); ++i)
+      area[i] = static_cast<uint8_t>(0x20 + i % 0x5E);
+    LcdSmdrDefaultFill(area.data());
+    LcdSmdrStorePacked(area.data(), 1, 7, {"AB  C", "", std::string(24, 'X')});
+    const std::string file(area.begin(), area.end());
+    Seed("fuzz_lcd_smdr_file", "saved.LLN", "\x01" + file);
+    Seed("fuzz_lcd_smdr_file", "packed", "\x00" + file.substr(kLcdSmdrSlotsStart, 12610));
   }
   Seed("fuzz_grid_definition", "Diagnostic.lst", Shipped("Diagnostic.lst"));
   Seed("fuzz_grid_definition", "types.lst",

@@ -19,6 +19,8 @@ constexpr uint8_t kMaintenanceOn = 'r';
 CSimFlash::CSimFlash() {
   for (auto& s : m_systems)
     s.assign(kRomSize, 0xFF);
+  SetMessageArea(1, SeededMessageArea(1));
+  SetMessageArea(2, SeededMessageArea(2));
   m_dataMemory.assign(kDataSize, 0);
 }
 
@@ -70,6 +72,26 @@ void CSimFlash::SetVersionOf(int n, const std::string& version) {
   std::copy(v.begin(), v.end(), System(n).begin() + kRomVersionAddress);
 }
 
+std::vector<uint8_t> CSimFlash::MessageArea(int n) const {
+  const auto area = System(n).begin() + kMessageArea;
+  return std::vector<uint8_t>(area, area + kMessageAreaSize);
+}
+
+void CSimFlash::SetMessageArea(int n, const std::vector<uint8_t>& bytes) {
+  std::copy(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), kMessageAreaSize),
+            System(n).begin() + kMessageArea);
+}
+
+std::vector<uint8_t> CSimFlash::SeededMessageArea(uint32_t seed) {
+  std::vector<uint8_t> area(kMessageAreaSize);
+  uint32_t x = seed * 2654435761u + 1;
+  for (auto& b : area) {
+    x = x * 1103515245u + 12345u;
+    b = static_cast<uint8_t>(0x20 + (x >> 16) % 0x5E); // ' ' to '}'
+  }
+  return area;
+}
+
 int CSimFlash::LoadFile(int n, const std::string& path) {
   auto image = std::make_unique<CRomImage>();
   CRomSoftReader reader;
@@ -102,10 +124,16 @@ std::vector<uint8_t> CSimFlash::Answer(const std::vector<uint8_t>& frame) {
     m_maintenance = params[0] == kMaintenanceOn;
     return reply(m_maintenance && !m_boot ? kMaintenanceOn : 0);
   case CMD_ERASE:
-    if (count < 1 || (params[0] != 0xFF && params[0] != 0xFD && params[0] != 0xFC))
+    if (count < 1 ||
+        (params[0] != 0xFF && params[0] != 0xFD && params[0] != 0xFC && params[0] != 0xFE))
       return reply(kBadRequest);
     if (!m_maintenance)
       return reply(kRefused);
+    if (params[0] == 0xFE) {
+      auto area = System(Standby()).begin() + kMessageArea;
+      std::fill(area, area + kMessageAreaSize, 0xFF);
+      return reply(0);
+    }
     if (params[0] == 0xFC) {
       std::fill(m_dataMemory.begin() + (kFixSector - kDataBase), m_dataMemory.end(), 0xFF);
       ++m_fixSectorErases;
@@ -223,6 +251,16 @@ void CZbSim::SetActiveSystem(int n) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_flash.SetActive(n);
   SetVersionLocked(m_flash.VersionOf(m_flash.Active()));
+}
+
+std::vector<uint8_t> CZbSim::MessageArea(int n) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_flash.MessageArea(n);
+}
+
+void CZbSim::SetMessageArea(int n, const std::vector<uint8_t>& bytes) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_flash.SetMessageArea(n, bytes);
 }
 
 bool CZbSim::InMaintenanceMode() const {

@@ -16,6 +16,9 @@
 //   8 0 0     copies the active system into the standby one; progress frames (kind 0x40: u16
 //             blocks done, u16 blocks in all, kCopyBlocks) come before its answer
 //   7 FC      erases the fix sector (0x8F0000 to 0x8FFFFF of the data memory, to 0xFF)
+//   7 FE      erases the standby system's LCD/SMDR message area (kMessageArea, 278,136 bytes,
+//             seeded with bytes of its own in each system at start); 5 writes into it, and a
+//             read at kStandbyBase + kMessageArea sees the standby's copy
 // 7, 5, 24 and 8 are refused (status kRefused) outside maintenance mode; writes never touch the
 // running system.
 // In boot mode (the exchange's own software does not run; the emergency download) only 25, 7,
@@ -38,6 +41,8 @@ public:
   static constexpr uint32_t kFixSector = 0x8F0000;
   static constexpr uint16_t kMaxRead = 1000;
   static constexpr uint16_t kCopyBlocks = 40;
+  static constexpr uint32_t kMessageArea = 0x230000;
+  static constexpr uint32_t kMessageAreaSize = 278136;
 
   CSimFlash();
 
@@ -76,6 +81,11 @@ public:
   // The data memory at 0x800000.
   std::vector<uint8_t>& DataMemory() { return m_dataMemory; }
   int FixSectorErases() const { return m_fixSectorErases; }
+  // The message area of system n (1 or 2), and its seed: bytes of the exchange's character set
+  // from seed.
+  std::vector<uint8_t> MessageArea(int n) const;
+  void SetMessageArea(int n, const std::vector<uint8_t>& bytes);
+  static std::vector<uint8_t> SeededMessageArea(uint32_t seed);
 
 private:
   // Where a memory read or write of count bytes at address lands; null outside the areas (a

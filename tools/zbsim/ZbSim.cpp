@@ -264,6 +264,8 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
     return m_country.Answer(frame);
   if (CSimLogs::Handles(command))
     return m_logs.Answer(frame);
+  if (CSimVoiceMessages::Handles(command))
+    return m_voice.Answer(frame);
   switch (command) {
   case 4: {
     std::string v = params >= 1 && frame[4] == 2 ? m_flash.VersionOf(m_flash.Standby()) : m_version;

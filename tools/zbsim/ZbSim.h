@@ -13,6 +13,7 @@
 #include "tools/zbsim/SimFlash.h"
 #include "tools/zbsim/SimIsdnConfig.h"
 #include "tools/zbsim/SimLogs.h"
+#include "tools/zbsim/SimVoiceMessages.h"
 
 class CSysData;
 class CSysDataImage;
@@ -179,6 +180,9 @@ public:
   int ActiveSystem() const;
   void SetActiveSystem(int n);
   bool InMaintenanceMode() const;
+  // The LCD/SMDR message area of system n (1 or 2; see SimFlash.h).
+  std::vector<uint8_t> MessageArea(int n) const;
+  void SetMessageArea(int n, const std::vector<uint8_t>& bytes);
   // Write answers echo the written address (on) or carry no data, as below 1.0 (off).
   void SetWriteEcho(bool on);
   // The next times writes to address are refused with status.
@@ -266,6 +270,10 @@ public:
   void SetMinorAlarmLog(const std::vector<uint8_t>& bytes);
   void SeedTrace(uint32_t seed);
   std::vector<uint8_t> TraceMemory() const;
+  // The voice-message areas and the outgoing-message clear (commands 31 and 26, see
+  // SimVoiceMessages.h).
+  void SetVoiceMessages(const CSimVoiceMessages& voice);
+  CSimVoiceMessages VoiceMessages() const;
 
   // Switches.
   void SetSilent(bool silent);
@@ -357,6 +365,7 @@ private:
   CSimIsdnConfig m_isdnConfig;
   CSimCountry m_country;
   CSimLogs m_logs;
+  CSimVoiceMessages m_voice;
   bool m_silent = false;
   int m_delayMs = 0;
   int m_rate = 0;
