@@ -13,6 +13,7 @@
 
 #include "forms/base/DssConsoleForm.h"
 #include "forms/base/FlexCoKeyForm.h"
+#include "forms/base/FlexPfKeyForm.h"
 #include "forms/base/KeyTableGuard.h"
 #include "forms/base/MultiGridForm.h"
 #include "forms/extension/ExtensionFormDef.h"
@@ -25,42 +26,13 @@ public:
   explicit CViewExtJackFlexCoBtn(CPC470Doc* doc);
 };
 
-class CViewExtJackFlexPfBtn : public CMultiGridForm {
+class CViewExtJackFlexPfBtn : public CFlexPfKeyForm {
   Q_OBJECT
 public:
   explicit CViewExtJackFlexPfBtn(CPC470Doc* doc);
 
-  void OnInitialUpdate() override;
-  void OnSelchangeTab() override;
-  void GoToItem(const std::string& entryText, int item) override;
-
-  // The pages that have a station grid.
-  static constexpr int kStationPages = 4;
-  // The station grid's section of page k (k below kStationPages).
-  static std::string StationSection(int k);
-
-  CSysDataGrid m_grid2; // the station grid, under caption grid m_hdrgrid2
-  std::string m_section2;
-
-protected:
-  void OnScreenCopied() override;
-  int CheckScreen() override;
-  void SetupGrids() override;
-  void LayoutControls(int cx, int cy) override;
-  void RefreshGrid() override;
-  std::vector<CSysDataGrid*> EditOrder() override;
-  std::vector<GridSection> PageGrids(int k) const override;
-
-private:
-  // Writes the caption texts of page k into both caption grids, each over the whole width.
-  void ShowCaptions(int k);
-  // Shows the grids of the page shown and places them for the form's size.
-  void ShowPageGrids();
-  // The row height h and the half height s of the layout.
-  void Heights(int cy, int& h, int& s);
-
-  bool m_openingLayout = false;
-  int m_captionPage = 0; // the page whose captions the caption grids show
+  std::string StationTitle() const override;
+  std::string StationSection(int k) const override;
 };
 
 class CViewDssConsole : public CDssConsoleForm {

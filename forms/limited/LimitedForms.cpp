@@ -87,6 +87,16 @@ std::string CViewUsDssConsole::PfSection(int k) const {
 
 CViewUsFlexCoBtn::CViewUsFlexCoBtn(CPC470Doc* doc) : CFlexCoKeyForm(Row("CViewUsFlexCoBtn"), doc) {}
 
+CViewUsFlexPfBtn::CViewUsFlexPfBtn(CPC470Doc* doc) : CFlexPfKeyForm(Row("CViewUsFlexPfBtn"), doc) {}
+
+std::string CViewUsFlexPfBtn::StationTitle() const {
+  return "LIMT Flexible Pf Station";
+}
+
+std::string CViewUsFlexPfBtn::StationSection(int k) const {
+  return k == 0 ? StationTitle() : StationTitle() + " " + std::to_string(k + 1);
+}
+
 void RegisterLimitedForms() {
   // The rows whose form has a class of its own; every other row is the common setting form.
   static const std::map<std::string, ViewFactory> kOwnClasses = {
@@ -96,6 +106,7 @@ void RegisterLimitedForms() {
       {"CViewUsStation", [](CPC470Doc* doc) -> QWidget* { return new CViewUsStation(doc); }},
       {"CViewUsOperator", [](CPC470Doc* doc) -> QWidget* { return new CViewUsOperator(doc); }},
       {"CViewUsDssConsole", [](CPC470Doc* doc) -> QWidget* { return new CViewUsDssConsole(doc); }},
+      {"CViewUsFlexPfBtn", [](CPC470Doc* doc) -> QWidget* { return new CViewUsFlexPfBtn(doc); }},
       {"CViewUsFlexCoBtn", [](CPC470Doc* doc) -> QWidget* { return new CViewUsFlexCoBtn(doc); }},
       {"CViewUsIsdnExt",
        [](CPC470Doc* doc) -> QWidget* { return new CLimitedExtForm(Row("CViewUsIsdnExt"), doc); }},

@@ -16,10 +16,13 @@
 //   and a page change, one that had no function when the form opened does not; every page
 //   shows the first page's description lines;
 // - the DSS consoles (a page per console of three grids) guard the console pairs and keys as
-//   the full level's console form does (forms/base/DssConsoleForm.h).
+//   the full level's console form does (forms/base/DssConsoleForm.h);
+// - the flexible PF buttons (eight pages of a button grid, the first four with a station grid)
+//   guard the PF keys as the full level's form does (forms/base/FlexPfKeyForm.h).
 
 #include "forms/base/DssConsoleForm.h"
 #include "forms/base/FlexCoKeyForm.h"
+#include "forms/base/FlexPfKeyForm.h"
 #include "forms/base/PagedForm.h"
 #include "forms/base/SpeedDialPagedForm.h"
 
@@ -102,6 +105,17 @@ class CViewUsFlexCoBtn : public CFlexCoKeyForm {
   Q_OBJECT
 public:
   explicit CViewUsFlexCoBtn(CPC470Doc* doc);
+};
+
+// The flexible PF buttons of the proprietary telephones, with the station sections
+// "LIMT Flexible Pf Station" to "LIMT Flexible Pf Station 4".
+class CViewUsFlexPfBtn : public CFlexPfKeyForm {
+  Q_OBJECT
+public:
+  explicit CViewUsFlexPfBtn(CPC470Doc* doc);
+
+  std::string StationTitle() const override;
+  std::string StationSection(int k) const override;
 };
 
 // Registers the view classes of the limited forms for the document's OpenView.

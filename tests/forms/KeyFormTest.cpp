@@ -358,6 +358,12 @@ const CheckCase kChecks[] = {
     {"LimitedCoKeyOfSubTypeAbove11Gives99", 1242,
      [](KeyFormTest& t) { static_cast<KeyCheckTest&>(t).Stored(kCoKeys, 7, 0x5C00 | 0x3E0 | 12); },
      nullptr, 99},
+    {"LimitedPfKeyMadeIncompleteBlocks", 1243, nullptr,
+     [](KeyFormTest& t, CSettingForm* f) {
+       static_cast<KeyCheckTest&>(t).Edit(f, "epfkey.type2", 4, "19");
+     },
+     130},
+    {"LimitedPfKeysWithoutFunctionNeverBlock", 1243, nullptr, nullptr, 0},
     {"PfKeyMadeIncompleteBlocks", 1508, nullptr,
      [](KeyFormTest& t, CSettingForm* f) {
        static_cast<KeyCheckTest&>(t).Edit(f, "epfkey.type2", 4, "19");

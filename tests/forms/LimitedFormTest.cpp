@@ -53,6 +53,7 @@ const LimitedCase kCases[] = {
     {1241, "CViewUsSet", "adb_preffd[D_MAX_EXTPORT].m_oprftyp", 1},
     // The key forms: their edits and checks are those of the key form tests.
     {1242, "CViewUsFlexCoBtn", nullptr, 0},
+    {1243, "CViewUsFlexPfBtn", nullptr, 0},
 };
 
 const char* const kUserPassword = "user-words";
