@@ -657,6 +657,37 @@ TEST_F(KeyFormTest, TheLimitedCoButtonsChangePagesAndJumpAsTheFullOnes) {
   EXPECT_EQ(CurCol(form->m_grid), 2);
 }
 
+// The limited level's PF buttons: a jump to a station section selects its page and focuses the
+// station grid; the pages from 5 on hide the station grids and give the button grid the rest of
+// the form; the consoles show the first console's lines after a page change.
+TEST_F(KeyFormTest, TheLimitedPfButtonsAndConsolesKeepTheirPagesLayoutAndLines) {
+  auto* pf = OpenForm<CViewUsFlexPfBtn>(1243);
+  ASSERT_NE(pf, nullptr);
+  EXPECT_EQ(pf->m_section2, "Systemdata\\LIMT Flexible Pf Station");
+  pf->GoToItem("LIMT Flexible Pf Station 3", 2);
+  QApplication::processEvents();
+  EXPECT_EQ(pf->m_tab->GetCurSel(), 2);
+  EXPECT_EQ(CurCol(pf->m_grid2), 2);
+  EXPECT_TRUE(Focused(pf->m_grid2));
+  EXPECT_EQ(Desc(pf), Line("LIMT Flexible Pf Station 3", 2));
+  pf->GoToItem("LIMT Flexible Pf Button 7", 1);
+  QApplication::processEvents();
+  EXPECT_EQ(pf->m_page, 6);
+  EXPECT_FALSE(pf->m_grid2.GetSafeWidget()->isVisible());
+  formtest::ClickTab(pf, 5);
+  ASSERT_EQ(pf->m_page, 5);
+  EXPECT_FALSE(pf->m_grid2.GetSafeWidget()->isVisible());
+  const int h = pf->m_grid.GetRowHeightPixels(1);
+  EXPECT_EQ(Geometry(pf->m_grid).top(), h + 81);
+  EXPECT_EQ(Geometry(pf->m_grid).bottom() + 1, pf->height());
+
+  auto* dss = OpenForm<CViewUsDssConsole>(1240);
+  ASSERT_NE(dss, nullptr);
+  formtest::ClickTab(dss, 2);
+  ASSERT_EQ(dss->m_page, 2);
+  EXPECT_EQ(Desc(dss), Line("LIMT Dss Console", 1));
+}
+
 // ---- description lines --------------------------------------------------------------------------
 
 TEST_F(KeyFormTest, APageChangeShowsTheFirstPagesLines) {
