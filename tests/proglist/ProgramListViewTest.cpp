@@ -193,7 +193,9 @@ TEST_F(ProgramListViewTest, ViewOpensTheFormAndMovesItToTheItem) {
 }
 
 TEST_F(ProgramListViewTest, ATitleWhoseCommandOpensNoFormLeavesTheListActive) {
-  Open("@LIMT Dss Console\r\n[1] Exception\r\n", LEVEL_LIMITED); // its form is not built
+  Open("@LIMT Dss Console\r\n[1] Exception\r\n", LEVEL_LIMITED);
+  // A form the program does not have: its view class taken out of the registry.
+  RegisterViewClass("CViewUsDssConsole", nullptr);
   CViewProgramList* list = List();
   ASSERT_NE(list, nullptr);
   Search(list, "Exception");
