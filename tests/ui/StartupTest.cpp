@@ -1,11 +1,12 @@
 // Start-up and shut-down of the application object, in process, with the dialogs answered.
-#include "app/core/AccessLevel.h"
-#include "app/core/InstanceLock.h"
 #include "app/MainFrame.h"
 #include "app/ModelLanguageDlg.h"
 #include "app/PasswordDlg.h"
 #include "app/ProgrammingApp.h"
+#include "app/core/AccessLevel.h"
+#include "app/core/InstanceLock.h"
 #include "platform/core/Secrets.h"
+#include "tests/support/TabControlLibrary.h"
 #include "tests/ui/UiTestUtil.h"
 
 #include <QLineEdit>
@@ -26,6 +27,7 @@ protected:
     profile->writeString("Main", "Dealer pwd", hash);
     app.m_bInstallBridge = false;
     app.m_strLockPath = dir.file("zb470pc.lock");
+    EXPECT_TRUE(zbtest::RegisterTabControlLibrary());
   }
   ~StartupTest() override { SetFrameState(nullptr); }
 
