@@ -298,8 +298,10 @@ TEST_F(GridWidget, RepeatedSizesDoNotUpdateTheBarsAgainAndTheHistoryClears) {
   ctrl->OnSize(300, 200);
   EXPECT_EQ(ctrl->hScrollUpdates(), updates);
   EXPECT_EQ(ctrl->widthHistory().front(), 300);
-  QTest::qWait(350);
-  EXPECT_EQ(ctrl->widthHistory(), std::vector<int32_t>{0});
+  // The size timer clears the history.
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return ctrl->widthHistory() == std::vector<int32_t>{0}; }, 10000))
+      << "the history still starts with " << ctrl->widthHistory().front();
 }
 
 TEST_F(GridWidget, GrowingWidthBringsTheFirstColumnBack) {

@@ -97,6 +97,12 @@ protected:
     return frame;
   }
 
+  // formtest::Settle on the setting form of frame.
+  static bool SettleFrame(CChildFrame* frame) {
+    auto* form = qobject_cast<CSettingForm*>(frame->widget());
+    return form != nullptr && formtest::Settle(form);
+  }
+
   std::unique_ptr<CMainFrame> main;
   CPC470Doc* doc = nullptr;
 };
@@ -118,8 +124,8 @@ TEST_F(FormPictureTest, EachSystemFormOpensShowingItsGridFromTheFirstRow) {
     ASSERT_NE(frame, nullptr);
     auto* form = qobject_cast<CSettingForm*>(frame->widget());
     ASSERT_NE(form, nullptr);
-    // Let the grid's timers of the opening run, as a user's first look would.
-    QTest::qWait(150);
+    // Let what the opening asked for run, as a user's first look would.
+    ASSERT_TRUE(formtest::Settle(form));
 
     // The frame lies within the main window's MDI area and shows several grid rows.
     QWidget* area = frame->mdiArea()->viewport();
@@ -180,7 +186,7 @@ TEST_F(FormPictureTest, EachSystemFormOpensShowingItsGridFromTheFirstRow) {
     if (paged != nullptr) {
       formtest::ClickTab(paged, 1);
       EXPECT_EQ(paged->m_page, 1);
-      QTest::qWait(50);
+      ASSERT_TRUE(formtest::Settle(paged));
       EXPECT_FALSE(tabCoversTheGrids()) << "page 2";
       const std::filesystem::path page2 = out / (std::string(def.viewClass) + "-page2.png");
       EXPECT_TRUE(frame->grab().save(QString::fromStdString(page2.string()), "PNG")) << page2;
@@ -203,7 +209,7 @@ TEST_F(FormPictureTest, TheTrunkGroupFormByItsClassName) {
   ASSERT_NE(frame, nullptr);
   auto* form = qobject_cast<CViewIsdnCoTrg*>(frame->widget());
   ASSERT_NE(form, nullptr);
-  QTest::qWait(150);
+  ASSERT_TRUE(formtest::Settle(form));
   EXPECT_EQ(form->m_grid.GetTextMatrix(1, 1), "ISDN 1");
   EXPECT_EQ(form->m_grid.GetSafeWidget()->geometry(),
             QRect(0, 50, form->width(), form->height() - 50));
@@ -233,7 +239,7 @@ TEST_F(FormPictureTest, AFormOpenedMaximizedLaysItsGridOut) {
     CChildFrame* frame = OpenByCommand(*def);
     ASSERT_NE(frame, nullptr);
     frames.push_back(frame);
-    QTest::qWait(150);
+    ASSERT_TRUE(SettleFrame(frame));
     EXPECT_TRUE(frame->isMaximized());
     EXPECT_EQ(frame->geometry(), frame->mdiArea()->viewport()->rect());
     auto* form = qobject_cast<CSettingForm*>(frame->widget());
@@ -260,7 +266,7 @@ TEST_F(FormPictureTest, WithoutAnySizeAFormOpensAtTheDefaultChildSize) {
   profile->deleteKey(section, "WindowHeight");
   CChildFrame* frame = OpenByCommand(*def);
   ASSERT_NE(frame, nullptr);
-  QTest::qWait(150);
+  ASSERT_TRUE(SettleFrame(frame));
   const QSize area = frame->mdiArea()->viewport()->size();
   EXPECT_EQ(frame->size(), QSize(area.width() * 3 / 4, area.height() * 3 / 4));
   auto* form = qobject_cast<CSettingForm*>(frame->widget());
@@ -296,7 +302,7 @@ TEST_F(FormPictureTest, ASmallStoredSizeOpensOnTheFirstRow) {
     profile->writeInt(section, "BeforeWindowHeight", 100);
     CChildFrame* frame = OpenByCommand(def);
     ASSERT_NE(frame, nullptr);
-    QTest::qWait(150);
+    ASSERT_TRUE(SettleFrame(frame));
     auto* form = qobject_cast<CSettingForm*>(frame->widget());
     ASSERT_NE(form, nullptr);
     ASSERT_NE(form->m_grid.m_colFunc, nullptr);
@@ -332,7 +338,7 @@ TEST_P(FormPasteTest, APasteIsOneEdit) {
   ASSERT_NE(frame, nullptr);
   auto* form = qobject_cast<CSettingForm*>(frame->widget());
   ASSERT_NE(form, nullptr);
-  QTest::qWait(150);
+  ASSERT_TRUE(formtest::Settle(form));
   form->m_grid.EndEdit(1, 0);
   form->m_grid.m_colFunc->m_currow = c.row;
   form->m_grid.m_colFunc->m_curcol = 1;
@@ -375,9 +381,9 @@ TEST_F(FormPictureTest, TheQuickSetupFormByItsClassName) {
   ASSERT_NE(frame, nullptr);
   auto* form = qobject_cast<CPagedForm*>(frame->widget());
   ASSERT_NE(form, nullptr);
-  QTest::qWait(150);
+  ASSERT_TRUE(formtest::Settle(form));
   QTest::mouseClick(form->m_tab, Qt::LeftButton, {}, form->m_tab->tabRect(1).center());
-  QTest::qWait(150);
+  ASSERT_TRUE(formtest::Settle(form));
   EXPECT_EQ(form->m_page, 1);
   EXPECT_TRUE(form->m_hdrgrid.GetSafeWidget()->isVisible());
   const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
@@ -400,7 +406,7 @@ TEST_F(FormPictureTest, ShippedExtensionFeaturesTakeAForwardingWithItsDestinatio
   ASSERT_NE(frame, nullptr);
   auto* form = qobject_cast<CSettingForm*>(frame->widget());
   ASSERT_NE(form, nullptr);
-  QTest::qWait(150);
+  ASSERT_TRUE(formtest::Settle(form));
   form->m_grid.EndEdit(1, 0);
   EXPECT_EQ(form->m_grid.GetTextMatrix(1, 2), kNoValueCellText) << "no kind, no destination";
 
@@ -413,7 +419,7 @@ TEST_F(FormPictureTest, ShippedExtensionFeaturesTakeAForwardingWithItsDestinatio
   ASSERT_EQ(kinds->currentText(), "None");
   for (int i = 0; i < 2 && form->m_grid.m_combo != nullptr; ++i) { // None, DND, Forward All Calls
     QTest::keyClick(form->m_grid.m_combo, Qt::Key_Down);
-    QTest::qWait(20);
+    ASSERT_TRUE(formtest::Settle(form));
   }
   EXPECT_EQ(form->m_grid.GetTextMatrix(1, 1), "Forward All Calls");
   EXPECT_NE(form->m_grid.GetTextMatrix(1, 2), kNoValueCellText) << "the kind has a destination";
@@ -430,7 +436,7 @@ TEST_F(FormPictureTest, ShippedExtensionFeaturesTakeAForwardingWithItsDestinatio
   QPoint at(g.GetColWidthPixels(0) + g.GetColWidthPixels(1) + g.GetColWidthPixels(2) / 2,
             g.GetRowHeightPixels(0) + g.GetRowHeightPixels(1) / 2);
   QTest::mouseClick(g.GetSafeWidget(), Qt::LeftButton, Qt::NoModifier, at);
-  QTest::qWait(100);
+  ASSERT_TRUE(formtest::Settle(form));
   EXPECT_EQ(g.m_colFunc->m_curcol, 2);
   QLineEdit* edit = g.m_edit;
   ASSERT_NE(edit, nullptr) << "status " << bridge.status;
@@ -460,7 +466,7 @@ TEST_F(FormPictureTest, ShippedExtensionSettingsPasteEverythingButTheExtensionNu
   ASSERT_NE(frame, nullptr);
   auto* form = qobject_cast<CPagedForm*>(frame->widget());
   ASSERT_NE(form, nullptr);
-  QTest::qWait(150);
+  ASSERT_TRUE(formtest::Settle(form));
   constexpr int kJacks = 12;
   CSysDataGrid& g = form->m_grid;
   // The column of the page's item of that field (-1 when the page has none) and its text in a row.
@@ -560,10 +566,10 @@ TEST_F(FormPictureTest, ARestoredFormReturnsToItsOpeningSize) {
   ASSERT_NE(a, nullptr);
   CChildFrame* b = OpenByCommand(*second);
   ASSERT_NE(b, nullptr);
-  QTest::qWait(150);
+  ASSERT_TRUE(SettleFrame(b));
   ASSERT_TRUE(b->isMaximized());
   b->showNormal();
-  QTest::qWait(150);
+  ASSERT_TRUE(SettleFrame(b));
   EXPECT_FALSE(b->isMaximized());
   EXPECT_EQ(b->size(), fallBack.boundedTo(b->mdiArea()->viewport()->size()));
   EXPECT_TRUE(b->mdiArea()->viewport()->rect().contains(b->geometry()))
@@ -589,7 +595,7 @@ TEST_F(FormPictureTest, AFormLargerThanTheAreaFitsIt) {
   ASSERT_NE(def, nullptr);
   CChildFrame* frame = OpenByCommand(*def);
   ASSERT_NE(frame, nullptr);
-  QTest::qWait(150);
+  ASSERT_TRUE(SettleFrame(frame));
   QWidget* area = frame->mdiArea()->viewport();
   ASSERT_LT(area->width(), 900);
   EXPECT_TRUE(area->rect().contains(frame->geometry()))
@@ -615,7 +621,7 @@ TEST_F(FormPictureTest, LongDescriptionsShowWhole) {
     ASSERT_NE(frame, nullptr);
     auto* form = qobject_cast<CSettingForm*>(frame->widget());
     ASSERT_NE(form, nullptr);
-    QTest::qWait(150);
+    ASSERT_TRUE(formtest::Settle(form));
     QLabel* desc = form->m_desc;
     ASSERT_NE(desc, nullptr);
     ASSERT_FALSE(form->m_grid.m_descLines.empty());

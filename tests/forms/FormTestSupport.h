@@ -30,6 +30,24 @@ extern "C" int32_t DllRegisterServer(); // the grid control library's registrati
 
 namespace formtest {
 
+// Runs what an opened, resized or clicked form has asked for: the posted events, then the grid's
+// one-shot timers (a size change's editor re-placing and header widths, a closed list's
+// reopening, a refusal's notice) until none is pending. False when one is still pending after
+// 10 s, which no form does.
+inline bool Settle(CSettingForm* form) {
+  const int timers[] = {TIMER_REPLACE, TIMER_HEADERS, TIMER_REFUSAL, TIMER_COMBOCLOSED};
+  auto idle = [form, &timers] {
+    for (int id : timers)
+      if (form->m_grid.IsTimerSet(id))
+        return false;
+    return true;
+  };
+  QApplication::processEvents();
+  const bool settled = QTest::qWaitFor(idle, 10000);
+  QApplication::processEvents();
+  return settled;
+}
+
 // The field a fixture section shows for each form, in three columns over four rows; Quick Dial
 // also shows the first flexible number, as the real form does.
 struct FormField {
@@ -199,11 +217,7 @@ inline std::vector<std::string> SpeedDialEntry(CPC470Doc& doc, int e) {
 // ended).
 inline void TypeInCell(CSettingForm* form, int row, int col, const std::string& text) {
   // A size change of the grid ends the open edit 50 ms later: let those of the opening pass.
-  QApplication::processEvents();
-  for (int i = 0; i < 400 && (form->m_grid.IsTimerSet(TIMER_REPLACE) ||
-                              form->m_grid.IsTimerSet(TIMER_HEADERS));
-       ++i)
-    QTest::qWait(5);
+  ASSERT_TRUE(Settle(form));
   form->m_grid.EndEdit(1, 0);
   form->m_grid.m_colFunc->m_currow = row;
   form->m_grid.m_colFunc->m_curcol = col;

@@ -142,9 +142,9 @@ protected:
   // Opens the in-place editor of a cell of grid and types text into it (not yet ended).
   static void TypeInto(CSysDataGrid& grid, int row, int col, const std::string& text) {
     QApplication::processEvents();
-    for (int i = 0; i < 400 && (grid.IsTimerSet(TIMER_REPLACE) || grid.IsTimerSet(TIMER_HEADERS));
-         ++i)
-      QTest::qWait(5);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&grid] { return !grid.IsTimerSet(TIMER_REPLACE) && !grid.IsTimerSet(TIMER_HEADERS); },
+        10000));
     grid.EndEdit(1, 0);
     grid.m_colFunc->m_currow = row;
     grid.m_colFunc->m_curcol = col;

@@ -129,7 +129,7 @@ TEST_F(TelBookDlgTest, OpensOnTheDefaultBookWithTheShippedTexts) {
   const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
   std::filesystem::create_directories(out);
   dlg->show();
-  QTest::qWait(50);
+  QCoreApplication::processEvents();
   EXPECT_TRUE(
       dlg->grab().save(QString::fromStdString((out / "CTelNumberSelectDlg.png").string()), "PNG"));
   CTelNumberEditDlg edit(nullptr, "", "");

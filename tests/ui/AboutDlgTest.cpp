@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -46,10 +47,35 @@ protected:
     return std::find(bar.begin(), bar.end(), frame->MenuOf(CMainFrame::MENU_SCREEN_EDITOR)) !=
            bar.end();
   }
-  // Types text into the open box and lets its timers run.
+  // Types text into the open box and lets the timer of a word typed run (it is due at once).
   void Type(CAboutDlg& dlg, const char* text) {
     QTest::keyClicks(&dlg, text);
-    QTest::qWait(30);
+    auto wordsDone = [&dlg] {
+      for (int id = CAboutWords::TIMER_PLOVERS; id <= CAboutWords::TIMER_SERVICE; ++id)
+        if (dlg.Timers().IsArmed(id))
+          return false;
+      return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(wordsDone, 10000));
+  }
+  // Runs action; the class name of the first modal dialog it opens, which is then rejected, or
+  // an empty text when none opened within 10 s.
+  static QString ClassOfModalRunBy(const std::function<void()>& action) {
+    QString opened;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr || !opened.isEmpty())
+        return;
+      opened = modal->metaObject()->className();
+      if (auto* m = qobject_cast<QDialog*>(modal))
+        m->reject();
+    });
+    watch.start();
+    action();
+    QTest::qWaitFor([&] { return !opened.isEmpty(); }, 10000);
+    return opened;
   }
   std::unique_ptr<CMainFrame> frame;
 };
@@ -88,19 +114,7 @@ TEST_F(AboutDlgTest, ServiceWordRunsTheFixSectorEraseDialogOnALocalConnection) {
   CAboutDlg dlg;
   dlg.OnInitDialog();
   dlg.show();
-  QString opened;
-  QTimer::singleShot(0, [&] {
-    QTimer::singleShot(50, [&] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        opened = modal->metaObject()->className();
-        if (auto* m = qobject_cast<QDialog*>(modal))
-          m->reject();
-      }
-    });
-  });
-  Type(dlg, "SVC123456");
-  QTest::qWait(150);
-  EXPECT_EQ(opened, "CFixSectorEraseDlg");
+  EXPECT_EQ(ClassOfModalRunBy([&] { Type(dlg, "SVC123456"); }), "CFixSectorEraseDlg");
   EXPECT_EQ(dlg.result(), QDialog::Accepted) << "the box closes after the dialog";
   frame->m_connKind = CONN_NONE;
 }
@@ -135,16 +149,10 @@ TEST_F(AboutDlgTest, HelpTopicsSaysThereIsNoViewer) {
 }
 
 TEST_F(AboutDlgTest, ViewUserPasswordRunsTheLimitedPasswordDialog) {
-  QString opened;
-  QTimer::singleShot(50, [&] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      opened = modal->metaObject()->className();
-      if (auto* m = qobject_cast<QDialog*>(modal))
-        m->reject();
-    }
-  });
-  EXPECT_TRUE(frame->OnCommand(ID_VIEW_USER_PASSWORD));
-  EXPECT_EQ(opened, "CLimitedPasswordDlg");
+  bool ran = false;
+  EXPECT_EQ(ClassOfModalRunBy([&] { ran = frame->OnCommand(ID_VIEW_USER_PASSWORD); }),
+            "CLimitedPasswordDlg");
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(AboutDlgTest, AFileErrorOutOfAHandlerIsShownAndTheProgramGoesOn) {
