@@ -51,6 +51,14 @@ int DuY(int y) {
   return y * 13 / 8;
 }
 
+// Enter and Esc close nothing on the panel and its pages.
+bool SwallowCloseKeys(QKeyEvent* e) {
+  if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter && e->key() != Qt::Key_Escape)
+    return false;
+  e->accept();
+  return true;
+}
+
 } // namespace
 
 class CToolBarTabSink : public zb::IEventSink {
@@ -128,6 +136,7 @@ void CToolBarPage::OnInitDialog() {
     m_buttons[row.button]->setIcon(icon);
     if (RowHidden(row)) {
       m_buttons[row.button]->hide();
+      m_labels[row.button]->clear();
       m_labels[row.button]->hide();
     }
   }
@@ -188,11 +197,8 @@ void CToolBarPage::RunAction(const CToolBarButtonRow& row) {
 }
 
 void CToolBarPage::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
-    e->accept();
-    return;
-  }
-  QWidget::keyPressEvent(e);
+  if (!SwallowCloseKeys(e))
+    QWidget::keyPressEvent(e);
 }
 
 CToolBarAutoConfigPage::CToolBarAutoConfigPage(CMainFrame& frame, QWidget* parent)
@@ -353,11 +359,8 @@ void CToolBarPanelDlg::resizeEvent(QResizeEvent* e) {
 }
 
 void CToolBarPanelDlg::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
-    e->accept();
-    return;
-  }
-  QWidget::keyPressEvent(e);
+  if (!SwallowCloseKeys(e))
+    QWidget::keyPressEvent(e);
 }
 
 void CToolBarPanelDlg::ApplyTexts() {
