@@ -1,9 +1,4 @@
 #include "app/MainFrame.h"
-#include "app/ToolBarPanel.h"
-#include "platform/qt/FontFace.h"
-
-#include <QDockWidget>
-#include <algorithm>
 
 #include "app/QtUiBridge.h"
 #include "link/CommLink.h"
@@ -326,62 +321,6 @@ void CMainFrame::RefreshStatusTexts() {
   }
 }
 
-bool CMainFrame::CreateToolBar() {
-  if (m_pDialogBar != nullptr)
-    return true;
-  auto* bar = new QDockWidget(QStringLiteral("Tool Bar"), this);
-  bar->setObjectName(QStringLiteral("DialogBar"));
-  bar->setFeatures(QDockWidget::NoDockWidgetFeatures);
-  bar->setAllowedAreas(Qt::LeftDockWidgetArea);
-  bar->setTitleBarWidget(new QWidget(bar));
-  // Template 234 is 96 dialog units wide at 9 points.
-  const QFontMetrics fm(zb::displayFont(QStringLiteral("MS Sans Serif"), 12));
-  bar->setFixedWidth(std::max(150, 96 * fm.averageCharWidth() / 4));
-  auto panel = std::make_unique<CToolBarPanelDlg>(*this);
-  if (!panel->OnInitDialog()) {
-    delete bar;
-    return false;
-  }
-  m_pToolBarPanel = panel.release();
-  bar->setWidget(m_pToolBarPanel);
-  addDockWidget(Qt::LeftDockWidgetArea, bar);
-  m_pDialogBar = bar;
-  bar->show();
-  return true;
-}
-
-void CMainFrame::ApplyToolBarTexts() {
-  if (m_pToolBarPanel != nullptr)
-    m_pToolBarPanel->ApplyTexts();
-}
-
-void CMainFrame::RecalcLayout() {
-  UpdateToolBarPanel();
-}
-
-void CMainFrame::UpdateToolBarPanel() {
-  CToolBarPanelDlg* panel = m_pToolBarPanel;
-  if (panel == nullptr || panel->Page(0) == nullptr)
-    return;
-  const CToolBarButtonState st = ToolBarButtonStates(CommandInputs());
-  for (const CToolBarButtonState::Entry& e : st.buttons)
-    panel->Page(e.page)->EnableButton(e.button, e.enabled);
-  panel->Tab().SetTabEnabled(2, st.fromPcTab);
-  if (!st.fromPcTab && panel->Tab().GetTab() == 2)
-    panel->Tab().SetTab(m_accessLevel == LEVEL_LIMITED ? 1 : 0);
-  for (int id : {1028, 1317, 1318})
-    panel->Page(3)->EnableButton(id, st.basicSetting);
-  if (m_accessLevel == LEVEL_FULL)
-    panel->Page(3)->EnableButton(1316, st.basicSetting);
-}
-
-void CMainFrame::OnViewToolBar() {
-  if (m_pDialogBar == nullptr)
-    return;
-  m_pDialogBar->setVisible(!m_pDialogBar->isVisible());
-  RecalcLayout();
-}
-
 // --- Forms ---
 
 std::vector<CChildFrame*> CMainFrame::ChildFrames() const {
@@ -476,6 +415,10 @@ bool CMainFrame::HasCommand(int id) const {
 bool CMainFrame::OnCommand(int id) {
   if (!IsCommandEnabled(id))
     return false;
+  return RunHandler(id);
+}
+
+bool CMainFrame::RunHandler(int id) {
   auto it = m_commands.find(id);
   if (it != m_commands.end()) {
     CommandHandler run = it->second.run; // the handler may replace its own entry

@@ -98,6 +98,11 @@ public:
   void UpdateToolBarPanel();
   // 2303: shows or hides the tool bar.
   void OnViewToolBar();
+  // 1261 to 1269, posted by the tool-bar pages: the discard check, connecting first, then the
+  // frame's own Open, Save as, Load from PBX, Save to PBX or the ISDN configuration dialog.
+  void OnToolBarCommand(int id);
+  // Registers 2303 and 1261 to 1269.
+  void AddToolBarCommands();
   CToolBarPanelDlg* ToolBarPanel() const { return m_pToolBarPanel; }
   QDockWidget* DialogBar() const { return m_pDialogBar; }
 
@@ -119,6 +124,9 @@ public:
   bool HasCommand(int id) const;
   // Runs the handler of id when it exists and is enabled; false when nothing ran.
   bool OnCommand(int id);
+  // Runs the handler of id without asking its enabling (a command's inner steps); false when
+  // id has none.
+  bool RunHandler(int id);
   bool SendCommand(int id) override { return OnCommand(id); }
   // The title, menus, tool-bar and pop-up menu texts again from the language sections.
   void RefreshFrameTexts() override;

@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/ProgrammingApp.h"
 #include "app/core/CommandEnabling.h"
+#include "screens/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "tests/support/TabControlLibrary.h"
 #include "tests/ui/UiTestUtil.h"
@@ -256,6 +257,61 @@ TEST_F(ToolBarPanelTest, ModelsWithoutCountrySettingHideItsButton) {
   AppPaths().Set(ZB_DATA_DIR, "QM-ZB470NE(G)", "English");
   EXPECT_TRUE(CToolBarAutoConfigPage::IsModelWithoutCountrySetting("QM-ZB470NZ(NZ)"));
   EXPECT_FALSE(CToolBarAutoConfigPage::IsModelWithoutCountrySetting("QM-ZB470NE(G)"));
+}
+
+} // namespace
+
+namespace {
+
+class ToolBarCommandTest : public ToolBarPanelTest {
+protected:
+  void loadDefaultData() {
+    ASSERT_TRUE(frame->OnCommand(ID_SYSDATA_NEW)); // the default data opens the tree
+    ASSERT_TRUE(frame->m_bDataLoaded);
+    bridge.shown.clear();
+  }
+};
+
+TEST_F(ToolBarCommandTest, LocalToPcWhileConnectedToARemoteExchangeDoesNothing) {
+  start(LEVEL_FULL);
+  frame->m_connKind = CONN_REMOTE;
+  ASSERT_TRUE(frame->OnCommand(1262));
+  EXPECT_TRUE(bridge.shown.empty());
+  EXPECT_EQ(frame->m_connKind, CONN_REMOTE);
+}
+
+TEST_F(ToolBarCommandTest, ToPcWithOnlyTheTreeOpenAsksBeforeDroppingTheData) {
+  start(LEVEL_FULL);
+  loadDefaultData();
+  frame->m_connKind = CONN_REMOTE; // so that the local button connects nothing after the drop
+  frame->m_bInteractive = 1;
+  bridge.answers = {ID_NO};
+  ASSERT_TRUE(frame->OnCommand(1262));
+  ASSERT_EQ(bridge.shown.size(), 1u);
+  EXPECT_EQ(bridge.shown[0].buttons, MB_YES_NO);
+  EXPECT_TRUE(frame->m_bDataLoaded) << "No keeps the data";
+  bridge.shown.clear();
+  bridge.answers = {ID_YES};
+  ASSERT_TRUE(frame->OnCommand(1262));
+  ASSERT_EQ(bridge.shown.size(), 1u);
+  EXPECT_FALSE(frame->m_bDataLoaded);
+  EXPECT_EQ(frame->m_bInteractive, 0);
+  EXPECT_FALSE(frame->SysMainTreeFrame()->isVisible());
+}
+
+TEST_F(ToolBarCommandTest, PcToFileSavesWithoutADiscardQuestion) {
+  start(LEVEL_FULL);
+  loadDefaultData();
+  int dialogs = 0;
+  frame->m_fileDialog = [&dialogs](bool save) {
+    EXPECT_TRUE(save);
+    ++dialogs;
+    return std::string();
+  };
+  ASSERT_TRUE(frame->OnCommand(1265));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(bridge.shown.empty());
+  EXPECT_TRUE(frame->m_bDataLoaded);
 }
 
 } // namespace
