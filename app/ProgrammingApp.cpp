@@ -169,9 +169,9 @@ bool CProgrammingApp::InitInstance() {
   }
   if (!m_pMainFrame->CreateToolBar()) {
     // Without its tab control the tool bar would be an empty panel.
-    m_pMainFrame->MessageBox("The tool bar cannot be created: the tab control library ZEVTAB "
-                             "(ZevTab Control) is not registered.",
-                             MsgIcon::Stop, MB_OK_ONLY);
+    UiBridge().MessageBox("The tool bar cannot be created: the tab control library ZEVTAB "
+                          "(ZevTab Control) is not registered.",
+                          MsgIcon::Stop, MB_OK_ONLY);
     DestroyMainFrame();
     return false;
   }

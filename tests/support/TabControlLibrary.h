@@ -8,12 +8,19 @@
 
 namespace zbtest {
 
-inline bool RegisterTabControlLibrary() {
+// Calls the library's DllRegisterServer or DllUnregisterServer; true on success.
+inline bool CallTabControlLibrary(const char* entry) {
   void* lib = ::dlopen(ZEVTAB_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   if (lib == nullptr)
     return false;
-  auto fn = reinterpret_cast<ZbDllRegisterServerFn>(::dlsym(lib, "DllRegisterServer"));
+  auto fn = reinterpret_cast<ZbDllRegisterServerFn>(::dlsym(lib, entry));
   return fn != nullptr && fn() == 0;
+}
+inline bool RegisterTabControlLibrary() {
+  return CallTabControlLibrary("DllRegisterServer");
+}
+inline bool UnregisterTabControlLibrary() {
+  return CallTabControlLibrary("DllUnregisterServer");
 }
 
 } // namespace zbtest

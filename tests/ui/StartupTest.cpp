@@ -97,6 +97,18 @@ TEST_F(StartupTest, ARememberedLoginStartsRestoredAtTheStoredRectangle) {
   EXPECT_EQ(profile->getInt("Main", "BeforeWindowWidth", 0), 640);
 }
 
+TEST_F(StartupTest, WithoutTheTabControlLibraryStartUpEndsNamingIt) {
+  installShippedFolder();
+  profile->writeInt("Main", "Passwd Dialog Display", 1);
+  accesspw::WriteRememberedLogin(kDealer);
+  ASSERT_TRUE(zbtest::UnregisterTabControlLibrary());
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(app.m_pMainFrame, nullptr);
+  ASSERT_EQ(bridge.shown.size(), 1u);
+  EXPECT_NE(bridge.shown[0].text.find("ZEVTAB"), std::string::npos) << bridge.shown[0].text;
+  EXPECT_TRUE(zbtest::RegisterTabControlLibrary());
+}
+
 TEST_F(StartupTest, ASecondInstanceIsRefused) {
   installShippedFolder();
   CInstanceLock first;
