@@ -17,9 +17,18 @@
 // exchange pacing both directions at 921600 bit/s into a file. Counter "wall_per_expected" is
 // the wall time over the line time of every byte on the wire plus, per request, the step of the
 // loop that fires the upload's timers (its send timer is armed with 0 ms); the aim is within 5 %.
+//
+// BM_EmergencyPaced: a 64 KiB image written by the emergency download into the simulated
+// exchange's boot mode, both directions paced at 9600 bit/s, the mailbox locked as the caller
+// locks it. Counter "wall_per_expected" is the wall time over the line time of every byte on
+// the wire plus, per write, the 60 ms send interval and the loop's step (the look at the poll);
+// the aim is within 5 %. "wall_per_line" leaves the send interval out: what the poll's own
+// cycle (a wait of up to a second in the mailbox, then 50 ms until the next) adds to each write
+// shows there.
 
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
+#include "maintenance/EmergencyDownload.h"
 #include "maintenance/Pbx2PcUpload.h"
 #include "maintenance/Pc2PbxDownload.h"
 #include "maintenance/RomImage.h"
@@ -37,6 +46,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <spawn.h>
 #include <string>
@@ -145,6 +155,19 @@ BENCHMARK(BM_SrecCatBaseline)->Unit(benchmark::kMillisecond);
 
 // --- The download ---
 
+// An image of count random bytes at 0x010000 (from seed) and the version.
+void FillImage(CRomImage& image, size_t count, unsigned seed) {
+  std::vector<uint8_t> data(count);
+  std::mt19937 rng(seed);
+  for (auto& b : data)
+    b = static_cast<uint8_t>(rng());
+  image.Clear();
+  image.AddData(0x010000, static_cast<uint32_t>(data.size()), data.data());
+  image.AddData(kRomVersionAddress, kRomVersionChars,
+                reinterpret_cast<const uint8_t*>(kVersion.data()));
+  image.Finish();
+}
+
 class BenchFrame : public CFrameState {
 public:
   BenchFrame() {
@@ -177,81 +200,110 @@ public:
   int boxes = 0;
 };
 
+// The frame state, the bridge and a simulated exchange pacing its line at rate, with the
+// program's serial link on it (at linkSpeed); undone at the end of the benchmark.
+class PacedExchange {
+public:
+  PacedExchange(benchmark::State& state, int rate, int linkSpeed) {
+    SetFrameState(&frame);
+    SetUiBridge(&bridge);
+    sim.SetLineRate(rate);
+    m_state = &state;
+    m_linkSpeed = linkSpeed;
+  }
+  // Starts the simulator and makes the link; false (the benchmark skipped) when either fails.
+  bool Start() {
+    if (sim.Start() != 0) {
+      m_state->SkipWithError("no pseudo-terminal");
+      return false;
+    }
+    zb::profile().writeString("CommDevices", "COM1", sim.DevicePath());
+    SaveCommParam(0, m_linkSpeed, 8, 0, 0, 0);
+    if (!GetCommLink(LINK_SERIAL, -1)) {
+      m_state->SkipWithError("no link");
+      return false;
+    }
+    return true;
+  }
+  ~PacedExchange() {
+    DeleteCommLink();
+    sim.Stop();
+    SetUiBridge(nullptr);
+    SetFrameState(nullptr);
+  }
+  // Seconds on the wire of every byte the simulator received and sent since its last
+  // ClearRequests (10 bits a byte).
+  double LineSeconds(int rate) const {
+    return static_cast<double>(sim.BytesReceived() + sim.BytesSent()) * 10 / rate;
+  }
+  // The frame's part (data arrived) and the machine's timers, looked at every step until
+  // running() is false.
+  template <class Machine>
+  static void Drive(Machine& machine, const std::function<bool()>& running,
+                    std::chrono::microseconds step, bool frameReady = true) {
+    while (running()) {
+      CCommLink* link = CurrentCommLink();
+      if (frameReady && link && link->Mailbox().ByteCount() > 0)
+        OnFrameReady();
+      machine.RunDueTimers();
+      std::this_thread::sleep_for(step);
+    }
+  }
+
+  BenchFrame frame;
+  QuietBridge bridge;
+  CZbSim sim;
+
+private:
+  benchmark::State* m_state;
+  int m_linkSpeed;
+};
+
 void BM_DownloadPaced(benchmark::State& state) {
   const bool burst = state.range(0) == 1;
   const int rate = 115200;
-  BenchFrame frame;
+  PacedExchange x(state, rate, 115200);
   if (!burst) {
-    frame.m_connKind = frame.m_connRequested = CONN_REMOTE;
-    frame.m_localVersion = "Q101ZB470  /1.05";
-    frame.m_remoteVersion = "Q101ZB470  /0.98";
+    x.frame.m_connKind = x.frame.m_connRequested = CONN_REMOTE;
+    x.frame.m_localVersion = "Q101ZB470  /1.05";
+    x.frame.m_remoteVersion = "Q101ZB470  /0.98";
   }
-  QuietBridge bridge;
-  SetFrameState(&frame);
-  SetUiBridge(&bridge);
-  CZbSim sim;
-  sim.SetLineRate(rate);
   CRomImage image;
   CRomSoftReader reader;
-  std::vector<uint8_t> data(256 * 1024);
-  std::mt19937 rng(256);
-  for (auto& b : data)
-    b = static_cast<uint8_t>(rng());
-  image.Clear();
-  image.AddData(0x010000, static_cast<uint32_t>(data.size()), data.data());
-  image.AddData(kRomVersionAddress, kRomVersionChars,
-                reinterpret_cast<const uint8_t*>(kVersion.data()));
-  image.Finish();
-  if (sim.Start() != 0) {
-    state.SkipWithError("no pseudo-terminal");
+  FillImage(image, 256 * 1024, 256);
+  if (!x.Start())
     return;
-  }
-  zb::profile().writeString("CommDevices", "COM1", sim.DevicePath());
-  SaveCommParam(0, 115200, 8, 0, 0, 0);
-  if (!GetCommLink(LINK_SERIAL, -1)) {
-    state.SkipWithError("no link");
-    return;
-  }
   NullView view;
   double ratio = 0;
   int runs = 0;
   for (auto _ : state) {
     CPc2PbxDownload machine(&view, reader, image);
     machine.OnInitDialog();
-    sim.ClearRequests();
-    int boxes = bridge.boxes;
+    x.sim.ClearRequests();
+    int boxes = x.bridge.boxes;
     auto start = std::chrono::steady_clock::now();
     machine.OnStart();
-    while (bridge.boxes == boxes || machine.IsRunning()) {
-      CCommLink* link = CurrentCommLink();
-      if (link && link->Mailbox().ByteCount() > 0)
-        OnFrameReady();
-      machine.RunDueTimers();
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
+    PacedExchange::Drive(
+        machine, [&] { return x.bridge.boxes == boxes || machine.IsRunning(); },
+        std::chrono::microseconds(100));
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (bridge.last != GetMessageText(10029)) {
-      state.SkipWithError(("the download ended with: " + bridge.last).c_str());
+    if (x.bridge.last != GetMessageText(10029)) {
+      state.SkipWithError(("the download ended with: " + x.bridge.last).c_str());
       break;
     }
     size_t writes = 0;
-    for (const auto& r : sim.Requests())
+    for (const auto& r : x.sim.Requests())
       writes += r[3] == CMD_WRITE_FLASH;
-    double line = static_cast<double>(sim.BytesReceived() + sim.BytesSent()) * 10 / rate;
     double waits = CPc2PbxDownload::kPumpStartMs / 1000.0;
     if (machine.IsBurst())
       waits += 3 * machine.SendIntervalMs() / 1000.0;
     else
       waits += static_cast<double>(writes) * CRequestQueue::kIdlePumpMs / 1000.0;
-    ratio += wall / (line + waits);
+    ratio += wall / (x.LineSeconds(rate) + waits);
     ++runs;
   }
   if (runs)
     state.counters["wall_per_expected"] = ratio / runs;
-  DeleteCommLink();
-  sim.Stop();
-  SetUiBridge(nullptr);
-  SetFrameState(nullptr);
 }
 BENCHMARK(BM_DownloadPaced)
     ->ArgName("burst")
@@ -273,27 +325,14 @@ public:
 void BM_UploadPaced(benchmark::State& state) {
   const int rate = 921600;
   const auto step = std::chrono::microseconds(100); // the loop's look at the timers
-  BenchFrame frame;
-  QuietBridge bridge;
-  SetFrameState(&frame);
-  SetUiBridge(&bridge);
-  CZbSim sim;
-  sim.SetLineRate(rate);
+  PacedExchange x(state, rate, 115200);
   std::vector<uint8_t> system(kRomSize);
   std::mt19937 rng(2402);
   for (auto& b : system)
     b = static_cast<uint8_t>(rng());
-  sim.SetSoftwareSystem(1, system);
-  if (sim.Start() != 0) {
-    state.SkipWithError("no pseudo-terminal");
+  x.sim.SetSoftwareSystem(1, system);
+  if (!x.Start())
     return;
-  }
-  zb::profile().writeString("CommDevices", "COM1", sim.DevicePath());
-  SaveCommParam(0, 115200, 8, 0, 0, 0);
-  if (!GetCommLink(LINK_SERIAL, -1)) {
-    state.SkipWithError("no link");
-    return;
-  }
   NullUploadView view;
   const std::string path = File().dir + "/upload.s";
   double ratio = 0;
@@ -302,35 +341,73 @@ void BM_UploadPaced(benchmark::State& state) {
     CPbx2PcUpload machine(&view);
     machine.OnInitDialog();
     machine.OnFileChosen(path);
-    sim.ClearRequests();
+    x.sim.ClearRequests();
     auto start = std::chrono::steady_clock::now();
     machine.OnStart(CPbx2PcUpload::SYSTEM_ACTIVE);
-    while (machine.IsRunning()) {
-      CCommLink* link = CurrentCommLink();
-      if (link && link->Mailbox().ByteCount() > 0)
-        OnFrameReady();
-      machine.RunDueTimers();
-      std::this_thread::sleep_for(step);
-    }
+    PacedExchange::Drive(
+        machine, [&] { return machine.IsRunning(); }, step);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (bridge.last != GetMessageText(10053)) {
-      state.SkipWithError(("the upload ended with: " + bridge.last).c_str());
+    if (x.bridge.last != GetMessageText(10053)) {
+      state.SkipWithError(("the upload ended with: " + x.bridge.last).c_str());
       break;
     }
-    double line = static_cast<double>(sim.BytesReceived() + sim.BytesSent()) * 10 / rate;
     double waits = CPbx2PcUpload::kBlocks * std::chrono::duration<double>(step).count();
-    ratio += wall / (line + waits);
+    ratio += wall / (x.LineSeconds(rate) + waits);
     ++runs;
   }
   std::remove(path.c_str());
   if (runs)
     state.counters["wall_per_expected"] = ratio / runs;
-  DeleteCommLink();
-  sim.Stop();
-  SetUiBridge(nullptr);
-  SetFrameState(nullptr);
 }
 BENCHMARK(BM_UploadPaced)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EmergencyPaced(benchmark::State& state) {
+  const int rate = 9600;
+  const auto step = std::chrono::microseconds(100);
+  PacedExchange x(state, rate, 9600);
+  x.frame.m_connKind = x.frame.m_connRequested = CONN_NONE;
+  x.sim.SetBootMode(true);
+  CRomImage image;
+  CRomSoftReader reader;
+  FillImage(image, 64 * 1024, 105);
+  if (!x.Start())
+    return;
+  CurrentCommLink()->LockMailbox(); // as the port settings dialog's caller does
+  NullView view;
+  double ratio = 0, lineOnly = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    x.sim.SetBootMode(true);
+    CEmergencyDownload machine(&view, reader, image);
+    machine.OnInitDialog();
+    x.sim.ClearRequests();
+    int ended = x.bridge.boxes;
+    auto start = std::chrono::steady_clock::now();
+    machine.OnStart();
+    PacedExchange::Drive(
+        machine, [&] { return x.bridge.boxes == ended; }, step, false);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (x.bridge.last != GetMessageText(10029)) {
+      state.SkipWithError(("the download ended with: " + x.bridge.last).c_str());
+      break;
+    }
+    size_t writes = 0;
+    for (const auto& r : x.sim.Requests())
+      writes += r[3] == CMD_WRITE_FLASH;
+    const double line = x.LineSeconds(rate);
+    const double poll = static_cast<double>(writes) * std::chrono::duration<double>(step).count();
+    const double interval =
+        static_cast<double>(writes) * CEmergencyDownload::kSendIntervalMs / 1000.0;
+    ratio += wall / (line + interval + poll);
+    lineOnly += wall / (line + poll);
+    ++runs;
+  }
+  if (runs) {
+    state.counters["wall_per_expected"] = ratio / runs;
+    state.counters["wall_per_line"] = lineOnly / runs;
+  }
+}
+BENCHMARK(BM_EmergencyPaced)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

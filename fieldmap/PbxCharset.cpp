@@ -51,3 +51,7 @@ int IsPbxChar(char c) {
   const uint8_t u = static_cast<uint8_t>(c);
   return (u < kPlainBelow || Find(kPcCodes, u) >= 0) ? 1 : 0;
 }
+
+const unsigned char* PbxPcCharTable() {
+  return kPcCodes;
+}

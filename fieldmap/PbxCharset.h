@@ -11,3 +11,6 @@ void PcToPbxChars(const char* src, char* dst, int n);
 // 1 when the PC character can be stored in the exchange's set (below 126, or one of the 32
 // table characters), else 0.
 int IsPbxChar(char c);
+// The 32 PC-side characters of the table, in table order (a grid's character table).
+const unsigned char* PbxPcCharTable();
+constexpr int kPbxPcCharCount = 32;

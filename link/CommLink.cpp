@@ -139,7 +139,12 @@ CCommLink::~CCommLink() {
 
 void CCommLink::ClosePort() {
   if (m_port.IsOpen()) {
-    m_port.Purge();
+    // What was written last (the restart sent as a connection ends) still goes out before the
+    // port closes or changes speed; replies still waiting to be read are dropped.
+    if (m_mailbox.LineLost())
+      m_port.Purge();
+    else
+      m_port.DrainOutput(m_lineSettings.speed, kDrainGuardMs);
     m_port.Close();
   }
 }
@@ -181,7 +186,9 @@ void CCommLink::OpenPort() {
     ZB_TRACE("cannot set COM%d to %d bit/s: error %d", g_active.port + 1, m_lineSettings.speed,
              err);
   m_timeouts = TimeoutsFor(g_active.speed);
-  m_port.Purge();
+  // Stale input only: a flush of the transmit side would reach bytes that the last closing of
+  // this port let go out (on a pseudo-terminal, those the far end has not read yet).
+  m_port.PurgeInput();
   m_mailbox.SetLineLost(false);
 }
 

@@ -89,6 +89,9 @@ public:
   int m_speedCode = 0;
   CommTimeouts m_timeouts{};
 
+  // How long a closing port waits, beyond the line time of what it still holds to send.
+  static constexpr int kDrainGuardMs = 200;
+
 private:
   void ClosePort();
 

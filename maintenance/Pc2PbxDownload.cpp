@@ -1,4 +1,4 @@
-// messages: 10029 10030 10034 10035 10036 10077 10081 10098 10099 10100 10101
+// messages: 10029 10030 10034 10035 10077 10098 10099 10100 10101
 #include "maintenance/Pc2PbxDownload.h"
 
 #include "link/CommLink.h"
@@ -17,37 +17,20 @@
 
 namespace {
 
-constexpr uint8_t kMaintenanceOn = 'r';
 constexpr uint8_t kMaintenanceOff = 0;
-constexpr uint8_t kEraseAll = 0xFF;
 constexpr uint8_t kEraseAfterMismatch = 0xFD;
 constexpr uint8_t kEndOfWriting = 2;
 
-constexpr uint32_t kMaintenanceMs = 60000;
-constexpr uint32_t kEraseMs = 300000;
-constexpr uint32_t kWriteMs = 60000;
-constexpr uint32_t kSumMs = 300000;
 constexpr uint32_t kEraseAfterMismatchMs = 30000;
 
 std::string Text(int id) {
   return GetMessageText(id);
 }
 
-void Show(const std::string& text) {
-  UiBridge().MessageBox(text, MsgIcon::None, MB_OK_ONLY);
-}
-
-std::string Percent(int id, int percent) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%s %3d %%", Text(id).c_str(), percent);
-  return buf;
-}
-
 } // namespace
 
 CPc2PbxDownload::CPc2PbxDownload(IView* view, CRomSoftReader& reader, CRomImage& image)
-    : m_view(view), m_reader(reader), m_image(image), m_timers([this](int id) { OnTimer(id); }),
-      m_queue(this, TIMER_PUMP, 31) {}
+    : CDownloadMachine(view, reader, image, TIMER_PUMP, 31) {}
 
 CPc2PbxDownload::~CPc2PbxDownload() = default;
 
@@ -71,27 +54,6 @@ int CPc2PbxDownload::SendIntervalFor(int connKind, int speedPause) {
   return speedPause > 0 ? speedPause : 31;
 }
 
-void CPc2PbxDownload::SetTimer(int id, int milliseconds) {
-  if (id == TIMER_READ) {
-    if (m_view)
-      m_view->ArmReadTimer();
-    return;
-  }
-  m_timers.Set(id, milliseconds);
-  if (m_view)
-    m_view->TimersChanged();
-}
-
-void CPc2PbxDownload::KillTimer(int id) {
-  m_timers.Kill(id);
-}
-
-void CPc2PbxDownload::RunDueTimers() {
-  m_timers.RunDue();
-  if (m_view)
-    m_view->TimersChanged();
-}
-
 void CPc2PbxDownload::OnInitDialog() {
   int kind = FrameState().m_connKind;
   m_address = ConnectedAddress();
@@ -109,48 +71,19 @@ void CPc2PbxDownload::OnInitDialog() {
 void CPc2PbxDownload::OnFileChosen(const std::string& path) {
   if (IsRunning() || m_phase == READING)
     return;
-  m_reader.SetFileName(path);
-  if (!m_reader.Open(&m_image))
-    return; // the reader has shown 10223
-  m_image.Clear();
+  if (!OpenRomFile(m_view, m_reader, m_image, path))
+    return;
   m_phase = READING;
-  if (m_view) {
-    m_view->SetFileText(path);
-    m_view->EnableButtons(false, false, false);
-    m_view->SetProgress(0);
-    m_view->SetStatusText(Text(10034));
-  }
   SetTimer(TIMER_READ, 0);
 }
 
 void CPc2PbxDownload::OnReadTimer() {
   if (m_phase != READING)
     return;
-  int progress = 0;
-  if (m_reader.ReadLines(progress)) {
-    if (m_view) {
-      m_view->SetStatusText(Percent(10034, progress / 10));
-      m_view->SetProgress(progress);
-    }
+  if (ReadRomLines(m_view, m_reader, m_image))
     SetTimer(TIMER_READ, 0);
-    return;
-  }
-  m_phase = IDLE;
-  Show(Text(10081));
-  bool valid = CSoftVersion(m_image.GetVersion()).IsValid();
-  if (m_view) {
-    m_view->SetFileText(m_reader.GetFileName() + "\n" + m_image.GetVersion());
-    m_view->SetStatusText(Text(10081));
-    m_view->EnableButtons(true, valid, true);
-  }
-}
-
-std::unique_ptr<CQueuedRequest> CPc2PbxDownload::MakeRequest(uint8_t command, uint8_t param,
-                                                             uint32_t timeout) {
-  auto packet = std::make_unique<CPbxPacket>(command, m_address);
-  packet->PutByte(param);
-  packet->Finish();
-  return std::make_unique<CQueuedRequest>(std::move(packet), timeout);
+  else
+    m_phase = IDLE;
 }
 
 void CPc2PbxDownload::OnStart() {
@@ -179,11 +112,6 @@ void CPc2PbxDownload::OnCancel() {
   m_timers.KillAll();
   if (m_view)
     m_view->EndDialog(ID_CANCEL);
-}
-
-void CPc2PbxDownload::EnableAll() {
-  if (m_view)
-    m_view->EnableButtons(true, CSoftVersion(m_image.GetVersion()).IsValid(), true);
 }
 
 void CPc2PbxDownload::ClearQueue() {
@@ -240,28 +168,10 @@ void CPc2PbxDownload::OnTimer(int id) {
   }
 }
 
-void CPc2PbxDownload::ShowProgress() {
-  uint32_t total = m_image.GetTotalLength();
-  int position = total ? static_cast<int>(uint64_t{m_image.GetSentCount()} * 100 / total) * 10 : 0;
-  if (m_view) {
-    m_view->SetProgress(position);
-    m_view->SetStatusText(Percent(10036, position / 10));
-  }
-}
-
 bool CPc2PbxDownload::IssueChunk(bool sendNow) {
-  uint16_t length;
-  uint32_t address;
-  const uint8_t* bytes;
-  if (!m_image.NextChunk(length, address, bytes))
+  std::unique_ptr<CQueuedRequest> request = NextWrite();
+  if (!request)
     return false;
-  ++m_queue.m_outstanding;
-  auto packet = std::make_unique<CPbxPacket>(CMD_WRITE_FLASH, m_address);
-  packet->PutWord(length);
-  packet->PutDword(address);
-  packet->m_params.insert(packet->m_params.end(), bytes, bytes + length);
-  packet->Finish();
-  auto request = std::make_unique<CQueuedRequest>(std::move(packet), kWriteMs);
   if (sendNow)
     CheckPump(m_queue.SendNow(std::move(request)));
   else
@@ -298,23 +208,8 @@ void CPc2PbxDownload::OnFrame(CPbxFrame& frame) {
   if (frame.m_kind == KIND_ERROR || frame.m_kind == KIND_PROGRESS)
     return;
   size_t end = std::min<size_t>(frame.m_cursor + size_t{frame.m_dataLength} + 1, frame.Size());
-  bool damaged = frame.IsDamaged() || frame.m_status == STATUS_DAMAGED;
-  switch (frame.m_command) {
-  case CMD_MAINTENANCE_MODE:
-    OnMaintenanceAnswer(frame, damaged);
-    break;
-  case CMD_ERASE:
-    OnEraseAnswer(frame, damaged);
-    break;
-  case CMD_WRITE_FLASH:
-    OnWriteAnswer(frame, damaged);
-    break;
-  case CMD_END_FLASH_WRITE:
-    OnSumAnswer(frame, damaged || frame.m_dataLength < 2);
-    break;
-  default:
+  if (!DispatchAnswer(frame))
     return; // not ours: left as it is
-  }
   // Data and checksum consumed, whatever the step read.
   frame.m_cursor = static_cast<uint32_t>(end);
 }
@@ -366,15 +261,7 @@ void CPc2PbxDownload::OnEraseAnswer(CPbxFrame& frame, bool bad) {
 }
 
 void CPc2PbxDownload::OnWriteAnswer(CPbxFrame& frame, bool damaged) {
-  std::unique_ptr<CQueuedRequest> request;
-  if (damaged || frame.m_dataLength < 4) {
-    // No address to go by (an exchange below 1.0, or an answer that cannot be trusted).
-    request = m_queue.TakeOldest(CMD_WRITE_FLASH);
-  } else {
-    uint32_t address;
-    frame.GetDword(address);
-    request = m_queue.TakeByAddress(address);
-  }
+  std::unique_ptr<CQueuedRequest> request = TakeWriteRequest(frame, damaged);
   if (!request)
     return; // no write still issued has it: counted already, or never written
   if (m_queue.m_failed) {

@@ -20,8 +20,7 @@
 // queue is cleared at Start and at every failure.
 
 #include "link/PbxListener.h"
-#include "maintenance/RequestQueue.h"
-#include "platform/core/DueTimers.h"
+#include "maintenance/DownloadMachine.h"
 
 #include <cstdint>
 #include <string>
@@ -30,55 +29,40 @@ class CPbxFrame;
 class CRomImage;
 class CRomSoftReader;
 
-class CPc2PbxDownload : public CPbxListener, public CRequestQueue::IOwner {
+class CPc2PbxDownload : public CPbxListener, public CDownloadMachine {
 public:
-  class IView {
-  public:
-    virtual ~IView() = default;
-    virtual void EnableButtons(bool fileLoad, bool start, bool cancel) = 0;
-    virtual void SetStatusText(const std::string& text) = 0;
-    // The path and, on a second line, the image's version.
-    virtual void SetFileText(const std::string& text) = 0;
-    // 0 to 1000.
-    virtual void SetProgress(int position) = 0;
-    // Timer 1: runs OnReadTimer once the event queue is empty.
-    virtual void ArmReadTimer() = 0;
-    // The due timers changed: look again at NextDueMs().
-    virtual void TimersChanged() {}
-    virtual void EndDialog(int result) = 0;
-    // Whether the dialog's window exists; frames are ignored without it.
-    virtual bool HasWindow() const { return true; }
-  };
-
-  enum { TIMER_READ = 1, TIMER_PUMP = 2, TIMER_FLUSH = 3 };
+  enum { TIMER_PUMP = 2, TIMER_FLUSH = 3 };
   static constexpr int kFlushMs = 5000;
   static constexpr int kPumpStartMs = 10;
   static constexpr int kDirectIntervalMs = 10;
 
   // Where a run is.
-  enum Phase { IDLE, READING, ENTERING, ERASING, WRITING, CHECKING, ERASING_AFTER_MISMATCH,
-               LEAVING, DEAD_END };
+  enum Phase {
+    IDLE,
+    READING,
+    ENTERING,
+    ERASING,
+    WRITING,
+    CHECKING,
+    ERASING_AFTER_MISMATCH,
+    LEAVING,
+    DEAD_END
+  };
 
   CPc2PbxDownload(IView* view, CRomSoftReader& reader, CRomImage& image);
   ~CPc2PbxDownload() override;
 
   // The address byte, the send interval, the file text and Start, the pump.
-  void OnInitDialog();
+  void OnInitDialog() override;
   // File Load after the user chose path in the file dialog.
-  void OnFileChosen(const std::string& path);
-  void OnReadTimer();
-  void OnStart();
-  void OnCancel();
-  // Fires the due timers (the dialog calls it when NextDueMs() says so).
-  void RunDueTimers();
-  long NextDueMs() const { return m_timers.NextDueMs(); }
-  void OnTimer(int id);
+  void OnFileChosen(const std::string& path) override;
+  void OnReadTimer() override;
+  void OnStart() override;
+  void OnCancel() override;
+  void OnTimer(int id) override;
 
   // CPbxListener
   void OnFrame(CPbxFrame& frame) override;
-  // CRequestQueue::IOwner
-  void SetTimer(int id, int milliseconds) override;
-  void KillTimer(int id) override;
 
   // Burst mode (three writes in flight) or single mode, by connection kind and the versions of
   // the local and the remote exchange.
@@ -93,34 +77,23 @@ public:
   int SendIntervalMs() const { return m_sendInterval; }
   bool IsBurst() const { return m_burst; }
   bool SumMismatch() const { return m_sumMismatch; }
-  CRequestQueue& Queue() { return m_queue; }
-  CDueTimers& Timers() { return m_timers; }
 
 private:
-  std::unique_ptr<CQueuedRequest> MakeRequest(uint8_t command, uint8_t param, uint32_t timeout);
   bool IssueChunk(bool sendNow);
-  void ShowProgress();
-  void EnableAll();
   // Drops every request and the flush; the pump runs on.
   void ClearQueue();
   // Ends the run with the message: the queue is cleared.
   void Fail(int messageId);
   void DeadEnd(const std::string& text);
-  void OnMaintenanceAnswer(CPbxFrame& frame, bool bad);
-  void OnEraseAnswer(CPbxFrame& frame, bool bad);
-  void OnWriteAnswer(CPbxFrame& frame, bool damaged);
-  void OnSumAnswer(CPbxFrame& frame, bool bad);
+  void OnMaintenanceAnswer(CPbxFrame& frame, bool bad) override;
+  void OnEraseAnswer(CPbxFrame& frame, bool bad) override;
+  void OnWriteAnswer(CPbxFrame& frame, bool damaged) override;
+  void OnSumAnswer(CPbxFrame& frame, bool bad) override;
   void StartWriting();
   void CheckPump(int pumpResult);
 
-  IView* m_view;
-  CRomSoftReader& m_reader;
-  CRomImage& m_image;
   int m_sendInterval = 31;
   bool m_sumMismatch = false;
-  uint8_t m_address = 0;
   bool m_burst = false;
   Phase m_phase = IDLE;
-  CDueTimers m_timers;
-  CRequestQueue m_queue;
 };

@@ -1,14 +1,18 @@
 #include "maintenance/ui/MaintenanceDialogs.h"
 
+#include "link/CommParam.h"
 #include "link/ConnectState.h"
 #include "link/ui/LinkCommands.h"
 #include "maintenance/ui/AlarmInformationDlg.h"
 #include "maintenance/ui/DiagnosticDlg.h"
+#include "maintenance/ui/EmergencyDownloadDlg.h"
 #include "maintenance/ui/FixSectorEraseDlg.h"
 #include "maintenance/ui/IsdnConfigDlg.h"
 #include "maintenance/ui/IsdnTraceDataDlg.h"
 #include "maintenance/ui/LangSelDlg.h"
+#include "maintenance/ui/LcdSmdrDataDlg.h"
 #include "maintenance/ui/MemoryReadWriteDlg.h"
+#include "maintenance/ui/OgmAllClearDlg.h"
 #include "maintenance/ui/Pbx2PcDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
 #include "maintenance/ui/SmdrMonitorDlg.h"
@@ -16,6 +20,7 @@
 #include "maintenance/ui/SoftwareCopyDlg.h"
 #include "maintenance/ui/SystemChangeDlg.h"
 #include "maintenance/ui/SystemClockDlg.h"
+#include "maintenance/ui/VoiceMsgInfoDlg.h"
 #include "maintenance/ui/ZbGainCtrl.h"
 #include "screens/ChildFrame.h"
 #include "screens/model/PC470Doc.h"
@@ -54,6 +59,8 @@ void RegisterMaintenanceDialogs() {
   RegisterModal<CDiagnosticDlg>("CDiagnosticDlg");
   RegisterModal<CSystemChangeDlg>("CSystemChangeDlg");
   RegisterModal<CSoftwareCopyDlg>("CSoftwareCopyDlg");
+  // For the port settings dialog's service code (RunEmergencyDownload).
+  RegisterModal<CEmergencyDownloadDlg>(kEmergencyDownloadClass);
   // For the About box's hidden entry.
   RegisterModal<CFixSectorEraseDlg>("CFixSectorEraseDlg");
   RegisterModal<CSystemClockDlg>("CSystemClockDlg");
@@ -61,6 +68,10 @@ void RegisterMaintenanceDialogs() {
   RegisterModal<CLangSelDlg>("CLangSelDlg");
   // For the tool-bar panel's "Software Install" button.
   RegisterModal<CSoftInstallDlg>("CSoftInstallDlg");
+  RegisterModal<COGMAllClearDlg>("COGMAllClearDlg");
+  RegisterModal<CLcdSmdrDataDlg>("CLcdSmdrDataDlg");
+  // For the About box's hidden entry.
+  RegisterModal<CVoiceMsgInfoDlg>("CVoiceMsgInfoDlg");
   RegisterDialogCommand(ID_SOFT_PC_TO_PBX, "CPc2PbxDlg");
   RegisterDialogCommand(ID_MAINT_DIAGNOSTIC, "CDiagnosticDlg");
   RegisterDialogCommand(ID_SOFT_PBX_TO_PC, "CPbx2PcDlg");
@@ -74,6 +85,8 @@ void RegisterMaintenanceDialogs() {
       },
       [] { return IsDialogClassRegistered("CSystemChangeDlg"); });
   RegisterDialogCommand(ID_SYSTEM_CLOCK, "CSystemClockDlg");
+  RegisterDialogCommand(ID_MAINT_OGM_ALL_CLEAR, "COGMAllClearDlg");
+  RegisterDialogCommand(ID_SOFT_LCD_SMDR_MESSAGES, "CLcdSmdrDataDlg");
   // The memory dialog is on no menu; the About box opens it as well.
   RegisterModal<CMemoryReadWriteDlg>("CMemoryReadWriteDlg");
   RegisterModal<CIsdnTraceDataDlg>("CIsdnTraceDataDlg");

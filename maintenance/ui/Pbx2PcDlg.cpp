@@ -1,9 +1,9 @@
 #include "maintenance/ui/Pbx2PcDlg.h"
+#include "maintenance/ui/DialogTexts.h"
 
 #include "maintenance/ui/RomSoftFile.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/FrameState.h"
-#include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
 #include <QAbstractButton>
@@ -37,12 +37,9 @@ CPbx2PcDlg::CPbx2PcDlg(QWidget* parent)
       m_wake(
           this, [this] { return m_upload.NextDueMs(); }, [this] { m_upload.RunDueTimers(); }) {
   m_controls.build(this, kTemplate);
-  if (auto* b = m_controls.button(IDC_SELECT_FILE))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnSelectFile(); });
-  if (auto* b = m_controls.button(IDC_START))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnStart(); });
-  if (auto* b = m_controls.button(IDC_CANCEL))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnCancel(); });
+  OnClicked(this, m_controls, IDC_SELECT_FILE, [this] { OnSelectFile(); });
+  OnClicked(this, m_controls, IDC_START, [this] { OnStart(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { OnCancel(); });
   if (auto* bar = m_controls.progress(IDC_PROGRESS)) {
     bar->setRange(0, 1000);
     bar->setValue(0);
@@ -64,21 +61,14 @@ int CPbx2PcDlg::DoModal() {
 void CPbx2PcDlg::OnInitDialog() {
   // With the section every text comes from it (a missing key gives an empty text); without it
   // the template's texts stay.
-  if (const CLngSection* s = FindLngSection("PBX2PC")) {
-    setWindowTitle(zb::toQString(s->GetValue("Title", "")));
-    static const struct {
-      int id;
-      const char* key;
-    } kTexts[] = {{IDC_SYSTEM_SELECT, "SystemSelect"},
-                  {IDC_ACT, "Act"},
-                  {IDC_STANDBY, "Standby"},
-                  {IDC_FILE_NAME, "FileName"},
-                  {IDC_SELECT_FILE, "SelectFile"},
-                  {IDC_START, "Ok"},
-                  {IDC_CANCEL, "Cancel"}};
-    for (const auto& t : kTexts)
-      m_controls.setControlText(t.id, zb::toQString(s->GetValue(t.key, "")));
-  }
+  ApplySectionTexts(this, m_controls, "PBX2PC",
+                    {{IDC_SYSTEM_SELECT, "SystemSelect"},
+                     {IDC_ACT, "Act"},
+                     {IDC_STANDBY, "Standby"},
+                     {IDC_FILE_NAME, "FileName"},
+                     {IDC_SELECT_FILE, "SelectFile"},
+                     {IDC_START, "Ok"},
+                     {IDC_CANCEL, "Cancel"}});
   m_upload.OnInitDialog();
 }
 
@@ -111,10 +101,7 @@ void CPbx2PcDlg::OnCancel() {
 }
 
 void CPbx2PcDlg::EnableButtons(bool selectFile, bool start) {
-  if (auto* b = m_controls.button(IDC_SELECT_FILE))
-    b->setEnabled(selectFile);
-  if (auto* b = m_controls.button(IDC_START))
-    b->setEnabled(start);
+  ::EnableButtons(m_controls, {{IDC_SELECT_FILE, selectFile}, {IDC_START, start}});
 }
 
 void CPbx2PcDlg::SetStatusText(const std::string& text) {

@@ -1,4 +1,5 @@
 #include "maintenance/ui/SoftwareCopyDlg.h"
+#include "maintenance/ui/DialogTexts.h"
 
 #include "platform/qt/TextEdge.h"
 #include "shell/FrameState.h"
@@ -51,14 +52,8 @@ int CSoftwareCopyDlg::DoModal() {
 
 void CSoftwareCopyDlg::OnInitDialog() {
   std::string active = "Active", standby = "Standby";
-  if (const CLngSection* s = FindLngSection("SoftwareCopy")) {
-    setWindowTitle(zb::toQString(s->GetValue("Title", "")));
-    static const struct {
-      int id;
-      const char* key;
-    } kTexts[] = {{IDC_OK, "Ok"}, {IDC_CANCEL, "Cancel"}};
-    for (const auto& t : kTexts)
-      m_controls.setControlText(t.id, zb::toQString(s->GetValue(t.key, "")));
+  if (const CLngSection* s = ApplySectionTexts(this, m_controls, "SoftwareCopy",
+                                               {{IDC_OK, "Ok"}, {IDC_CANCEL, "Cancel"}})) {
     systems_panel::SetPanelTexts(m_controls, *s);
     active = s->GetValue("Active", "");
     standby = s->GetValue("Standby", "");

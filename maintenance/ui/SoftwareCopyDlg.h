@@ -8,24 +8,16 @@
 // maintenance mode.
 
 #include "maintenance/SoftwareCopy.h"
-#include "platform/qt/DueTimerPump.h"
 #include "maintenance/ui/SystemsPanel.h"
 #include "platform/qt/DialogTemplate.h"
+#include "platform/qt/DueTimerPump.h"
 
 #include <QDialog>
 
-class CSoftwareCopyDlg : public QDialog, public CSoftwareCopy::IView {
+class CSoftwareCopyDlg : public QDialog, public CSoftwareCopy::IView, public systems_panel::Ids {
   Q_OBJECT
 public:
   enum {
-    IDC_SYSTEM0 = systems_panel::IDC_SYSTEM0,
-    IDC_SYSTEM1 = systems_panel::IDC_SYSTEM1,
-    IDC_ROM_VERSION0 = systems_panel::IDC_ROM_VERSION0,
-    IDC_ROM_VERSION1 = systems_panel::IDC_ROM_VERSION1,
-    IDC_STATE0 = systems_panel::IDC_STATE0,
-    IDC_STATE1 = systems_panel::IDC_STATE1,
-    IDC_VERSION0 = systems_panel::IDC_VERSION0,
-    IDC_VERSION1 = systems_panel::IDC_VERSION1,
     IDC_PERCENT = 1147,
     IDC_PROGRESS = 1181,
     IDC_OK = 1051,

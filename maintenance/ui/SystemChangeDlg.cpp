@@ -1,4 +1,5 @@
 #include "maintenance/ui/SystemChangeDlg.h"
+#include "maintenance/ui/DialogTexts.h"
 
 #include "platform/qt/TextEdge.h"
 #include "shell/FrameState.h"
@@ -59,17 +60,12 @@ int CSystemChangeDlg::DoModal() {
 
 void CSystemChangeDlg::OnInitDialog() {
   std::string active = "Active", standby = "Standby";
-  if (const CLngSection* s = FindLngSection("SystemChange")) {
-    setWindowTitle(zb::toQString(s->GetValue("Title", "")));
-    static const struct {
-      int id;
-      const char* key;
-    } kTexts[] = {{IDC_CHANGE_IMMEDIATELY, "ChangeImmediately"},
-                  {IDC_NOT_DEFAULT_CLEAR, "NotDefaultClear"},
-                  {IDC_DEFAULT_CLEAR_EXCEPT_ISDN, "DefaultClearExceptISDN"},
-                  {IDC_DEFAULT_CLEAR_ALL, "DefaultClearAll"}};
-    for (const auto& t : kTexts)
-      m_controls.setControlText(t.id, zb::toQString(s->GetValue(t.key, "")));
+  if (const CLngSection* s =
+          ApplySectionTexts(this, m_controls, "SystemChange",
+                            {{IDC_CHANGE_IMMEDIATELY, "ChangeImmediately"},
+                             {IDC_NOT_DEFAULT_CLEAR, "NotDefaultClear"},
+                             {IDC_DEFAULT_CLEAR_EXCEPT_ISDN, "DefaultClearExceptISDN"},
+                             {IDC_DEFAULT_CLEAR_ALL, "DefaultClearAll"}})) {
     systems_panel::SetPanelTexts(m_controls, *s);
     active = s->GetValue("Active", "");
     standby = s->GetValue("Standby", "");

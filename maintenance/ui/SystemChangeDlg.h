@@ -9,24 +9,16 @@
 // connection kept (not while the change is being sent).
 
 #include "maintenance/SystemChange.h"
-#include "platform/qt/DueTimerPump.h"
 #include "maintenance/ui/SystemsPanel.h"
 #include "platform/qt/DialogTemplate.h"
+#include "platform/qt/DueTimerPump.h"
 
 #include <QDialog>
 
-class CSystemChangeDlg : public QDialog, public CSystemChange::IView {
+class CSystemChangeDlg : public QDialog, public CSystemChange::IView, public systems_panel::Ids {
   Q_OBJECT
 public:
   enum {
-    IDC_SYSTEM0 = systems_panel::IDC_SYSTEM0,
-    IDC_SYSTEM1 = systems_panel::IDC_SYSTEM1,
-    IDC_ROM_VERSION0 = systems_panel::IDC_ROM_VERSION0,
-    IDC_ROM_VERSION1 = systems_panel::IDC_ROM_VERSION1,
-    IDC_STATE0 = systems_panel::IDC_STATE0,
-    IDC_STATE1 = systems_panel::IDC_STATE1,
-    IDC_VERSION0 = systems_panel::IDC_VERSION0,
-    IDC_VERSION1 = systems_panel::IDC_VERSION1,
     IDC_NOT_DEFAULT_CLEAR = 103,
     IDC_DEFAULT_CLEAR_EXCEPT_ISDN = 104,
     IDC_DEFAULT_CLEAR_ALL = 107,

@@ -14,16 +14,21 @@ class CLngSection;
 
 namespace systems_panel {
 
-enum {
-  IDC_SYSTEM0 = 1026,
-  IDC_SYSTEM1 = 1027,
-  IDC_ROM_VERSION0 = 1028,
-  IDC_ROM_VERSION1 = 1029,
-  IDC_STATE0 = 1024,
-  IDC_STATE1 = 1025,
-  IDC_VERSION0 = 1032,
-  IDC_VERSION1 = 1033,
+// The panel's control ids. A dialog that shows the panel derives from Ids: its own name then
+// reaches them too (CSystemChangeDlg::IDC_STATE0).
+struct Ids {
+  enum PanelId {
+    IDC_SYSTEM0 = 1026,
+    IDC_SYSTEM1 = 1027,
+    IDC_ROM_VERSION0 = 1028,
+    IDC_ROM_VERSION1 = 1029,
+    IDC_STATE0 = 1024,
+    IDC_STATE1 = 1025,
+    IDC_VERSION0 = 1032,
+    IDC_VERSION1 = 1033,
+  };
 };
+using enum Ids::PanelId;
 
 // The panel's controls (at the top of a dialog 246 units wide), then the dialog's own.
 std::vector<zb::DlgControl> WithSystemsPanel(std::initializer_list<zb::DlgControl> own);

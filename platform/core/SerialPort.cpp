@@ -1,5 +1,6 @@
 #include "platform/core/SerialPort.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -229,6 +230,31 @@ int SerialPort::ReadFd(int fd, uint8_t* buf, size_t size, int stopFd, int timeou
 void SerialPort::Purge() {
   if (m_fd >= 0)
     tcflush(m_fd, TCIOFLUSH);
+}
+
+void SerialPort::PurgeInput() {
+  if (m_fd >= 0)
+    tcflush(m_fd, TCIFLUSH);
+}
+
+bool SerialPort::DrainOutput(int speed, int guardMs) {
+  if (m_fd < 0)
+    return true;
+  // A flush of the transmit queue would drop bytes already written (on a pseudo-terminal, those
+  // the other end has not yet taken): only the receive queue is dropped once they are out.
+  int pending = 0;
+  if (::ioctl(m_fd, TIOCOUTQ, &pending) != 0)
+    pending = 0;
+  const int bytesPerSecond = std::max(speed, 10) / 10;
+  const auto end = std::chrono::steady_clock::now() +
+                   std::chrono::milliseconds(int64_t{pending} * 1000 / bytesPerSecond + guardMs);
+  while (pending > 0 && std::chrono::steady_clock::now() < end) {
+    ::usleep(1000);
+    if (::ioctl(m_fd, TIOCOUTQ, &pending) != 0)
+      pending = 0;
+  }
+  tcflush(m_fd, pending > 0 ? TCIOFLUSH : TCIFLUSH);
+  return pending <= 0;
 }
 
 bool SerialPort::SetDtr(bool on) {

@@ -57,6 +57,13 @@ public:
 
   // Drops what the driver holds in the receive and transmit queues.
   void Purge();
+  // Drops what the driver holds in the receive queue.
+  void PurgeInput();
+  // Lets what was written go out before the port is closed or set anew: waits while the driver
+  // still holds bytes to send, as long as they take at speed (bit/s, 10 bits a byte) and a
+  // guard of guardMs, then drops what waits to be read. What could not go out in that time is
+  // dropped as well; false then.
+  bool DrainOutput(int speed, int guardMs);
 
   // Modem lines. Both return false where the device has none (a pseudo-terminal).
   bool SetDtr(bool on);

@@ -6,16 +6,17 @@
 // damaged or with an error notice or stray bytes around it. Promise: the reply frame's cursor
 // and lengths stay inside its bytes.
 
+#include "FuzzExchange.h"
 #include "FuzzSupport.h"
 #include "link/CommLink.h"
 #include "link/Commcode.h"
 #include "link/ConnectState.h"
 #include "link/IsdnChannel.h"
-#include "shell/LinkHost.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
 #include "platform/core/Clock.h"
+#include "shell/LinkHost.h"
 #include "sysdata/SysData.h"
 #include "sysdata/SysDataOlder.h"
 #include "tools/zbsim/ZbSim.h"
@@ -29,23 +30,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// Time passes only when something waits for it, and then at once.
-class InstantClock final : public zb::Clock {
-public:
-  TimePoint now() const override { return m_now; }
-  void sleepFor(Duration d) override { m_now += d; }
-  bool waitFor(std::condition_variable&, std::unique_lock<std::mutex>&, Duration d,
-               const std::function<bool()>& pred) override {
-    if (pred())
-      return true;
-    m_now += d;
-    return pred();
-  }
-
-private:
-  TimePoint m_now{};
-};
 
 uint16_t Word(const Bytes& b, size_t at) {
   return at + 1 < b.size() ? static_cast<uint16_t>(b[at] << 8 | b[at + 1]) : 0;
@@ -109,22 +93,12 @@ private:
   }
 };
 
-class Host final : public ILinkHost {
-public:
-  bool HasMainWindow() const override { return false; }
-};
-
-InstantClock g_clock;
+zbfuzz::InstantClock g_clock;
 Exchange g_exchange;
-Host g_host;
+zbfuzz::NoWindowHost g_host;
 
 CCommLink* Link() {
-  CCommLink* link = CurrentCommLink();
-  if (!link) {
-    link = GetCommLink(LINK_ISDN, -1);
-    StopComm(); // one thread: the answers go straight into the mailbox
-  }
-  return link;
+  return zbfuzz::IsdnLink();
 }
 
 // A reply that came (an answer or an error answer, damaged or not) leaves the cursor on its

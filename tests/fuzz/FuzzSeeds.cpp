@@ -4,6 +4,7 @@
 //   fuzz_seeds <folder>
 
 #include "link/CapiMessage.h"
+#include "maintenance/LcdSmdrImage.h"
 #include "sysdata/SysDataOlder.h"
 #include "tests/maintenance/AlarmLogFixture.h"
 #include "tests/maintenance/RomFileBuilder.h"
@@ -136,12 +137,14 @@ int main(int argc, char** argv) {
        std::string(1, '\1') + "Smith, John;0123\r\n\"a;b\";7;x\r\nName;" + std::string(33, '1') +
            "\r\n" + std::string(300, 'n') + ";12\r\n;\r\n");
   // The input's integers are taken from its end, its data bytes from its front: bytes of 1 make
-  // shaped answers of the standby's first blocks; the other seed gives the active system, two
+  // shaped answers of the standby's first blocks; the next seed gives the active system, two
   // versions and the setting byte as the system change reads them.
   Seed("fuzz_software_systems", "upload", std::string(2048, '\1'));
   Seed("fuzz_software_systems", "versions",
        std::string(1, '\1') + "Q301ZB470  /1.00" + "Q301ZB470  /0.25" + "\x5A" +
            std::string(8, '\2'));
+  // The emergency download (the last byte even, the one before odd): shaped answers.
+  Seed("fuzz_software_systems", "emergency", std::string(256, '\1') + "\x40\1\2");
   // Program files: a few runs, one with the version text, a record below the image, a gap of
   // one byte, then the "CK" line (of the window sum, one off, or none).
   {
@@ -154,6 +157,18 @@ int main(int argc, char** argv) {
     Seed("fuzz_srecords", "program.mot", file.Text());
     Seed("fuzz_srecords", "wrong-sum.mot", file.Text(true, 1));
     Seed("fuzz_srecords", "no-check.mot", file.Text(false));
+  }
+  {
+    // A saved message area (the packed slots as the editor fills them) and the packed range
+    // alone.
+    std::vector<uint8_t> area(kLcdSmdrImageSize);
+    for (size_t i = 0; i < area.size(); ++i)
+      area[i] = static_cast<uint8_t>(0x20 + i % 0x5E);
+    LcdSmdrDefaultFill(area.data());
+    LcdSmdrStorePacked(area.data(), 1, 7, {"AB  C", "", std::string(24, 'X')});
+    const std::string file(area.begin(), area.end());
+    Seed("fuzz_lcd_smdr_file", "saved.LLN", "\x01" + file);
+    Seed("fuzz_lcd_smdr_file", "packed", "\x00" + file.substr(kLcdSmdrSlotsStart, 12610));
   }
   Seed("fuzz_grid_definition", "Diagnostic.lst", Shipped("Diagnostic.lst"));
   Seed("fuzz_grid_definition", "types.lst",

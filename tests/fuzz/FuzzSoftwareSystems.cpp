@@ -5,19 +5,27 @@
 // bytes around it; time passes only when the machines wait for it. Promises: no request is sent
 // more than three times; every line of the file being written holds only data bytes that an
 // answer to its block brought; a version is either the 16 data bytes of an answer to command 4
-// or counts as invalid, and "Change immediately" is enabled only with both versions valid.
+// or counts as invalid, and "Change immediately" is enabled only with both versions valid. The
+// emergency download's answers (25, 7, 5, 24) too: no write is sent more than three times, and
+// the restart that clears the exchange's data goes out once at most, only after an answer that
+// brought the image's sum, and exactly when the dialog ends with OK.
 
+#include "FuzzExchange.h"
 #include "FuzzSupport.h"
 #include "link/CommLink.h"
 #include "link/Commcode.h"
 #include "link/IsdnChannel.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
+#include "maintenance/EmergencyDownload.h"
 #include "maintenance/Pbx2PcUpload.h"
+#include "maintenance/RomImage.h"
+#include "maintenance/RomSoftReader.h"
 #include "maintenance/SoftVersion.h"
 #include "maintenance/SystemChange.h"
 #include "platform/core/Clock.h"
 #include "shell/LinkHost.h"
+#include "shell/UiBridge.h"
 #include "sysdata/ByteOrder.h"
 #include "tools/zbsim/ZbSim.h"
 
@@ -33,28 +41,14 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class InstantClock final : public zb::Clock {
-public:
-  TimePoint now() const override { return m_now; }
-  void sleepFor(Duration d) override { m_now += d; }
-  bool waitFor(std::condition_variable&, std::unique_lock<std::mutex>&, Duration d,
-               const std::function<bool()>& pred) override {
-    if (pred())
-      return true;
-    m_now += d;
-    return pred();
-  }
-
-private:
-  TimePoint m_now{};
-};
-
 class Exchange final : public IIsdnChannel {
 public:
   FuzzedDataProvider* in = nullptr;
   std::map<uint32_t, int> reads;                 // memory reads sent, by address
   std::map<uint32_t, std::vector<Bytes>> blocks; // the 512 data bytes answered, by address
   std::set<std::string> versions;                // the 16 data bytes answered to command 4
+  std::map<uint32_t, int> writes;                // write requests sent, by address
+  int restarts = 0;                              // restarts (21) sent
   Bytes pending;                                 // answer bytes not yet handed over
 
   int Receive(uint8_t*, int, int) override { return 0; } // no reader thread runs
@@ -70,6 +64,12 @@ private:
     const uint8_t command = request.size() > 3 ? request[3] : 0;
     uint32_t address = 0;
     size_t length = 0;
+    if (command == CMD_WRITE_FLASH && request.size() >= 11)
+      ++writes[zb::GetBe32(request.data() + 6)];
+    if (command == CMD_RESTART)
+      ++restarts;
+    if (command == CMD_END_FLASH_WRITE)
+      length = 2;
     if (command == CMD_READ_MEMORY && request.size() >= 11) {
       length = zb::GetBe16(request.data() + 4);
       address = zb::GetBe32(request.data() + 6);
@@ -107,22 +107,12 @@ private:
   }
 };
 
-class Host final : public ILinkHost {
-public:
-  bool HasMainWindow() const override { return false; }
-};
-
-InstantClock g_clock;
+zbfuzz::InstantClock g_clock;
 Exchange g_exchange;
-Host g_host;
+zbfuzz::NoWindowHost g_host;
 
 CCommLink* Link() {
-  CCommLink* link = CurrentCommLink();
-  if (!link) {
-    link = GetCommLink(LINK_ISDN, -1);
-    StopComm(); // one thread: the answers are handed over by the loop below
-  }
-  return link;
+  return zbfuzz::IsdnLink();
 }
 
 // Hands the pending answer bytes to the listener frame by frame, as the main frame does.
@@ -248,6 +238,69 @@ void SystemChange() {
   ZB_FUZZ_CHECK(change.RequestsSent() <= 4);
 }
 
+class DownloadView final : public CDownloadMachine::IView {
+public:
+  void EnableButtons(bool, bool, bool) override {}
+  void SetStatusText(const std::string&) override {}
+  void SetFileText(const std::string&) override {}
+  void SetProgress(int) override {}
+  void ArmReadTimer() override {}
+  void EndDialog(int result) override { ended = result; }
+  int ended = 0;
+};
+
+// The emergency download of a small image: it reads the answers from the mailbox itself.
+void EmergencyDownload(FuzzedDataProvider& in) {
+  static const std::string kVersion = "Q101ZB470  /1.05";
+  CRomImage image;
+  CRomSoftReader reader;
+  Bytes data = in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<size_t>(1, 2500));
+  image.Clear();
+  image.AddData(0x010000, static_cast<uint32_t>(data.size()), data.data());
+  image.AddData(kRomVersionAddress, kRomVersionChars,
+                reinterpret_cast<const uint8_t*>(kVersion.data()));
+  image.Finish();
+  DownloadView view;
+  CEmergencyDownload download(&view, reader, image);
+  download.OnInitDialog();
+  download.OnStart();
+  CommMailbox& box = Link()->Mailbox();
+  Bytes delivered; // every byte handed to the mailbox
+  for (int step = 0; step < 20000 && download.IsRunning(); ++step) {
+    if (!g_exchange.pending.empty()) {
+      const int n = std::min(CommMailbox::kCapacity - box.ByteCount(),
+                             static_cast<int>(g_exchange.pending.size()));
+      bool post = false;
+      if (n > 0) {
+        box.Put(g_exchange.pending.data(), n, &post);
+        delivered.insert(delivered.end(), g_exchange.pending.begin(),
+                         g_exchange.pending.begin() + n);
+      }
+      g_exchange.pending.clear();
+    }
+    const long due = download.NextDueMs();
+    if (due < 0)
+      break;
+    g_clock.sleepFor(std::chrono::milliseconds(due));
+    download.RunDueTimers();
+  }
+  for (const auto& [address, sends] : g_exchange.writes)
+    ZB_FUZZ_CHECK(sends <= 3);
+  // The exchange restarts with its data cleared only on the image's own sum, and only then
+  // does the dialog end with OK.
+  ZB_FUZZ_CHECK(g_exchange.restarts <= 1);
+  if (g_exchange.restarts) {
+    // Somewhere an answer to 24 with status 0 brought it (looked for wherever it may stand).
+    const uint16_t sum = image.GetImageSum();
+    const Bytes answer = {CMD_END_FLASH_WRITE, 0, static_cast<uint8_t>(sum >> 8),
+                          static_cast<uint8_t>(sum)};
+    ZB_FUZZ_CHECK(std::search(delivered.begin(), delivered.end(), answer.begin(), answer.end()) !=
+                  delivered.end());
+  }
+  ZB_FUZZ_CHECK((view.ended == ID_OK) == (g_exchange.restarts == 1));
+  box.Discard();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -264,10 +317,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_exchange.reads.clear();
   g_exchange.blocks.clear();
   g_exchange.versions.clear();
+  g_exchange.writes.clear();
+  g_exchange.restarts = 0;
   g_exchange.pending.clear();
   Link()->Mailbox().Discard();
   if (in.ConsumeBool())
     Upload(in);
+  else if (in.ConsumeBool())
+    EmergencyDownload(in);
   else
     SystemChange();
   return 0;

@@ -56,7 +56,7 @@ const std::vector<Row> kRows = {
     {"forms/extension", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"forms/routing", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"forms/limited", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
-    {"maintenance", Plain, {"platform/core", "shell", "sysdata", "link"}},
+    {"maintenance", Plain, {"platform/core", "shell", "sysdata", "link", "fieldmap/PbxCharset.h"}},
     {"maintenance/ui", Qt, {"platform/*", "shell", "sysdata", "link/*", "maintenance", "screens/MyGrid.h",
                               "screens/MyFormView.h", "screens/ChildFrame.h", "screens/model/PC470Doc.h"}},
     {"help", Plain, {"platform/core", "shell"}},

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
 
 using namespace zbtest;
@@ -72,19 +70,15 @@ TEST_P(FixSectorEraseRefusalTest, EndsAsItShould) {
   const RefusalCase& c = GetParam();
   sim.SetFault(c.nth, c.fault, c.param);
   erase.OnYes();
-  // The restart after a refused erase goes out as the connection ends and does not always
-  // reach the simulated exchange before its line closes: the requests up to the erase must.
-  const size_t needed = c.ended == ID_OK ? c.commands.size() - 1 : c.commands.size();
-  ASSERT_TRUE(RunUntil(
-      [&] { return !ui.boxes.empty() && !erase.IsRunning() && sim.RequestCount() >= needed; }));
+  ASSERT_TRUE(RunUntil([&] {
+    return !ui.boxes.empty() && !erase.IsRunning() && sim.RequestCount() >= c.commands.size();
+  }));
   std::erase(ui.boxes, "<10007>");
   EXPECT_EQ(ui.boxes, c.boxes);
   std::vector<uint8_t> commands;
   for (const auto& r : Sent())
     commands.push_back(r[1]);
-  EXPECT_LE(commands.size(), c.commands.size());
-  commands.resize(std::max(needed, std::min(commands.size(), c.commands.size())));
-  EXPECT_EQ(commands, std::vector<uint8_t>(c.commands.begin(), c.commands.begin() + commands.size()));
+  EXPECT_EQ(commands, c.commands);
   EXPECT_EQ(view.ended, c.ended);
   EXPECT_EQ(view.yes, c.ended == 0) << "Yes back while the dialog stays";
 }

@@ -120,6 +120,8 @@ TEST_F(AboutDlgTest, ServiceWordRunsTheFixSectorEraseDialogOnALocalConnection) {
 }
 
 TEST_F(AboutDlgTest, AWordWithoutItsRegisteredDialogDoesNothing) {
+  // The word's dialog taken out of the registry.
+  RegisterDialogClass("CVoiceMsgInfoDlg", nullptr);
   ASSERT_FALSE(IsDialogClassRegistered("CVoiceMsgInfoDlg"));
   frame->m_connKind = CONN_LOCAL;
   CAboutDlg dlg;

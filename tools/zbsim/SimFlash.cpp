@@ -19,6 +19,8 @@ constexpr uint8_t kMaintenanceOn = 'r';
 CSimFlash::CSimFlash() {
   for (auto& s : m_systems)
     s.assign(kRomSize, 0xFF);
+  SetMessageArea(1, SeededMessageArea(1));
+  SetMessageArea(2, SeededMessageArea(2));
   m_dataMemory.assign(kDataSize, 0);
 }
 
@@ -53,6 +55,11 @@ bool CSimFlash::Handles(uint8_t command) {
   }
 }
 
+bool CSimFlash::BootHandles(uint8_t command) {
+  return command == CMD_MAINTENANCE_MODE || command == CMD_ERASE || command == CMD_WRITE_FLASH ||
+         command == CMD_END_FLASH_WRITE;
+}
+
 std::string CSimFlash::VersionOf(int n) const {
   const auto& s = System(n);
   return std::string(s.begin() + kRomVersionAddress,
@@ -63,6 +70,26 @@ void CSimFlash::SetVersionOf(int n, const std::string& version) {
   std::string v = version;
   v.resize(kRomVersionChars, ' ');
   std::copy(v.begin(), v.end(), System(n).begin() + kRomVersionAddress);
+}
+
+std::vector<uint8_t> CSimFlash::MessageArea(int n) const {
+  const auto area = System(n).begin() + kMessageArea;
+  return std::vector<uint8_t>(area, area + kMessageAreaSize);
+}
+
+void CSimFlash::SetMessageArea(int n, const std::vector<uint8_t>& bytes) {
+  std::copy(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), kMessageAreaSize),
+            System(n).begin() + kMessageArea);
+}
+
+std::vector<uint8_t> CSimFlash::SeededMessageArea(uint32_t seed) {
+  std::vector<uint8_t> area(kMessageAreaSize);
+  uint32_t x = seed * 2654435761u + 1;
+  for (auto& b : area) {
+    x = x * 1103515245u + 12345u;
+    b = static_cast<uint8_t>(0x20 + (x >> 16) % 0x5E); // ' ' to '}'
+  }
+  return area;
 }
 
 int CSimFlash::LoadFile(int n, const std::string& path) {
@@ -95,18 +122,25 @@ std::vector<uint8_t> CSimFlash::Answer(const std::vector<uint8_t>& frame) {
     if (count < 1)
       return reply(kBadRequest);
     m_maintenance = params[0] == kMaintenanceOn;
-    return reply(m_maintenance ? kMaintenanceOn : 0);
+    return reply(m_maintenance && !m_boot ? kMaintenanceOn : 0);
   case CMD_ERASE:
-    if (count < 1 || (params[0] != 0xFF && params[0] != 0xFD && params[0] != 0xFC))
+    if (count < 1 ||
+        (params[0] != 0xFF && params[0] != 0xFD && params[0] != 0xFC && params[0] != 0xFE))
       return reply(kBadRequest);
     if (!m_maintenance)
       return reply(kRefused);
+    if (params[0] == 0xFE) {
+      auto area = System(Standby()).begin() + kMessageArea;
+      std::fill(area, area + kMessageAreaSize, 0xFF);
+      return reply(0);
+    }
     if (params[0] == 0xFC) {
       std::fill(m_dataMemory.begin() + (kFixSector - kDataBase), m_dataMemory.end(), 0xFF);
       ++m_fixSectorErases;
       return reply(0);
     }
-    std::fill(System(Standby()).begin(), System(Standby()).end(), 0xFF);
+    // (in boot mode the program memory written is the active system's)
+    std::fill(Written().begin(), Written().end(), 0xFF);
     return reply(0);
   case CMD_READ_MEMORY: {
     if (count != 6)
@@ -165,15 +199,15 @@ std::vector<uint8_t> CSimFlash::Answer(const std::vector<uint8_t>& frame) {
       --m_refusals;
       return reply(m_refuseStatus, echo);
     }
-    std::copy(params + 6, params + 6 + length, System(Standby()).begin() + address);
+    std::copy(params + 6, params + 6 + length, Written().begin() + address);
     return reply(0, echo);
   }
   case CMD_END_FLASH_WRITE: {
-    if (count < 1 || params[0] != 2)
+    if (count < 1 || params[0] != (m_boot ? 1 : 2))
       return reply(kBadRequest);
     if (!m_maintenance)
       return reply(kRefused);
-    uint16_t sum = RomWindowSum(System(Standby()).data());
+    uint16_t sum = RomWindowSum(Written().data());
     return reply(0, {static_cast<uint8_t>(sum >> 8), static_cast<uint8_t>(sum)});
   }
   default:
@@ -217,6 +251,16 @@ void CZbSim::SetActiveSystem(int n) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_flash.SetActive(n);
   SetVersionLocked(m_flash.VersionOf(m_flash.Active()));
+}
+
+std::vector<uint8_t> CZbSim::MessageArea(int n) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_flash.MessageArea(n);
+}
+
+void CZbSim::SetMessageArea(int n, const std::vector<uint8_t>& bytes) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_flash.SetMessageArea(n, bytes);
 }
 
 bool CZbSim::InMaintenanceMode() const {

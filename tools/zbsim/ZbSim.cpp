@@ -169,7 +169,7 @@ void CZbSim::Run() {
         if (m_loginStep != LOGIN_OFF && m_loginStep != LOGIN_DONE) {
           m_rxBuf.erase(m_rxBuf.end() - n, m_rxBuf.end());
           OnLoginBytes(buf, static_cast<size_t>(n));
-        } else if (m_login.enabled && m_loginStep == LOGIN_OFF) {
+        } else if (m_login.enabled && m_loginStep == LOGIN_OFF && !InBootMode()) {
           m_rxBuf.clear(); // not logged in: nothing framed is answered
         }
         // Frames one after another; bytes that cannot begin a request (a length beyond 1023,
@@ -252,6 +252,8 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
     return gated;
   uint8_t command = frame[3];
   size_t params = frame.size() - 5; // after address and command, before the checksum
+  if (m_flash.InBoot())
+    return CSimFlash::BootHandles(command) ? m_flash.Answer(frame) : std::vector<uint8_t>{};
   if (CSimFlash::Handles(command))
     return m_flash.Answer(frame);
   if (CSimClock::Handles(command))
@@ -262,6 +264,8 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
     return m_country.Answer(frame);
   if (CSimLogs::Handles(command))
     return m_logs.Answer(frame);
+  if (CSimVoiceMessages::Handles(command))
+    return m_voice.Answer(frame);
   switch (command) {
   case 4: {
     std::string v = params >= 1 && frame[4] == 2 ? m_flash.VersionOf(m_flash.Standby()) : m_version;
@@ -345,7 +349,7 @@ void CZbSim::OnDtrEvents() {
           m_modemPartial.clear();
           m_escapePending = false;
         }
-        if (!login.enabled)
+        if (!login.enabled || InBootMode())
           continue;
         // Back at the line's first speed; the exchange answers DTR after a moment.
         termios t{};
@@ -525,6 +529,14 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
       m_lastRestart = frame[4];
       if (local)
         m_requests.push_back(frame);
+      if (local && m_flash.InBoot() && frame[4] == kLeaveBoot) {
+        // Out of boot mode into the software written, with the system data cleared.
+        m_flash.SetBoot(false);
+        if (m_seed.size() == m_data->m_dataArea.size())
+          m_data->m_dataArea = m_seed;
+        SetVersionLocked(m_flash.VersionOf(m_flash.Active()));
+        SeedOlder();
+      }
     }
     if (local) {
       CloseMaster();
@@ -611,6 +623,13 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
     reply = MakeFrame(reply[2], static_cast<uint8_t>(reply[3] + 1), reply[4], data);
     break;
   }
+  case SIM_FAULT_WRONG_DATA:
+    if (reply.size() > 6) {
+      std::vector<uint8_t> data(reply.begin() + 5, reply.end() - 1);
+      data.back() = static_cast<uint8_t>(data.back() + fault.param);
+      reply = MakeFrame(reply[2], reply[3], reply[4], data);
+    }
+    break;
   case SIM_FAULT_WRONG_LENGTH: {
     std::vector<uint8_t> data(reply.begin() + 5, reply.end() - 1);
     data.push_back(0);
@@ -743,6 +762,16 @@ void CZbSim::ChangeSystemLocked(uint8_t change) {
   m_lastSystemChange = change;
   SetVersionLocked(m_flash.VersionOf(m_flash.Active()));
   SeedOlder();
+}
+
+void CZbSim::SetBootMode(bool on) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_flash.SetBoot(on);
+}
+
+bool CZbSim::InBootMode() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_flash.InBoot();
 }
 
 int CZbSim::SystemChanges() const {

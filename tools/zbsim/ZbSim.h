@@ -10,9 +10,10 @@
 #include "tools/zbsim/SimClock.h"
 #include "tools/zbsim/SimCountry.h"
 #include "tools/zbsim/SimDiagnostic.h"
-#include "tools/zbsim/SimIsdnConfig.h"
 #include "tools/zbsim/SimFlash.h"
+#include "tools/zbsim/SimIsdnConfig.h"
 #include "tools/zbsim/SimLogs.h"
+#include "tools/zbsim/SimVoiceMessages.h"
 
 class CSysData;
 class CSysDataImage;
@@ -32,22 +33,23 @@ class CSysDataOlder;
 // A fault applied to one reply.
 enum SimFault {
   SIM_FAULT_NONE,
-  SIM_FAULT_SILENCE,       // no reply at all
-  SIM_FAULT_GARBAGE,       // the fault's bytes before the reply
-  SIM_FAULT_BAD_CHECKSUM,  // the reply's checksum is wrong
-  SIM_FAULT_SPLIT,         // the reply in param pieces, 20 ms apart
-  SIM_FAULT_NOTICE_BEFORE, // an error notice (status param) and the reply in one write
-  SIM_FAULT_NOTICE_AFTER,  // the reply and an error notice (status param) in one write
-  SIM_FAULT_ERROR_ANSWER,  // an error answer with status param instead of the reply
-  SIM_FAULT_WRONG_COMMAND, // the reply carries command byte + 1
-  SIM_FAULT_WRONG_LENGTH,  // the reply carries 2 data bytes more
-  SIM_FAULT_DROP_LINE,     // the line drops (master closed) instead of the reply
-  SIM_FAULT_DELAY,         // the reply comes param ms late
-  SIM_FAULT_REFUSE,        // the command's echo with status param and no data
-  SIM_FAULT_ECHO_ADDRESS,  // a write answer echoes address param instead of the one written
-  SIM_FAULT_DROP_AFTER,    // the reply, then the line drops param ms later
+  SIM_FAULT_SILENCE,         // no reply at all
+  SIM_FAULT_GARBAGE,         // the fault's bytes before the reply
+  SIM_FAULT_BAD_CHECKSUM,    // the reply's checksum is wrong
+  SIM_FAULT_SPLIT,           // the reply in param pieces, 20 ms apart
+  SIM_FAULT_NOTICE_BEFORE,   // an error notice (status param) and the reply in one write
+  SIM_FAULT_NOTICE_AFTER,    // the reply and an error notice (status param) in one write
+  SIM_FAULT_ERROR_ANSWER,    // an error answer with status param instead of the reply
+  SIM_FAULT_WRONG_COMMAND,   // the reply carries command byte + 1
+  SIM_FAULT_WRONG_LENGTH,    // the reply carries 2 data bytes more
+  SIM_FAULT_DROP_LINE,       // the line drops (master closed) instead of the reply
+  SIM_FAULT_DELAY,           // the reply comes param ms late
+  SIM_FAULT_REFUSE,          // the command's echo with status param and no data
+  SIM_FAULT_ECHO_ADDRESS,    // a write answer echoes address param instead of the one written
+  SIM_FAULT_DROP_AFTER,      // the reply, then the line drops param ms later
   SIM_FAULT_PROGRESS_BEFORE, // a progress report (param blocks done of 100), 50 ms later the reply
   SIM_FAULT_DUPLICATE,       // the reply, and param ms later the same reply again
+  SIM_FAULT_WRONG_DATA,      // the reply's last data byte + param, its checksum made to fit
 };
 
 // The exchange's side of the text-mode login on the serial cable. With it on, the simulator
@@ -178,6 +180,9 @@ public:
   int ActiveSystem() const;
   void SetActiveSystem(int n);
   bool InMaintenanceMode() const;
+  // The LCD/SMDR message area of system n (1 or 2; see SimFlash.h).
+  std::vector<uint8_t> MessageArea(int n) const;
+  void SetMessageArea(int n, const std::vector<uint8_t>& bytes);
   // Write answers echo the written address (on) or carry no data, as below 1.0 (off).
   void SetWriteEcho(bool on);
   // The next times writes to address are refused with status.
@@ -194,6 +199,12 @@ public:
   // kIsdnItems with clear 2, and restarts: no answer, the line drops. The count and the last
   // change byte received.
   int SystemChanges() const;
+  // Boot mode (see SimFlash.h): no login and only 25, 7, 5 and 24 answered, writes into the
+  // active system; the restart 21 2 leaves it with the system data set back to the seed image
+  // (as FillZero, FillRandom or LoadDma left it), and the line drops.
+  void SetBootMode(bool on);
+  bool InBootMode() const;
+  static constexpr uint8_t kLeaveBoot = 2;
   int LastSystemChange() const;
   static constexpr int kIsdnItems[] = {83, 84, 86, 122};
 
@@ -259,6 +270,10 @@ public:
   void SetMinorAlarmLog(const std::vector<uint8_t>& bytes);
   void SeedTrace(uint32_t seed);
   std::vector<uint8_t> TraceMemory() const;
+  // The voice-message areas and the outgoing-message clear (commands 31 and 26, see
+  // SimVoiceMessages.h).
+  void SetVoiceMessages(const CSimVoiceMessages& voice);
+  CSimVoiceMessages VoiceMessages() const;
 
   // Switches.
   void SetSilent(bool silent);
@@ -350,6 +365,7 @@ private:
   CSimIsdnConfig m_isdnConfig;
   CSimCountry m_country;
   CSimLogs m_logs;
+  CSimVoiceMessages m_voice;
   bool m_silent = false;
   int m_delayMs = 0;
   int m_rate = 0;

@@ -6,7 +6,8 @@
 // one; --active chooses the active system (1 or 2). --dialled makes it the exchange at the far
 // end of a dialled call: no text login, requests at address 4, served once command 17 brought the
 // login prefix and the password. --relay puts a remote exchange behind it that Connect ▸ Remote
-// reaches through it (address 2, its own image and password). zbsim --help lists every option.
+// reaches through it (address 2, its own image and password). --boot starts it in boot mode, for
+// the emergency download (no login). zbsim --help lists every option.
 //
 // A version of software below 1.0 whose code has an older layout ("Q091ZB470  /0.50") serves
 // that layout.
@@ -36,6 +37,8 @@ const char kUsage[] =
     "\n"
     "  --password TEXT  the password asked for when the port is opened (default 1234)\n"
     "  --no-login       answer at once, without asking for a password\n"
+    "  --boot           boot mode for the emergency download: no login, only 25, 7, 5, 24 and\n"
+    "                   21 answered, writes into the active system; 21 2 leaves it\n"
     "  --version TEXT   the 16-character software version answered (default \"Q301ZB470  /1.00\")\n"
     "  --seed N         fill the system data with random values from seed N\n"
     "  --raw FILE       load the system data from a raw image dump\n"
@@ -84,6 +87,10 @@ int main(int argc, char** argv) {
     }
     if (a == "--no-login") {
       login.enabled = false;
+      continue;
+    }
+    if (a == "--boot") {
+      sim.SetBootMode(true);
       continue;
     }
     if (a == "--modem") {
