@@ -11,82 +11,36 @@
 //   grid of its own; the captions are the profile's "Page%dHeader" texts of the page.
 // - DSS consoles: a page per console, each of three grids stacked (DSS, CO and PF keys).
 
+#include "forms/base/DssConsoleForm.h"
+#include "forms/base/FlexCoKeyForm.h"
+#include "forms/base/FlexPfKeyForm.h"
 #include "forms/base/KeyTableGuard.h"
 #include "forms/base/MultiGridForm.h"
 #include "forms/extension/ExtensionFormDef.h"
 
 #include <string>
 
-class CViewExtJackFlexCoBtn : public CPagedForm {
+class CViewExtJackFlexCoBtn : public CFlexCoKeyForm {
   Q_OBJECT
 public:
   explicit CViewExtJackFlexCoBtn(CPC470Doc* doc);
-
-protected:
-  void OnScreenCopied() override;
-  int CheckScreen() override;
-  void OnPageEntered(int k) override;
 };
 
-class CViewExtJackFlexPfBtn : public CMultiGridForm {
+class CViewExtJackFlexPfBtn : public CFlexPfKeyForm {
   Q_OBJECT
 public:
   explicit CViewExtJackFlexPfBtn(CPC470Doc* doc);
 
-  void OnInitialUpdate() override;
-  void OnSelchangeTab() override;
-  void GoToItem(const std::string& entryText, int item) override;
-
-  // The pages that have a station grid.
-  static constexpr int kStationPages = 4;
-  // The station grid's section of page k (k below kStationPages).
-  static std::string StationSection(int k);
-
-  CSysDataGrid m_grid2; // the station grid, under caption grid m_hdrgrid2
-  std::string m_section2;
-
-protected:
-  void OnScreenCopied() override;
-  int CheckScreen() override;
-  void SetupGrids() override;
-  void LayoutControls(int cx, int cy) override;
-  void RefreshGrid() override;
-  std::vector<CSysDataGrid*> EditOrder() override;
-  std::vector<GridSection> PageGrids(int k) const override;
-
-private:
-  // Writes the caption texts of page k into both caption grids, each over the whole width.
-  void ShowCaptions(int k);
-  // Shows the grids of the page shown and places them for the form's size.
-  void ShowPageGrids();
-  // The row height h and the half height s of the layout.
-  void Heights(int cy, int& h, int& s);
-
-  bool m_openingLayout = false;
-  int m_captionPage = 0; // the page whose captions the caption grids show
+  std::string StationTitle() const override;
+  std::string StationSection(int k) const override;
 };
 
-class CViewDssConsole : public CMultiGridForm {
+class CViewDssConsole : public CDssConsoleForm {
   Q_OBJECT
 public:
   explicit CViewDssConsole(CPC470Doc* doc);
 
-  void OnSelchangeTab() override;
-  void GoToItem(const std::string& entryText, int item) override;
-
-  // The sections of console k's grids.
-  static std::string DssSection(int k);
-  static std::string CoSection(int k);
-  static std::string PfSection(int k);
-
-  CSysDataGrid m_grid2; // CO keys
-  CSysDataGrid m_grid3; // PF keys
-
-protected:
-  void OnScreenCopied() override;
-  int CheckScreen() override;
-  void SetupGrids() override;
-  void LayoutControls(int cx, int cy) override;
-  std::vector<CSysDataGrid*> EditOrder() override;
-  std::vector<GridSection> PageGrids(int k) const override;
+  std::string DssSection(int k) const override;
+  std::string CoSection(int k) const override;
+  std::string PfSection(int k) const override;
 };

@@ -31,8 +31,26 @@ const std::vector<SettingFormDef>& Table() {
        C::Shown, 0, 0, {}, {"LIMT Isdn Ext.", "LIMT Isdn Ext Feature Selection"}},
       {"CViewUsHuntGrpFea", "LIMT Hunting Group Feature", 61, 10060, 203, 160, 37, 1137, 1193,
        1239, J::Column, C::None},
+      // A page per console of three grids: DSS keys (1134), CO keys (1183), PF keys (1100).
+      {"CViewUsDssConsole", "LIMT Dss Console", 54, 10053, 204, 280, 37, 1134, 0, 1240,
+       J::Column, C::None, 0, 0, {},
+       {"LIMT Dss Console", "LIMT Dss Console 2", "LIMT Dss Console 3", "LIMT Dss Console 4"},
+       {1183, 1100}},
       {"CViewUsSet", "LIMT Settings", 60, 10059, 200, 280, 37, 1140, 1178, 1241, J::Column,
        C::Shown},
+      // The flexible keys: one key a row, one item a column.
+      {"CViewUsFlexCoBtn", "LIMT Flexible Co Button", 58, 10057, 202, 280, 37, 1135, 0, 1242,
+       J::Column, C::None, 0, 0, {},
+       {"LIMT Flexible Co Button", "LIMT Flexible Co Button 2", "LIMT Flexible Co Button 3",
+        "LIMT Flexible Co Button 4", "LIMT Flexible Co Button 5", "LIMT Flexible Co Button 6",
+        "LIMT Flexible Co Button 7", "LIMT Flexible Co Button 8"}},
+      // The button grid 1136 under its caption grid 1138; the station grid 1137 under 1139.
+      {"CViewUsFlexPfBtn", "LIMT Flexible Pf Button", 59, 10058, 201, 280, 37, 1136, 1138, 1243,
+       J::Column, C::None, 0, 0, {},
+       {"LIMT Flexible Pf Button", "LIMT Flexible Pf Button 2", "LIMT Flexible Pf Button 3",
+        "LIMT Flexible Pf Button 4", "LIMT Flexible Pf Button 5", "LIMT Flexible Pf Button 6",
+        "LIMT Flexible Pf Button 7", "LIMT Flexible Pf Button 8"},
+       {1139, 1137}},
   };
   // clang-format on
   return rows;

@@ -72,6 +72,31 @@ int CViewUsOperator::PageChangeRowHeight() {
   return CPagedForm::PageChangeRowHeight();
 }
 
+CViewUsDssConsole::CViewUsDssConsole(CPC470Doc* doc)
+    : CDssConsoleForm(Row("CViewUsDssConsole"), doc) {}
+
+std::string CViewUsDssConsole::DssSection(int k) const {
+  return k == 0 ? "LIMT Dss Console" : "LIMT Dss Console " + std::to_string(k + 1);
+}
+std::string CViewUsDssConsole::CoSection(int k) const {
+  return DssSection(k) + " Co";
+}
+std::string CViewUsDssConsole::PfSection(int k) const {
+  return DssSection(k) + " Pf";
+}
+
+CViewUsFlexCoBtn::CViewUsFlexCoBtn(CPC470Doc* doc) : CFlexCoKeyForm(Row("CViewUsFlexCoBtn"), doc) {}
+
+CViewUsFlexPfBtn::CViewUsFlexPfBtn(CPC470Doc* doc) : CFlexPfKeyForm(Row("CViewUsFlexPfBtn"), doc) {}
+
+std::string CViewUsFlexPfBtn::StationTitle() const {
+  return "LIMT Flexible Pf Station";
+}
+
+std::string CViewUsFlexPfBtn::StationSection(int k) const {
+  return k == 0 ? StationTitle() : StationTitle() + " " + std::to_string(k + 1);
+}
+
 void RegisterLimitedForms() {
   // The rows whose form has a class of its own; every other row is the common setting form.
   static const std::map<std::string, ViewFactory> kOwnClasses = {
@@ -80,6 +105,9 @@ void RegisterLimitedForms() {
       {"CViewUsSet", [](CPC470Doc* doc) -> QWidget* { return new CViewUsSet(doc); }},
       {"CViewUsStation", [](CPC470Doc* doc) -> QWidget* { return new CViewUsStation(doc); }},
       {"CViewUsOperator", [](CPC470Doc* doc) -> QWidget* { return new CViewUsOperator(doc); }},
+      {"CViewUsDssConsole", [](CPC470Doc* doc) -> QWidget* { return new CViewUsDssConsole(doc); }},
+      {"CViewUsFlexPfBtn", [](CPC470Doc* doc) -> QWidget* { return new CViewUsFlexPfBtn(doc); }},
+      {"CViewUsFlexCoBtn", [](CPC470Doc* doc) -> QWidget* { return new CViewUsFlexCoBtn(doc); }},
       {"CViewUsIsdnExt",
        [](CPC470Doc* doc) -> QWidget* { return new CLimitedExtForm(Row("CViewUsIsdnExt"), doc); }},
   };

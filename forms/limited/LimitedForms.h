@@ -10,8 +10,19 @@
 //   row copy): entering a page forgets the copy source, and keeps the description lines of the
 //   first page and the description shown; the station form checks the extension features before
 //   a commit and before leaving a page; the operator form's system page has no header and no
-//   Copy, and a jump with a title that names none of its pages changes nothing.
+//   Copy, and a jump with a title that names none of its pages changes nothing;
+// - the flexible CO buttons (eight pages of one grid) guard the CO key tables as the full
+//   level's key form does (forms/base/FlexCoKeyForm.h): a key made incomplete refuses OK, Apply
+//   and a page change, one that had no function when the form opened does not; every page
+//   shows the first page's description lines;
+// - the DSS consoles (a page per console of three grids) guard the console pairs and keys as
+//   the full level's console form does (forms/base/DssConsoleForm.h);
+// - the flexible PF buttons (eight pages of a button grid, the first four with a station grid)
+//   guard the PF keys as the full level's form does (forms/base/FlexPfKeyForm.h).
 
+#include "forms/base/DssConsoleForm.h"
+#include "forms/base/FlexCoKeyForm.h"
+#include "forms/base/FlexPfKeyForm.h"
 #include "forms/base/PagedForm.h"
 #include "forms/base/SpeedDialPagedForm.h"
 
@@ -76,6 +87,35 @@ public:
 
 protected:
   int PageChangeRowHeight() override;
+};
+
+// The DSS consoles of the limited level: "LIMT Dss Console", "LIMT Dss Console 2 Co", ...
+class CViewUsDssConsole : public CDssConsoleForm {
+  Q_OBJECT
+public:
+  explicit CViewUsDssConsole(CPC470Doc* doc);
+
+  std::string DssSection(int k) const override;
+  std::string CoSection(int k) const override;
+  std::string PfSection(int k) const override;
+};
+
+// The flexible CO buttons of the proprietary telephones.
+class CViewUsFlexCoBtn : public CFlexCoKeyForm {
+  Q_OBJECT
+public:
+  explicit CViewUsFlexCoBtn(CPC470Doc* doc);
+};
+
+// The flexible PF buttons of the proprietary telephones, with the station sections
+// "LIMT Flexible Pf Station" to "LIMT Flexible Pf Station 4".
+class CViewUsFlexPfBtn : public CFlexPfKeyForm {
+  Q_OBJECT
+public:
+  explicit CViewUsFlexPfBtn(CPC470Doc* doc);
+
+  std::string StationTitle() const override;
+  std::string StationSection(int k) const override;
 };
 
 // Registers the view classes of the limited forms for the document's OpenView.

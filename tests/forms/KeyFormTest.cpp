@@ -11,6 +11,7 @@
 #include "fieldmap/FieldMapper.h"
 #include "forms/extension/ExtensionForms.h"
 #include "forms/extension/KeyForms.h"
+#include "forms/limited/LimitedForms.h"
 #include "platform/core/Profile.h"
 #include "screens/model/ScreenTransfer.h"
 
@@ -30,7 +31,10 @@ constexpr int kCoKeys = 76, kPfKeys = 77, kDssKeys = 78, kDssPfKeys = 79, kPairs
 constexpr uint16_t kNoFunction = 0x0BFF;
 
 bool IsKeySection(const std::string& title) {
-  return title.rfind("Ext. Jack Flexible", 0) == 0 || title.rfind("Dss Console", 0) == 0;
+  for (const char* prefix : {"Ext. Jack Flexible", "Dss Console", "LIMT Flexible", "LIMT Dss"})
+    if (title.rfind(prefix, 0) == 0)
+      return true;
+  return false;
 }
 
 // The section's items: the caption column and the item blocks of its header.
@@ -100,6 +104,7 @@ class KeyFormTest : public FormFixture {
 protected:
   void SetUp() override {
     RegisterExtensionForms();
+    RegisterLimitedForms();
     folder.write("M/L/systemdata.txt", Descriptions());
     FormFixture::Open(KeySections(), kMessages);
     main->m_bDataLoaded = 1;
@@ -315,6 +320,50 @@ const CheckCase kChecks[] = {
        k.Edit(f, "ecokey.type1", 5, "99");
      },
      0},
+    // The limited level's consoles and flexible CO buttons guard the same keys.
+    {"LimitedConsoleWithoutPairGives145", 1240,
+     [](KeyFormTest& t) {
+       KeyCheckTest& k = static_cast<KeyCheckTest&>(t);
+       KeyCheckTest::SetPair(k.Doc()->m_sysData, 1, 0x0100, 0xFFFF);
+       KeyCheckTest::SetPair(k.Doc()->m_workData, 1, 0x0100, 0xFFFF);
+     },
+     nullptr, 145},
+    {"LimitedPairWithoutConsoleGives144", 1240,
+     [](KeyFormTest& t) {
+       KeyCheckTest& k = static_cast<KeyCheckTest&>(t);
+       KeyCheckTest::SetPair(k.Doc()->m_sysData, 2, 0xFFFF, 0x0100);
+       KeyCheckTest::SetPair(k.Doc()->m_workData, 2, 0xFFFF, 0x0100);
+     },
+     nullptr, 144},
+    {"LimitedConsoleKeysWithoutFunctionNeverBlock", 1240, nullptr, nullptr, 0},
+    {"LimitedConsoleDssKeyMadeIncompleteBlocks", 1240, nullptr,
+     [](KeyFormTest& t, CSettingForm* f) {
+       static_cast<KeyCheckTest&>(t).Edit(f, "ddsskey.type3", 65, "10");
+     },
+     130},
+    {"LimitedConsolePfKeyMadeIncompleteBlocks", 1240, nullptr,
+     [](KeyFormTest& t, CSettingForm* f) {
+       static_cast<KeyCheckTest&>(t).Edit(f, "dpfkey.type4", 15, "22");
+     },
+     130},
+    {"LimitedCoKeysWithoutFunctionNeverBlock", 1242, nullptr, nullptr, 0},
+    {"LimitedCoKeyOfAStoredIncompleteTypeBlocks", 1242,
+     [](KeyFormTest& t) { static_cast<KeyCheckTest&>(t).Stored(kCoKeys, 30, (1 << 10) | 0x3FF); },
+     nullptr, 130},
+    {"LimitedCoKeyMadeIncompleteBlocks", 1242, nullptr,
+     [](KeyFormTest& t, CSettingForm* f) {
+       static_cast<KeyCheckTest&>(t).Edit(f, "ecokey.type1", 5, "1");
+     },
+     130},
+    {"LimitedCoKeyOfSubTypeAbove11Gives99", 1242,
+     [](KeyFormTest& t) { static_cast<KeyCheckTest&>(t).Stored(kCoKeys, 7, 0x5C00 | 0x3E0 | 12); },
+     nullptr, 99},
+    {"LimitedPfKeyMadeIncompleteBlocks", 1243, nullptr,
+     [](KeyFormTest& t, CSettingForm* f) {
+       static_cast<KeyCheckTest&>(t).Edit(f, "epfkey.type2", 4, "19");
+     },
+     130},
+    {"LimitedPfKeysWithoutFunctionNeverBlock", 1243, nullptr, nullptr, 0},
     {"PfKeyMadeIncompleteBlocks", 1508, nullptr,
      [](KeyFormTest& t, CSettingForm* f) {
        static_cast<KeyCheckTest&>(t).Edit(f, "epfkey.type2", 4, "19");
@@ -508,25 +557,40 @@ struct JumpCase {
 };
 
 TEST_F(KeyFormTest, ConsoleJumpsChooseTheGridByTheLastWordAndTheConsoleByItsDigit) {
-  auto* form = OpenForm<CViewDssConsole>(1506);
-  ASSERT_NE(form, nullptr);
-  const JumpCase cases[] = {{"Dss Console Dss3 Pf", 7, 2, 3},
+  struct Level {
+    int command;
+    std::vector<JumpCase> cases;
+  };
+  const Level levels[] = {{1506,
+                           {{"Dss Console Dss3 Pf", 7, 2, 3},
                             {"Dss Console Co", 2, 0, 2},
                             {"Dss Console Dss", 5, 0, 1},
                             {"Dss Console Dss4", 6, 3, 1},
-                            {"Dss Console Dss2 Co", 3, 1, 2}};
-  for (const JumpCase& c : cases) {
-    SCOPED_TRACE(c.section);
-    form->GoToItem(c.section, c.entry);
-    QApplication::processEvents();
-    CSysDataGrid& target = c.grid == 1 ? form->m_grid : c.grid == 2 ? form->m_grid2 : form->m_grid3;
-    EXPECT_EQ(form->m_page, c.page);
-    EXPECT_EQ(form->m_tab->GetCurSel(), c.page);
-    EXPECT_EQ(CurCol(target), c.entry);
-    EXPECT_TRUE(Focused(target));
-    // The lines of the page's own sections: the target's is shown.
-    EXPECT_EQ(Desc(form), Line(c.section, c.entry));
-    EXPECT_EQ(form->m_grid.GetTextMatrix(1, 0), "1");
+                            {"Dss Console Dss2 Co", 3, 1, 2}}},
+                          {1240,
+                           {{"LIMT Dss Console 3 Pf", 5, 2, 3},
+                            {"LIMT Dss Console Co", 2, 0, 2},
+                            {"LIMT Dss Console", 5, 0, 1},
+                            {"LIMT Dss Console 4", 6, 3, 1},
+                            {"LIMT Dss Console 2 Co", 3, 1, 2}}}};
+  for (const Level& level : levels) {
+    auto* form = OpenForm<CDssConsoleForm>(level.command);
+    ASSERT_NE(form, nullptr);
+    for (const JumpCase& c : level.cases) {
+      SCOPED_TRACE(c.section);
+      form->GoToItem(c.section, c.entry);
+      QApplication::processEvents();
+      CSysDataGrid& target = c.grid == 1   ? form->m_grid
+                             : c.grid == 2 ? form->m_grid2
+                                           : form->m_grid3;
+      EXPECT_EQ(form->m_page, c.page);
+      EXPECT_EQ(form->m_tab->GetCurSel(), c.page);
+      EXPECT_EQ(CurCol(target), c.entry);
+      EXPECT_TRUE(Focused(target));
+      // The lines of the page's own sections: the target's is shown.
+      EXPECT_EQ(Desc(form), Line(c.section, c.entry));
+      EXPECT_EQ(form->m_grid.GetTextMatrix(1, 0), "1");
+    }
   }
 }
 
@@ -570,6 +634,58 @@ TEST_F(KeyFormTest, ACoJumpSelectsThePageAndColumnOfItsSection) {
   form->GoToItem("Ext. Jack Flexible Co Button 9", 2);
   EXPECT_EQ(form->m_page, 4);
   EXPECT_EQ(CurCol(form->m_grid), 2);
+}
+
+// The limited level's CO buttons: a page change loads the page's section under the first page's
+// lines; a jump selects the page and column of its section, one naming no page keeps the tab.
+TEST_F(KeyFormTest, TheLimitedCoButtonsChangePagesAndJumpAsTheFullOnes) {
+  auto* form = OpenForm<CViewUsFlexCoBtn>(1242);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->m_tab->count(), 8);
+  formtest::ClickTab(form, 4);
+  ASSERT_EQ(form->m_page, 4);
+  EXPECT_EQ(Desc(form), Line("LIMT Flexible Co Button", 1));
+  form->GoToItem("LIMT Flexible Co Button 3", 4);
+  QApplication::processEvents();
+  EXPECT_EQ(form->m_page, 2);
+  EXPECT_EQ(form->m_tab->GetCurSel(), 2);
+  EXPECT_EQ(CurCol(form->m_grid), 4);
+  EXPECT_EQ(Desc(form), Line("LIMT Flexible Co Button 3", 4));
+  EXPECT_TRUE(form->m_grid.GetSafeWidget()->isVisible());
+  form->GoToItem("LIMT Flexible Co Button 9", 2);
+  EXPECT_EQ(form->m_tab->GetCurSel(), 2);
+  EXPECT_EQ(CurCol(form->m_grid), 2);
+}
+
+// The limited level's PF buttons: a jump to a station section selects its page and focuses the
+// station grid; the pages from 5 on hide the station grids and give the button grid the rest of
+// the form; the consoles show the first console's lines after a page change.
+TEST_F(KeyFormTest, TheLimitedPfButtonsAndConsolesKeepTheirPagesLayoutAndLines) {
+  auto* pf = OpenForm<CViewUsFlexPfBtn>(1243);
+  ASSERT_NE(pf, nullptr);
+  EXPECT_EQ(pf->m_section2, "Systemdata\\LIMT Flexible Pf Station");
+  pf->GoToItem("LIMT Flexible Pf Station 3", 2);
+  QApplication::processEvents();
+  EXPECT_EQ(pf->m_tab->GetCurSel(), 2);
+  EXPECT_EQ(CurCol(pf->m_grid2), 2);
+  EXPECT_TRUE(Focused(pf->m_grid2));
+  EXPECT_EQ(Desc(pf), Line("LIMT Flexible Pf Station 3", 2));
+  pf->GoToItem("LIMT Flexible Pf Button 7", 1);
+  QApplication::processEvents();
+  EXPECT_EQ(pf->m_page, 6);
+  EXPECT_FALSE(pf->m_grid2.GetSafeWidget()->isVisible());
+  formtest::ClickTab(pf, 5);
+  ASSERT_EQ(pf->m_page, 5);
+  EXPECT_FALSE(pf->m_grid2.GetSafeWidget()->isVisible());
+  const int h = pf->m_grid.GetRowHeightPixels(1);
+  EXPECT_EQ(Geometry(pf->m_grid).top(), h + 81);
+  EXPECT_EQ(Geometry(pf->m_grid).bottom() + 1, pf->height());
+
+  auto* dss = OpenForm<CViewUsDssConsole>(1240);
+  ASSERT_NE(dss, nullptr);
+  formtest::ClickTab(dss, 2);
+  ASSERT_EQ(dss->m_page, 2);
+  EXPECT_EQ(Desc(dss), Line("LIMT Dss Console", 1));
 }
 
 // ---- description lines --------------------------------------------------------------------------

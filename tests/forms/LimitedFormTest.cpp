@@ -49,7 +49,11 @@ const LimitedCase kCases[] = {
     {1237, "CViewUsOperator", "adb_loglock[D_MAX_EXTPORT].m_lockcod", 1},
     {1238, "CViewUsIsdnExt", "adb_buspri[D_MAX_EXTPHY].m_buspri", 17},
     {1239, "CViewUsHuntGrpFea", "adb_huntfwd[32].m_fwcodgt", 1},
+    {1240, "CViewUsDssConsole", nullptr, 0},
     {1241, "CViewUsSet", "adb_preffd[D_MAX_EXTPORT].m_oprftyp", 1},
+    // The key forms: their edits and checks are those of the key form tests.
+    {1242, "CViewUsFlexCoBtn", nullptr, 0},
+    {1243, "CViewUsFlexPfBtn", nullptr, 0},
 };
 
 const char* const kUserPassword = "user-words";
@@ -138,6 +142,13 @@ TEST_P(LimitedCommandTest, CommandOpensEditOkCommitsCancelDiscards) {
   }
   Command(c.command);
   EXPECT_EQ(Frames(), 1u) << "a second command activates the open form";
+  if (c.field == nullptr) {
+    // The shipped keys commit without a check error.
+    Click(form->m_btnok);
+    EXPECT_EQ(Frames(), 0u);
+    EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+    return;
+  }
 
   const int before = Value(doc->m_sysData, c.field, c.row);
   const int edited = before ^ 1;

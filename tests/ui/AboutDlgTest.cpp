@@ -119,6 +119,27 @@ TEST_F(AboutDlgTest, ServiceWordRunsTheFixSectorEraseDialogOnALocalConnection) {
   frame->m_connKind = CONN_NONE;
 }
 
+// The hidden words of a connected exchange open the maintenance dialogs registered under their
+// class names, and the box closes after them.
+TEST_F(AboutDlgTest, HiddenWordsOpenTheirRegisteredDialogs) {
+  struct Row {
+    const char* word;
+    const char* dialogClass;
+  };
+  const Row rows[] = {{"PLOVERS", "CVoiceMsgInfoDlg"}, {"DRAPEL", "CMemoryReadWriteDlg"}};
+  frame->m_connKind = CONN_LOCAL;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.word);
+    ASSERT_TRUE(IsDialogClassRegistered(row.dialogClass));
+    CAboutDlg dlg;
+    dlg.OnInitDialog();
+    dlg.show();
+    EXPECT_EQ(ClassOfModalRunBy([&] { Type(dlg, row.word); }), row.dialogClass);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << "the box closes after the dialog";
+  }
+  frame->m_connKind = CONN_NONE;
+}
+
 TEST_F(AboutDlgTest, AWordWithoutItsRegisteredDialogDoesNothing) {
   // The word's dialog taken out of the registry.
   RegisterDialogClass("CVoiceMsgInfoDlg", nullptr);
