@@ -321,12 +321,6 @@ void CMainFrame::RefreshStatusTexts() {
   }
 }
 
-bool CMainFrame::CreateToolBar() {
-  return true;
-}
-void CMainFrame::ApplyToolBarTexts() {}
-void CMainFrame::RecalcLayout() {}
-
 // --- Forms ---
 
 std::vector<CChildFrame*> CMainFrame::ChildFrames() const {
@@ -421,6 +415,10 @@ bool CMainFrame::HasCommand(int id) const {
 bool CMainFrame::OnCommand(int id) {
   if (!IsCommandEnabled(id))
     return false;
+  return RunHandler(id);
+}
+
+bool CMainFrame::RunHandler(int id) {
   auto it = m_commands.find(id);
   if (it != m_commands.end()) {
     CommandHandler run = it->second.run; // the handler may replace its own entry

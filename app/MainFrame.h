@@ -11,8 +11,8 @@
 
 #include "app/SysDataProgressDlg.h"
 #include "app/core/CommandEnabling.h"
-#include "link/ZbTelephonyApi.h"
 #include "app/core/FontProfile.h"
+#include "link/ZbTelephonyApi.h"
 #include "platform/qt/TimerSet.h"
 #include "screens/model/PC470Doc.h"
 #include "shell/CommandRegistry.h"
@@ -35,6 +35,8 @@ class QMenu;
 class QMdiArea;
 class QMdiSubWindow;
 class CChildFrame;
+class CToolBarPanelDlg;
+class QDockWidget;
 class CSysDataImage;
 
 // Status-bar panes.
@@ -91,6 +93,18 @@ public:
   void ApplyToolBarTexts();
   void RestoreWindowMenu();
   void RecalcLayout();
+  // The tool-bar panel's buttons and tabs by the connection and the data (its page's
+  // EnableButton); nothing before the panel exists.
+  void UpdateToolBarPanel();
+  // 2303: shows or hides the tool bar.
+  void OnViewToolBar();
+  // 1261 to 1269, posted by the tool-bar pages: the discard check, connecting first, then the
+  // frame's own Open, Save as, Load from PBX, Save to PBX or the ISDN configuration dialog.
+  void OnToolBarCommand(int id);
+  // Registers 2303 and 1261 to 1269.
+  void AddToolBarCommands();
+  CToolBarPanelDlg* ToolBarPanel() const { return m_pToolBarPanel; }
+  QDockWidget* DialogBar() const { return m_pDialogBar; }
 
   // --- Forms ---
   // True when the document has a view that is not the System Program Menu tree.
@@ -110,6 +124,9 @@ public:
   bool HasCommand(int id) const;
   // Runs the handler of id when it exists and is enabled; false when nothing ran.
   bool OnCommand(int id);
+  // Runs the handler of id without asking its enabling (a command's inner steps); false when
+  // id has none.
+  bool RunHandler(int id);
   bool SendCommand(int id) override { return OnCommand(id); }
   // The title, menus, tool-bar and pop-up menu texts again from the language sections.
   void RefreshFrameTexts() override;
@@ -375,6 +392,8 @@ private:
   std::map<int, QLabel*> m_panes;
   std::unique_ptr<CPC470Doc> m_pDoc;
   bool m_bClosing = false;
+  QDockWidget* m_pDialogBar = nullptr;
+  CToolBarPanelDlg* m_pToolBarPanel = nullptr;
 };
 
 // The main frame, or null before start-up made it.

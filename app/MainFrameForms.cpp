@@ -72,6 +72,7 @@ void CMainFrame::AddShellCommands() {
   AddCommand(ID_VIEW_DISPLAY_INIT_PASSWORD, [this] { OnViewDisplayInitPassword(); });
   AddCommand(ID_VIEW_USER_PASSWORD, [this] { OnViewUserPassword(); });
   AddCommand(ID_VIEW_LANGUAGE_MODEL, [this] { OnViewLanguageModel(); });
+  AddToolBarCommands();
   AddCommand(ID_DISCONNECT, [this] { OnDisconnect(); });
   // The notices the link's reader posts: the call ended, the line was lost, data arrived.
   AddCommand(CMD_CALL_ENDED, [] { OnLinkClosed(); });

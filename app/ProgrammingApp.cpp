@@ -163,7 +163,15 @@ bool CProgrammingApp::InitInstance() {
   }
 
   // 9. Menus, tool bar, titles.
-  if (!m_pMainFrame->LoadMenus() || !m_pMainFrame->CreateToolBar()) {
+  if (!m_pMainFrame->LoadMenus()) {
+    DestroyMainFrame();
+    return false;
+  }
+  if (!m_pMainFrame->CreateToolBar()) {
+    // Without its tab control the tool bar would be an empty panel.
+    UiBridge().MessageBox("The tool bar cannot be created: the tab control library ZEVTAB "
+                          "(ZevTab Control) is not registered.",
+                          MsgIcon::Stop, MB_OK_ONLY);
     DestroyMainFrame();
     return false;
   }

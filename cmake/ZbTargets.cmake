@@ -70,6 +70,9 @@ function(zb_add_test)
   # One value per property: a list in ENVIRONMENT would be split into separate properties.
   set(props ENVIRONMENT "ZB470PC_PROFILE=${CMAKE_BINARY_DIR}/test-home/${T_NAME}/ZB470PC.ini")
   if(T_GUI)
+    # The tab control library, for the tests that start the main frame with its tool bar.
+    target_compile_definitions(${T_NAME} PRIVATE ZEVTAB_LIBRARY="$<TARGET_FILE:zevtab>")
+    add_dependencies(${T_NAME} zevtab)
     list(APPEND props ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

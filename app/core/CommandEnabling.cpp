@@ -2,8 +2,8 @@
 // sections: "PopupDefaultClear" "PopupMaintenance" "PopupScreenEditor" "PopupWindow" "PopupHelp"
 #include "app/core/CommandEnabling.h"
 
-#include "shell/CommandIds.h"
 #include "app/core/FormOpeners.h"
+#include "shell/CommandIds.h"
 
 namespace {
 
@@ -149,4 +149,27 @@ bool CommandTextPlace(int id, CCommandText& place) {
       return true;
     }
   return false;
+}
+
+CToolBarButtonState ToolBarButtonStates(const CCommandInputs& in) {
+  // Enabled by connection kind: local, relayed remote, dialled, none (-1: the telephony).
+  struct Row {
+    int page;
+    int button;
+    int byKind[4];
+  };
+  static const Row kRows[] = {
+      {0, 1274, {1, 0, 0, 1}}, {0, 1276, {1, 0, 0, 1}},  {1, 1205, {1, 0, 0, 1}},
+      {1, 1206, {1, 1, 0, 1}}, {1, 1207, {0, 0, 1, -1}}, {2, 1266, {1, 0, 0, 1}},
+      {2, 1267, {1, 1, 0, 1}}, {2, 1268, {0, 0, 1, -1}},
+  };
+  CToolBarButtonState st;
+  const int kind = in.connKind >= CONN_LOCAL && in.connKind <= CONN_NONE ? in.connKind : CONN_NONE;
+  for (const Row& r : kRows) {
+    const int v = r.byKind[kind];
+    st.buttons.push_back({r.page, r.button, v < 0 ? in.telephony : v != 0});
+  }
+  st.fromPcTab = in.dataLoaded && !in.interactive;
+  st.basicSetting = in.dataLoaded || in.interactive;
+  return st;
 }

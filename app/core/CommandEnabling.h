@@ -7,6 +7,7 @@
 // The rules also give the language-file place of each item's text.
 
 #include "link/LinkTypes.h"
+#include <vector>
 
 #include <functional>
 #include <string>
@@ -48,3 +49,18 @@ struct CCommandText {
   const char* defaultText = nullptr;
 };
 bool CommandTextPlace(int id, CCommandText& place);
+
+// The tool-bar panel's enabling: the buttons by connection kind and telephony (page 0 Auto
+// Config, 1 To PC, 2 From PC), the From PC tab (data loaded, not Interactive) and the Basic
+// Setting buttons (data loaded or Interactive).
+struct CToolBarButtonState {
+  struct Entry {
+    int page;
+    int button;
+    bool enabled;
+  };
+  std::vector<Entry> buttons;
+  bool fromPcTab = false;
+  bool basicSetting = false;
+};
+CToolBarButtonState ToolBarButtonStates(const CCommandInputs& in);

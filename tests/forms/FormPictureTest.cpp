@@ -6,6 +6,7 @@
 // what the user sees.
 
 #include "tests/forms/FormTestSupport.h"
+#include "tests/support/TabControlLibrary.h"
 
 #include "fieldmap/FieldMapper.h"
 #include "forms/base/PagedForm.h"
@@ -68,6 +69,7 @@ protected:
     main = formtest::MakeMainFrame(bridge, QSize(1280, 1024));
     // The menu bar and tool bar the program starts with, so the picture shows what a user sees.
     ASSERT_TRUE(main->LoadMenus());
+    ASSERT_TRUE(zbtest::RegisterTabControlLibrary());
     ASSERT_TRUE(main->CreateToolBar());
     main->BuildMainMenu();
     QApplication::processEvents(); // the bars take their room before a form opens

@@ -41,7 +41,6 @@ const std::map<int, const char*> kInert = {
 // Commands that a menu or the tree posts and that no feature serves yet. Each comes with the
 // feature that brings it; the list only shrinks.
 const std::set<int> kNotBuiltYet = {
-    ID_VIEW_TOOL_BAR,           // the tool-bar panel
 };
 
 class CommandSeamTest : public ::testing::Test, public uitest::ShellFixture {

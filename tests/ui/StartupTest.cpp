@@ -1,11 +1,12 @@
 // Start-up and shut-down of the application object, in process, with the dialogs answered.
-#include "app/core/AccessLevel.h"
-#include "app/core/InstanceLock.h"
 #include "app/MainFrame.h"
 #include "app/ModelLanguageDlg.h"
 #include "app/PasswordDlg.h"
 #include "app/ProgrammingApp.h"
+#include "app/core/AccessLevel.h"
+#include "app/core/InstanceLock.h"
 #include "platform/core/Secrets.h"
+#include "tests/support/TabControlLibrary.h"
 #include "tests/ui/UiTestUtil.h"
 
 #include <QLineEdit>
@@ -26,6 +27,7 @@ protected:
     profile->writeString("Main", "Dealer pwd", hash);
     app.m_bInstallBridge = false;
     app.m_strLockPath = dir.file("zb470pc.lock");
+    EXPECT_TRUE(zbtest::RegisterTabControlLibrary());
   }
   ~StartupTest() override { SetFrameState(nullptr); }
 
@@ -93,6 +95,18 @@ TEST_F(StartupTest, ARememberedLoginStartsRestoredAtTheStoredRectangle) {
   exitProgram();
   EXPECT_EQ(profile->getInt("Main", "Maximized", -1), 0);
   EXPECT_EQ(profile->getInt("Main", "BeforeWindowWidth", 0), 640);
+}
+
+TEST_F(StartupTest, WithoutTheTabControlLibraryStartUpEndsNamingIt) {
+  installShippedFolder();
+  profile->writeInt("Main", "Passwd Dialog Display", 1);
+  accesspw::WriteRememberedLogin(kDealer);
+  ASSERT_TRUE(zbtest::UnregisterTabControlLibrary());
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(app.m_pMainFrame, nullptr);
+  ASSERT_EQ(bridge.shown.size(), 1u);
+  EXPECT_NE(bridge.shown[0].text.find("ZEVTAB"), std::string::npos) << bridge.shown[0].text;
+  EXPECT_TRUE(zbtest::RegisterTabControlLibrary());
 }
 
 TEST_F(StartupTest, ASecondInstanceIsRefused) {

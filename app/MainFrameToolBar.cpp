@@ -1,0 +1,113 @@
+// The tool bar at the frame's left edge (the dialog bar with the tool-bar panel), its enabling,
+// View > Tool Bar and the commands its pages post (1261 to 1269).
+
+#include "app/MainFrame.h"
+#include "app/ToolBarPanel.h"
+#include "platform/qt/FontFace.h"
+#include "shell/CommandIds.h"
+#include "shell/DialogRegistry.h"
+
+#include <QDockWidget>
+#include <algorithm>
+
+bool CMainFrame::CreateToolBar() {
+  if (m_pDialogBar != nullptr)
+    return true;
+  auto* bar = new QDockWidget(QStringLiteral("Tool Bar"), this);
+  bar->setObjectName(QStringLiteral("DialogBar"));
+  bar->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  bar->setAllowedAreas(Qt::LeftDockWidgetArea);
+  bar->setTitleBarWidget(new QWidget(bar));
+  // Template 234 is 96 dialog units wide at 9 points.
+  const QFontMetrics fm(zb::displayFont(QStringLiteral("MS Sans Serif"), 12));
+  bar->setFixedWidth(std::max(150, 96 * fm.averageCharWidth() / 4));
+  auto panel = std::make_unique<CToolBarPanelDlg>(*this);
+  if (!panel->OnInitDialog()) {
+    delete bar;
+    return false;
+  }
+  m_pToolBarPanel = panel.release();
+  bar->setWidget(m_pToolBarPanel);
+  addDockWidget(Qt::LeftDockWidgetArea, bar);
+  m_pDialogBar = bar;
+  bar->show();
+  return true;
+}
+
+void CMainFrame::ApplyToolBarTexts() {
+  if (m_pToolBarPanel != nullptr)
+    m_pToolBarPanel->ApplyTexts();
+}
+
+void CMainFrame::RecalcLayout() {
+  UpdateToolBarPanel();
+}
+
+void CMainFrame::UpdateToolBarPanel() {
+  CToolBarPanelDlg* panel = m_pToolBarPanel;
+  if (panel == nullptr || panel->Page(0) == nullptr)
+    return;
+  const CToolBarButtonState st = ToolBarButtonStates(CommandInputs());
+  for (const CToolBarButtonState::Entry& e : st.buttons)
+    panel->Page(e.page)->EnableButton(e.button, e.enabled);
+  panel->Tab().SetTabEnabled(2, st.fromPcTab);
+  if (!st.fromPcTab && panel->Tab().GetTab() == 2)
+    panel->Tab().SetTab(m_accessLevel == LEVEL_LIMITED ? 1 : 0);
+  for (int id : {1028, 1317, 1318})
+    panel->Page(3)->EnableButton(id, st.basicSetting);
+  if (m_accessLevel == LEVEL_FULL)
+    panel->Page(3)->EnableButton(1316, st.basicSetting);
+}
+
+void CMainFrame::OnViewToolBar() {
+  if (m_pDialogBar == nullptr)
+    return;
+  m_pDialogBar->setVisible(!m_pDialogBar->isVisible());
+  RecalcLayout();
+}
+
+void CMainFrame::AddToolBarCommands() {
+  AddCommand(ID_VIEW_TOOL_BAR, [this] { OnViewToolBar(); });
+  for (int id = 1261; id <= 1269; ++id)
+    AddCommand(id, [this, id] { OnToolBarCommand(id); });
+}
+
+void CMainFrame::OnToolBarCommand(int id) {
+  // The discard check of the To PC buttons and of the ISDN configuration.
+  if ((id <= 1264 || id == 1269) && (GetSysDataDoc() == nullptr || !DiscardLoadedData()))
+    return;
+  if (id == 1261) {
+    OnFileOpen();
+    return;
+  }
+  if (id == 1265) {
+    OnFileSaveAs();
+    return;
+  }
+  if (id == 1269) {
+    if (m_connKind == CONN_NONE)
+      RunHandler(ID_CONNECT_LOCAL);
+    if (m_connKind == CONN_NONE || GetSysDataDoc() == nullptr)
+      return;
+    if (IsDialogClassRegistered("CIsdnConfigDlg"))
+      RunDialogClass("CIsdnConfigDlg");
+    return;
+  }
+  // 1262 to 1264 load, 1266 to 1268 save; local, relayed remote, dialled.
+  const bool load = id <= 1264;
+  const int which = (load ? id - 1262 : id - 1266);
+  static const int kWanted[3] = {CONN_LOCAL, CONN_REMOTE, CONN_DIRECT};
+  static const int kConnect[3] = {ID_CONNECT_LOCAL, ID_CONNECT_REMOTE, ID_CONNECT_INDIRECT};
+  const int wanted = kWanted[which];
+  if (m_connKind != wanted) {
+    // The local button connects only when there is no connection at all.
+    if (wanted != CONN_LOCAL || m_connKind == CONN_NONE)
+      RunHandler(kConnect[which]);
+  }
+  if (m_connKind != wanted)
+    return;
+  if (load)
+    OnLoadFromPbx();
+  else
+    OnSaveToPbx();
+}
