@@ -36,6 +36,14 @@ TEST(AppStart, OpensMainWindowAndExitsCleanlyWhenClosed) {
   env.insert("XDG_RUNTIME_DIR", runtime.path());
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("ZB470PC_TRACE", "1");
+  // The control libraries registered beside that profile, as the set-up does.
+  for (const char* lib : {ZEVGRID_LIB, ZEVTAB_LIB}) {
+    QProcess reg;
+    reg.setProcessEnvironment(env);
+    reg.start(ZBREGSVR_EXE, {lib});
+    ASSERT_TRUE(reg.waitForFinished(10000)) << lib;
+    ASSERT_EQ(reg.exitCode(), 0) << lib << ": " << reg.readAllStandardError().constData();
+  }
 
   QProcess proc;
   proc.setProcessEnvironment(env);
