@@ -42,11 +42,14 @@ protected:
     }
     return false;
   }
-  // Events until a call state in stop (or a missing event); the call states seen.
+  // Events until a call state in stop (or a missing event); the call states seen. A reply met
+  // on the way is kept in m_reply: a fast call's states may come before the reply to its request.
   std::vector<LineEvent> StatesUntil(std::initializer_list<uint32_t> stop) {
     std::vector<LineEvent> seen;
     LineEvent e;
     while (Next(&e)) {
+      if (e.message == LINE_REPLY)
+        m_reply = e;
       if (e.message != LINE_CALLSTATE)
         continue;
       seen.push_back(e);
@@ -64,6 +67,7 @@ protected:
   }
 
   zb::ScaledClock m_clock{50};
+  LineEvent m_reply{};
   zbtest::SimModemLine modem;
   CModemLines lines;
   uint32_t count = 0;
@@ -95,13 +99,16 @@ TEST_F(ModemLinesTest, AnswersBecomeCallStates) {
     uint32_t call = 0;
     const int32_t request = lines.MakeCall(line, "555-1234", false, &call);
     ASSERT_GT(request, 0);
-    LineEvent reply;
-    ASSERT_TRUE(Next(&reply));
-    EXPECT_EQ(reply.message, static_cast<uint32_t>(LINE_REPLY));
-    EXPECT_EQ(reply.p1, static_cast<uint64_t>(request));
-    const auto seen =
+    m_reply = LineEvent{};
+    auto seen =
         StatesUntil({LINECALLSTATE_CONNECTED, LINECALLSTATE_BUSY, LINECALLSTATE_DISCONNECTED});
     ASSERT_FALSE(seen.empty());
+    // The request's reply, before or among the call's states.
+    for (LineEvent e; m_reply.message != LINE_REPLY && Next(&e);)
+      if (e.message == LINE_REPLY)
+        m_reply = e;
+    EXPECT_EQ(m_reply.message, static_cast<uint32_t>(LINE_REPLY));
+    EXPECT_EQ(m_reply.p1, static_cast<uint64_t>(request));
     EXPECT_EQ(seen.back().p1, c.state);
     EXPECT_EQ(seen.back().p2, c.mode);
     EXPECT_EQ(seen.back().handle, call);
