@@ -6,6 +6,8 @@
 CRomImage theRomImage;
 
 void CRomImageBlock::Append(uint32_t count, const uint8_t* bytes) {
+  if (count == 0) // nothing to add (and bytes may be null)
+    return;
   std::memcpy(m_buffer + m_start + m_length, bytes, count);
   uint32_t sum = m_sum;
   for (uint32_t i = 0; i < count; ++i)

@@ -503,3 +503,15 @@ INSTANTIATE_TEST_SUITE_P(Numbers, SoftVersionOneTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A run of no bytes (a reader at the end of its input gives one with no buffer) adds nothing.
+TEST(RomImageTest, ARunOfNoBytesAddsNothing) {
+  CRomImage image;
+  image.Clear();
+  const uint8_t one = 0x42;
+  EXPECT_TRUE(image.AddData(0x010000, 1, &one));
+  image.AddData(0x010001, 0, nullptr);
+  image.Finish();
+  ASSERT_EQ(image.BlockCount(), 1u);
+  EXPECT_EQ(image.BlocksInAddressOrder().front()->m_length, 1u);
+}
