@@ -200,7 +200,8 @@ TEST_F(SmdrMonitorSimTest, TheExchangesCallRecordsAreListedAndAFloodIsCapturedWh
   monitor.m_capturestart = 1;
   view.choose = dir.file("smdr.txt");
   monitor.OnInitDialog(link);
-  EXPECT_GE(sim.DtrRises(), 1);
+  // The exchange sees the raised DTR when its line watcher next looks.
+  EXPECT_TRUE(TakeUntil(monitor, [&] { return sim.DtrRises() >= 1; }));
   std::vector<std::string> records;
   std::string expected;
   size_t bytes = 0;
