@@ -374,6 +374,7 @@ TEST_F(CommParamDlgTest, CancelLeavesNoPortOpenThatWasNotOpen) {
 TEST_F(CommParamDlgTest, CancelKeepsAPortThatWasOpen) {
   CCommLink* before = Link();
   ASSERT_NE(before, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sim.DtrRises() == 1; }, 5000)) << "COM1 opened";
   Open();
   dlg->Controls().button(CCommParamDlg::IDC_CANCEL)->click();
   EXPECT_EQ(CurrentCommLink(), before);
