@@ -1,8 +1,9 @@
 #pragma once
-// What the two download machines share (CPc2PbxDownload, the PC to PBX download, and
-// CEmergencyDownload): the dialog's view, the program-wide reader and image, the one-shot
-// timers on the program's clock, the request queue, File Load with its chunked reading, the
-// requests of one byte and the chunk writes, and the progress of the writes.
+// What the download machines share (CPc2PbxDownload, the PC to PBX download, CEmergencyDownload
+// and CSoftInstall, the software install): the dialog's view, the program-wide reader and image,
+// the one-shot timers on the program's clock, the request queue, File Load with its chunked
+// reading, the requests of one byte and the chunk writes, and the progress of the writes.
+// CFlashDownload below adds the flash phase that the PC to PBX download and the install share.
 
 #include "maintenance/RequestQueue.h"
 #include "platform/core/DueTimers.h"
@@ -98,6 +99,11 @@ protected:
   // The write that a write answer answers: the one of its echoed address, or the oldest write
   // when it echoes none (below 1.0) or cannot be trusted; null when no write still issued has it.
   std::unique_ptr<CQueuedRequest> TakeWriteRequest(CPbxFrame& frame, bool damaged);
+  // A write answer counted off: ignored (no write still issued has it, or the run failed
+  // before: only counted), retried (refused or damaged, tries left), failed (refused for good:
+  // the failed flag set) or written.
+  enum WriteAnswer { WRITE_IGNORED, WRITE_RETRIED, WRITE_FAILED, WRITE_DONE };
+  WriteAnswer CountWriteAnswer(CPbxFrame& frame, bool damaged);
   // File Load, Cancel, and Start when the image's version is valid.
   void EnableAll();
   static std::string Percent(int messageId, int percent);
@@ -109,4 +115,81 @@ protected:
   uint8_t m_address = 0;
   CDueTimers m_timers;
   CRequestQueue m_queue;
+};
+
+// The flash phase of the PC to PBX download and the software install: maintenance mode, the
+// erase of everything, the writes of the image (three in flight in burst mode, else one at a
+// time, the unanswered ones sent again after 5 s), the exchange's sum, and leaving maintenance
+// mode; after a sum mismatch the erase with 0xFD before leaving.
+//
+// Requests:  25 'r' (60 s) -> 7 FF (300 s) -> 5 ... (60 s each) -> 24 2 (300 s) -> 25 0 (60 s)
+//            and after a sum mismatch 24 2 -> 7 FD (30 s) -> 25 0.
+//
+// The machine that derives says what comes after: OnFlashLeft once maintenance mode has been
+// left (SumMismatch() tells whether the standby system holds the image), OnFlashFailed when the
+// exchange refused a step or its answers stayed damaged three times (10101 maintenance mode,
+// 10098 the erase, the sum or leaving, 10030 a write), OnFlashLinkLost when a write found no
+// link. The phase has ended before either is called. Its own failures (time-outs, error frames)
+// end it with StopFlash.
+class CFlashDownload : public CDownloadMachine {
+public:
+  // Where the flash phase is; the machines show these steps under names of their own, in this
+  // order.
+  enum FlashStep {
+    FLASH_OFF,
+    FLASH_ENTERING,
+    FLASH_ERASING,
+    FLASH_WRITING,
+    FLASH_CHECKING,
+    FLASH_ERASING_AFTER_MISMATCH,
+    FLASH_LEAVING
+  };
+  static constexpr int kFlushMs = 5000;
+  static constexpr int kDirectIntervalMs = 10;
+
+  // Burst mode (three writes in flight) or single mode, by connection kind and the versions of
+  // the local and the remote exchange.
+  static bool BurstMode(int connKind, const std::string& localVersion,
+                        const std::string& remoteVersion);
+  // The send interval of a requested connection kind on a link with the speed pause (31, 42,
+  // 53, 86): 10 ms on a dialled link.
+  static int SendIntervalFor(int connKind, int speedPause);
+
+  FlashStep GetFlashStep() const { return m_flash; }
+  bool IsFlashing() const { return m_flash != FLASH_OFF; }
+  bool SumMismatch() const { return m_sumMismatch; }
+  bool IsBurst() const { return m_burst; }
+  int SendIntervalMs() const { return m_sendInterval; }
+
+protected:
+  // flushTimerId: the timer that sends unanswered writes again.
+  CFlashDownload(IView* view, CRomSoftReader& reader, CRomImage& image, int pumpTimerId,
+                 int flushTimerId, int sendIntervalMs);
+
+  // Begins the phase at the image's first chunk: 25 'r' queued, the bar at 0 and 10035.
+  void StartFlash();
+  // Ends the phase where it is: the flush stopped; the caller clears the queue.
+  void StopFlash();
+  // The flush timer fired: every awaiting request goes to the end of the send list.
+  void OnFlushTimer() { m_queue.RequeueAll(); }
+  void SetSendInterval(int milliseconds);
+
+  virtual void OnFlashLeft() = 0;
+  virtual void OnFlashFailed(int messageId) = 0;
+  virtual void OnFlashLinkLost() = 0;
+
+private:
+  void OnMaintenanceAnswer(CPbxFrame& frame, bool bad) final;
+  void OnEraseAnswer(CPbxFrame& frame, bool bad) final;
+  void OnWriteAnswer(CPbxFrame& frame, bool damaged) final;
+  void OnSumAnswer(CPbxFrame& frame, bool bad) final;
+  void StartWriting();
+  bool IssueChunk(bool sendNow);
+  void Failed(int messageId);
+
+  int m_flushTimer;
+  int m_sendInterval;
+  FlashStep m_flash = FLASH_OFF;
+  bool m_sumMismatch = false;
+  bool m_burst = false;
 };

@@ -213,22 +213,15 @@ void CEmergencyDownload::OnEraseAnswer(CPbxFrame& frame, bool bad) {
 }
 
 void CEmergencyDownload::OnWriteAnswer(CPbxFrame& frame, bool damaged) {
-  std::unique_ptr<CQueuedRequest> request = TakeWriteRequest(frame, damaged);
-  if (!request)
+  switch (CountWriteAnswer(frame, damaged)) {
+  case WRITE_FAILED:
+    Fail(Text(10030));
     return;
-  if (m_queue.m_failed) {
-    --m_queue.m_outstanding;
-    return;
-  }
-  if (damaged || frame.m_status != 0) {
-    if (!m_queue.Retry(std::move(request))) {
-      --m_queue.m_outstanding;
-      Fail(Text(10030));
-    }
+  case WRITE_DONE:
+    break;
+  default:
     return;
   }
-  request.reset();
-  --m_queue.m_outstanding;
   if (m_phase != WRITING)
     return;
   if (IssueChunk()) {

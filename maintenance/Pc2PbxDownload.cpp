@@ -17,12 +17,6 @@
 
 namespace {
 
-constexpr uint8_t kMaintenanceOff = 0;
-constexpr uint8_t kEraseAfterMismatch = 0xFD;
-constexpr uint8_t kEndOfWriting = 2;
-
-constexpr uint32_t kEraseAfterMismatchMs = 30000;
-
 std::string Text(int id) {
   return GetMessageText(id);
 }
@@ -30,36 +24,15 @@ std::string Text(int id) {
 } // namespace
 
 CPc2PbxDownload::CPc2PbxDownload(IView* view, CRomSoftReader& reader, CRomImage& image)
-    : CDownloadMachine(view, reader, image, TIMER_PUMP, 31) {}
+    : CFlashDownload(view, reader, image, TIMER_PUMP, TIMER_FLUSH, 31) {}
 
 CPc2PbxDownload::~CPc2PbxDownload() = default;
-
-bool CPc2PbxDownload::BurstMode(int connKind, const std::string& localVersion,
-                                const std::string& remoteVersion) {
-  switch (connKind) {
-  case CONN_LOCAL:
-    return true;
-  case CONN_REMOTE:
-    return CSoftVersion(localVersion).IsOneOrLater() && CSoftVersion(remoteVersion).IsOneOrLater();
-  case CONN_DIRECT:
-    return CSoftVersion(remoteVersion).IsOneOrLater();
-  default:
-    return false;
-  }
-}
-
-int CPc2PbxDownload::SendIntervalFor(int connKind, int speedPause) {
-  if (connKind == CONN_DIRECT)
-    return kDirectIntervalMs;
-  return speedPause > 0 ? speedPause : 31;
-}
 
 void CPc2PbxDownload::OnInitDialog() {
   int kind = FrameState().m_connKind;
   m_address = ConnectedAddress();
   CCommLink* link = CurrentCommLink();
-  m_sendInterval = SendIntervalFor(kind, link ? link->m_speedCode : 0);
-  m_queue.SetSendInterval(m_sendInterval);
+  SetSendInterval(SendIntervalFor(kind, link ? link->m_speedCode : 0));
   if (m_view) {
     m_view->SetFileText(m_reader.GetFileName() + "\n" + m_image.GetVersion());
     m_view->EnableButtons(true, CSoftVersion(m_image.GetVersion()).IsValid(), true);
@@ -90,20 +63,13 @@ void CPc2PbxDownload::OnStart() {
   if (IsRunning() || m_phase == READING || m_phase == DEAD_END ||
       !CSoftVersion(m_image.GetVersion()).IsValid())
     return;
-  if (m_view) {
+  if (m_view)
     m_view->EnableButtons(false, false, false);
-    m_view->SetProgress(0);
-    m_view->SetStatusText(Text(10035));
-  }
-  m_image.StartChunks();
   // Requests of an earlier run may still be out; their late answers find nothing to take.
   ClearQueue();
-  m_queue.m_outstanding = 0;
-  m_queue.m_failed = false;
-  m_sumMismatch = false;
   m_queue.m_timerCounter = 0;
-  m_phase = ENTERING;
-  m_queue.Add(MakeRequest(CMD_MAINTENANCE_MODE, kMaintenanceOn, kMaintenanceMs));
+  m_phase = IDLE;
+  StartFlash();
 }
 
 void CPc2PbxDownload::OnCancel() {
@@ -115,8 +81,8 @@ void CPc2PbxDownload::OnCancel() {
 }
 
 void CPc2PbxDownload::ClearQueue() {
+  StopFlash();
   m_queue.Purge();
-  m_timers.Kill(TIMER_FLUSH);
   SetTimer(TIMER_PUMP, kPumpStartMs);
 }
 
@@ -129,8 +95,8 @@ void CPc2PbxDownload::Fail(int messageId) {
 }
 
 void CPc2PbxDownload::DeadEnd(const std::string& text) {
+  StopFlash();
   m_queue.Purge();
-  m_timers.Kill(TIMER_FLUSH);
   m_phase = DEAD_END;
   Show(text);
   if (m_view)
@@ -138,10 +104,26 @@ void CPc2PbxDownload::DeadEnd(const std::string& text) {
 }
 
 void CPc2PbxDownload::CheckPump(int pumpResult) {
-  if (pumpResult == CRequestQueue::PUMP_NO_LINK) {
-    CPbxFrame none;
-    DeadEnd(none.GetErrorText(LINK_LOST));
-  }
+  if (pumpResult == CRequestQueue::PUMP_NO_LINK)
+    OnFlashLinkLost();
+}
+
+void CPc2PbxDownload::OnFlashLinkLost() {
+  CPbxFrame none;
+  DeadEnd(none.GetErrorText(LINK_LOST));
+}
+
+void CPc2PbxDownload::OnFlashFailed(int messageId) {
+  Fail(messageId);
+}
+
+void CPc2PbxDownload::OnFlashLeft() {
+  int id = SumMismatch() ? 10100 : 10029;
+  m_phase = IDLE;
+  if (m_view)
+    m_view->SetStatusText(Text(id));
+  EnableAll();
+  Show(Text(id));
 }
 
 void CPc2PbxDownload::OnTimer(int id) {
@@ -154,7 +136,7 @@ void CPc2PbxDownload::OnTimer(int id) {
     CheckPump(m_queue.Pump());
     return;
   case TIMER_FLUSH:
-    m_queue.RequeueAll();
+    OnFlushTimer();
     return;
   default:
     break;
@@ -166,34 +148,6 @@ void CPc2PbxDownload::OnTimer(int id) {
     ZB_TRACE("download: a request was not answered in time");
     Fail(10099);
   }
-}
-
-bool CPc2PbxDownload::IssueChunk(bool sendNow) {
-  std::unique_ptr<CQueuedRequest> request = NextWrite();
-  if (!request)
-    return false;
-  if (sendNow)
-    CheckPump(m_queue.SendNow(std::move(request)));
-  else
-    m_queue.Add(std::move(request));
-  return true;
-}
-
-void CPc2PbxDownload::StartWriting() {
-  const CFrameState& frame = FrameState();
-  m_burst = BurstMode(frame.m_connKind, frame.m_localVersion, frame.m_remoteVersion);
-  m_phase = WRITING;
-  if (!m_burst) {
-    IssueChunk(false);
-  } else {
-    for (int i = 0; i < 3 && m_phase == WRITING; ++i) {
-      if (!IssueChunk(true))
-        break;
-      zb::clock().sleepFor(std::chrono::milliseconds(m_sendInterval));
-    }
-  }
-  if (m_phase == WRITING)
-    ShowProgress();
 }
 
 void CPc2PbxDownload::OnFrame(CPbxFrame& frame) {
@@ -212,109 +166,4 @@ void CPc2PbxDownload::OnFrame(CPbxFrame& frame) {
     return; // not ours: left as it is
   // Data and checksum consumed, whatever the step read.
   frame.m_cursor = static_cast<uint32_t>(end);
-}
-
-void CPc2PbxDownload::OnMaintenanceAnswer(CPbxFrame& frame, bool bad) {
-  auto request = m_queue.TakeOldest(CMD_MAINTENANCE_MODE);
-  if (!request)
-    return;
-  bool entering = request->m_packet->m_params.at(0) == kMaintenanceOn;
-  if (bad) {
-    if (!m_queue.Retry(std::move(request)))
-      Fail(entering ? 10101 : 10098);
-    return;
-  }
-  if (entering) {
-    if (frame.m_status != kMaintenanceOn) {
-      // The exchange stays in normal operation: nothing was erased or written.
-      Fail(10101);
-      return;
-    }
-    m_phase = ERASING;
-    m_queue.Add(MakeRequest(CMD_ERASE, kEraseAll, kEraseMs));
-    return;
-  }
-  int id = m_sumMismatch ? 10100 : 10029;
-  m_phase = IDLE;
-  if (m_view)
-    m_view->SetStatusText(Text(id));
-  EnableAll();
-  Show(Text(id));
-}
-
-void CPc2PbxDownload::OnEraseAnswer(CPbxFrame& frame, bool bad) {
-  auto request = m_queue.TakeOldest(CMD_ERASE);
-  if (!request)
-    return;
-  if (bad || frame.m_status != 0) {
-    if (!m_queue.Retry(std::move(request)))
-      Fail(10098);
-    return;
-  }
-  if (m_sumMismatch) {
-    m_phase = LEAVING;
-    m_queue.Add(MakeRequest(CMD_MAINTENANCE_MODE, kMaintenanceOff, kMaintenanceMs));
-    ShowProgress();
-    return;
-  }
-  StartWriting();
-}
-
-void CPc2PbxDownload::OnWriteAnswer(CPbxFrame& frame, bool damaged) {
-  std::unique_ptr<CQueuedRequest> request = TakeWriteRequest(frame, damaged);
-  if (!request)
-    return; // no write still issued has it: counted already, or never written
-  if (m_queue.m_failed) {
-    --m_queue.m_outstanding;
-    return;
-  }
-  if (damaged || frame.m_status != 0) {
-    if (!m_queue.Retry(std::move(request))) {
-      --m_queue.m_outstanding;
-      m_queue.m_failed = true;
-      Fail(10030);
-    }
-    return;
-  }
-  request.reset();
-  --m_queue.m_outstanding;
-  if (m_phase != WRITING)
-    return;
-  if (IssueChunk(false)) {
-    ShowProgress();
-    return;
-  }
-  if (m_queue.m_outstanding != 0) {
-    SetTimer(TIMER_FLUSH, kFlushMs);
-    return;
-  }
-  KillTimer(TIMER_FLUSH);
-  m_phase = CHECKING;
-  if (m_view)
-    m_view->SetStatusText(Text(10077));
-  m_queue.Add(MakeRequest(CMD_END_FLASH_WRITE, kEndOfWriting, kSumMs));
-}
-
-void CPc2PbxDownload::OnSumAnswer(CPbxFrame& frame, bool bad) {
-  auto request = m_queue.TakeOldest(CMD_END_FLASH_WRITE);
-  if (!request)
-    return;
-  if (bad) {
-    // A sum that was not read must never count as a mismatch: that would erase the standby.
-    if (!m_queue.Retry(std::move(request)))
-      Fail(10098);
-    return;
-  }
-  uint16_t sum;
-  frame.GetWord(sum);
-  if (sum == m_image.GetImageSum()) {
-    m_phase = LEAVING;
-    m_queue.Add(MakeRequest(CMD_MAINTENANCE_MODE, kMaintenanceOff, kMaintenanceMs));
-    return;
-  }
-  ZB_TRACE("download: the exchange's sum %04X differs from the image's %04X", sum,
-           m_image.GetImageSum());
-  m_sumMismatch = true;
-  m_phase = ERASING_AFTER_MISMATCH;
-  m_queue.Add(MakeRequest(CMD_ERASE, kEraseAfterMismatch, kEraseAfterMismatchMs));
 }

@@ -29,14 +29,12 @@ class CPbxFrame;
 class CRomImage;
 class CRomSoftReader;
 
-class CPc2PbxDownload : public CPbxListener, public CDownloadMachine {
+class CPc2PbxDownload : public CPbxListener, public CFlashDownload {
 public:
   enum { TIMER_PUMP = 2, TIMER_FLUSH = 3 };
-  static constexpr int kFlushMs = 5000;
   static constexpr int kPumpStartMs = 10;
-  static constexpr int kDirectIntervalMs = 10;
 
-  // Where a run is.
+  // Where a run is: ENTERING to LEAVING are the steps of the flash phase.
   enum Phase {
     IDLE,
     READING,
@@ -48,6 +46,7 @@ public:
     LEAVING,
     DEAD_END
   };
+  static_assert(LEAVING - ENTERING == FLASH_LEAVING - FLASH_ENTERING);
 
   CPc2PbxDownload(IView* view, CRomSoftReader& reader, CRomImage& image);
   ~CPc2PbxDownload() override;
@@ -64,36 +63,23 @@ public:
   // CPbxListener
   void OnFrame(CPbxFrame& frame) override;
 
-  // Burst mode (three writes in flight) or single mode, by connection kind and the versions of
-  // the local and the remote exchange.
-  static bool BurstMode(int connKind, const std::string& localVersion,
-                        const std::string& remoteVersion);
-  // The send interval of a connection kind on a link with the speed pause (31, 42, 53, 86).
-  static int SendIntervalFor(int connKind, int speedPause);
-
-  Phase GetPhase() const { return m_phase; }
-  bool IsRunning() const { return m_phase >= ENTERING && m_phase <= LEAVING; }
+  Phase GetPhase() const {
+    return IsFlashing() ? static_cast<Phase>(int{ENTERING} + GetFlashStep() - FLASH_ENTERING)
+                        : m_phase;
+  }
+  bool IsRunning() const { return IsFlashing(); }
   uint8_t AddressByte() const { return m_address; }
-  int SendIntervalMs() const { return m_sendInterval; }
-  bool IsBurst() const { return m_burst; }
-  bool SumMismatch() const { return m_sumMismatch; }
 
 private:
-  bool IssueChunk(bool sendNow);
-  // Drops every request and the flush; the pump runs on.
+  // Drops every request and the flash phase; the pump runs on.
   void ClearQueue();
   // Ends the run with the message: the queue is cleared.
   void Fail(int messageId);
   void DeadEnd(const std::string& text);
-  void OnMaintenanceAnswer(CPbxFrame& frame, bool bad) override;
-  void OnEraseAnswer(CPbxFrame& frame, bool bad) override;
-  void OnWriteAnswer(CPbxFrame& frame, bool damaged) override;
-  void OnSumAnswer(CPbxFrame& frame, bool bad) override;
-  void StartWriting();
   void CheckPump(int pumpResult);
+  void OnFlashLeft() override;
+  void OnFlashFailed(int messageId) override;
+  void OnFlashLinkLost() override;
 
-  int m_sendInterval = 31;
-  bool m_sumMismatch = false;
-  bool m_burst = false;
   Phase m_phase = IDLE;
 };

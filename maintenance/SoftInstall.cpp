@@ -5,7 +5,6 @@
 #include "link/ItemTransfer.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
-#include "maintenance/Pc2PbxDownload.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
 #include "maintenance/SoftVersion.h"
@@ -22,28 +21,13 @@
 
 namespace {
 
-constexpr uint8_t kMaintenanceOn = 'r';
-constexpr uint8_t kMaintenanceOff = 0;
-constexpr uint8_t kEraseAll = 0xFF;
-constexpr uint8_t kEraseAfterMismatch = 0xFD;
-constexpr uint8_t kEndOfWriting = 2;
 constexpr uint8_t kRestart = 1;
 
 constexpr uint32_t kQueryMs = 60000;
-constexpr uint32_t kEraseMs = 300000;
-constexpr uint32_t kWriteMs = 60000;
-constexpr uint32_t kSumMs = 300000;
-constexpr uint32_t kEraseAfterMismatchMs = 30000;
 constexpr size_t kVersionLength = 16;
 
 std::string Text(int id) {
   return GetMessageText(id);
-}
-
-std::string Percent(int id, int percent) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%s %3d %%", Text(id).c_str(), percent);
-  return buf;
 }
 
 std::string LinkText(int result) {
@@ -58,8 +42,7 @@ bool OneOrLater(const std::string& version) {
 } // namespace
 
 CSoftInstall::CSoftInstall(IView* view, CRomSoftReader& reader, CRomImage& image)
-    : m_view(view), m_reader(reader), m_image(image), m_timers([this](int id) { OnTimer(id); }),
-      m_queue(this, TIMER_PUMP, 31) {}
+    : CFlashDownload(view, reader, image, TIMER_PUMP, TIMER_FLUSH, 31), m_installView(view) {}
 
 CSoftInstall::~CSoftInstall() {
   m_queue.Purge();
@@ -81,30 +64,9 @@ int CSoftInstall::TotalBlocks(const CSysDataImage& image, bool write) {
   return total;
 }
 
-void CSoftInstall::SetTimer(int id, int milliseconds) {
-  if (id == TIMER_READ) {
-    if (m_view)
-      m_view->ArmReadTimer();
-    return;
-  }
-  m_timers.Set(id, milliseconds);
-  if (m_view)
-    m_view->TimersChanged();
-}
-
-void CSoftInstall::KillTimer(int id) {
-  m_timers.Kill(id);
-}
-
-void CSoftInstall::RunDueTimers() {
-  m_timers.RunDue();
-  if (m_view)
-    m_view->TimersChanged();
-}
-
 void CSoftInstall::Buttons(bool fileLoad, bool start, bool reconnect, bool cancel) {
-  if (m_view)
-    m_view->EnableButtons(fileLoad, start, reconnect, cancel);
+  if (m_installView)
+    m_installView->EnableButtons(fileLoad, start, reconnect, cancel);
 }
 
 void CSoftInstall::Status(int messageId) {
@@ -112,14 +74,10 @@ void CSoftInstall::Status(int messageId) {
     m_view->SetStatusText(Text(messageId));
 }
 
-void CSoftInstall::Show(const std::string& text) {
-  UiBridge().MessageBox(text, MsgIcon::None, MB_OK_ONLY);
-}
-
 void CSoftInstall::ShowFileVersion() {
   m_fileVersion = m_image.GetVersion();
-  if (m_view)
-    m_view->SetCaptionText(m_versionPrefix + m_fileVersion);
+  if (m_installView)
+    m_installView->SetCaptionText(m_versionPrefix + m_fileVersion);
 }
 
 void CSoftInstall::OnInitDialog() {
@@ -127,8 +85,8 @@ void CSoftInstall::OnInitDialog() {
     m_view->SetFileText(m_reader.GetFileName());
   if (m_reader.GetFileName().empty()) {
     Buttons(true, false, false, true);
-    if (m_view)
-      m_view->SetCaptionText("");
+    if (m_installView)
+      m_installView->SetCaptionText("");
     Status(10033);
   } else {
     ShowFileVersion();
@@ -143,19 +101,11 @@ void CSoftInstall::OnInitDialog() {
 void CSoftInstall::OnFileChosen(const std::string& path) {
   if (m_phase != IDLE && m_phase != FAILED)
     return;
-  m_reader.SetFileName(path);
-  if (!m_reader.Open(&m_image))
+  if (!OpenRomFile(m_view, m_reader, m_image, path))
     return; // the reader has shown its message
-  if (m_view)
-    m_view->SetFileText(path);
-  m_image.Clear();
   m_phase = READING;
-  Buttons(false, false, false, false);
-  if (m_view) {
-    m_view->SetProgressRange(1000);
-    m_view->SetProgress(0);
-  }
-  Status(10034);
+  if (m_installView)
+    m_installView->SetProgressRange(1000);
   SetTimer(TIMER_READ, 0);
 }
 
@@ -177,16 +127,9 @@ void CSoftInstall::OnReadTimer() {
   Buttons(true, CSoftVersion(m_fileVersion).IsValid(), false, true);
 }
 
-std::unique_ptr<CQueuedRequest> CSoftInstall::MakeRequest(uint8_t command, uint32_t timeout) {
+std::unique_ptr<CQueuedRequest> CSoftInstall::NewRequest(uint8_t command, uint32_t timeout) {
   auto packet = std::make_unique<CPbxPacket>(command, m_address);
   return std::make_unique<CQueuedRequest>(std::move(packet), timeout);
-}
-
-void CSoftInstall::Queue(uint8_t command, uint8_t param, uint32_t timeout) {
-  auto request = MakeRequest(command, timeout);
-  request->m_packet->PutByte(param);
-  request->m_packet->Finish();
-  m_queue.Add(std::move(request));
 }
 
 bool CSoftInstall::SendDirect(uint8_t command, const std::vector<uint8_t>& params,
@@ -203,16 +146,16 @@ bool CSoftInstall::SendDirect(uint8_t command, const std::vector<uint8_t>& param
 }
 
 void CSoftInstall::ClearQueue() {
+  StopFlash();
   m_queue.Purge();
-  m_timers.Kill(TIMER_FLUSH);
   SetTimer(TIMER_PUMP, kPumpStartMs);
 }
 
 void CSoftInstall::Fail(int messageId, bool showBox) {
   ClearQueue();
   m_phase = FAILED;
-  if (m_view)
-    m_view->EnableChoice(true);
+  if (m_installView)
+    m_installView->EnableChoice(true);
   Buttons(true, CSoftVersion(m_fileVersion).IsValid(), false, true);
   if (showBox)
     Show(Text(messageId));
@@ -228,7 +171,8 @@ void CSoftInstall::FailHard(const std::string& text) {
 bool CSoftInstall::Connected(int choice, bool reconnect) {
   if (FrameState().m_connKind != CONN_NONE)
     return true;
-  return m_view && m_view->Connect(choice, reconnect) && FrameState().m_connKind != CONN_NONE;
+  return m_installView && m_installView->Connect(choice, reconnect) &&
+         FrameState().m_connKind != CONN_NONE;
 }
 
 void CSoftInstall::OnStart(int choice) {
@@ -244,7 +188,6 @@ void CSoftInstall::OnStart(int choice) {
   m_queue.m_failed = false;
   m_queue.m_outstanding = 0;
   m_queue.m_timerCounter = 0;
-  m_sumMismatch = false;
   m_textKind = 3;
   if (!Connected(choice, false))
     return;
@@ -252,19 +195,16 @@ void CSoftInstall::OnStart(int choice) {
   m_runKind = kind;
   m_address = kind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
   CCommLink* link = CurrentCommLink();
-  m_sendInterval =
-      CPc2PbxDownload::SendIntervalFor(FrameState().m_connRequested, link ? link->m_speedCode : 0);
-  m_queue.SetSendInterval(m_sendInterval);
-  m_image.StartChunks();
+  SetSendInterval(SendIntervalFor(FrameState().m_connRequested, link ? link->m_speedCode : 0));
   m_textKind = kind == CONN_LOCAL ? 0 : kind == CONN_REMOTE ? 1 : 2;
   const std::string question = Text(kind == CONN_LOCAL ? 10037 : 10038) + "\n" + Text(10039);
   if (UiBridge().MessageBox(question, MsgIcon::Exclamation, MB_YES_NO) != ID_YES)
     return;
-  if (m_view)
-    m_view->EnableChoice(false);
+  if (m_installView)
+    m_installView->EnableChoice(false);
   Buttons(false, false, false, false);
   m_phase = CHECKING;
-  auto request = MakeRequest(CMD_READ_ACTIVE_SYSTEM, kQueryMs);
+  auto request = NewRequest(CMD_READ_ACTIVE_SYSTEM, kQueryMs);
   request->m_packet->Finish();
   m_queue.Add(std::move(request));
 }
@@ -299,7 +239,7 @@ void CSoftInstall::OnTimer(int id) {
     }
     return;
   case TIMER_FLUSH:
-    m_queue.RequeueAll();
+    OnFlushTimer();
     return;
   default:
     break;
@@ -351,10 +291,7 @@ void CSoftInstall::OnFrame(CPbxFrame& frame) {
       uint8_t active = 0;
       frame.GetByte(active);
       m_activeSystem = active == 2 ? 2 : 1;
-      auto next = MakeRequest(CMD_READ_VERSION, kQueryMs);
-      next->m_packet->PutByte(1);
-      next->m_packet->Finish();
-      m_queue.Add(std::move(next));
+      m_queue.Add(MakeRequest(CMD_READ_VERSION, 1, kQueryMs));
     }
     break;
   case CMD_READ_VERSION:
@@ -366,23 +303,12 @@ void CSoftInstall::OnFrame(CPbxFrame& frame) {
       StartBackup();
     }
     break;
-  case CMD_MAINTENANCE_MODE:
-    OnMaintenanceAnswer(frame, damaged);
-    break;
-  case CMD_ERASE:
-    OnEraseAnswer(frame, damaged);
-    break;
-  case CMD_WRITE_FLASH:
-    OnWriteAnswer(frame, damaged);
-    break;
-  case CMD_END_FLASH_WRITE:
-    OnSumAnswer(frame, damaged || frame.m_dataLength < 2);
-    break;
   case CMD_WRITE_MEMORY:
     OnMemoryWriteAnswer(frame, damaged);
     break;
   default:
-    return; // not ours: left as it is
+    if (!DispatchAnswer(frame))
+      return; // not ours: left as it is
   }
   frame.m_cursor = static_cast<uint32_t>(end);
 }
@@ -412,7 +338,7 @@ void CSoftInstall::OnVersionAnswer(CPbxFrame& frame, bool bad) {
     Buttons(true, false, false, true);
     return;
   }
-  auto next = MakeRequest(CMD_READ_MEMORY, kQueryMs);
+  auto next = NewRequest(CMD_READ_MEMORY, kQueryMs);
   next->m_packet->PutWord(1);
   next->m_packet->PutDword(CSoftwareSystems::SettingByteAddress(m_exchangeVersion));
   next->m_packet->Finish();
@@ -471,9 +397,9 @@ void CSoftInstall::StartTransfer(bool restore) {
   m_itemTries = 3;
   m_blocksDone = 0;
   m_totalBlocks = TotalBlocks(*m_transfer, restore);
-  if (m_view) {
-    m_view->SetProgressRange(m_totalBlocks);
-    m_view->SetProgress(0);
+  if (m_installView) {
+    m_installView->SetProgressRange(m_totalBlocks);
+    m_installView->SetProgress(0);
   }
   SetTimer(TIMER_ITEM, 0);
 }
@@ -539,8 +465,8 @@ void CSoftInstall::EndItemLoop(const std::string& reason) {
       m_view->SetStatusText(Text(10032) + "\n" + BackupPath());
   } else {
     Buttons(true, CSoftVersion(m_fileVersion).IsValid(), false, true);
-    if (m_view)
-      m_view->EnableChoice(true);
+    if (m_installView)
+      m_installView->EnableChoice(true);
   }
   Show(reason);
 }
@@ -555,13 +481,10 @@ void CSoftInstall::BackupDone() {
     Show(FileErrorText(file.m_fileError, path));
     return;
   }
-  if (m_view) {
-    m_view->SetProgressRange(1000);
-    m_view->SetProgress(0);
-  }
-  m_phase = ENTERING;
-  Queue(CMD_MAINTENANCE_MODE, kMaintenanceOn, kQueryMs);
-  Status(10035);
+  if (m_installView)
+    m_installView->SetProgressRange(1000);
+  m_phase = ENTERING; // the flash phase tells its steps
+  StartFlash();
 }
 
 void CSoftInstall::ReleaseAfterRestart() {
@@ -578,8 +501,8 @@ void CSoftInstall::RestoreDone() {
   SendDirect(CMD_RESTART, {kRestart}, m_address);
   ReleaseAfterRestart();
   Status(10040);
-  if (m_view)
-    m_view->SetStartCaption(m_okText);
+  if (m_installView)
+    m_installView->SetStartCaption(m_okText);
   Buttons(false, true, false, false);
   m_phase = COMPLETED;
 }
@@ -591,9 +514,9 @@ void CSoftInstall::OnReconnect(int choice) {
   m_textKind = 3;
   // The configuration goes back to the exchange it came from: over a relayed connection only to
   // the remote exchange, never to the local one that is still connected.
-  if (FrameState().m_connKind != m_runKind && m_view) {
+  if (FrameState().m_connKind != m_runKind && m_installView) {
     const int wanted = m_runKind == CONN_REMOTE ? 1 : m_runKind == CONN_DIRECT ? 2 : 0;
-    m_view->Connect(wanted, true);
+    m_installView->Connect(wanted, true);
   }
   if (FrameState().m_connKind != m_runKind) {
     Buttons(false, false, true, true);
@@ -603,9 +526,7 @@ void CSoftInstall::OnReconnect(int choice) {
   const int kind = FrameState().m_connKind;
   m_address = kind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
   CCommLink* link = CurrentCommLink();
-  m_sendInterval =
-      CPc2PbxDownload::SendIntervalFor(FrameState().m_connRequested, link ? link->m_speedCode : 0);
-  m_queue.SetSendInterval(m_sendInterval);
+  SetSendInterval(SendIntervalFor(FrameState().m_connRequested, link ? link->m_speedCode : 0));
   // The new software decides the layout it takes: the backup data itself, or converted into
   // the older layout item by item.
   std::string version;
@@ -632,162 +553,26 @@ void CSoftInstall::OnReconnect(int choice) {
   StartTransfer(true);
 }
 
-// ---- maintenance mode, erase, writes, sum ----
+// ---- the flash phase's ends ----
 
-void CSoftInstall::OnMaintenanceAnswer(CPbxFrame& frame, bool bad) {
-  auto request = m_queue.TakeOldest(CMD_MAINTENANCE_MODE);
-  if (!request)
-    return;
-  const bool entering = request->m_packet->m_params.at(0) == kMaintenanceOn;
-  if (bad) {
-    if (!m_queue.Retry(std::move(request)))
-      Fail(entering ? 10101 : 10098);
-    return;
-  }
-  if (entering) {
-    if (frame.m_status != kMaintenanceOn) {
-      // The exchange stays in normal operation: nothing erased, nothing switched.
-      Fail(10101);
-      return;
-    }
-    m_phase = ERASING;
-    Queue(CMD_ERASE, kEraseAll, kEraseMs);
-    return;
-  }
-  if (m_sumMismatch) {
-    ClearQueue();
-    m_phase = FAILED;
-    Buttons(false, false, false, true);
-    Show(Text(10100));
-    return;
-  }
-  StartChange();
+void CSoftInstall::OnFlashFailed(int messageId) {
+  Fail(messageId);
 }
 
-void CSoftInstall::OnEraseAnswer(CPbxFrame& frame, bool bad) {
-  auto request = m_queue.TakeOldest(CMD_ERASE);
-  if (!request)
-    return;
-  if (bad || frame.m_status != 0) {
-    if (!m_queue.Retry(std::move(request)))
-      Fail(10098);
-    return;
-  }
-  if (m_sumMismatch) {
-    m_phase = LEAVING;
-    Queue(CMD_MAINTENANCE_MODE, kMaintenanceOff, kQueryMs);
-    ShowWriteProgress();
-    return;
-  }
-  StartWriting();
+void CSoftInstall::OnFlashLinkLost() {
+  FailHard(LinkText(LINK_LOST));
 }
 
-void CSoftInstall::ShowWriteProgress() {
-  uint32_t total = m_image.GetTotalLength();
-  int percent = total ? static_cast<int>(uint64_t{m_image.GetSentCount()} * 100 / total) : 0;
-  if (m_view) {
-    m_view->SetProgress(percent * 10);
-    m_view->SetStatusText(Percent(10036, percent));
-  }
-}
-
-bool CSoftInstall::IssueChunk(bool sendNow) {
-  uint16_t length;
-  uint32_t address;
-  const uint8_t* bytes;
-  if (!m_image.NextChunk(length, address, bytes))
-    return false;
-  ++m_queue.m_outstanding;
-  auto packet = std::make_unique<CPbxPacket>(CMD_WRITE_FLASH, m_address);
-  packet->PutWord(length);
-  packet->PutDword(address);
-  packet->m_params.insert(packet->m_params.end(), bytes, bytes + length);
-  packet->Finish();
-  auto request = std::make_unique<CQueuedRequest>(std::move(packet), kWriteMs);
-  if (sendNow) {
-    if (m_queue.SendNow(std::move(request)) == CRequestQueue::PUMP_NO_LINK)
-      FailHard(LinkText(LINK_LOST));
-  } else {
-    m_queue.Add(std::move(request));
-  }
-  return true;
-}
-
-void CSoftInstall::StartWriting() {
-  const CFrameState& state = FrameState();
-  const bool burst =
-      CPc2PbxDownload::BurstMode(state.m_connKind, state.m_localVersion, state.m_remoteVersion);
-  m_phase = WRITING;
-  if (!burst) {
-    IssueChunk(false);
-  } else {
-    for (int i = 0; i < 3 && m_phase == WRITING; ++i) {
-      if (!IssueChunk(true))
-        break;
-      zb::clock().sleepFor(std::chrono::milliseconds(m_sendInterval));
-    }
-  }
-  if (m_phase == WRITING)
-    ShowWriteProgress();
-}
-
-void CSoftInstall::OnWriteAnswer(CPbxFrame& frame, bool damaged) {
-  std::unique_ptr<CQueuedRequest> request;
-  if (damaged || frame.m_dataLength < 4) {
-    request = m_queue.TakeOldest(CMD_WRITE_FLASH);
-  } else {
-    uint32_t address;
-    frame.GetDword(address);
-    request = m_queue.TakeByAddress(address);
-  }
-  if (!request)
-    return; // counted already, or never written
-  if (m_queue.m_failed) {
-    --m_queue.m_outstanding;
+void CSoftInstall::OnFlashLeft() {
+  if (!SumMismatch()) {
+    StartChange();
     return;
   }
-  if (damaged || frame.m_status != 0) {
-    if (!m_queue.Retry(std::move(request))) {
-      --m_queue.m_outstanding;
-      m_queue.m_failed = true;
-      Fail(10030);
-    }
-    return;
-  }
-  request.reset();
-  --m_queue.m_outstanding;
-  if (m_phase != WRITING)
-    return;
-  if (IssueChunk(false)) {
-    ShowWriteProgress();
-    return;
-  }
-  if (m_queue.m_outstanding != 0) {
-    SetTimer(TIMER_FLUSH, kFlushMs);
-    return;
-  }
-  KillTimer(TIMER_FLUSH);
-  m_phase = VERIFYING;
-  Status(10077);
-  Queue(CMD_END_FLASH_WRITE, kEndOfWriting, kSumMs);
-}
-
-void CSoftInstall::OnSumAnswer(CPbxFrame& frame, bool bad) {
-  auto request = Take(CMD_END_FLASH_WRITE, bad, 10098);
-  if (!request)
-    return;
-  uint16_t sum;
-  frame.GetWord(sum);
-  if (sum == m_image.GetImageSum()) {
-    m_phase = LEAVING;
-    Queue(CMD_MAINTENANCE_MODE, kMaintenanceOff, kQueryMs);
-    return;
-  }
-  ZB_TRACE("install: the exchange's sum %04X differs from the image's %04X", sum,
-           m_image.GetImageSum());
-  m_sumMismatch = true;
-  m_phase = ERASING_AFTER_MISMATCH;
-  Queue(CMD_ERASE, kEraseAfterMismatch, kEraseAfterMismatchMs);
+  // The exchange runs its old system on; the standby one was erased again.
+  ClearQueue();
+  m_phase = FAILED;
+  Buttons(false, false, false, true);
+  Show(Text(10100));
 }
 
 // ---- system change ----

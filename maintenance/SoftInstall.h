@@ -12,6 +12,7 @@
 //            Then 500 ms, 16 on a relayed link or the call hung up, timer 4 (60 s). On a relayed
 //            link the local line stays: Reconnect is offered at once and calls the remote
 //            exchange again. The restore goes only to the exchange that was backed up.
+// The flash phase (25 'r' to 25 0) is the PC to PBX download's (CFlashDownload).
 // Timers:    1 file reading (through the view), 2 the item loop, 3 the queue's pump, 4 the line
 //            drop after the change, 5 the flush of unanswered writes, 16 and up the requests'
 //            time-outs. All one-shot, on the program's clock.
@@ -26,8 +27,7 @@
 // ignored.
 
 #include "link/PbxListener.h"
-#include "maintenance/RequestQueue.h"
-#include "platform/core/DueTimers.h"
+#include "maintenance/DownloadMachine.h"
 #include "shell/ProgressStep.h"
 #include "sysdata/SysData.h"
 
@@ -40,37 +40,34 @@ class CRomImage;
 class CRomSoftReader;
 class CSysDataImage;
 
-class CSoftInstall : public CPbxListener, public CRequestQueue::IOwner, public CProgressStep {
+class CSoftInstall : public CPbxListener, public CFlashDownload, public CProgressStep {
 public:
-  class IView {
+  // The download's view with the install's fourth button (Reconnect), the version line, the
+  // progress range, the Start caption, the connect step and the connection choice.
+  class IView : public CDownloadMachine::IView {
   public:
-    virtual ~IView() = default;
     virtual void EnableButtons(bool fileLoad, bool start, bool reconnect, bool cancel) = 0;
-    virtual void SetStatusText(const std::string& text) = 0;
+    // The download's three buttons: Reconnect stays off.
+    void EnableButtons(bool fileLoad, bool start, bool cancel) final {
+      EnableButtons(fileLoad, start, false, cancel);
+    }
     // The version line: prefix and the file's version.
     virtual void SetCaptionText(const std::string& text) = 0;
-    virtual void SetFileText(const std::string& text) = 0;
     virtual void SetProgressRange(int maximum) = 0;
-    virtual void SetProgress(int position) = 0;
     virtual void SetStartCaption(const std::string& text) = 0;
-    // Timer 1: runs OnReadTimer once the event queue is empty.
-    virtual void ArmReadTimer() = 0;
-    // The due timers changed: look again at NextDueMs().
-    virtual void TimersChanged() {}
-    virtual void EndDialog(int result) = 0;
-    virtual bool HasWindow() const { return true; }
     // Connects as chosen (0 local, 1 relayed, 2 dialled) when nothing is connected; true when a
     // connection stands afterwards.
     virtual bool Connect(int choice, bool reconnect) = 0;
     // The disabled connection choice while a run goes on.
     virtual void EnableChoice(bool on) { (void)on; }
+    // The checked connection choice (0 local, 1 relayed, 2 dialled).
+    virtual int Choice() const { return 0; }
   };
 
   enum { TIMER_READ = 1, TIMER_ITEM = 2, TIMER_PUMP = 3, TIMER_LINE_DROP = 4, TIMER_FLUSH = 5 };
   static constexpr int kPumpStartMs = 10;
   static constexpr int kItemStepMs = 10;
   static constexpr int kLineDropMs = 60000;
-  static constexpr int kFlushMs = 5000;
   static constexpr int kChangePauseMs = 500;
   static constexpr int kItemIds = 250;
   // The default clear written before the change when a version is below 1.0: all but the ISDN
@@ -96,27 +93,24 @@ public:
     COMPLETED,
     FAILED
   };
+  static_assert(LEAVING - ENTERING == FLASH_LEAVING - FLASH_ENTERING);
 
   CSoftInstall(IView* view, CRomSoftReader& reader, CRomImage& image);
   ~CSoftInstall() override;
 
   // The file shown, the buttons, the pump.
-  void OnInitDialog();
-  void OnFileChosen(const std::string& path);
-  void OnReadTimer();
-  // choice: 0 local, 1 relayed, 2 dialled.
+  void OnInitDialog() override;
+  void OnFileChosen(const std::string& path) override;
+  void OnReadTimer() override;
+  // choice: 0 local, 1 relayed, 2 dialled; without, the view's choice.
   void OnStart(int choice);
+  void OnStart() override { OnStart(m_installView ? m_installView->Choice() : 0); }
   void OnReconnect(int choice);
-  void OnCancel();
-  void RunDueTimers();
-  long NextDueMs() const { return m_timers.NextDueMs(); }
-  void OnTimer(int id);
+  void OnCancel() override;
+  void OnTimer(int id) override;
 
   // CPbxListener
   void OnFrame(CPbxFrame& frame) override;
-  // CRequestQueue::IOwner
-  void SetTimer(int id, int milliseconds) override;
-  void KillTimer(int id) override;
   // CProgressStep: one block of the backup or the restore.
   void StepIt() override;
 
@@ -134,21 +128,22 @@ public:
     return static_cast<uint8_t>(kDefaultClear << 4 | (activeSystem == 1 ? 2 : 1));
   }
 
-  Phase GetPhase() const { return m_phase; }
+  Phase GetPhase() const {
+    return IsFlashing() ? static_cast<Phase>(int{ENTERING} + GetFlashStep() - FLASH_ENTERING)
+                        : m_phase;
+  }
   bool IsCompleted() const { return m_phase == COMPLETED; }
   int ActiveSystem() const { return m_activeSystem; }
   uint8_t SettingByte() const { return m_setting; }
   const CSysData& BackupData() const { return m_backup; }
-  CRequestQueue& Queue() { return m_queue; }
-  CDueTimers& Timers() { return m_timers; }
+  uint8_t AddressByte() const { return m_address; }
 
 private:
-  std::unique_ptr<CQueuedRequest> MakeRequest(uint8_t command, uint32_t timeout);
-  void Queue(uint8_t command, uint8_t param, uint32_t timeout);
+  // A request of command whose parameters the caller puts, to m_address.
+  std::unique_ptr<CQueuedRequest> NewRequest(uint8_t command, uint32_t timeout);
   bool SendDirect(uint8_t command, const std::vector<uint8_t>& params, uint8_t address);
   void Buttons(bool fileLoad, bool start, bool reconnect, bool cancel);
   void Status(int messageId);
-  void Show(const std::string& text);
   // Ends the run with the message, the queue cleared, buttons 1 1 0 1.
   void Fail(int messageId, bool showBox = true);
   // A request ran out of tries or the line went: buttons 0 0 0 1 (0 0 1 1 after the change).
@@ -163,24 +158,18 @@ private:
   void BackupDone();
   void RestoreDone();
   void ReleaseAfterRestart();
-  void StartWriting();
-  bool IssueChunk(bool sendNow);
-  void ShowWriteProgress();
+  void OnFlashLeft() override;
+  void OnFlashFailed(int messageId) override;
+  void OnFlashLinkLost() override;
   void StartChange();
   void SendChange(uint8_t change);
   void ShowFileVersion();
   void OnVersionAnswer(CPbxFrame& frame, bool bad);
-  void OnMaintenanceAnswer(CPbxFrame& frame, bool bad);
-  void OnEraseAnswer(CPbxFrame& frame, bool bad);
-  void OnWriteAnswer(CPbxFrame& frame, bool damaged);
-  void OnSumAnswer(CPbxFrame& frame, bool bad);
   void OnMemoryWriteAnswer(CPbxFrame& frame, bool bad);
   // Takes the oldest awaiting request of command; with bad, repeats it or fails with message.
   std::unique_ptr<CQueuedRequest> Take(uint8_t command, bool bad, int message);
 
-  IView* m_view;
-  CRomSoftReader& m_reader;
-  CRomImage& m_image;
+  IView* m_installView;
   std::string m_versionPrefix = "QM-ZB470 Software Version:";
   std::string m_okText = "OK";
   std::string m_fileVersion;
@@ -188,13 +177,10 @@ private:
   int m_activeSystem = 1;
   uint8_t m_setting = 0;
   int m_settingStep = 0;
-  int m_sendInterval = 31;
-  uint8_t m_address = 0;
   int m_runKind = 0; // the connection kind the install started on (CONN_LOCAL, ...)
   int m_textKind = 3;
   bool m_restartSent = false;
   bool m_waitingDrop = false;
-  bool m_sumMismatch = false;
   bool m_changed = false; // the system change was sent: the restore is what remains
   bool m_restore = false;
   int m_item = 0;
@@ -205,8 +191,6 @@ private:
   std::unique_ptr<CSysDataImage> m_ownedImage;
   CSysDataImage* m_transfer = nullptr;
   Phase m_phase = IDLE;
-  CDueTimers m_timers;
-  CRequestQueue m_queue;
 };
 // messages: 10003 10024 10025 10027 10028 10030 10032 10033 10034 10035 10036 10037 10038 10039
 // messages: 10040 10072 10077 10081 10098 10099 10100 10101 31009

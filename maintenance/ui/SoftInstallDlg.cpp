@@ -134,7 +134,7 @@ void CSoftInstallDlg::OnFileLoad() {
 }
 
 void CSoftInstallDlg::OnStart() {
-  m_install.OnStart(Choice());
+  m_install.OnStart();
 }
 
 void CSoftInstallDlg::OnReconnect() {

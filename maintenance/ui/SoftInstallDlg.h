@@ -51,7 +51,7 @@ public:
   void OnReconnect();
   void OnCancel();
   // The checked radio: 0 local, 1 remote, 2 direct.
-  int Choice() const;
+  int Choice() const override;
 
   // The open-file dialog and the connect step; tests put their own in their place.
   std::function<std::string()> m_chooseFile;
