@@ -188,6 +188,18 @@ int CompleteDirectConnect() {
   return CompleteCalledConnect(CONN_DIRECT, ADDR_DIRECT);
 }
 
+int PlaceDirectCall() {
+  FrameState().m_connRequested = CONN_DIRECT;
+  CTelephonyApi* api = TelephonyApi();
+  if (api && api->PlaceCall() == 1) {
+    FrameState().m_connRequested = CONN_DIRECT;
+    CompleteDirectConnect();
+    return 1;
+  }
+  SetNotConnected();
+  return 0;
+}
+
 void SetNotConnected() {
   ILinkHost& host = LinkHost();
   host.SetPaneText(PANE_CONN_STATE, ConnStateText(CONN_NONE));
@@ -275,13 +287,7 @@ void RestartDirect(uint8_t code) {
   const std::string number = api ? api->m_displayedNumber : host.PhoneNumber();
   if (UiBridge().MessageBox(RestartQuestion(number), MsgIcon::Question, MB_YES_NO) != ID_YES)
     return;
-  FrameState().m_connRequested = CONN_DIRECT;
-  if (api && api->PlaceCall() == 1) {
-    FrameState().m_connRequested = CONN_DIRECT;
-    CompleteDirectConnect();
-  } else {
-    SetNotConnected();
-  }
+  PlaceDirectCall();
 }
 
 void OnFrameReady() {

@@ -27,6 +27,10 @@ int CompleteRemoteConnect();
 int CompleteDirectConnect();
 // After a connect procedure failed or was cancelled.
 void SetNotConnected();
+// The PC's own call through the telephony manager (requested kind CONN_DIRECT): 1 when the call
+// came up, after CompleteDirectConnect(); otherwise 0, after SetNotConnected() (also without a
+// telephony manager).
+int PlaceDirectCall();
 // Closes the connection the way its kind requires, sending a pending restart command first.
 void Disconnect();
 // Makes the exchange on the cable restart (1 reset, 2 clear all data, 3 clear all data but the

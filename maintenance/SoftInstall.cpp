@@ -171,8 +171,17 @@ void CSoftInstall::FailHard(const std::string& text) {
 bool CSoftInstall::Connected(int choice, bool reconnect) {
   if (FrameState().m_connKind != CONN_NONE)
     return true;
-  return m_installView && m_installView->Connect(choice, reconnect) &&
-         FrameState().m_connKind != CONN_NONE;
+  return ConnectAsChosen(choice, reconnect);
+}
+
+bool CSoftInstall::ConnectAsChosen(int choice, bool reconnect) {
+  if (!m_installView)
+    return false;
+  // The login's, the relayed connection's and the call's frames are not answers of ours.
+  m_connecting = true;
+  m_installView->Connect(choice, reconnect);
+  m_connecting = false;
+  return FrameState().m_connKind != CONN_NONE;
 }
 
 void CSoftInstall::OnStart(int choice) {
@@ -257,7 +266,7 @@ void CSoftInstall::OnTimer(int id) {
 // ---- answers ----
 
 void CSoftInstall::OnFrame(CPbxFrame& frame) {
-  if (m_view && !m_view->HasWindow())
+  if ((m_view && !m_view->HasWindow()) || m_connecting)
     return;
   if (frame.m_kind == KIND_ERROR && frame.m_command == ERROR_ANSWER) {
     frame.m_cursor = static_cast<uint32_t>(
@@ -516,7 +525,7 @@ void CSoftInstall::OnReconnect(int choice) {
   // the remote exchange, never to the local one that is still connected.
   if (FrameState().m_connKind != m_runKind && m_installView) {
     const int wanted = m_runKind == CONN_REMOTE ? 1 : m_runKind == CONN_DIRECT ? 2 : 0;
-    m_installView->Connect(wanted, true);
+    ConnectAsChosen(wanted, true);
   }
   if (FrameState().m_connKind != m_runKind) {
     Buttons(false, false, true, true);

@@ -150,6 +150,8 @@ private:
   void FailHard(const std::string& text);
   void ClearQueue();
   bool Connected(int choice, bool reconnect);
+  // Runs the view's connect step (frames meanwhile are not ours); true when connected then.
+  bool ConnectAsChosen(int choice, bool reconnect);
   void StartBackup();
   bool ChooseBackupImage();
   void StartTransfer(bool restore);
@@ -181,6 +183,7 @@ private:
   int m_textKind = 3;
   bool m_restartSent = false;
   bool m_waitingDrop = false;
+  bool m_connecting = false;
   bool m_changed = false; // the system change was sent: the restore is what remains
   bool m_restore = false;
   int m_item = 0;

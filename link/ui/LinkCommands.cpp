@@ -56,15 +56,9 @@ namespace {
 void OnConnectIndirect() {
   CFrameState& frame = FrameState();
   frame.m_connRequested = CONN_DIRECT;
-  CTelephonyApi* api = TelephonyApi();
-  if (frame.m_connKind != CONN_NONE || api == nullptr)
+  if (frame.m_connKind != CONN_NONE || TelephonyApi() == nullptr)
     return;
-  if (api->PlaceCall() == 1) {
-    frame.m_connRequested = CONN_DIRECT;
-    CompleteDirectConnect();
-  } else {
-    SetNotConnected();
-  }
+  PlaceDirectCall();
 }
 
 // The three restarts: the command, its question and the code sent.

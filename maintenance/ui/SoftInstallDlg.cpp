@@ -3,6 +3,7 @@
 
 #include "link/ConnectState.h"
 #include "link/LinkTypes.h"
+#include "link/ZbTelephonyApi.h"
 #include "link/ui/LinkCommands.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
@@ -41,13 +42,15 @@ const zb::DlgTemplate kTemplate{"Software Install", 260, 131, "MS Sans Serif", 8
 
 const int kRadios[] = {D::IDC_LOCAL, D::IDC_REMOTE, D::IDC_DIRECT};
 
-// Connects as the Start and Reconnect buttons do: the local login, or the login and the relayed
-// connection. The dialled connection is not available on this system.
+// Connects as the Start and Reconnect buttons do: the local login, the login and the relayed
+// connection, or the PC's own call.
 bool ConnectAsChosen(int choice) {
   if (choice == 0)
     RunLocalConnect();
   else if (choice == 1)
     RunRemoteConnect();
+  else
+    PlaceDirectCall();
   return FrameState().m_connKind != CONN_NONE;
 }
 
@@ -82,8 +85,10 @@ int CSoftInstallDlg::DoModal() {
 }
 
 void CSoftInstallDlg::OnInitDialog() {
-  // The choice by the connection that stands; with none, the dialled one is not offered.
+  // The choice by the connection that stands; with none, the dialled one is offered while a
+  // telephony interface exists, and chosen when it is ISDN.
   int choice = 0;
+  const CTelephonyApi* api = TelephonyApi();
   switch (FrameState().m_connKind) {
   case CONN_REMOTE:
     choice = 1;
@@ -92,6 +97,12 @@ void CSoftInstallDlg::OnInitDialog() {
   case CONN_DIRECT:
     choice = 2;
     m_choiceAllowed[0] = m_choiceAllowed[1] = false;
+    break;
+  case CONN_NONE:
+    if (api && api->CapiAvailable())
+      choice = 2;
+    else if (!api || !api->TelephonyAvailable())
+      m_choiceAllowed[2] = false;
     break;
   default:
     m_choiceAllowed[2] = false;

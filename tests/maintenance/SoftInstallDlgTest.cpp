@@ -2,6 +2,7 @@
 // file kept for the next dialog, and a complete install through its buttons against the
 // simulated exchange, ended by Start with the OK result.
 #include "maintenance/ui/SoftInstallDlg.h"
+#include "link/ZbTelephonyApi.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
 #include "shell/AppPaths.h"
@@ -9,6 +10,7 @@
 #include "tests/maintenance/NewLine.h"
 #include "tests/maintenance/RomFileBuilder.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/SimModemLine.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAbstractButton>
@@ -129,6 +131,88 @@ TEST_F(SoftInstallDlgTest, ACompleteInstallThroughTheButtons) {
   Click(dlg, D::IDC_START);
   EXPECT_EQ(dlg.Result(), ID_OK);
   EXPECT_FALSE(dlg.isVisible());
+}
+
+// The connection choice the dialog opens with: by the connection that stands, and with none by
+// the telephony interface.
+struct ChoiceCase {
+  const char* name;
+  int connKind;
+  bool telephony; // a modem line the telephony manager can call on
+  int checked;    // 0 local, 1 remote, 2 direct
+  bool enabled[3];
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SoftInstallChoice : public SoftInstallDlgTest,
+                          public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(SoftInstallChoice, IsPresetByTheConnectionAndTheTelephony) {
+  const ChoiceCase& c = GetParam();
+  std::unique_ptr<SimModemLine> line;
+  std::unique_ptr<CTelephonyApi> api;
+  if (c.telephony) {
+    zb::profile().writeString("Main", "CapiLibrary", "libzb-test-no-capi.so");
+    line = std::make_unique<SimModemLine>();
+    api = std::make_unique<CTelephonyApi>(0, 0);
+    ASSERT_TRUE(api->TelephonyAvailable());
+    SetTelephonyApi(api.get());
+  }
+  frame.current = c.connKind;
+  D dlg(reader, image);
+  dlg.OnInitDialog();
+  EXPECT_EQ(dlg.Choice(), c.checked);
+  const int radios[] = {D::IDC_LOCAL, D::IDC_REMOTE, D::IDC_DIRECT};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(dlg.Controls().radio(radios[i])->isEnabled(), c.enabled[i]) << "radio " << i;
+  SetTelephonyApi(nullptr);
+  if (api)
+    api->Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Connections, SoftInstallChoice,
+    ::testing::Values(ChoiceCase{"local", CONN_LOCAL, true, 0, {true, true, false}},
+                      ChoiceCase{"relayed", CONN_REMOTE, false, 1, {false, true, false}},
+                      ChoiceCase{"dialled", CONN_DIRECT, false, 2, {false, false, true}},
+                      ChoiceCase{"none_no_telephony", CONN_NONE, false, 0, {true, true, false}},
+                      ChoiceCase{"none_modem_line", CONN_NONE, true, 0, {true, true, true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoftInstallDlgTest, TheSectionsTextsReplaceTheTemplates) {
+  const std::string lng = dir.file("test.LNG");
+  writeFile(lng, "BEGIN SoftInstall \"x\"\n"
+                 "Title \"Installation\"\n"
+                 "FileLoad \"Laden\"\n"
+                 "Start \"Los\"\n"
+                 "Reconnect \"Neu verbinden\"\n"
+                 "Cancel \"Abbruch\"\n"
+                 "connect \"Verbindung\"\n"
+                 "local \"Lokal\"\n"
+                 "Remote \"Fern\"\n"
+                 "Version \"Softwarestand:\"\n"
+                 "END\n");
+  ASSERT_EQ(frame.m_lngTable.LoadLanguageFile(lng), 0);
+  D dlg(reader, image);
+  dlg.OnInitDialog();
+  dlg.show();
+  ASSERT_TRUE(LoadFile(dlg));
+  EXPECT_EQ(dlg.windowTitle(), "Installation");
+  const std::pair<int, const char*> texts[] = {
+      {D::IDC_FILE_LOAD, "Laden"},
+      {D::IDC_START, "Los"},
+      {D::IDC_RECONNECT, "Neu verbinden"},
+      {D::IDC_CANCEL, "Abbruch"},
+      {D::IDC_CONNECT_GROUP, "Verbindung"},
+      {D::IDC_LOCAL, "Lokal"},
+      {D::IDC_REMOTE, "Fern"},
+      {D::IDC_DIRECT, ""}, // a present section without the key: empty
+      {D::IDC_VERSION, "Softwarestand:Q301ZB470  /1.05"}};
+  for (const auto& [id, text] : texts)
+    EXPECT_EQ(dlg.Controls().controlText(id), QString::fromUtf8(text)) << id;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "shell/FrameState.h"
 #include "sysdata/SysDataFile.h"
 #include "tests/link/FrameTestSupport.h"
+#include "tests/maintenance/InstallView.h"
 #include "tests/maintenance/NewLine.h"
 #include "tests/maintenance/RomFileBuilder.h"
 #include "tests/support/TempFolder.h"
@@ -25,50 +26,8 @@ namespace {
 
 using namespace zbtest;
 
-struct Buttons4 {
-  bool fileLoad = false, start = false, reconnect = false, cancel = false;
-  bool operator==(const Buttons4&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Buttons4& b) {
-  return os << "{" << b.fileLoad << b.start << b.reconnect << b.cancel << "}";
-}
-
-class InstallView : public CSoftInstall::IView {
-public:
-  void EnableButtons(bool fileLoad, bool start, bool reconnect, bool cancel) override {
-    buttons = {fileLoad, start, reconnect, cancel};
-  }
-  void SetStatusText(const std::string& text) override { status.push_back(text); }
-  void SetCaptionText(const std::string& text) override { caption = text; }
-  void SetFileText(const std::string& text) override { fileText = text; }
-  void SetProgressRange(int maximum) override { range = maximum; }
-  void SetProgress(int position) override { progress = position; }
-  void SetStartCaption(const std::string& text) override { startCaption = text; }
-  void ArmReadTimer() override { readArmed = true; }
-  void EndDialog(int result) override { ended = result; }
-  bool Connect(int choice, bool reconnect) override {
-    ++connects;
-    return connect ? connect(choice, reconnect) : false;
-  }
-
-  Buttons4 buttons;
-  std::vector<std::string> status;
-  std::string caption, fileText, startCaption;
-  int range = 0, progress = 0, ended = 0, connects = 0;
-  bool readArmed = false;
-  std::function<bool(int, bool)> connect;
-};
-
 const std::string kExchange = "Q301ZB470  /1.00";
 const std::string kFile = "Q301ZB470  /1.05";
-
-std::string SoftFile(const std::string& version) {
-  RomFileBuilder b;
-  b.Run(0x010000, Bytes(2500, 3, 7)).Run(0x100000, Bytes(1000, 5, 3));
-  b.Record(kRomVersionAddress, TextBytes(version));
-  return b.Text();
-}
 
 class SoftInstallTest : public FrameFixture {
 protected:
@@ -77,15 +36,7 @@ protected:
     Fast(50);
     AppPaths().Set(dir.path(), "M", "L");
     std::filesystem::create_directories(AppPaths().ModelLanguageFolder());
-    sim.SetSystemVersion(1, kExchange);
-    sim.SetSystemVersion(2, kExchange);
-    sim.SetActiveSystem(1);
-    // The configuration differs from what a default clear brings back.
-    sim.FillZero();
-    CZbSim other;
-    other.FillRandom(7);
-    configuration = other.Image();
-    sim.SetImage(configuration);
+    configuration = SeedInstallExchange(sim, kExchange);
     Connect();
     view.connect = [this](int, bool) { return Reconnect(); };
     ui.yesNoAnswer = ID_YES;
@@ -118,12 +69,8 @@ protected:
     machine = std::make_unique<CSoftInstall>(&view, reader, image);
     machine->OnInitDialog();
     std::string path = dir.file("soft.s");
-    writeFile(path, text.empty() ? SoftFile(fileVersion) : text);
-    machine->OnFileChosen(path);
-    while (view.readArmed) {
-      view.readArmed = false;
-      machine->OnReadTimer();
-    }
+    writeFile(path, text.empty() ? InstallFile(fileVersion) : text);
+    ReadSoftFile(*machine, view, path);
     version2 = fileVersion;
   }
   bool RunUntil(const std::function<bool()>& pred) {

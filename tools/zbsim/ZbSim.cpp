@@ -554,6 +554,19 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
     CloseMaster();
     return;
   }
+  if (frame.size() >= 6 && (frame[3] == CMD_CHANGE_SYSTEM || frame[3] == CMD_RESTART) &&
+      frame[2] == ADDR_DIRECT) {
+    // The exchange of a dialled call restarts the same way, without an answer; the caller hangs
+    // up. Before the password it refuses like any other request.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_dialled.enabled && m_dialledAccepted) {
+      m_requests.push_back(frame);
+      if (frame[3] == CMD_CHANGE_SYSTEM)
+        ChangeSystemLocked(frame[4]);
+      m_dialledAccepted = false;
+      return;
+    }
+  }
   std::vector<uint8_t> reply;
   PendingFault fault{SIM_FAULT_NONE, 0, {}};
   int delay;

@@ -1,0 +1,129 @@
+#pragma once
+// The PC's own call to the simulated exchange behind its modem front (modem line 1 of the
+// profile), placed as Indirect Remote places it (PlaceDirectCall): the test plays the dial
+// dialog's part, the call to number 1 and the password on the call that came up. RunUntil plays
+// the frame's message loop: the telephony events, a lost line, an ended call, the frames that
+// arrived, and the timers of the machine under test (RunTimers).
+
+#include "link/CommLink.h"
+#include "link/ConnectState.h"
+#include "link/DialCall.h"
+#include "link/PbxFrame.h"
+#include "link/PbxListener.h"
+#include "link/ZbTelephonyApi.h"
+#include "platform/core/Profile.h"
+#include "tests/link/FrameTestSupport.h"
+#include "tests/support/SimModemLine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace zbtest {
+
+// The dial dialog's part without a window: the password on the call that came up.
+class PasswordSender : public IDialDialog, public CPbxListener {
+public:
+  void OnFrame(CPbxFrame& frame) override {
+    if (frame.m_command != CMD_PASSWORD || frame.IsErrorAnswer())
+      return; // not ours
+    answered = true;
+    CPbxListener::OnFrame(frame);
+  }
+  void SendPassword() override {
+    if (CCommLink* link = CurrentCommLink())
+      link->SendPacket(CDialCall::PasswordRequest("VZBRLOGIN", "1234"));
+    sent = true;
+  }
+  void PostCommand(int) override {}
+  bool sent = false;
+  bool answered = false;
+};
+
+class DialledFixture : public ::testing::Test {
+protected:
+  // clockFactor: how much faster than real time the program's clock runs.
+  explicit DialledFixture(int clockFactor = 50) : m_clockFactor(clockFactor) {}
+
+  void SetUp() override {
+    SetUiBridge(&ui);
+    frame.Install();
+    clock = std::make_unique<zb::ScaledClock>(m_clockFactor);
+    zb::setClock(clock.get());
+    zb::profile().writeString("Main", "CapiLibrary", "libzb-test-no-capi.so");
+    zb::profile().writeInt("Dialing Locations", "Count", 0);
+    modem = std::make_unique<SimModemLine>();
+    api = std::make_unique<CTelephonyApi>(0, 0);
+    SetTelephonyApi(api.get());
+    CTelephonyApi::SetDialogRunner([this](CTelephonyApi& a) { return Dial(a); });
+  }
+  void TearDown() override {
+    CTelephonyApi::SetDialogRunner(nullptr);
+    api->Shutdown();
+    DeleteCommLink();
+    SetTelephonyApi(nullptr);
+    api.reset();
+    modem.reset();
+    DeleteListenerList();
+    zb::setClock(nullptr);
+    TestHost::Uninstall();
+    SetUiBridge(nullptr);
+  }
+
+  // The dial dialog's part: the call and the password; OK once the password was answered.
+  int Dial(CTelephonyApi& a) {
+    ++calls;
+    a.m_pDialDlg = &dialog;
+    dialog.answered = false;
+    a.m_numberToDial = a.m_displayedNumber = "1";
+    const bool up = a.MakeCall() == 1 && RunUntil([&] { return dialog.answered; });
+    a.m_pDialDlg = nullptr;
+    return up ? ID_OK : ID_CANCEL;
+  }
+  // Indirect Remote: true when the program is connected to the dialled exchange.
+  bool Call() { return PlaceDirectCall() == 1 && frame.current == CONN_DIRECT; }
+
+  virtual void RunTimers() {}
+  bool RunUntil(const std::function<bool()>& pred) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() > end)
+        return false;
+      api->DispatchEvents();
+      const int lost = ui.Count(CMD_LINK_LOST);
+      if (lost > m_lostSeen) {
+        m_lostSeen = lost;
+        OnLinkLost();
+      }
+      const int ended = ui.Count(CMD_CALL_ENDED);
+      if (ended > m_endedSeen) {
+        m_endedSeen = ended;
+        OnLinkClosed();
+      }
+      CCommLink* link = CurrentCommLink();
+      if (link && link->Mailbox().ByteCount() > 0)
+        OnFrameReady();
+      RunTimers();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+  }
+
+  BoxBridge ui;
+  TestFrame frame;
+  std::unique_ptr<zb::ScaledClock> clock;
+  std::unique_ptr<SimModemLine> modem;
+  std::unique_ptr<CTelephonyApi> api;
+  PasswordSender dialog;
+  int calls = 0;
+
+private:
+  int m_clockFactor;
+  int m_lostSeen = 0;
+  int m_endedSeen = 0;
+};
+
+} // namespace zbtest
