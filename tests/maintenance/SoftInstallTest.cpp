@@ -11,6 +11,7 @@
 #include "shell/AppPaths.h"
 #include "shell/FrameState.h"
 #include "sysdata/SysDataFile.h"
+#include "sysdata/SysDataOlder.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/InstallView.h"
 #include "tests/maintenance/NewLine.h"
@@ -328,6 +329,128 @@ TEST_F(OlderExchangeTest, MissingDefaultsStopBeforeMaintenanceMode) {
   EXPECT_EQ(view.buttons, (Buttons4{true, true, false, true}));
   EXPECT_EQ(Link()->LockCount(), 0);
 }
+
+// The model's defaults that an older exchange's backup cannot do without: missing, or refused
+// by its header. Either stops before any item is read or anything is put at risk.
+struct DefaultsCase {
+  const char* name;
+  const char* content; // null: no file
+  const char* message; // a part of the message shown
+};
+
+void PrintTo(const DefaultsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class OlderExchangeDefaults : public OlderExchangeTest,
+                              public ::testing::WithParamInterface<DefaultsCase> {};
+
+TEST_P(OlderExchangeDefaults, StopBeforeTheBackup) {
+  const DefaultsCase& c = GetParam();
+  const std::string path = AppPaths().FolderFile("default.dma");
+  std::filesystem::remove(path);
+  if (c.content)
+    writeFile(path, c.content);
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  EXPECT_FALSE(Sent(CMD_READ_ITEM));
+  EXPECT_FALSE(Sent(CMD_MAINTENANCE_MODE));
+  EXPECT_NE(ui.boxes.back().find(c.message), std::string::npos) << ui.boxes.back();
+  EXPECT_EQ(view.buttons, (Buttons4{true, true, false, true}));
+  EXPECT_EQ(Link()->LockCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(CSoftInstall::BackupPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Defaults, OlderExchangeDefaults,
+                         ::testing::Values(DefaultsCase{"missing", nullptr, "default.dma"},
+                                           DefaultsCase{"refused_header",
+                                                        "not a system data file at all, "
+                                                        "only text where the header should be",
+                                                        "<30001>"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// New software below 1.0 takes its configuration in its own older layout: the restore converts
+// the backup item by item, and the exchange ends with the configuration it had.
+TEST_F(OlderExchangeTest, TheRestoreWritesTheLayoutOfTheNewSoftware) {
+  const std::vector<uint8_t> before = sim.Image(); // the older layout the exchange serves
+  Open("Q101ZB470  /0.96");
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::RECONNECT_WANTED)) << machine->GetPhase();
+  ASSERT_EQ(sim.ActiveSystem(), 2);
+  machine->OnReconnect(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::COMPLETED)) << machine->GetPhase();
+  EXPECT_EQ(view.status.back(), "<10040>");
+  // Read back as the backup reads: through the older layout over the model's defaults. Current
+  // layout data would have been refused item by item.
+  ASSERT_TRUE(RunUntil([&] { return frame.current == CONN_NONE; })) << "the restart drops the line";
+  ASSERT_TRUE(Reconnect());
+  CSysData reread;
+  CSysDataFile defaults(&reread);
+  ASSERT_EQ(defaults.Load(AppPaths().FolderFile("default.dma")), 1);
+  OlderLayout layout{};
+  ASSERT_TRUE(OlderLayoutOfVersion("Q101ZB470  /0.96", &layout));
+  auto older = MakeOlderImage(layout);
+  older->m_strVersion = "Q101ZB470  /0.96";
+  for (int id = 0; id < CSoftInstall::kItemIds; ++id)
+    ASSERT_EQ(older->ReadItem(&reread, ADDR_LOCAL, id, nullptr), 0) << id;
+  EXPECT_EQ(reread.m_dataArea, SavedConfiguration());
+  EXPECT_NE(sim.Image(), before) << "the data were cleared and written again";
+}
+
+// A fault during the restore: the configuration stays in "SoftwareInstall.DMA" and in memory,
+// Reconnect stays available, and a second restore writes it back.
+struct RestoreFault {
+  const char* name;
+  std::function<void(CZbSim&)> make;
+  std::string message;
+  bool lineGone; // the frame's line-lost handling closes the connection
+};
+
+void PrintTo(const RestoreFault& f, std::ostream* os) {
+  *os << f.name;
+}
+
+class SoftInstallRestoreFaults : public SoftInstallTest,
+                                 public ::testing::WithParamInterface<RestoreFault> {};
+
+TEST_P(SoftInstallRestoreFaults, KeepReconnectForASecondRestore) {
+  const RestoreFault& f = GetParam();
+  Open();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::RECONNECT_WANTED));
+  view.connect = [&](int, bool) {
+    if (!Reconnect())
+      return false;
+    f.make(sim); // on the fifth item write
+    return true;
+  };
+  machine->OnReconnect(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
+  EXPECT_EQ(ui.boxes.back(), f.message);
+  EXPECT_EQ(view.buttons, (Buttons4{false, false, true, true}));
+  EXPECT_NE(view.status.back().find(CSoftInstall::BackupPath()), std::string::npos);
+  if (CCommLink* link = CurrentCommLink())
+    EXPECT_EQ(link->LockCount(), 0);
+  EXPECT_NE(sim.Image(), configuration);
+  if (f.lineGone)
+    ASSERT_TRUE(RunUntil([&] { return frame.current == CONN_NONE; }))
+        << ::testing::PrintToString(ui.boxes);
+
+  view.connect = [this](int, bool) { return Reconnect(); };
+  machine->OnReconnect(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::COMPLETED)) << ::testing::PrintToString(ui.boxes);
+  EXPECT_EQ(sim.Image(), configuration);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Restore, SoftInstallRestoreFaults,
+    ::testing::Values(RestoreFault{"error_answer",
+                                   [](CZbSim& s) { s.SetFault(5, SIM_FAULT_ERROR_ANSWER, 5); },
+                                   "<31018>", false},
+                      RestoreFault{"line_dropped",
+                                   [](CZbSim& s) { s.SetFault(5, SIM_FAULT_DROP_LINE); }, "<31002>",
+                                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A fault in a long phase: the phase it comes in, how the simulator makes it, the message, the
 // buttons afterwards, and whether the standby system was erased.
