@@ -319,17 +319,6 @@ TEST_F(OlderExchangeTest, ARefusedWriteNeverSwitchesTheSystem) {
   EXPECT_EQ(view.buttons, (Buttons4{false, false, false, true}));
 }
 
-TEST_F(OlderExchangeTest, MissingDefaultsStopBeforeMaintenanceMode) {
-  std::filesystem::remove(AppPaths().FolderFile("default.dma"));
-  machine->OnStart(0);
-  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
-  EXPECT_FALSE(Sent(CMD_READ_ITEM));
-  EXPECT_FALSE(Sent(CMD_MAINTENANCE_MODE));
-  EXPECT_NE(ui.boxes.back().find("default.dma"), std::string::npos) << ui.boxes.back();
-  EXPECT_EQ(view.buttons, (Buttons4{true, true, false, true}));
-  EXPECT_EQ(Link()->LockCount(), 0);
-}
-
 // The model's defaults that an older exchange's backup cannot do without: missing, or refused
 // by its header. Either stops before any item is read or anything is put at risk.
 struct DefaultsCase {
