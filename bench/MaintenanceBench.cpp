@@ -25,6 +25,13 @@
 // the aim is within 5 %. "wall_per_line" leaves the send interval out: what the poll's own
 // cycle (a wait of up to a second in the mailbox, then 50 ms until the next) adds to each write
 // shows there.
+//
+// BM_InstallBackupRestorePaced: the software install against the simulated exchange pacing both
+// directions at 115200 bit/s: the backup of the whole configuration (its first item to the file
+// saved) and the restore (Reconnect to the closing restart). Counters "backup_wall_per_expected"
+// and "restore_wall_per_expected": the wall time over the line time of every byte on the wire
+// (10 bits a byte) plus 250 item steps of 10 ms, for the restore also the program's pause after
+// the restart command; the aim is within 5 %.
 
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
@@ -34,7 +41,10 @@
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
 #include "maintenance/SRecordWriter.h"
+#include "maintenance/SoftInstall.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Profile.h"
+#include "shell/AppPaths.h"
 #include "shell/FrameState.h"
 #include "shell/MessageText.h"
 #include "shell/UiBridge.h"
@@ -46,6 +56,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <spawn.h>
@@ -188,16 +199,17 @@ public:
 
 class QuietBridge : public IUiBridge {
 public:
-  int MessageBox(const std::string& text, MsgIcon, int) override {
+  int MessageBox(const std::string& text, MsgIcon, int buttons) override {
     last = text;
     ++boxes;
-    return ID_OK;
+    return buttons == MB_YES_NO ? ID_YES : ID_OK;
   }
   void Beep() override {}
-  void PostCommand(int) override {}
+  void PostCommand(int id) override { lineLost += id == CMD_LINK_LOST; }
   void SetStatusText(const std::string&) override {}
   std::string last;
   int boxes = 0;
+  int lineLost = 0; // line-lost notices posted
 };
 
 // The frame state, the bridge and a simulated exchange pacing its line at rate, with the
@@ -212,7 +224,10 @@ public:
     m_linkSpeed = linkSpeed;
   }
   // Starts the simulator and makes the link; false (the benchmark skipped) when either fails.
+  // Also the new line to an exchange that restarted.
   bool Start() {
+    DeleteCommLink();
+    sim.Stop();
     if (sim.Start() != 0) {
       m_state->SkipWithError("no pseudo-terminal");
       return false;
@@ -408,6 +423,141 @@ void BM_EmergencyPaced(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EmergencyPaced)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- The software install's backup and restore ---
+
+class NullInstallView : public CSoftInstall::IView {
+public:
+  using CSoftInstall::IView::EnableButtons;
+  void EnableButtons(bool, bool, bool, bool) override {}
+  void SetStatusText(const std::string&) override {}
+  void SetCaptionText(const std::string&) override {}
+  void SetFileText(const std::string&) override {}
+  void SetProgressRange(int) override {}
+  void SetProgress(int) override {}
+  void SetStartCaption(const std::string&) override {}
+  void ArmReadTimer() override {}
+  void EndDialog(int) override {}
+  bool Connect(int, bool) override { return false; }
+};
+
+// The program's clock that also adds up the protocol pauses it was asked for.
+class PauseCountingClock : public zb::Clock {
+public:
+  TimePoint now() const override { return m_system.now(); }
+  void sleepFor(Duration d) override {
+    m_slept += d;
+    m_system.sleepFor(d);
+  }
+  bool waitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, Duration d,
+               const std::function<bool()>& pred) override {
+    return m_system.waitFor(cv, lock, d, pred);
+  }
+  double SleptSeconds() const { return std::chrono::duration<double>(m_slept).count(); }
+
+private:
+  zb::SystemClock m_system;
+  Duration m_slept{0};
+};
+
+void BM_InstallBackupRestorePaced(benchmark::State& state) {
+  const int rate = 115200;
+  const auto step = std::chrono::microseconds(100); // the loop's look at the timers
+  const double itemSteps = CSoftInstall::kItemIds * CSoftInstall::kItemStepMs / 1000.0;
+  PacedExchange x(state, rate, 115200);
+  PauseCountingClock clock;
+  zb::setClock(&clock);
+  AppPaths().Set(File().dir, "M", "L");
+  std::filesystem::create_directories(AppPaths().ModelLanguageFolder());
+  x.sim.SetSystemVersion(1, "Q101ZB470  /1.00");
+  x.sim.SetSystemVersion(2, "Q101ZB470  /1.00");
+  x.sim.FillRandom(115);
+  CRomImage image;
+  CRomSoftReader reader;
+  FillImage(image, 4096, 115);
+  reader.SetFileName(File().path); // the image read from it, as the dialog offers it
+  double backupRatio = 0, restoreRatio = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    if (!x.Start())
+      break;
+    x.sim.SetActiveSystem(1);
+    NullInstallView view;
+    CSoftInstall machine(&view, reader, image);
+    machine.OnInitDialog();
+    machine.OnStart(0);
+    // The backup: from its first item to the file saved and maintenance mode asked for.
+    std::chrono::steady_clock::time_point start;
+    double backupWall = 0, backupLine = 0;
+    int lostSeen = x.bridge.lineLost;
+    auto drive = [&](const std::function<bool()>& done) {
+      while (!done()) {
+        if (x.bridge.lineLost > lostSeen) {
+          lostSeen = x.bridge.lineLost;
+          OnLinkLost();
+        }
+        CCommLink* link = CurrentCommLink();
+        if (link && link->LockCount() == 0 && link->Mailbox().ByteCount() > 0)
+          OnFrameReady();
+        if (machine.GetPhase() == CSoftInstall::BACKUP && backupWall == 0 &&
+            start == std::chrono::steady_clock::time_point{}) {
+          start = std::chrono::steady_clock::now();
+          x.sim.ClearRequests();
+        }
+        if (machine.GetPhase() == CSoftInstall::ENTERING && backupWall == 0 &&
+            start != std::chrono::steady_clock::time_point{}) {
+          backupWall =
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          backupLine = x.LineSeconds(rate);
+        }
+        machine.RunDueTimers();
+        std::this_thread::sleep_for(step);
+      }
+    };
+    drive([&] {
+      return machine.GetPhase() == CSoftInstall::RECONNECT_WANTED ||
+             machine.GetPhase() == CSoftInstall::FAILED;
+    });
+    if (machine.GetPhase() != CSoftInstall::RECONNECT_WANTED || backupWall == 0) {
+      state.SkipWithError(("the install ended with: " + x.bridge.last).c_str());
+      break;
+    }
+    // The restore over a new line to the restarted exchange.
+    if (!x.Start())
+      break;
+    x.frame.m_connKind = x.frame.m_connRequested = CONN_LOCAL;
+    x.frame.m_localVersion = "Q101ZB470  /1.05"; // as the login reads it
+    lostSeen = x.bridge.lineLost;                // the old line's notices: handled with it
+    x.sim.ClearRequests();
+    const double slept = clock.SleptSeconds();
+    start = std::chrono::steady_clock::now();
+    machine.OnReconnect(0);
+    drive([&] {
+      return machine.GetPhase() == CSoftInstall::COMPLETED ||
+             machine.GetPhase() == CSoftInstall::FAILED;
+    });
+    const double restoreWall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!machine.IsCompleted()) {
+      state.SkipWithError(("the restore ended with: " + x.bridge.last).c_str());
+      break;
+    }
+    backupRatio += backupWall / (backupLine + itemSteps);
+    // The pause after the closing restart is the program's own wait.
+    restoreRatio += restoreWall / (x.LineSeconds(rate) + itemSteps + clock.SleptSeconds() - slept);
+    ++runs;
+  }
+  zb::setClock(nullptr);
+  std::filesystem::remove_all(File().dir + "/M");
+  if (runs) {
+    state.counters["backup_wall_per_expected"] = backupRatio / runs;
+    state.counters["restore_wall_per_expected"] = restoreRatio / runs;
+  }
+}
+BENCHMARK(BM_InstallBackupRestorePaced)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
