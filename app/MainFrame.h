@@ -103,6 +103,13 @@ public:
   void OnToolBarCommand(int id);
   // Registers 2303 and 1261 to 1269.
   void AddToolBarCommands();
+  // The frame's size handling of the tool bar: the panel at 2, 2 in the bar, 4 pixels narrower
+  // and 5 lower than the bar's client.
+  void FitToolBarPanel();
+  // Docks bar beside the bar beside: on beside's side of the frame, just right of it. When
+  // beside is docked nowhere, bar goes to the first side it may dock on (top, bottom, left,
+  // right).
+  void DockControlBarBeside(QDockWidget* bar, QDockWidget* beside);
   CToolBarPanelDlg* ToolBarPanel() const { return m_pToolBarPanel; }
   QDockWidget* DialogBar() const { return m_pDialogBar; }
 
