@@ -34,7 +34,6 @@ private:
 bool CMainFrame::CreateToolBar() {
   if (m_pDialogBar != nullptr)
     return true;
-  setDockOptions(dockOptions() | QMainWindow::AllowNestedDocks);
   auto* bar = new QDockWidget(QStringLiteral("Tool Bar"), this);
   bar->setObjectName(QStringLiteral("DialogBar"));
   bar->setFeatures(QDockWidget::NoDockWidgetFeatures);
@@ -47,6 +46,7 @@ bool CMainFrame::CreateToolBar() {
   auto* body = new CDialogBarBody(*this, bar);
   auto panel = std::make_unique<CToolBarPanelDlg>(*this, body);
   if (!panel->OnInitDialog()) {
+    panel.reset(); // before the bar, whose body holds it
     delete bar;
     return false;
   }
@@ -79,6 +79,8 @@ void CMainFrame::DockControlBarBeside(QDockWidget* bar, QDockWidget* beside) {
       }
     return;
   }
+  // Side by side also on the left and right sides, where bars otherwise stack.
+  setDockOptions(dockOptions() | QMainWindow::AllowNestedDocks);
   addDockWidget(area, bar);
   splitDockWidget(beside, bar, Qt::Horizontal);
 }
