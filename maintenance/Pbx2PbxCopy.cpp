@@ -120,19 +120,19 @@ void CPbx2PbxCopy::OnOK() {
 }
 
 void CPbx2PbxCopy::OnCancel() {
-  if (CanClose())
+  if (CanClose() && m_phase != CLOSED)
     End(ID_CANCEL);
 }
 
 void CPbx2PbxCopy::End(int result) {
   m_queue.Purge();
-  m_phase = DEAD;
+  m_phase = CLOSED;
   if (m_view)
     m_view->EndDialog(result);
 }
 
 void CPbx2PbxCopy::OnFrame(CPbxFrame& frame) {
-  if (m_view && !m_view->HasWindow())
+  if (m_phase == CLOSED || (m_view && !m_view->HasWindow()))
     return;
   const size_t end = frame.DataEnd();
   if (frame.m_kind == KIND_ERROR && frame.m_command == ERROR_ANSWER) {
@@ -163,7 +163,6 @@ void CPbx2PbxCopy::OnErrorAnswer(CPbxFrame& frame) {
     packet->Finish();
     m_queue.SendNow(std::make_unique<CQueuedRequest>(std::move(packet), 0));
   }
-  m_phase = DEAD;
   if (m_view)
     m_view->EnableButtons(false, false);
   Tell(frame.GetErrorText(frame.m_status));

@@ -66,7 +66,8 @@ public:
     virtual bool HasWindow() const { return true; }
   };
 
-  enum Phase { READING, READY, ENTERING, COPYING, LEAVING, DEAD };
+  // DEAD: no link could be had (only Cancel); CLOSED: the dialog was ended, frames are ignored.
+  enum Phase { READING, READY, ENTERING, COPYING, LEAVING, DEAD, CLOSED };
 
   explicit CPbx2PbxCopy(IView* view);
   ~CPbx2PbxCopy() override;
