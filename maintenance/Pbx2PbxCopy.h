@@ -75,6 +75,7 @@ public:
   // The local and remote texts name the destination; then the local standby version is asked.
   void OnInitDialog(const std::string& localText, const std::string& remoteText);
   // Radio 1086 or 1090 clicked: offers or withdraws the standby origin, names the destination.
+  // While the copy runs the choice it was started with is shown again.
   void OnExchangeChoice();
   // OK: starts the copy with the choices shown.
   void OnOK();

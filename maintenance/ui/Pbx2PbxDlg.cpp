@@ -45,8 +45,9 @@ CPbx2PbxDlg::CPbx2PbxDlg(QWidget* parent) : QDialog(parent), m_copy(this) {
   m_controls.build(this, kTemplate);
   OnClicked(this, m_controls, IDC_OK, [this] { m_copy.OnOK(); });
   OnClicked(this, m_controls, IDC_CANCEL, [this] { m_copy.OnCancel(); });
-  OnClicked(this, m_controls, IDC_LOCAL_PBX, [this] { m_copy.OnExchangeChoice(); });
-  OnClicked(this, m_controls, IDC_REMOTE_PBX, [this] { m_copy.OnExchangeChoice(); });
+  // (the system radios too: while a copy runs every radio shows the choice it was started with)
+  for (int id : {IDC_LOCAL_PBX, IDC_REMOTE_PBX, IDC_ACT, IDC_STANDBY})
+    OnClicked(this, m_controls, id, [this] { m_copy.OnExchangeChoice(); });
   if (auto* bar = m_controls.progress(IDC_PROGRESS)) {
     bar->setRange(0, 100);
     bar->setValue(0);

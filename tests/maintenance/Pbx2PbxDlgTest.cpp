@@ -110,7 +110,9 @@ TEST_F(Pbx2PbxDlgTest, TheRemoteStandbyCopiedThroughTheCommandWithEscapeIgnored)
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == 75; }, 10000));
     EXPECT_EQ(Text(*dlg, D::IDC_PERCENT), "75 %");
     Radio(*dlg, D::IDC_LOCAL_PBX)->click();
+    Radio(*dlg, D::IDC_ACT)->click();
     EXPECT_TRUE(Radio(*dlg, D::IDC_REMOTE_PBX)->isChecked()) << "the running copy's choice stays";
+    EXPECT_TRUE(Radio(*dlg, D::IDC_STANDBY)->isChecked());
     EXPECT_EQ(Text(*dlg, D::IDC_DEST_EXCHANGE), "Hier");
     QTest::keyClick(dlg, Qt::Key_Escape);
     dlg->close();
