@@ -51,15 +51,6 @@ QFont PanelFont() {
   return zb::displayFont(QStringLiteral("Arial"), 12);
 }
 
-// A rectangle of a template in dialog units, in pixels for the base units of its font.
-QRect TemplateRect(const QSize& units, int x, int y, int cx, int cy) {
-  using zb::DialogBuilder;
-  const int left = DialogBuilder::mulDiv(x, units.width(), 4);
-  const int top = DialogBuilder::mulDiv(y, units.height(), 8);
-  return QRect(left, top, DialogBuilder::mulDiv(x + cx, units.width(), 4) - left,
-               DialogBuilder::mulDiv(y + cy, units.height(), 8) - top);
-}
-
 // Enter and Esc close nothing on the panel and its pages.
 bool SwallowCloseKeys(QKeyEvent* e) {
   if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter && e->key() != Qt::Key_Escape)
@@ -90,7 +81,7 @@ CToolBarPage::CToolBarPage(CMainFrame& frame, const char* section,
   setObjectName(QString::fromLatin1(section));
   setFont(PageFont());
   const QSize units = zb::DialogBuilder::baseUnits(font());
-  resize(TemplateRect(units, 0, 0, 96, 220).size());
+  resize(zb::DialogBuilder::mapRect(units, 0, 0, 96, 220).size());
   const int ys[4] = {4, 47, 90, 133};
   for (size_t i = 0; i < m_rows.size() && i < 4; ++i) {
     const CToolBarButtonRow& row = m_rows[i];
@@ -98,13 +89,13 @@ CToolBarPage::CToolBarPage(CMainFrame& frame, const char* section,
     b->setObjectName(QString::number(row.button));
     // The button is sized to its pictures, centred where the template places it.
     QRect r(QPoint(0, 0), b->sizeHint());
-    r.moveCenter(TemplateRect(units, 30, ys[i], 34, 29).center());
+    r.moveCenter(zb::DialogBuilder::mapRect(units, 30, ys[i], 34, 29).center());
     b->setGeometry(r);
     connect(b, &QAbstractButton::clicked, this, [this, i] { RunAction(m_rows[i]); });
     auto* l = new QLabel(zb::toQString(row.templateText), this);
     l->setObjectName(QStringLiteral("label%1").arg(row.label));
     l->setAlignment(Qt::AlignCenter);
-    l->setGeometry(TemplateRect(units, 0, ys[i] + 32, 96, 8));
+    l->setGeometry(zb::DialogBuilder::mapRect(units, 0, ys[i] + 32, 96, 8));
     m_buttons[row.button] = b;
     m_labels[row.button] = l;
   }
@@ -279,11 +270,12 @@ CToolBarPanelDlg::CToolBarPanelDlg(CMainFrame& frame, QWidget* parent)
 }
 
 QSize CToolBarPanelDlg::TemplateSize() {
-  return TemplateRect(zb::DialogBuilder::baseUnits(PanelFont()), 0, 0, 100, 215).size();
+  return zb::DialogBuilder::mapRect(zb::DialogBuilder::baseUnits(PanelFont()), 0, 0, 100, 215)
+      .size();
 }
 
 QRect CToolBarPanelDlg::TabTemplateRect() {
-  return TemplateRect(zb::DialogBuilder::baseUnits(PanelFont()), 0, 0, 100, 214);
+  return zb::DialogBuilder::mapRect(zb::DialogBuilder::baseUnits(PanelFont()), 0, 0, 100, 214);
 }
 
 CToolBarPanelDlg::~CToolBarPanelDlg() {
