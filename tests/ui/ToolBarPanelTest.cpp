@@ -7,8 +7,7 @@
 #include "app/core/CommandEnabling.h"
 #include "screens/ChildFrame.h"
 #include "shell/CommandIds.h"
-#include "tests/support/TabControlLibrary.h"
-#include "tests/ui/UiTestUtil.h"
+#include "tests/ui/ToolBarFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,57 +20,7 @@
 
 namespace {
 
-class ToolBarPanelTest : public ::testing::Test, public uitest::ShellFixture {
-protected:
-  void SetUp() override { ASSERT_TRUE(zbtest::RegisterTabControlLibrary()); }
-  void TearDown() override {
-    frame.reset();
-    SetFrameState(nullptr);
-    app.reset();
-  }
-  void start(int level, const char* model = nullptr) {
-    app = std::make_unique<CProgrammingApp>();
-    app->m_bInstallBridge = false;
-    frame = std::make_unique<CMainFrame>();
-    SetFrameState(frame.get());
-    ASSERT_EQ(frame->LoadLanguageFile(AppPaths().LanguageFilePath()), 0);
-    if (model != nullptr)
-      AppPaths().Set(ZB_DATA_DIR, model, "English");
-    frame->m_accessLevel = level;
-    frame->m_strLevelText = level == LEVEL_FULL ? "Dealer Version" : "User Version";
-    frame->m_pDocTemplate = [](CMainFrame&) { return std::make_unique<CPC470Doc>(); };
-    ASSERT_TRUE(frame->LoadMenus());
-    ASSERT_TRUE(frame->CreateToolBar());
-    frame->BuildMainMenu();
-    frame->ApplyMenuTexts();
-    frame->ApplyToolBarTexts();
-    frame->resize(1280, 1024);
-    frame->show();
-    QApplication::processEvents();
-    frame->RecalcLayout();
-    panel = frame->ToolBarPanel();
-    ASSERT_NE(panel, nullptr);
-  }
-  bool enabled(int page, int button) {
-    QAbstractButton* b = panel->Page(page)->Button(button);
-    return b != nullptr && b->isEnabled();
-  }
-  bool tabEnabled(int16_t i) {
-    zb::Variant v;
-    std::vector<zb::Variant> args{zb::Variant::FromShort(i)};
-    panel->Tab().GetControl()->Invoke(4, zb::DISPATCH_PROPERTYGET, args, &v);
-    return v.toBool();
-  }
-  void savePicture(const char* name) {
-    const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
-    std::filesystem::create_directories(out);
-    EXPECT_TRUE(frame->grab().save(QString::fromStdString((out / name).string())));
-  }
-
-  std::unique_ptr<CProgrammingApp> app;
-  std::unique_ptr<CMainFrame> frame;
-  CToolBarPanelDlg* panel = nullptr;
-};
+using ToolBarPanelTest = uitest::ToolBarFixture;
 
 TEST_F(ToolBarPanelTest, FullLevelShowsAutoConfigInFrontWithFromPcGreyUntilDataIsLoaded) {
   start(LEVEL_FULL);
