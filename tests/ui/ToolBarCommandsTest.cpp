@@ -4,15 +4,18 @@
 // the simulated modem line.
 #include "app/MainFrame.h"
 #include "app/ProgrammingApp.h"
+#include "app/SysMainTree.h"
 #include "app/ToolBarPanel.h"
 #include "link/CommLink.h"
 #include "link/LinkTypes.h"
 #include "link/PbxListener.h"
 #include "link/ui/ConnectDlg.h"
 #include "link/ui/ZbDialDialog.h"
+#include "maintenance/ui/MaintenanceDialogs.h"
 #include "platform/core/Clock.h"
 #include "screens/ChildFrame.h"
 #include "shell/CommandIds.h"
+#include "shell/DialogRegistry.h"
 #include "shell/MessageText.h"
 #include "tests/support/SimModemLine.h"
 #include "tests/support/TabControlLibrary.h"
@@ -21,9 +24,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -380,6 +385,97 @@ TEST_F(ToolBarDirectTest, RemoteToPcDirectCallsAndLoadsInOneGo) {
   ASSERT_TRUE(TransferEnded());
   EXPECT_EQ(frame->m_bDataLoaded, 1);
   EXPECT_EQ(Doc().m_sysData.m_dataArea, modem->sim.Image());
+}
+
+// --- Buttons and hidden entries of the maintenance dialogs ---
+
+class ToolBarRegistryTest : public ToolBarLinkFixture {
+protected:
+  void SetUp() override {
+    ToolBarLinkFixture::SetUp();
+    start();
+    // Any modal dialog is noted and closed.
+    onModal = [this](QWidget* w) {
+      if (auto* dlg = qobject_cast<QDialog*>(w)) {
+        modals.push_back(dlg->metaObject()->className());
+        dlg->reject();
+      }
+    };
+  }
+  void TearDown() override {
+    RegisterMaintenanceDialogs(); // the program's own classes again
+    ToolBarLinkFixture::TearDown();
+  }
+  // Clicks a button of the Auto Config page and lets the command it posted run.
+  void click(int button) {
+    QAbstractButton* b = frame->ToolBarPanel()->Page(0)->Button(button);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isEnabled()) << button;
+    b->click();
+    QCoreApplication::processEvents();
+  }
+  std::vector<std::string> modals;
+};
+
+// The Auto Config buttons of the maintenance dialogs run the class registered under its name,
+// and do nothing at all (no login, no message, no dialog) while it is not registered.
+TEST_F(ToolBarRegistryTest, AutoConfigButtonsRunTheirRegisteredClassOrNothing) {
+  struct Case {
+    int button;
+    const char* dialogClass;
+  };
+  const Case cases[] = {{1274, "CIsdnConfigDlg"}, {1275, "CSoftInstallDlg"}, {1276, "CLangSelDlg"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialogClass);
+    int runs = 0;
+    RegisterDialogClass(c.dialogClass, [&runs] {
+      ++runs;
+      return 1;
+    });
+    frame->m_connKind = frame->m_connRequested = CONN_LOCAL;
+    frame->RecalcLayout();
+    click(c.button);
+    EXPECT_EQ(runs, 1) << "the stand-in runs once";
+
+    RegisterDialogClass(c.dialogClass, nullptr);
+    frame->m_connKind = frame->m_connRequested = CONN_NONE;
+    frame->RecalcLayout();
+    forward.shown.clear();
+    click(c.button);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(modals.empty()) << modals.front();
+    EXPECT_TRUE(forward.shown.empty());
+    EXPECT_EQ(frame->m_connKind, CONN_NONE);
+  }
+}
+
+// The System Program Menu's key sequence posts the LCD/SMDR messages command: it runs the class
+// registered for it while connected and is dropped while not.
+TEST_F(ToolBarRegistryTest, TheTreesKeySequenceRunsTheMessagesDialogOnlyWhileConnected) {
+  int runs = 0;
+  RegisterDialogClass("CLcdSmdrDataDlg", [&runs] {
+    ++runs;
+    return 1;
+  });
+  ASSERT_TRUE(frame->OnCommand(ID_SYSDATA_NEW));
+  ASSERT_NE(frame->SysMainTreeFrame(), nullptr);
+  auto* tree = qobject_cast<CZbSysMainTree*>(frame->SysMainTreeFrame()->widget());
+  ASSERT_NE(tree, nullptr);
+  auto type = [tree] {
+    for (char c : std::string("WQJX")) {
+      QKeyEvent press(QEvent::KeyPress, c, Qt::ControlModifier | Qt::AltModifier);
+      QApplication::sendEvent(tree->Tree(), &press);
+    }
+    QCoreApplication::processEvents();
+  };
+  for (int kind : {CONN_NONE, CONN_LOCAL, CONN_REMOTE, CONN_NONE}) {
+    SCOPED_TRACE(kind);
+    const int before = runs;
+    frame->m_connKind = frame->m_connRequested = kind;
+    type();
+    EXPECT_EQ(runs, before + (kind != CONN_NONE ? 1 : 0));
+  }
+  EXPECT_TRUE(modals.empty());
 }
 
 } // namespace
