@@ -119,6 +119,65 @@ TEST_F(ToolBarPanelTest, EnablingWithNoDataAndWithDataLoadedWhileConnected) {
   EXPECT_TRUE(panel->Page(0)->isVisible());
 }
 
+// The Basic Setting buttons follow "data loaded or Interactive" at both levels, but for the
+// limited level's Connect button; the From PC tab "data loaded and not Interactive"; a From PC
+// tab in front that loses its enabling gives way to To PC at the limited level.
+TEST_F(ToolBarPanelTest, BasicSettingAndFromPcByDataAndInteractiveModeAtBothLevels) {
+  struct Case {
+    int loaded;
+    int interactive;
+  };
+  const Case cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0}};
+  for (int level : {LEVEL_FULL, LEVEL_LIMITED}) {
+    SCOPED_TRACE(level);
+    start(level);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "L " << c.loaded << " I " << c.interactive);
+      frame->m_bDataLoaded = c.loaded;
+      frame->m_bInteractive = c.interactive;
+      frame->RecalcLayout();
+      const bool basic = c.loaded != 0 || c.interactive != 0;
+      for (int b : {1028, 1317, 1318})
+        EXPECT_EQ(enabled(3, b), basic) << b;
+      EXPECT_EQ(enabled(3, 1316), level == LEVEL_FULL ? basic : true);
+      EXPECT_EQ(tabEnabled(2), c.loaded != 0 && c.interactive == 0);
+    }
+    frame->m_bDataLoaded = 1;
+    frame->RecalcLayout();
+    panel->Tab().SetTab(2);
+    ASSERT_TRUE(panel->Page(2)->isVisible());
+    frame->m_bDataLoaded = 0;
+    frame->RecalcLayout();
+    const int16_t fallback = level == LEVEL_FULL ? 0 : 1;
+    EXPECT_EQ(panel->Tab().GetTab(), fallback);
+    EXPECT_TRUE(panel->Page(fallback)->isVisible());
+    EXPECT_FALSE(panel->Page(2)->isVisible());
+    TearDown();
+  }
+}
+
+// Button 1317 at the full level posts the five LCR forms for model "QM-ZB470E(E)" (Time & Fee
+// last) and the three ARS forms for every other model (Routing Plans last).
+TEST_F(ToolBarPanelTest, TheRoutingButtonPostsTheFormsOfTheModel) {
+  start(LEVEL_FULL);
+  const CToolBarPage* page = panel->Page(3);
+  const CToolBarButtonRow& row = page->Rows()[2];
+  ASSERT_EQ(row.button, 1317);
+  struct Case {
+    const char* model;
+    std::vector<int> posted;
+  };
+  const Case cases[] = {{"QM-ZB470E(E)", {1802, 1801, 1805, 1803, 1804}},
+                        {"QM-ZB470NZ(NZ)", {1702, 1701, 1703}},
+                        {"QM-ZB470E(G)", {1702, 1701, 1703}},
+                        {"QM-ZB470NE(G)", {1702, 1701, 1703}}};
+  for (const Case& c : cases) {
+    AppPaths().m_strModel = c.model;
+    EXPECT_EQ(page->PostedCommands(row), c.posted) << c.model;
+  }
+  AppPaths().m_strModel = "QM-ZB470NE(G)";
+}
+
 TEST(ToolBarButtonStates, ByConnectionKindAndTelephony) {
   struct Case {
     int kind;
