@@ -17,6 +17,7 @@
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -209,6 +210,46 @@ TEST(ToolBarButtonStates, ByConnectionKindAndTelephony) {
   const CToolBarButtonState st = ToolBarButtonStates(in);
   EXPECT_FALSE(st.fromPcTab);
   EXPECT_TRUE(st.basicSetting);
+}
+
+// The documented table of the buttons by connection kind: local, relayed remote, dialled, none
+// ('T': as the telephony interface).
+TEST(ToolBarButtonStates, TheWholeTableByConnectionKindAndTelephony) {
+  struct Row {
+    int button;
+    const char* byKind; // local, remote, dialled, none
+  };
+  const Row table[] = {{1274, "1001"}, {1276, "1001"}, {1205, "1001"}, {1206, "1101"},
+                       {1207, "001T"}, {1266, "1001"}, {1267, "1101"}, {1268, "001T"}};
+  for (int kind : {CONN_LOCAL, CONN_REMOTE, CONN_DIRECT, CONN_NONE})
+    for (bool telephony : {false, true}) {
+      CCommandInputs in;
+      in.connKind = kind;
+      in.telephony = telephony;
+      std::map<int, bool> got;
+      for (const CToolBarButtonState::Entry& e : ToolBarButtonStates(in).buttons)
+        got[e.button] = e.enabled;
+      ASSERT_EQ(got.size(), std::size(table));
+      for (const Row& r : table) {
+        const char want = r.byKind[kind];
+        EXPECT_EQ(got[r.button], want == 'T' ? telephony : want == '1')
+            << r.button << " kind " << kind << " telephony " << telephony;
+      }
+    }
+}
+
+// The buttons outside the table are never disabled by the frame.
+TEST_F(ToolBarPanelTest, ButtonsOutsideTheTableStayEnabledInEveryState) {
+  start(LEVEL_FULL);
+  for (int kind : {CONN_LOCAL, CONN_REMOTE, CONN_DIRECT, CONN_NONE})
+    for (int loaded : {0, 1}) {
+      frame->m_connKind = kind;
+      frame->m_bDataLoaded = loaded;
+      frame->RecalcLayout();
+      EXPECT_TRUE(enabled(0, 1275) && enabled(0, 1277) && enabled(1, 1204) && enabled(2, 1265))
+          << kind << " " << loaded;
+    }
+  frame->m_connKind = CONN_NONE;
 }
 
 TEST_F(ToolBarPanelTest, ClickingTabsSwapsPagesAndResizingFollowsTheFrame) {
