@@ -192,7 +192,7 @@ protected:
   CZbSim sim;
 };
 
-TEST_F(ToolBarLocalTest, LocalToPcLogsInAndLoadsThenAsksBeforeLoadingAgain) {
+TEST_F(ToolBarLocalTest, LocalToPcLogsInAndLoadsThenAsksBeforeDroppingTheLoadedData) {
   // Not connected, nothing loaded: the login, the connection, the load.
   press(1, 1205, 1262);
   EXPECT_EQ(logins, 1);
@@ -206,7 +206,11 @@ TEST_F(ToolBarLocalTest, LocalToPcLogsInAndLoadsThenAsksBeforeLoadingAgain) {
   ASSERT_NE(frame->SysMainTreeFrame(), nullptr);
   EXPECT_TRUE(frame->SysMainTreeFrame()->isVisible());
 
-  // Loaded, only the System Program Menu open, Interactive mode on: No keeps all of it.
+  // Disconnected with the data set kept, only the System Program Menu open, Interactive mode
+  // on: No keeps all of it and connects nothing.
+  ASSERT_TRUE(frame->OnCommand(ID_DISCONNECT));
+  ASSERT_EQ(frame->m_connKind, CONN_NONE);
+  ASSERT_EQ(frame->m_bDataLoaded, 1);
   frame->m_bInteractive = 1;
   forward.shown.clear();
   forward.answers = {ID_NO};
@@ -215,26 +219,29 @@ TEST_F(ToolBarLocalTest, LocalToPcLogsInAndLoadsThenAsksBeforeLoadingAgain) {
   EXPECT_EQ(Shown(), Texts({10019}));
   EXPECT_EQ(frame->m_bDataLoaded, 1);
   EXPECT_EQ(frame->m_bInteractive, 1);
-  EXPECT_EQ(sim.RequestCount(), 0u);
+  EXPECT_EQ(logins, 1);
+  EXPECT_EQ(frame->m_connKind, CONN_NONE);
 
-  // Yes drops the data set first (no new login on the standing connection), then loads again.
+  // Yes drops the data set first (the tree hidden, the title without data, Interactive mode
+  // off), then logs in again and loads.
   sim.FillRandom(4711);
   forward.shown.clear();
-  forward.answers = {ID_YES, ID_YES};
+  forward.answers = {ID_YES};
   bool treeHidden = false, titleReset = false;
   QObject::connect(frame.get(), &QWidget::windowTitleChanged, frame.get(), [&](const QString& t) {
-    if (t == "Dealer Version - QM-ZB470NE") {
+    if (t == "Dealer Version - QM-ZB470NE" && logins == 1) {
       titleReset = true;
       treeHidden = !frame->SysMainTreeFrame()->isVisible();
     }
   });
   press(1, 1205, 1262);
   EXPECT_EQ(frame->m_bInteractive, 0);
+  EXPECT_EQ(logins, 2);
+  EXPECT_EQ(frame->m_connKind, CONN_LOCAL);
   ASSERT_TRUE(TransferEnded());
-  EXPECT_EQ(Shown(), Texts({10019, 10023}));
+  EXPECT_EQ(Shown(), Texts({10019, 10005, 10023}));
   EXPECT_TRUE(titleReset);
   EXPECT_TRUE(treeHidden);
-  EXPECT_EQ(logins, 1);
   EXPECT_EQ(frame->m_bDataLoaded, 1);
   EXPECT_EQ(Doc().m_sysData.m_dataArea, sim.Image());
   EXPECT_EQ(Title(), "Dealer Version - QM-ZB470NE - Local PBX");
