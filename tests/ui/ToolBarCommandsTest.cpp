@@ -23,6 +23,7 @@
 #include "tools/zbsim/ZbSim.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -483,6 +484,73 @@ TEST_F(ToolBarRegistryTest, TheTreesKeySequenceRunsTheMessagesDialogOnlyWhileCon
     EXPECT_EQ(runs, before + (kind != CONN_NONE ? 1 : 0));
   }
   EXPECT_TRUE(modals.empty());
+}
+
+// The Software Update, Maintenance and Connect commands of the maintenance dialogs and the gain
+// control form: each runs the stand-in registered under its class name, and with the class
+// unregistered its menu item is grey and the command runs nothing.
+TEST_F(ToolBarRegistryTest, MaintenanceCommandsRunTheirRegisteredClassOrNothing) {
+  struct Case {
+    int id;
+    const char* className;
+    int connKind;
+    bool view;
+  };
+  const Case cases[] = {
+      {ID_SOFT_PC_TO_PBX, "CPc2PbxDlg", CONN_LOCAL, false},
+      {ID_SOFT_PBX_TO_PC, "CPbx2PcDlg", CONN_LOCAL, false},
+      {ID_SOFT_PBX_TO_PBX, "CPbx2PbxDlg", CONN_REMOTE, false},
+      {ID_SOFT_LCD_SMDR_MESSAGES, "CLcdSmdrDataDlg", CONN_LOCAL, false},
+      {ID_SOFT_SYSTEM_CHANGE, "CSystemChangeDlg", CONN_LOCAL, false},
+      {ID_SOFT_COPY, "CSoftwareCopyDlg", CONN_REMOTE, false},
+      {ID_MAINT_MEMORY_READ_WRITE, "CMemoryReadWriteDlg", CONN_LOCAL, false},
+      {ID_MAINT_ISDN_TRACE, "CIsdnTraceDataDlg", CONN_DIRECT, false},
+      {ID_MAINT_ALARM_INFORMATION, "CAlarmInformationDlg", CONN_LOCAL, false},
+      {ID_MAINT_DIAGNOSTIC, "CDiagnosticDlg", CONN_LOCAL, false},
+      {ID_MAINT_OGM_ALL_CLEAR, "COGMAllClearDlg", CONN_LOCAL, false},
+      {ID_SYSTEM_CLOCK, "CSystemClockDlg", CONN_LOCAL, false},
+      {ID_MAINT_GAIN_CONTROL, "CZbGainCtrl", CONN_LOCAL, true},
+  };
+  auto itemEnabled = [this](int id) {
+    for (int entry :
+         {CMainFrame::MENU_CONNECT, CMainFrame::MENU_SOFTWARE_UPDATE, CMainFrame::MENU_MAINTENANCE})
+      frame->UpdateMenu(frame->MenuOf(entry));
+    QAction* a = frame->MenuAction(id);
+    return a == nullptr || a->isEnabled(); // the memory dialog is on no menu
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    int runs = 0;
+    if (c.view)
+      RegisterViewClass(c.className, [&runs](CPC470Doc*) {
+        ++runs;
+        return new QWidget;
+      });
+    else
+      RegisterDialogClass(c.className, [&runs] {
+        ++runs;
+        return ID_CANCEL;
+      });
+    frame->m_connKind = frame->m_connRequested = c.connKind;
+    EXPECT_TRUE(frame->IsCommandEnabled(c.id));
+    EXPECT_TRUE(itemEnabled(c.id));
+    EXPECT_TRUE(frame->OnCommand(c.id));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(frame->m_connKind, c.connKind);
+
+    if (c.view)
+      RegisterViewClass(c.className, nullptr);
+    else
+      RegisterDialogClass(c.className, nullptr);
+    EXPECT_FALSE(frame->IsCommandEnabled(c.id));
+    if (frame->MenuAction(c.id) != nullptr)
+      EXPECT_FALSE(itemEnabled(c.id));
+    EXPECT_FALSE(frame->OnCommand(c.id));
+    EXPECT_EQ(runs, 1);
+  }
+  frame->m_connKind = frame->m_connRequested = CONN_NONE;
+  EXPECT_TRUE(modals.empty());
+  EXPECT_TRUE(forward.shown.empty());
 }
 
 } // namespace
