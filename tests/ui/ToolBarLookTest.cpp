@@ -2,14 +2,10 @@
 // picture button's look by state, the panel and tab control at their template's size, the panel
 // fitted into the bar, docking a bar beside another, and pictures of the main window with the
 // tool bar at both access levels, connected and not.
-#include "app/MainFrame.h"
-#include "app/ProgrammingApp.h"
-#include "app/ToolBarPanel.h"
 #include "app/ToolBarPictures.h"
 #include "platform/qt/DialogTemplate.h"
 #include "platform/qt/FontFace.h"
-#include "tests/support/TabControlLibrary.h"
-#include "tests/ui/UiTestUtil.h"
+#include "tests/ui/ToolBarFixture.h"
 
 #include <QDockWidget>
 #include <QImage>
@@ -21,43 +17,15 @@
 
 namespace {
 
-class ToolBarLookTest : public ::testing::Test, public uitest::ShellFixture {
+class ToolBarLookTest : public uitest::ToolBarFixture {
 protected:
-  void SetUp() override { ASSERT_TRUE(zbtest::RegisterTabControlLibrary()); }
-  void TearDown() override {
-    frame.reset();
-    SetFrameState(nullptr);
-    app.reset();
-  }
-  // The frame with its menus and tool bar at the level, not yet shown.
-  void create(int level, const char* model = "QM-ZB470NE(G)") {
-    app = std::make_unique<CProgrammingApp>();
-    app->m_bInstallBridge = false;
-    AppPaths().Set(ZB_DATA_DIR, model, "English");
-    frame = std::make_unique<CMainFrame>();
-    SetFrameState(frame.get());
-    ASSERT_EQ(frame->LoadLanguageFile(AppPaths().LanguageFilePath()), 0);
-    frame->m_accessLevel = level;
-    frame->m_strLevelText = level == LEVEL_FULL ? "Dealer Version" : "User Version";
-    frame->m_pDocTemplate = [](CMainFrame&) { return std::make_unique<CPC470Doc>(); };
-    ASSERT_TRUE(frame->LoadMenus());
-    ASSERT_TRUE(frame->CreateToolBar());
-    frame->BuildMainMenu();
-    frame->ApplyMenuTexts();
-    frame->ApplyToolBarTexts();
-    frame->SetFrameTitle();
-  }
+  // The frame at an ordinary size, laid out again.
   void show(QSize size = {1024, 768}) {
     frame->resize(size);
-    frame->show();
     QApplication::processEvents();
     frame->RecalcLayout();
     QApplication::processEvents();
   }
-  CToolBarPanelDlg* panel() const { return frame->ToolBarPanel(); }
-
-  std::unique_ptr<CProgrammingApp> app;
-  std::unique_ptr<CMainFrame> frame;
 };
 
 bool IsGrey(const QImage& image) {
@@ -122,9 +90,9 @@ TEST(ToolBarPictures, EveryNumberHasAPictureOfItsOwn) {
 TEST_F(ToolBarLookTest, EveryButtonShowsItsFourLooks) {
   std::set<int> named;
   for (int level : {LEVEL_FULL, LEVEL_LIMITED}) {
-    create(level);
+    start(level);
     for (int page = 0; page < 4; ++page)
-      for (const CToolBarButtonRow& row : panel()->Page(page)->Rows()) {
+      for (const CToolBarButtonRow& row : panel->Page(page)->Rows()) {
         named.insert(row.pictures.begin(), row.pictures.end());
         std::array<QImage, 4> look;
         for (int i = 0; i < 4; ++i) {
@@ -195,7 +163,7 @@ TEST_F(ToolBarLookTest, PanelAndTabControlStartAtTheTemplateSize) {
   EXPECT_EQ(CToolBarPanelDlg::TemplateSize(), QSize(du(100, true), du(215, false)));
   EXPECT_EQ(CToolBarPanelDlg::TabTemplateRect(), QRect(0, 0, du(100, true), du(214, false)));
 
-  create(LEVEL_FULL);
+  start(LEVEL_FULL);
   // Before the frame lays the bar out, the panel and its tab control stand as created.
   auto standalone = std::make_unique<CToolBarPanelDlg>(*frame);
   ASSERT_TRUE(standalone->OnInitDialog());
@@ -206,19 +174,18 @@ TEST_F(ToolBarLookTest, PanelAndTabControlStartAtTheTemplateSize) {
 }
 
 TEST_F(ToolBarLookTest, TheFrameFitsThePanelIntoTheBar) {
-  create(LEVEL_FULL);
+  start(LEVEL_FULL);
   for (QSize size : {QSize(1024, 768), QSize(800, 520), QSize(1280, 1000)}) {
     show(size);
     const QWidget* body = frame->DialogBar()->widget();
-    EXPECT_EQ(panel()->geometry(), QRect(2, 2, body->width() - 4, body->height() - 5))
+    EXPECT_EQ(panel->geometry(), QRect(2, 2, body->width() - 4, body->height() - 5))
         << size.width() << "x" << size.height();
-    EXPECT_EQ(panel()->Tab().GetSafeWidget()->size(),
-              QSize(panel()->width() - 2, panel()->height()));
+    EXPECT_EQ(panel->Tab().GetSafeWidget()->size(), QSize(panel->width() - 2, panel->height()));
   }
 }
 
 TEST_F(ToolBarLookTest, DocksABarBesideAnother) {
-  create(LEVEL_FULL);
+  start(LEVEL_FULL);
   show();
   for (Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea,
                                   Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
@@ -265,21 +232,21 @@ TEST_F(ToolBarLookTest, MainWindowPictures) {
       {"ToolBarLimitedConnected.png", LEVEL_LIMITED, CONN_LOCAL, true},
   };
   for (const Case& c : cases) {
-    create(c.level);
+    start(c.level);
     frame->m_connKind = c.connKind;
     frame->m_bDataLoaded = c.dataLoaded ? 1 : 0;
     show();
     if (c.dataLoaded)
-      panel()->Tab().SetTab(2); // the From PC page, enabled with data
+      panel->Tab().SetTab(2); // the From PC page, enabled with data
     const QImage picture = frame->grab().toImage();
     EXPECT_TRUE(picture.save(QString::fromStdString((out / c.file).string()))) << c.file;
     // The bar stands at the left edge with the panel's pages inside the window.
     const QRect bar = frame->DialogBar()->geometry();
     EXPECT_EQ(bar.left(), 0) << c.file;
-    const int front = panel()->Tab().GetTab();
+    const int front = panel->Tab().GetTab();
     ASSERT_GE(front, 0);
-    const QRect page(panel()->Page(front)->mapTo(frame.get(), QPoint(0, 0)),
-                     panel()->Page(front)->size());
+    const QRect page(panel->Page(front)->mapTo(frame.get(), QPoint(0, 0)),
+                     panel->Page(front)->size());
     EXPECT_TRUE(frame->rect().contains(page)) << c.file;
     TearDown();
   }
