@@ -97,6 +97,14 @@ std::string CViewUsFlexPfBtn::StationSection(int k) const {
   return k == 0 ? StationTitle() : StationTitle() + " " + std::to_string(k + 1);
 }
 
+int CViewUsFlexPfBtn::ButtonCaptionHeight(int h, bool) const {
+  return h;
+}
+
+int CViewUsFlexPfBtn::StationCaptionHeight(int h, int) const {
+  return h;
+}
+
 void RegisterLimitedForms() {
   // The rows whose form has a class of its own; every other row is the common setting form.
   static const std::map<std::string, ViewFactory> kOwnClasses = {
