@@ -116,7 +116,8 @@ public:
 
   std::string StationTitle() const override;
   std::string StationSection(int k) const override;
-  // The caption grids take their band h; a jump shows the captions of its page.
+  // The caption grids are placed as the limited forms' header grids, the same on opening and
+  // on a size change; a jump shows the captions of its page.
   int ButtonCaptionHeight(int h, bool opening) const override;
   int StationCaptionHeight(int h, int s) const override;
   bool JumpShowsPageCaptions() const override { return true; }

@@ -555,9 +555,9 @@ TEST_F(KeyFormTest, TheConsoleGridsAreStackedOnOpeningAndAfterAResize) {
   }
 }
 
-// The flexible PF forms of both levels: the full level's caption grids reach into the data grid
-// below them (the data grid covers the rest) and keep their captions over a jump; the limited
-// level's take the band of one row and show the captions of the page a jump selects.
+// The flexible PF forms of both levels: the caption grids reach into the data grid below them
+// (the data grid covers the rest); the full level's opening makes the upper one 5 pixels taller,
+// and keeps the captions over a jump, where the limited level shows those of the jump's page.
 struct PfLevel {
   int command;
   const char* viewClass;
@@ -577,10 +577,8 @@ struct PfLevel {
     return limited ? std::string(buttons) + " " + std::to_string(page + 1)
                    : std::string(buttons) + " Jack" + std::to_string(page + 1) + "-1";
   }
-  int ButtonCaptionHeight(int h, bool opening) const {
-    return limited ? h : h + (opening ? 85 : 80);
-  }
-  int StationCaptionHeight(int h, int s) const { return limited ? h : s + 2 * h + 82; }
+  int ButtonCaptionHeight(int h, bool opening) const { return h + (opening && !limited ? 85 : 80); }
+  int StationCaptionHeight(int h, int s) const { return s + 2 * h + 82; }
 };
 
 void PrintTo(const PfLevel& l, std::ostream* os) {
