@@ -269,45 +269,50 @@ TEST_F(KeyFormTest, EachCommandOpensItsFormOnItsFirstPage) {
 // ---- programming a key: OK commits, Cancel discards, the digit entries go with the keys --------
 
 TEST_F(KeyFormTest, ProgrammingAKeyCommitsOnOkAndCancelDiscardsIt) {
-  for (bool ok : {true, false}) {
-    SCOPED_TRACE(ok ? "OK" : "Cancel");
-    for (CSysData* image : {&doc->m_sysData, &doc->m_workData})
-      ClearKeys(*image);
-    auto* form = OpenForm<CViewExtJackFlexCoBtn>(1507);
-    ASSERT_NE(form, nullptr);
-    // Key 3 of the first jack: a location key, typed in its cell.
-    Edit(form, "ecokey.type1", 3, "26");
-    TypeInto(form->m_grid, 3, 2, "123");
-    // Key 4: a one-touch key with its digits (a key without function takes digits).
-    TypeInto(form->m_grid, 4, 2, "5551");
-    ASSERT_EQ(form->m_grid.EndEdit(1, 0), 1);
-    EXPECT_EQ(Word(doc->m_workData, kCoKeys, 3), (26 << 10) | 123);
-    auto digits = [](const CSysData& image, uint16_t w) {
-      char text[kDigitEntryDigits + 1] = {};
-      EXPECT_EQ(KeyWordType(w), 2);
-      EXPECT_EQ(GetDigitEntryText(image, KeyWordInfo(w), text), 0);
-      return std::string(text);
-    };
-    EXPECT_EQ(digits(doc->m_workData, Word(doc->m_workData, kCoKeys, 4)), "5551");
-    if (ok) {
-      Click(form->m_btnok);
-      EXPECT_EQ(FormOf("CViewExtJackFlexCoBtn"), nullptr);
-      EXPECT_EQ(Word(doc->m_sysData, kCoKeys, 3), (26 << 10) | 123);
-      EXPECT_EQ(digits(doc->m_sysData, Word(doc->m_sysData, kCoKeys, 4)), "5551");
-    } else {
-      bridge.answers.push_back(ID_YES);
-      Click(form->m_btncancel);
-      EXPECT_EQ(FormOf("CViewExtJackFlexCoBtn"), nullptr);
-      EXPECT_EQ(Word(doc->m_sysData, kCoKeys, 3), kNoFunction);
-      EXPECT_EQ(Word(doc->m_workData, kCoKeys, 4), kNoFunction);
+  struct Level {
+    int command;
+    const char* viewClass;
+  };
+  for (const Level& level : {Level{1507, "CViewExtJackFlexCoBtn"}, Level{1242, "CViewUsFlexCoBtn"}})
+    for (bool ok : {true, false}) {
+      SCOPED_TRACE(std::string(level.viewClass) + (ok ? " OK" : " Cancel"));
+      for (CSysData* image : {&doc->m_sysData, &doc->m_workData})
+        ClearKeys(*image);
+      auto* form = OpenForm<CFlexCoKeyForm>(level.command);
+      ASSERT_NE(form, nullptr);
+      // Key 3 of the first jack: a location key, typed in its cell.
+      Edit(form, "ecokey.type1", 3, "26");
+      TypeInto(form->m_grid, 3, 2, "123");
+      // Key 4: a one-touch key with its digits (a key without function takes digits).
+      TypeInto(form->m_grid, 4, 2, "5551");
+      ASSERT_EQ(form->m_grid.EndEdit(1, 0), 1);
+      EXPECT_EQ(Word(doc->m_workData, kCoKeys, 3), (26 << 10) | 123);
+      auto digits = [](const CSysData& image, uint16_t w) {
+        char text[kDigitEntryDigits + 1] = {};
+        EXPECT_EQ(KeyWordType(w), 2);
+        EXPECT_EQ(GetDigitEntryText(image, KeyWordInfo(w), text), 0);
+        return std::string(text);
+      };
+      EXPECT_EQ(digits(doc->m_workData, Word(doc->m_workData, kCoKeys, 4)), "5551");
+      if (ok) {
+        Click(form->m_btnok);
+        EXPECT_EQ(FormOf(level.viewClass), nullptr);
+        EXPECT_EQ(Word(doc->m_sysData, kCoKeys, 3), (26 << 10) | 123);
+        EXPECT_EQ(digits(doc->m_sysData, Word(doc->m_sysData, kCoKeys, 4)), "5551");
+      } else {
+        bridge.answers.push_back(ID_YES);
+        Click(form->m_btncancel);
+        EXPECT_EQ(FormOf(level.viewClass), nullptr);
+        EXPECT_EQ(Word(doc->m_sysData, kCoKeys, 3), kNoFunction);
+        EXPECT_EQ(Word(doc->m_workData, kCoKeys, 4), kNoFunction);
+      }
+      // Every entry in use is held by exactly one key, in both images.
+      for (const CSysData* image : {&doc->m_sysData, &doc->m_workData}) {
+        const std::multiset<int> held = HeldEntries(*image);
+        EXPECT_EQ(held, UsedEntries(*image));
+        EXPECT_EQ(held.size(), ok ? 1u : 0u);
+      }
     }
-    // Every entry in use is held by exactly one key, in both images.
-    for (const CSysData* image : {&doc->m_sysData, &doc->m_workData}) {
-      const std::multiset<int> held = HeldEntries(*image);
-      EXPECT_EQ(held, UsedEntries(*image));
-      EXPECT_EQ(held.size(), ok ? 1u : 0u);
-    }
-  }
 }
 
 // ---- the checks ---------------------------------------------------------------------------------
@@ -531,15 +536,10 @@ TEST_P(ConsoleLevelTest, ACellEditOfThePfGridIsCommittedBeforeThePageChangesChec
   EXPECT_NE(KeyWordInfo(w), kNoDigitEntry);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ConsoleLevelTest, ::testing::Values(1506, 1240),
-                         [](const auto& info) {
-                           return std::string(info.param == 1506 ? "Full" : "Limited");
-                         });
-
 // ---- layouts ------------------------------------------------------------------------------------
 
-TEST_F(KeyFormTest, TheConsoleGridsAreStackedOnOpeningAndAfterAResize) {
-  auto* form = OpenForm<CViewDssConsole>(1506);
+TEST_P(ConsoleLevelTest, TheConsoleGridsAreStackedOnOpeningAndAfterAResize) {
+  auto* form = OpenForm<CDssConsoleForm>(GetParam());
   ASSERT_NE(form, nullptr);
   for (QSize size : {QSize(), QSize(700, 500), QSize(640, 401)}) {
     if (size.isValid()) {
@@ -554,6 +554,11 @@ TEST_F(KeyFormTest, TheConsoleGridsAreStackedOnOpeningAndAfterAResize) {
     EXPECT_EQ(form->m_tab->geometry(), QRect(0, 50, cx, 55));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ConsoleLevelTest, ::testing::Values(1506, 1240),
+                         [](const auto& info) {
+                           return std::string(info.param == 1506 ? "Full" : "Limited");
+                         });
 
 // The flexible PF forms of both levels: the caption grids reach into the data grid below them
 // (the data grid covers the rest); the full level's opening makes the upper one 5 pixels taller,
