@@ -10,6 +10,7 @@
 #include "tests/ui/UiTestUtil.h"
 
 #include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -53,6 +54,20 @@ protected:
     QApplication::processEvents();
     CChildFrame* f = main->ActiveChildFrame();
     return f != nullptr ? qobject_cast<T*>(f->widget()) : nullptr;
+  }
+  // The view of the active frame once a frame whose view is of that view class is the active
+  // one (the MDI area activates a new frame by events, late on a loaded machine); null when none
+  // becomes active.
+  template <class T> T* ActiveOfClass(const std::string& viewClass) {
+    CChildFrame* f = nullptr;
+    QTest::qWaitFor(
+        [&] {
+          f = main->ActiveChildFrame();
+          return f != nullptr && IsViewOfClass(f->widget(), viewClass);
+        },
+        10000);
+    return f != nullptr && IsViewOfClass(f->widget(), viewClass) ? qobject_cast<T*>(f->widget())
+                                                                 : nullptr;
   }
   size_t Frames() {
     QApplication::processEvents();

@@ -226,14 +226,14 @@ TEST_F(ShippedHelpTest, EveryRegisteredFormsHelpButtonFindsItsEntry) {
   for (const std::string& viewClass : RegisteredViewClasses()) {
     if (doc->OpenView("CChildFrame", viewClass, viewClass) != 0)
       continue;
-    auto* form = Active<CSettingForm>();
+    auto* form = ActiveOfClass<CSettingForm>(viewClass);
     if (form == nullptr) {
       main->CloseAllFrames();
       continue;
     }
     ++forms;
     form->OnButtonHelp();
-    CViewEasyHelp* help = Active<CViewEasyHelp>();
+    CViewEasyHelp* help = ActiveOfClass<CViewEasyHelp>("CViewEasyHelp");
     ASSERT_NE(help, nullptr) << viewClass;
     EXPECT_GT(help->m_lines.size(), 1u) << viewClass << ": no entry \"" << doc->m_helpTopic << '"';
     if (viewClass == "CViewSysTimers")
