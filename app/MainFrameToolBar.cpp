@@ -68,8 +68,12 @@ void CMainFrame::OnViewToolBar() {
 
 void CMainFrame::AddToolBarCommands() {
   AddCommand(ID_VIEW_TOOL_BAR, [this] { OnViewToolBar(); });
-  for (int id = 1261; id <= 1269; ++id)
+  for (int id = 1261; id <= 1268; ++id)
     AddCommand(id, [this, id] { OnToolBarCommand(id); });
+  // The ISDN configuration only once its dialog class is there: nothing runs before it.
+  AddCommand(
+      1269, [this] { OnToolBarCommand(1269); },
+      [] { return IsDialogClassRegistered("CIsdnConfigDlg"); });
 }
 
 void CMainFrame::OnToolBarCommand(int id) {

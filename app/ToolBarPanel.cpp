@@ -179,7 +179,17 @@ std::vector<int> CToolBarPage::PostedCommands(const CToolBarButtonRow& row) cons
 
 void CToolBarPage::RunAction(const CToolBarButtonRow& row) {
   if (row.action == kActionConnectMenu) {
-    QMenu* menu = m_frame.MenuOf(CMainFrame::MENU_CONNECT);
+    // The menu-bar entry, from position 1 on, whose text is pair 1 of "MainMenu"; nothing
+    // without the section or such an entry.
+    const CLngSection* mainMenu = m_frame.FindLngSection("MainMenu");
+    if (mainMenu == nullptr)
+      return;
+    const QString connectText = zb::toQString(mainMenu->GetValueAt(1, ""));
+    const std::vector<QMenu*> entries = m_frame.MenuBarEntries();
+    QMenu* menu = nullptr;
+    for (size_t i = 1; i < entries.size() && menu == nullptr; ++i)
+      if (entries[i]->title() == connectText)
+        menu = entries[i];
     QAbstractButton* b = Button(row.button);
     if (menu != nullptr && b != nullptr) {
       m_frame.UpdateMenu(menu);

@@ -55,19 +55,13 @@ protected:
     CChildFrame* f = main->ActiveChildFrame();
     return f != nullptr ? qobject_cast<T*>(f->widget()) : nullptr;
   }
-  // The view of the active frame once a frame whose view is of that view class is the active
-  // one (the MDI area activates a new frame by events, late on a loaded machine); null when none
-  // becomes active.
-  template <class T> T* ActiveOfClass(const std::string& viewClass) {
-    CChildFrame* f = nullptr;
-    QTest::qWaitFor(
-        [&] {
-          f = main->ActiveChildFrame();
-          return f != nullptr && IsViewOfClass(f->widget(), viewClass);
-        },
-        10000);
-    return f != nullptr && IsViewOfClass(f->widget(), viewClass) ? qobject_cast<T*>(f->widget())
-                                                                 : nullptr;
+  // The view of an open frame that is a T, or null.
+  template <class T> T* Opened() {
+    QApplication::processEvents();
+    for (CChildFrame* f : main->ChildFrames())
+      if (T* view = qobject_cast<T*>(f->widget()))
+        return view;
+    return nullptr;
   }
   size_t Frames() {
     QApplication::processEvents();
