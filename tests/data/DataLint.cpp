@@ -242,6 +242,10 @@ private:
         continue;
       }
       for (const ItemCell& c : cells) {
+        // A row that shows no text is not read; a disabled one is not written.
+        const CRowList& skipped = side == KS_GET ? item.m_noStrRows : item.m_disableRows;
+        if (std::find(skipped.begin(), skipped.end(), c.row) != skipped.end())
+          continue;
         ConvArgs args;
         if (ResolveKeyArgs(m, key, c.row, side, args) != 0) {
           Fault(where, "key \"" + key + "\" does not reach data row " + std::to_string(c.row) +

@@ -187,6 +187,12 @@ M,1,3,"%d"
 =Writes
 <type=opext.mane">
 </buttonitem>
+<edititem>
+=Names
+<type=epfname1">
+<nostrrows 10,11,12,13>
+<disablerows 10,11,12,13,14>
+</edititem>
 </header>
 <item>
 M,1,15,"%d"
@@ -261,6 +267,9 @@ TEST(ScreenLintTest, ReportsEachFaultOnce) {
       "reading",
       "Too Many Rows: item 2 \"Port\": key \"stnname_JACK\" does not reach data row 14 for "
       "writing",
+      // ten key names: the rows past them show no text and take none; row 14 shows one
+      "Too Many Rows: item 4 \"Names\": key \"epfname1\" does not reach data row 14 for "
+      "reading",
       // a vertical item reads one data row per row caption; a record of no dimension has them
       "Vertical: item 1 \"Language\": choice \"16\" = 16 lies outside the field's range 0 to 15",
   };
