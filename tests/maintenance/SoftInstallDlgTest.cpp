@@ -196,10 +196,12 @@ TEST_F(SoftInstallDlgTest, TheSectionsTextsReplaceTheTemplates) {
                  "Version \"Softwarestand:\"\n"
                  "END\n");
   ASSERT_EQ(frame.m_lngTable.LoadLanguageFile(lng), 0);
+  // The file read before the dialog opens: its version line shows at once.
+  ASSERT_TRUE(CDownloadMachine::OpenRomFile(nullptr, reader, image, file));
+  while (CDownloadMachine::ReadRomLines(nullptr, reader, image)) {
+  }
   D dlg(reader, image);
   dlg.OnInitDialog();
-  dlg.show();
-  ASSERT_TRUE(LoadFile(dlg));
   EXPECT_EQ(dlg.windowTitle(), "Installation");
   const std::pair<int, const char*> texts[] = {
       {D::IDC_FILE_LOAD, "Laden"},
