@@ -14,6 +14,7 @@
 #include <stdlib.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,6 +31,10 @@ constexpr uint8_t kStatusDamaged = 18;
 uint16_t Word(const std::vector<uint8_t>& f, size_t at) {
   return static_cast<uint16_t>(f[at] << 8 | f[at + 1]);
 }
+
+// How late the simulator may be with an answer through its own waking and the building of the
+// answer; an answer later than this (a reply delay, a fault's pause) starts when it is written.
+constexpr auto kOwnLateness = std::chrono::milliseconds(2);
 
 Clock::duration LineTime(size_t bytes, int rate) {
   return std::chrono::duration_cast<Clock::duration>(
@@ -81,7 +86,12 @@ int CZbSim::Start() {
   m_stopRequested = false;
   m_dropRequested = false;
   m_master = m;
-  m_thread = std::thread([this] { Run(); });
+  m_thread = std::thread([this] {
+    // Paced lines wake for every piece of 16 bytes: the default timer slack (50 us) would make
+    // each wake late by that much.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    Run();
+  });
   return 0;
 }
 
@@ -200,11 +210,16 @@ void CZbSim::Run() {
               std::lock_guard<std::mutex> lock(m_writeMutex);
               arrived = std::max(m_lineFree, m_rxStart) + LineTime(frame.size(), rate);
               m_lineFree = arrived;
+              m_answerFrom = arrived;
             }
             std::this_thread::sleep_until(arrived);
           }
           m_rxStart = Clock::now();
           HandleFrame(frame);
+          {
+            std::lock_guard<std::mutex> lock(m_writeMutex);
+            m_answerFrom = {};
+          }
           if (m_master.load() < 0)
             return;
         }
@@ -682,9 +697,15 @@ void CZbSim::WriteLine(const std::vector<uint8_t>& bytes) {
     WritePaced(bytes.data(), bytes.size());
     return;
   }
-  // Paced: small pieces, each written when the line would have carried it.
+  // Paced: small pieces, each written when the line would have carried it. The answer to a
+  // request follows it on the line from the moment the request was through: the simulator's own
+  // lateness in waking and answering is no time on the line.
   const size_t piece = 16;
-  auto t = std::max(m_lineFree, Clock::now());
+  const auto now = Clock::now();
+  auto t = std::max(m_lineFree, now);
+  if (m_answerFrom != Clock::time_point{} && now - m_answerFrom <= kOwnLateness)
+    t = std::max(m_lineFree, m_answerFrom);
+  m_answerFrom = {};
   for (size_t at = 0; at < bytes.size(); at += piece) {
     size_t n = std::min(piece, bytes.size() - at);
     t += LineTime(n, rate);

@@ -100,7 +100,7 @@ enum SimModemOutcome {
   SIM_MODEM_NO_DIALTONE,
   SIM_MODEM_NO_ANSWER,
   SIM_MODEM_ERROR,
-  SIM_MODEM_SILENT, // no answer at all
+  SIM_MODEM_SILENT,          // no answer at all
   SIM_MODEM_RINGING_CONNECT, // "RINGING", then CONNECT
 };
 struct SimModem {
@@ -388,10 +388,10 @@ private:
   SimLogin m_login;
   SimDialled m_dialled;
   SimModem m_modem;
-  bool m_modemData = false;      // data mode
-  bool m_modemCall = false;      // a call is up
-  std::string m_modemLine;       // command mode: the line so far
-  std::string m_modemPartial;    // the parts dialled so far
+  bool m_modemData = false;   // data mode
+  bool m_modemCall = false;   // a call is up
+  std::string m_modemLine;    // command mode: the line so far
+  std::string m_modemPartial; // the parts dialled so far
   std::vector<std::string> m_modemCommands;
   int m_modemHangUps = 0;
   bool m_escapePending = false;
@@ -415,6 +415,8 @@ private:
   std::vector<uint8_t> m_rxBuf;
   std::chrono::steady_clock::time_point m_rxStart{};
   std::chrono::steady_clock::time_point m_lineFree{};
+  // When paced: the moment the request being answered was through (guarded by m_writeMutex).
+  std::chrono::steady_clock::time_point m_answerFrom{};
 };
 
 // The lines of a text file (CR LF or LF ends), for the SMDR output.
