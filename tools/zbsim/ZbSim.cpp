@@ -173,8 +173,15 @@ void CZbSim::Run() {
         }
         if (OnModemBytes(buf, static_cast<size_t>(n)))
           continue;
-        if (m_rxBuf.empty())
+        if (m_rxBuf.empty()) {
           m_rxStart = Clock::now();
+          std::lock_guard<std::mutex> lock(m_writeMutex);
+          if (m_lineFree > m_timesFrom && m_rxStart > m_lineFree) {
+            m_paced.lineIdleSeconds +=
+                std::chrono::duration<double>(m_rxStart - m_lineFree).count();
+            ++m_paced.requests;
+          }
+        }
         m_rxBuf.insert(m_rxBuf.end(), buf, buf + n);
         if (m_loginStep != LOGIN_OFF && m_loginStep != LOGIN_DONE) {
           m_rxBuf.erase(m_rxBuf.end() - n, m_rxBuf.end());
@@ -712,6 +719,7 @@ void CZbSim::WriteLine(const std::vector<uint8_t>& bytes) {
     std::this_thread::sleep_until(t);
     WritePaced(bytes.data() + at, n);
   }
+  m_paced.lateSeconds += std::chrono::duration<double>(Clock::now() - t).count();
   m_lineFree = t;
 }
 
@@ -972,9 +980,19 @@ size_t CZbSim::RequestCount() const {
 }
 
 void CZbSim::ClearRequests() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_requests.clear();
-  m_rx = m_tx = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_requests.clear();
+    m_rx = m_tx = 0;
+  }
+  std::lock_guard<std::mutex> lock(m_writeMutex);
+  m_paced = {};
+  m_timesFrom = Clock::now();
+}
+
+CZbSim::PacedTimes CZbSim::PacedLineTimes() const {
+  std::lock_guard<std::mutex> lock(m_writeMutex);
+  return m_paced;
 }
 
 uint64_t CZbSim::BytesReceived() const {
