@@ -271,7 +271,12 @@ const Scenario kScenarios[] = {
          uint8_t b[3] = {1, 2, 3};
          zbcapisim_inject_data(b, 3);
        });
-       Bytes got = Receive(1024);
+       // Waits as long as a busy machine may take to run the thread above; the receive returns
+       // as soon as the data is there.
+       Bytes got(1024);
+       int received = 0;
+       EXPECT_EQ(CapiReceive(got.data(), &received, 1024, 1000), 0);
+       got.resize(static_cast<size_t>(received));
        later.join();
        EXPECT_EQ(got, (Bytes{1, 2, 3}));
        return 0;

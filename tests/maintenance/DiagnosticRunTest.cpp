@@ -172,7 +172,8 @@ TEST_F(DiagnosticRunTest, EveryRowOfTheShippedListRunsToItsEnd) {
   for (const CGridRow& row : def.Rows())
     def.FindItem(row.id, 9)->value = 1;
   run.OnStart();
-  ASSERT_TRUE(RunUntil([&] { return view.start; }));
+  // Every row in turn: an hour of the test's clock bounds a run that a busy machine slows.
+  ASSERT_TRUE(RunUntil([&] { return view.start; }, 3600000));
   EXPECT_TRUE(view.cancel);
   EXPECT_EQ(static_cast<size_t>(def.RowCount()), sim.DiagnosticTexts().size());
   EXPECT_EQ(static_cast<size_t>(2 * def.RowCount()), view.log.size());

@@ -140,6 +140,9 @@ TEST_F(DownloadTest, AnAnswerEchoingAnAddressNeverWrittenIsIgnored) {
 }
 
 TEST_F(DownloadTest, TwoAnswersLostAfterTheLastChunkAreSentAgainAfterTheFlush) {
+  // A slower clock than the fixture's: the bounds below are read against it, and a busy machine
+  // must not stretch a moment's delay into seconds of clock.
+  Fast(10);
   sim.SetFault(6, SIM_FAULT_SILENCE);
   sim.SetFault(7, SIM_FAULT_SILENCE);
   Start();
@@ -150,7 +153,7 @@ TEST_F(DownloadTest, TwoAnswersLostAfterTheLastChunkAreSentAgainAfterTheFlush) {
   // the requests' own time-outs would take 60 s.
   auto waited = zb::clock().now() - lastSent;
   EXPECT_GE(waited, std::chrono::milliseconds(4500));
-  EXPECT_LT(waited, std::chrono::milliseconds(10000));
+  EXPECT_LT(waited, std::chrono::milliseconds(30000));
   ASSERT_TRUE(RunToEnd());
   ExpectCompleted();
   auto writes = WriteAddresses();

@@ -329,6 +329,8 @@ TEST_F(LangSelTest, NoAnswerKeepsOkDisabledAndTheTimerEndsItself) {
   sel.OnOK();
   EXPECT_TRUE(boxes.boxes.empty()) << "no question: there is nothing to write";
   EXPECT_EQ(view.result, 0);
+  // The exchange may take the request in only after the program gave up on its answer.
+  EXPECT_TRUE(RunUntil([&] { return sim.RequestCount() >= 1u; }));
   EXPECT_EQ(sim.RequestCount(), 1u);
 }
 

@@ -166,7 +166,7 @@ TEST_F(LcdSmdrEditTest, ABlockRefusedThreeTimesEndsTheLoadWithTheImageAsItWas) {
 }
 
 TEST_F(LcdSmdrEditTest, SilenceThreeTimesEnds10099) {
-  Fast(100); // the answers that come stay well inside their 10 s
+  Fast(20); // the answers that come stay well inside their 10 s
   for (int n = 2; n <= 4; ++n)
     sim.SetFault(n, SIM_FAULT_SILENCE);
   machine.OnLoadFromPbx();
@@ -197,12 +197,14 @@ TEST_F(LcdSmdrEditTest, MaintenanceModeRefusedErasesNothing) {
 }
 
 TEST_F(LcdSmdrEditTest, NoAnswerToTheClosingRequestEndsWith10099) {
-  Fast(100);                       // the answers that come stay well inside their 10 s
+  Fast(20);                        // the answers that come stay well inside their 10 s
   for (int n = 282; n <= 284; ++n) // 25 'r', 7, 279 writes, then 25 0 three times
     sim.SetFault(n, SIM_FAULT_SILENCE);
   machine.OnSaveToPbx();
   ASSERT_TRUE(RunUntil([&] { return Ended(); }));
   EXPECT_EQ(ui.boxes, std::vector<std::string>{"<10099>"});
+  // The exchange may take the last request in only after the program gave up on its answer.
+  EXPECT_TRUE(RunUntil([&] { return sim.Requests().size() >= 284u; }));
   const auto requests = sim.Requests();
   ASSERT_EQ(requests.size(), 284u);
   for (size_t i = 281; i < 284; ++i)
