@@ -103,6 +103,13 @@ public:
   void OnToolBarCommand(int id);
   // Registers 2303 and 1261 to 1269.
   void AddToolBarCommands();
+  // The frame's size handling of the tool bar: the panel at 2, 2 in the bar, 4 pixels narrower
+  // and 5 lower than the bar's client.
+  void FitToolBarPanel();
+  // Docks bar beside the bar beside: on beside's side of the frame, just right of it. When
+  // beside is docked nowhere, bar goes to the first side it may dock on (top, bottom, left,
+  // right).
+  void DockControlBarBeside(QDockWidget* bar, QDockWidget* beside);
   CToolBarPanelDlg* ToolBarPanel() const { return m_pToolBarPanel; }
   QDockWidget* DialogBar() const { return m_pDialogBar; }
 
@@ -223,6 +230,13 @@ public:
   void OnBlinkTimer();
   void OnStopBlinkTimer();
   void OnClockTimer();
+  // A transfer acted out for its looks (nothing calls them): a progress dialog of their own
+  // titled "SystemData Upload" or "SystemData Download" with status, advanced by 10 every
+  // 100 ms of the clock in use up to 100. False at once when Cancel is pressed. The upload shows
+  // Cancel and first ends Interactive mode and forgets the data file name; the download hides
+  // Cancel.
+  bool SimulateUpload(const std::string& status);
+  bool SimulateDownload(const std::string& status);
   // Before a command replaces the loaded data: with data loaded, refuses (10021) while a form
   // other than the System Program Menu is open and otherwise asks 10019; Yes drops the data.
   // False when the command must end.

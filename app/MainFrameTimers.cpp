@@ -3,7 +3,9 @@
 
 #include "app/MainFrame.h"
 
+#include "app/SysDataProgressDlg.h"
 #include "app/core/TransferPlan.h"
+#include "platform/core/Clock.h"
 #include "shell/CommandIds.h"
 
 #include <QDateTime>
@@ -14,7 +16,38 @@ constexpr int kBlinkMs = 500;
 constexpr int kClockMs = 1000;
 constexpr int kTimerTransfer = 5;
 
+// Advances a progress dialog of its own by 10 every 100 ms up to 100; false on Cancel.
+bool SimulateTransfer(QWidget* owner, const char* title, const std::string& status,
+                      bool showCancel) {
+  CSysDataProgressDlg dlg;
+  dlg.SetRange(0, 100);
+  dlg.SetStep(1);
+  dlg.Create(owner, showCancel);
+  dlg.setWindowTitle(QString::fromLatin1(title));
+  dlg.SetStatus(status);
+  for (int pos = 0; pos < 100; pos += 10) {
+    zb::clock().sleepFor(std::chrono::milliseconds(100));
+    if (dlg.CheckCancelButton()) {
+      dlg.DestroyWindow();
+      return false;
+    }
+    dlg.OffsetPos(10);
+  }
+  dlg.DestroyWindow();
+  return true;
+}
+
 } // namespace
+
+bool CMainFrame::SimulateUpload(const std::string& status) {
+  m_bInteractive = 0;
+  m_strDataFile.clear();
+  return SimulateTransfer(this, "SystemData Upload", status, true);
+}
+
+bool CMainFrame::SimulateDownload(const std::string& status) {
+  return SimulateTransfer(this, "SystemData Download", status, false);
+}
 
 void CMainFrame::AddDataCommands() {
   AddCommand(ID_SYSDATA_NEW, [this] { OnFileNew(); });

@@ -3,12 +3,33 @@
 
 #include "app/MainFrame.h"
 #include "app/ToolBarPanel.h"
+#include "platform/qt/DialogTemplate.h"
 #include "platform/qt/FontFace.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogRegistry.h"
 
 #include <QDockWidget>
-#include <algorithm>
+
+namespace {
+
+// The bar's client: the frame fits the panel into it each time it changes size.
+class CDialogBarBody : public QWidget {
+public:
+  CDialogBarBody(CMainFrame& frame, QWidget* parent) : QWidget(parent), m_frame(frame) {
+    setObjectName(QStringLiteral("DialogBarBody"));
+  }
+
+protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    m_frame.FitToolBarPanel();
+  }
+
+private:
+  CMainFrame& m_frame;
+};
+
+} // namespace
 
 bool CMainFrame::CreateToolBar() {
   if (m_pDialogBar != nullptr)
@@ -18,20 +39,50 @@ bool CMainFrame::CreateToolBar() {
   bar->setFeatures(QDockWidget::NoDockWidgetFeatures);
   bar->setAllowedAreas(Qt::LeftDockWidgetArea);
   bar->setTitleBarWidget(new QWidget(bar));
-  // Template 234 is 96 dialog units wide at 9 points.
-  const QFontMetrics fm(zb::displayFont(QStringLiteral("MS Sans Serif"), 12));
-  bar->setFixedWidth(std::max(150, 96 * fm.averageCharWidth() / 4));
-  auto panel = std::make_unique<CToolBarPanelDlg>(*this);
+  // Template 234 is 96 dialog units wide at 9 points; its face is drawn as the forms draw it.
+  const QSize units =
+      zb::DialogBuilder::baseUnits(zb::displayFont(QStringLiteral("MS Sans Serif"), 12));
+  bar->setFixedWidth(zb::DialogBuilder::mulDiv(96, units.width(), 4));
+  auto* body = new CDialogBarBody(*this, bar);
+  auto panel = std::make_unique<CToolBarPanelDlg>(*this, body);
   if (!panel->OnInitDialog()) {
+    panel.reset(); // before the bar, whose body holds it
     delete bar;
     return false;
   }
   m_pToolBarPanel = panel.release();
-  bar->setWidget(m_pToolBarPanel);
+  bar->setWidget(body);
   addDockWidget(Qt::LeftDockWidgetArea, bar);
   m_pDialogBar = bar;
   bar->show();
   return true;
+}
+
+void CMainFrame::FitToolBarPanel() {
+  if (m_pDialogBar == nullptr || m_pToolBarPanel == nullptr || m_pDialogBar->widget() == nullptr)
+    return;
+  const QSize bar = m_pDialogBar->widget()->size();
+  m_pToolBarPanel->setGeometry(2, 2, bar.width() - 4, bar.height() - 5);
+}
+
+void CMainFrame::DockControlBarBeside(QDockWidget* bar, QDockWidget* beside) {
+  if (bar == nullptr || beside == nullptr || bar == beside)
+    return;
+  Qt::DockWidgetArea area = beside->isFloating() ? Qt::NoDockWidgetArea : dockWidgetArea(beside);
+  if (area == Qt::NoDockWidgetArea) {
+    // The other bar is docked nowhere: the first side the bar may dock on.
+    for (Qt::DockWidgetArea a : {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea,
+                                 Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea})
+      if (bar->isAreaAllowed(a)) {
+        addDockWidget(a, bar);
+        return;
+      }
+    return;
+  }
+  // Side by side also on the left and right sides, where bars otherwise stack.
+  setDockOptions(dockOptions() | QMainWindow::AllowNestedDocks);
+  addDockWidget(area, bar);
+  splitDockWidget(beside, bar, Qt::Horizontal);
 }
 
 void CMainFrame::ApplyToolBarTexts() {
@@ -68,8 +119,12 @@ void CMainFrame::OnViewToolBar() {
 
 void CMainFrame::AddToolBarCommands() {
   AddCommand(ID_VIEW_TOOL_BAR, [this] { OnViewToolBar(); });
-  for (int id = 1261; id <= 1269; ++id)
+  for (int id = 1261; id <= 1268; ++id)
     AddCommand(id, [this, id] { OnToolBarCommand(id); });
+  // The ISDN configuration only once its dialog class is there: nothing runs before it.
+  AddCommand(
+      1269, [this] { OnToolBarCommand(1269); },
+      [] { return IsDialogClassRegistered("CIsdnConfigDlg"); });
 }
 
 void CMainFrame::OnToolBarCommand(int id) {

@@ -1,7 +1,7 @@
 #include "app/SysDataProgressDlg.h"
 
-#include "shell/FrameState.h"
 #include "platform/qt/TextEdge.h"
+#include "shell/FrameState.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,6 +28,10 @@ QPointer<QWidget> g_mainWindow;
 
 void CSysDataProgressDlg::SetMainWindow(QWidget* w) {
   g_mainWindow = w;
+}
+
+QWidget* CSysDataProgressDlg::MainWindow() {
+  return g_mainWindow.data();
 }
 
 CSysDataProgressDlg::CSysDataProgressDlg() : QDialog(nullptr) {

@@ -56,6 +56,7 @@ public:
 
   // The main window, owner of dialogs created without a parent.
   static void SetMainWindow(QWidget* w);
+  static QWidget* MainWindow();
 
 protected:
   void OnInitDialog();

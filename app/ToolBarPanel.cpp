@@ -5,18 +5,16 @@
 #include "app/MainFrame.h"
 #include "platform/component/ComponentHost.h"
 #include "platform/component/ControlClassIds.h"
+#include "platform/qt/DialogTemplate.h"
+#include "platform/qt/FontFace.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/AppPaths.h"
 #include "shell/DialogRegistry.h"
 #include "shell/LngSection.h"
 
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
-#include <QToolButton>
 
 namespace {
 
@@ -43,12 +41,14 @@ constexpr int32_t kTabClickEvent = -600;
 const char* const kSections[4] = {"ToolBarAutoConfig", "ToolBarToPC", "ToolBarFromPC",
                                   "ToolBarBasicSetting"};
 
-// Dialog units of the page templates (8-point font) in pixels.
-int DuX(int x) {
-  return x * 3 / 2;
+// The pages' template font: 8 points of "Arial" (11 pixels), its face mapped as the forms map it.
+QFont PageFont() {
+  return zb::displayFont(QStringLiteral("Arial"), 11);
 }
-int DuY(int y) {
-  return y * 13 / 8;
+
+// The panel's template font: 9 points of "Arial" (12 pixels).
+QFont PanelFont() {
+  return zb::displayFont(QStringLiteral("Arial"), 12);
 }
 
 // Enter and Esc close nothing on the panel and its pages.
@@ -73,52 +73,29 @@ private:
   CToolBarPanelDlg& m_panel;
 };
 
-QPixmap ToolBarPicture(int number, bool disabled) {
-  QPixmap pm(48, 48);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QColor base =
-      disabled ? QColor(160, 160, 160) : QColor::fromHsv((number * 47) % 360, 150, 200);
-  p.setPen(QPen(base.darker(150), 2));
-  p.setBrush(base);
-  p.drawRoundedRect(QRectF(4, 4, 40, 40), 8, 8);
-  // An arrow from the left to the right: the picture's one sign.
-  QPainterPath arrow;
-  arrow.moveTo(12, 20);
-  arrow.lineTo(26, 20);
-  arrow.lineTo(26, 13);
-  arrow.lineTo(37, 24);
-  arrow.lineTo(26, 35);
-  arrow.lineTo(26, 28);
-  arrow.lineTo(12, 28);
-  arrow.closeSubpath();
-  p.setPen(Qt::NoPen);
-  p.setBrush(disabled ? QColor(210, 210, 210) : QColor(255, 255, 255));
-  p.drawPath(arrow);
-  return pm;
-}
-
 // --- Pages ---
 
 CToolBarPage::CToolBarPage(CMainFrame& frame, const char* section,
                            std::vector<CToolBarButtonRow> rows, QWidget* parent)
     : QWidget(parent), m_frame(frame), m_section(section), m_rows(std::move(rows)) {
   setObjectName(QString::fromLatin1(section));
-  setFont(QFont(QStringLiteral("Arial"), 8));
-  resize(DuX(96), DuY(220));
+  setFont(PageFont());
+  const QSize units = zb::DialogBuilder::baseUnits(font());
+  resize(zb::DialogBuilder::mapRect(units, 0, 0, 96, 220).size());
   const int ys[4] = {4, 47, 90, 133};
   for (size_t i = 0; i < m_rows.size() && i < 4; ++i) {
     const CToolBarButtonRow& row = m_rows[i];
-    auto* b = new QToolButton(this);
+    auto* b = new CBitmapButton(this);
     b->setObjectName(QString::number(row.button));
-    b->setGeometry(DuX(30), DuY(ys[i]), DuX(34), DuY(29));
-    b->setIconSize(QSize(48, 48));
-    connect(b, &QToolButton::clicked, this, [this, i] { RunAction(m_rows[i]); });
+    // The button is sized to its pictures, centred where the template places it.
+    QRect r(QPoint(0, 0), b->sizeHint());
+    r.moveCenter(zb::DialogBuilder::mapRect(units, 30, ys[i], 34, 29).center());
+    b->setGeometry(r);
+    connect(b, &QAbstractButton::clicked, this, [this, i] { RunAction(m_rows[i]); });
     auto* l = new QLabel(zb::toQString(row.templateText), this);
     l->setObjectName(QStringLiteral("label%1").arg(row.label));
     l->setAlignment(Qt::AlignCenter);
-    l->setGeometry(0, DuY(ys[i] + 32), DuX(96), DuY(8) + 2);
+    l->setGeometry(zb::DialogBuilder::mapRect(units, 0, ys[i] + 32, 96, 8));
     m_buttons[row.button] = b;
     m_labels[row.button] = l;
   }
@@ -128,12 +105,7 @@ CToolBarPage::CToolBarPage(CMainFrame& frame, const char* section,
 void CToolBarPage::OnInitDialog() {
   ApplyTexts();
   for (const CToolBarButtonRow& row : m_rows) {
-    QIcon icon;
-    icon.addPixmap(ToolBarPicture(row.pictures[0], false), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(ToolBarPicture(row.pictures[1], false), QIcon::Active, QIcon::On);
-    icon.addPixmap(ToolBarPicture(row.pictures[2], false), QIcon::Selected);
-    icon.addPixmap(ToolBarPicture(row.pictures[3], true), QIcon::Disabled);
-    m_buttons[row.button]->setIcon(icon);
+    m_buttons[row.button]->LoadBitmaps(row.pictures);
     if (RowHidden(row)) {
       m_buttons[row.button]->hide();
       m_labels[row.button]->clear();
@@ -156,7 +128,7 @@ void CToolBarPage::EnableButton(int id, bool enable) {
     b->setEnabled(enable);
 }
 
-QAbstractButton* CToolBarPage::Button(int id) const {
+CBitmapButton* CToolBarPage::Button(int id) const {
   auto it = m_buttons.find(id);
   return it != m_buttons.end() ? it->second : nullptr;
 }
@@ -179,7 +151,17 @@ std::vector<int> CToolBarPage::PostedCommands(const CToolBarButtonRow& row) cons
 
 void CToolBarPage::RunAction(const CToolBarButtonRow& row) {
   if (row.action == kActionConnectMenu) {
-    QMenu* menu = m_frame.MenuOf(CMainFrame::MENU_CONNECT);
+    // The menu-bar entry, from position 1 on, whose text is pair 1 of "MainMenu"; nothing
+    // without the section or such an entry.
+    const CLngSection* mainMenu = m_frame.FindLngSection("MainMenu");
+    if (mainMenu == nullptr)
+      return;
+    const QString connectText = zb::toQString(mainMenu->GetValueAt(1, ""));
+    const std::vector<QMenu*> entries = m_frame.MenuBarEntries();
+    QMenu* menu = nullptr;
+    for (size_t i = 1; i < entries.size() && menu == nullptr; ++i)
+      if (entries[i]->title() == connectText)
+        menu = entries[i];
     QAbstractButton* b = Button(row.button);
     if (menu != nullptr && b != nullptr) {
       m_frame.UpdateMenu(menu);
@@ -294,7 +276,16 @@ CToolBarBasicSettingPage::CToolBarBasicSettingPage(CMainFrame& frame, QWidget* p
 CToolBarPanelDlg::CToolBarPanelDlg(CMainFrame& frame, QWidget* parent)
     : QWidget(parent), m_frame(frame) {
   setObjectName(QStringLiteral("ToolBarPanel"));
-  setFont(QFont(QStringLiteral("Arial"), 9));
+  setFont(PanelFont());
+}
+
+QSize CToolBarPanelDlg::TemplateSize() {
+  return zb::DialogBuilder::mapRect(zb::DialogBuilder::baseUnits(PanelFont()), 0, 0, 100, 215)
+      .size();
+}
+
+QRect CToolBarPanelDlg::TabTemplateRect() {
+  return zb::DialogBuilder::mapRect(zb::DialogBuilder::baseUnits(PanelFont()), 0, 0, 100, 214);
 }
 
 CToolBarPanelDlg::~CToolBarPanelDlg() {
@@ -303,9 +294,9 @@ CToolBarPanelDlg::~CToolBarPanelDlg() {
 }
 
 bool CToolBarPanelDlg::OnInitDialog() {
-  resize(150, 350);
+  resize(TemplateSize());
   zb::IComponent* component = nullptr;
-  QWidget* w = zb::CreateHostedControl(this, QRect(0, 0, 150, 348), zb::kZevTabClassId,
+  QWidget* w = zb::CreateHostedControl(this, TabTemplateRect(), zb::kZevTabClassId,
                                        TabTemplateStream(), &component);
   if (w == nullptr || !m_tab.Attach(w))
     return false;

@@ -8,6 +8,7 @@
 // forms by model). The frame enables the buttons (UpdateToolBarPanel) and sets the texts again
 // after a change of language (ApplyToolBarTexts).
 
+#include "app/ToolBarPictures.h"
 #include "screens/ZevTab.h"
 
 #include <QWidget>
@@ -42,7 +43,7 @@ public:
   // Texts and pictures (the page's OnInitDialog).
   virtual void OnInitDialog();
   void EnableButton(int id, bool enable);
-  QAbstractButton* Button(int id) const;
+  CBitmapButton* Button(int id) const;
   QLabel* Label(int id) const;
   const std::vector<CToolBarButtonRow>& Rows() const { return m_rows; }
   // The labels from the page's section; a missing section changes nothing, a missing key
@@ -59,7 +60,7 @@ protected:
   CMainFrame& m_frame;
   const char* m_section;
   std::vector<CToolBarButtonRow> m_rows;
-  std::map<int, QAbstractButton*> m_buttons;
+  std::map<int, CBitmapButton*> m_buttons;
   std::map<int, QLabel*> m_labels;
 };
 
@@ -95,6 +96,10 @@ public:
   // tab control cannot be created (its library not registered).
   bool OnInitDialog();
   void OnClickTab(int previousTab);
+  // The panel's template (100 x 215 dialog units) and its tab control (0, 0, 100 x 214) in
+  // pixels for the template's 9-point font.
+  static QSize TemplateSize();
+  static QRect TabTemplateRect();
   CZevTab& Tab() { return m_tab; }
   CToolBarPage* Page(int i) const { return i >= 0 && i < 4 ? m_pages[i] : nullptr; }
   // Tab captions and labels again from the language file.
@@ -112,8 +117,3 @@ private:
   uint32_t m_cookie = 0;
   std::array<CToolBarPage*, 4> m_pages{};
 };
-
-// The 48 x 48 picture of a number of the tool-bar pages, drawn for this program; the disabled
-// pictures are grey.
-class QPixmap;
-QPixmap ToolBarPicture(int number, bool disabled);

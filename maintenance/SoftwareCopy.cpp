@@ -4,6 +4,7 @@
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
+#include "maintenance/CopyProgress.h"
 #include "shell/FrameState.h"
 #include "shell/MessageText.h"
 #include "shell/UiBridge.h"
@@ -29,9 +30,7 @@ CSoftwareCopy::CSoftwareCopy(IView* view)
     : m_view(view), m_timers([this](int id) { OnTimer(id); }) {}
 
 int CSoftwareCopy::Percent(uint16_t done, uint16_t total) {
-  if (total == 0)
-    return -1;
-  return done >= total ? 100 : static_cast<int>(uint32_t{done} * 100 / total);
+  return CopyPercent(done, total);
 }
 
 void CSoftwareCopy::OnInitDialog(const std::string& activeText, const std::string& standbyText) {
@@ -146,13 +145,9 @@ void CSoftwareCopy::OnFrame(CPbxFrame& frame) {
 }
 
 void CSoftwareCopy::OnProgress(CPbxFrame& frame) {
-  if (m_phase != COPYING || frame.IsDamaged() || frame.m_dataLength < 4 ||
-      frame.Remaining() < size_t{frame.m_dataLength} + 1)
+  if (m_phase != COPYING)
     return;
-  uint16_t done = 0, total = 0;
-  frame.GetWord(done);
-  frame.GetWord(total);
-  const int percent = Percent(done, total);
+  const int percent = CopyProgressPercent(frame);
   if (percent < 0 || !m_view)
     return;
   char text[512];

@@ -48,6 +48,12 @@ template <size_t N> uint32_t Lookup(const AddressRow (&table)[N], const std::str
   return table[N - 1].address;
 }
 
+// An answer taken whole: not damaged, status 0, its data and checksum all there.
+bool Sound(const CPbxFrame& frame) {
+  return !frame.IsDamaged() && frame.m_status == 0 &&
+         frame.Remaining() >= size_t{frame.m_dataLength} + 1;
+}
+
 } // namespace
 
 uint32_t CSoftwareSystems::SettingByteAddress(const std::string& version) {
@@ -73,20 +79,21 @@ uint8_t CSoftwareSystems::AnswerCommand(int step) {
 }
 
 void CSoftwareSystems::TakeAnswer(int step, CPbxFrame& frame) {
-  const bool sound = !frame.IsDamaged() && frame.m_status == 0 &&
-                     frame.Remaining() >= size_t{frame.m_dataLength} + 1;
   if (step == 1) {
     uint8_t active = 0;
-    if (sound && frame.m_dataLength >= 1)
+    if (Sound(frame) && frame.m_dataLength >= 1)
       frame.GetByte(active);
     m_active = active == 1 || active == 2 ? active : 0;
     return;
   }
-  std::string& version = m_version[step == 2 ? 0 : 1];
-  version.clear();
-  if (!sound || frame.m_dataLength != kRomVersionChars)
-    return;
-  version.assign(reinterpret_cast<const char*>(frame.Data() + frame.m_cursor), kRomVersionChars);
+  m_version[step == 2 ? 0 : 1] = VersionAnswer(frame);
+}
+
+std::string CSoftwareSystems::VersionAnswer(const CPbxFrame& frame) {
+  if (!Sound(frame) || frame.m_dataLength != kRomVersionChars)
+    return {};
+  return std::string(reinterpret_cast<const char*>(frame.Data() + frame.m_cursor),
+                     kRomVersionChars);
 }
 
 bool CSoftwareSystems::BothValid() const {

@@ -31,6 +31,9 @@ public:
   // Takes the answer of a reading step (its header parsed, the cursor on its data); the caller
   // has matched the command. The cursor is left anywhere inside the frame.
   void TakeAnswer(int step, CPbxFrame& frame);
+  // The 16 characters of an answer to command 4 (its header parsed, the cursor on its data);
+  // empty for a damaged, refused or short answer, or one of another length. The cursor stays.
+  static std::string VersionAnswer(const CPbxFrame& frame);
 
   // 1 or 2; 0 while not known.
   int Active() const { return m_active; }

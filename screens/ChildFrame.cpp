@@ -85,17 +85,21 @@ void CChildFrame::OnInitialUpdate() {
       QMetaObject::invokeMethod(view, "OnInitialUpdate", Qt::DirectConnection);
 }
 
-QSize CChildFrame::MinimumFrameSize() const {
-  QWidget* view = widget();
+QSize ChildFrameMinimumSize(const QMdiSubWindow& frame) {
+  QWidget* view = frame.widget();
   if (view == nullptr)
     return QSize();
   QSize form = view->property("templateSize").toSize();
   if (!form.isValid())
     form = view->sizeHint().expandedTo(view->minimumSize());
-  QSize border = size() - contentsRect().size();
+  QSize border = frame.size() - frame.contentsRect().size();
   if (!border.isValid() || border.width() < 0 || border.height() < 0)
     border = QSize();
   return form + border + QSize(4, 4);
+}
+
+QSize CChildFrame::MinimumFrameSize() const {
+  return ChildFrameMinimumSize(*this);
 }
 
 void CChildFrame::resizeEvent(QResizeEvent* e) {

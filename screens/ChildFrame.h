@@ -22,6 +22,10 @@ class CColumnFunc;
 class QMdiArea;
 class CPC470Doc;
 
+// The smallest outer size of a child frame: its view's form plus the frame's borders plus 4
+// pixels each way (an empty size without a view).
+QSize ChildFrameMinimumSize(const QMdiSubWindow& frame);
+
 class CChildFrame : public QMdiSubWindow {
   Q_OBJECT
 public:

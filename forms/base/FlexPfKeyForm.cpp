@@ -86,6 +86,14 @@ void CFlexPfKeyForm::Heights(int cy, int& h, int& s) {
   s = (cy - (2 * h + 82)) / 2;
 }
 
+int CFlexPfKeyForm::ButtonCaptionHeight(int h, bool opening) const {
+  return h + (opening ? 85 : 80);
+}
+
+int CFlexPfKeyForm::StationCaptionHeight(int h, int s) const {
+  return s + 2 * h + 82;
+}
+
 void CFlexPfKeyForm::LayoutControls(int cx, int cy) {
   PlaceTabs(cx);
   QWidget* buttons = m_grid.GetSafeWidget();
@@ -99,10 +107,10 @@ void CFlexPfKeyForm::LayoutControls(int cx, int cy) {
   // The opening places the grids with numbers of its own; every later size change with these.
   const bool opening = m_openingLayout;
   m_openingLayout = false;
-  caption->setGeometry(0, 80, cx, std::max(0, h + (opening ? 85 : 80)));
+  caption->setGeometry(0, 80, cx, std::max(0, ButtonCaptionHeight(h, opening)));
   if (m_page < kStationPages) {
     buttons->setGeometry(0, h + 81, cx, std::max(0, opening ? s - 30 : s));
-    caption2->setGeometry(0, h + s + 82, cx, std::max(0, s + 2 * h + 82));
+    caption2->setGeometry(0, h + s + 82, cx, std::max(0, StationCaptionHeight(h, s)));
     stations->setGeometry(0, s + 2 * h + 83, cx, std::max(0, s));
   } else {
     buttons->setGeometry(0, h + 81, cx, std::max(0, cy - h - 81));
@@ -177,10 +185,13 @@ void CFlexPfKeyForm::GoToItem(const std::string& entryText, int item) {
     else
       reloads = {{&m_grid, entryText, true}};
     JumpGrids(reloads, station ? m_grid2 : m_grid, item);
-    ShowCaptions(m_captionPage);
   }
   if (m_tab)
     m_page = m_tab->GetCurSel();
+  if (JumpShowsPageCaptions())
+    m_captionPage = m_page;
+  // The reloads laid the caption grids out afresh.
+  ShowCaptions(m_captionPage);
   ShowPageGrids();
   // A hidden grid takes no focus: the target takes it once shown.
   if (page >= 0)

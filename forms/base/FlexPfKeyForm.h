@@ -27,6 +27,14 @@ public:
   // below kStationPages).
   virtual std::string StationTitle() const = 0;
   virtual std::string StationSection(int k) const = 0;
+  // The heights of the caption grids above the button grid and the station grid, for the row
+  // height h, the half height s and whether the form is still opening. Each reaches into the
+  // data grid below it, which covers the rest; the full level's opening has a number of its own.
+  virtual int ButtonCaptionHeight(int h, bool opening) const;
+  virtual int StationCaptionHeight(int h, int s) const;
+  // Whether a jump shows the captions of the page it selects; the full level keeps those of the
+  // page shown before.
+  virtual bool JumpShowsPageCaptions() const { return false; }
 
   CSysDataGrid m_grid2; // the station grid, under caption grid m_hdrgrid2
   std::string m_section2;

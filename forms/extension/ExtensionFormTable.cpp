@@ -205,14 +205,15 @@ const std::vector<ExtensionFormDef> kExtensionForms = {
        "Ext. Jack Flexible Co Button 5", "Ext. Jack Flexible Co Button 6",
        "Ext. Jack Flexible Co Button 7", "Ext. Jack Flexible Co Button 8"}},
      K::CoKeys},
-    // The button grid 1101 under its caption grid 1103; the station grid 1102 under 1104.
+    // The button grid 1101 under its caption grid 1103; the station grid 1102 under 1104. The
+    // template holds both grids with rows to show: the opening lays them out at its size.
     {{"CViewExtJackFlexPfBtn",
       "Ext. Jack Flexible Pf Button",
       12,
       10011,
       3027,
       280,
-      37,
+      160,
       1101,
       1103,
       1508,

@@ -44,8 +44,9 @@ const std::vector<SettingFormDef>& Table() {
        {"LIMT Flexible Co Button", "LIMT Flexible Co Button 2", "LIMT Flexible Co Button 3",
         "LIMT Flexible Co Button 4", "LIMT Flexible Co Button 5", "LIMT Flexible Co Button 6",
         "LIMT Flexible Co Button 7", "LIMT Flexible Co Button 8"}},
-      // The button grid 1136 under its caption grid 1138; the station grid 1137 under 1139.
-      {"CViewUsFlexPfBtn", "LIMT Flexible Pf Button", 59, 10058, 201, 280, 37, 1136, 1138, 1243,
+      // The button grid 1136 under its caption grid 1138; the station grid 1137 under 1139. The
+      // template holds both grids with rows to show: the opening lays them out at its size.
+      {"CViewUsFlexPfBtn", "LIMT Flexible Pf Button", 59, 10058, 201, 280, 160, 1136, 1138, 1243,
        J::Column, C::None, 0, 0, {},
        {"LIMT Flexible Pf Button", "LIMT Flexible Pf Button 2", "LIMT Flexible Pf Button 3",
         "LIMT Flexible Pf Button 4", "LIMT Flexible Pf Button 5", "LIMT Flexible Pf Button 6",

@@ -97,6 +97,16 @@ std::string CViewUsFlexPfBtn::StationSection(int k) const {
   return k == 0 ? StationTitle() : StationTitle() + " " + std::to_string(k + 1);
 }
 
+// As every header grid of the limited forms (CSettingForm::PlaceGrids): as high as its band's
+// bottom, y + h, and the data grid over its band covers the rest.
+int CViewUsFlexPfBtn::ButtonCaptionHeight(int h, bool) const {
+  return 80 + h;
+}
+
+int CViewUsFlexPfBtn::StationCaptionHeight(int h, int s) const {
+  return (h + s + 82) + h;
+}
+
 void RegisterLimitedForms() {
   // The rows whose form has a class of its own; every other row is the common setting form.
   static const std::map<std::string, ViewFactory> kOwnClasses = {

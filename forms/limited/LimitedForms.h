@@ -116,6 +116,11 @@ public:
 
   std::string StationTitle() const override;
   std::string StationSection(int k) const override;
+  // The caption grids are placed as the limited forms' header grids, the same on opening and
+  // on a size change; a jump shows the captions of its page.
+  int ButtonCaptionHeight(int h, bool opening) const override;
+  int StationCaptionHeight(int h, int s) const override;
+  bool JumpShowsPageCaptions() const override { return true; }
 };
 
 // Registers the view classes of the limited forms for the document's OpenView.

@@ -13,6 +13,7 @@
 #include "maintenance/ui/LcdSmdrDataDlg.h"
 #include "maintenance/ui/MemoryReadWriteDlg.h"
 #include "maintenance/ui/OgmAllClearDlg.h"
+#include "maintenance/ui/Pbx2PbxDlg.h"
 #include "maintenance/ui/Pbx2PcDlg.h"
 #include "maintenance/ui/Pc2PbxDlg.h"
 #include "maintenance/ui/SmdrMonitorDlg.h"
@@ -59,6 +60,8 @@ void RegisterMaintenanceDialogs() {
   RegisterModal<CDiagnosticDlg>("CDiagnosticDlg");
   RegisterModal<CSystemChangeDlg>("CSystemChangeDlg");
   RegisterModal<CSoftwareCopyDlg>("CSoftwareCopyDlg");
+  // The command is enabled only on a relayed connection.
+  RegisterModal<CPbx2PbxDlg>("CPbx2PbxDlg");
   // For the port settings dialog's service code (RunEmergencyDownload).
   RegisterModal<CEmergencyDownloadDlg>(kEmergencyDownloadClass);
   // For the About box's hidden entry.
@@ -76,6 +79,7 @@ void RegisterMaintenanceDialogs() {
   RegisterDialogCommand(ID_MAINT_DIAGNOSTIC, "CDiagnosticDlg");
   RegisterDialogCommand(ID_SOFT_PBX_TO_PC, "CPbx2PcDlg");
   RegisterDialogCommand(ID_SOFT_COPY, "CSoftwareCopyDlg");
+  RegisterDialogCommand(ID_SOFT_PBX_TO_PBX, "CPbx2PbxDlg");
   // The change restarts the exchange: the connection is ended once it was sent.
   RegisterHandlerCommand(
       ID_SOFT_SYSTEM_CHANGE,

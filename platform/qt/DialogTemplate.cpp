@@ -116,10 +116,14 @@ int DialogBuilder::mulDiv(int a, int b, int c) {
 }
 
 QRect DialogBuilder::mapRect(int x, int y, int cx, int cy) const {
-  int left = mulDiv(x, m_units.width(), 4);
-  int top = mulDiv(y, m_units.height(), 8);
-  int right = mulDiv(x + cx, m_units.width(), 4);
-  int bottom = mulDiv(y + cy, m_units.height(), 8);
+  return mapRect(m_units, x, y, cx, cy);
+}
+
+QRect DialogBuilder::mapRect(const QSize& units, int x, int y, int cx, int cy) {
+  int left = mulDiv(x, units.width(), 4);
+  int top = mulDiv(y, units.height(), 8);
+  int right = mulDiv(x + cx, units.width(), 4);
+  int bottom = mulDiv(y + cy, units.height(), 8);
   return QRect(left, top, right - left, bottom - top);
 }
 

@@ -144,8 +144,9 @@ public:
   // control could not be made (see placeholders()).
   int build(QWidget* host, const DlgTemplate& dialogTemplate);
 
-  // Dialog units to pixels with this dialog's base units.
+  // Dialog units to pixels with this dialog's base units, or with the base units given.
   QRect mapRect(int x, int y, int cx, int cy) const;
+  static QRect mapRect(const QSize& units, int x, int y, int cx, int cy);
   QSize units() const { return m_units; }
 
   // The control of an id (the first one when several share it); nullptr when none.

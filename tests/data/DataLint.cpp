@@ -54,6 +54,27 @@ void ScanSourceText(const std::string& text, const std::string& where, TextUses&
     uses.sections.emplace((*it)[1].str(), place(where, text, it->position()));
   for (std::sregex_iterator it(text.begin(), text.end(), messageMarker), end; it != end; ++it)
     addNumbers((*it)[1].str(), place(where, text, it->position()), uses);
+  // Keys: each variable's literal lookups in file order, then each literal key read through it.
+  const std::regex binding(R"re(\b(\w+)\s*=\s*[\w.:>\-]*FindLngSection\s*\(\s*"([^"\\\n]*)")re");
+  const std::regex keyRead(R"re(\b(\w+)\s*(?:->|\.)\s*GetValue\s*\(\s*"([^"\\\n]*)")re");
+  std::map<std::string, std::vector<std::pair<size_t, std::string>>> bound;
+  for (std::sregex_iterator it(text.begin(), text.end(), binding), end; it != end; ++it)
+    bound[(*it)[1].str()].push_back({static_cast<size_t>(it->position()), (*it)[2].str()});
+  for (std::sregex_iterator it(text.begin(), text.end(), keyRead), end; it != end; ++it) {
+    const auto found = bound.find((*it)[1].str());
+    if (found == bound.end())
+      continue;
+    const size_t at = static_cast<size_t>(it->position());
+    const std::pair<size_t, std::string>* last = nullptr;
+    for (const auto& b : found->second)
+      if (b.first < at)
+        last = &b;
+    // Only within the function of the lookup.
+    if (last == nullptr ||
+        text.substr(last->first, at - last->first).find("\n}") != std::string::npos)
+      continue;
+    uses.keys.emplace(std::make_pair(last->second, (*it)[2].str()), place(where, text, at));
+  }
   for (std::sregex_iterator it(text.begin(), text.end(), sectionMarker), end; it != end; ++it) {
     const std::string list = (*it)[1].str();
     const std::string at = place(where, text, it->position());
@@ -93,6 +114,16 @@ std::vector<std::string> MissingTexts(const TextUses& uses, const std::string& i
   for (const auto& [name, at] : uses.sections)
     if (!table.FindLngSection(name))
       missing.push_back("section \"" + name + "\" (asked for at " + at + ")");
+  for (const auto& [sectionKey, at] : uses.keys) {
+    const auto& [name, key] = sectionKey;
+    const CLngSection* s = table.FindLngSection(name);
+    if (s == nullptr)
+      continue; // the section is reported
+    const auto end = s->m_keys.begin() + std::min<size_t>(s->m_nPairs, s->m_keys.size());
+    if (std::find(s->m_keys.begin(), end, key) == end)
+      missing.push_back("key \"" + key + "\" of section \"" + name + "\" (asked for at " + at +
+                        ")");
+  }
   const std::string messageFile = AppPaths().FolderFile("Message.txt");
   for (const auto& [number, at] : uses.messages) {
     const std::string text = GetMessageTextFromFile(messageFile, number);
@@ -211,6 +242,10 @@ private:
         continue;
       }
       for (const ItemCell& c : cells) {
+        // A row that shows no text is not read; a disabled one is not written.
+        const CRowList& skipped = side == KS_GET ? item.m_noStrRows : item.m_disableRows;
+        if (std::find(skipped.begin(), skipped.end(), c.row) != skipped.end())
+          continue;
         ConvArgs args;
         if (ResolveKeyArgs(m, key, c.row, side, args) != 0) {
           Fault(where, "key \"" + key + "\" does not reach data row " + std::to_string(c.row) +

@@ -11,6 +11,9 @@
 //       // messages: 20000-20099 31001-31019 10601
 //       // sections: "LIMTSystem" "LIMTExtension"
 //     (numbers separated by blanks or commas, a-b for a range; section names in double quotes).
+//   - a key read by a string literal from a section that a variable holds, within one function
+//     (the variable bound to a literal lookup before it, no closing brace in column 0 between):
+//       const CLngSection* s = FindLngSection("About");  ...  s->GetValue("Version", "")
 // A helper of your own that takes a message number or a section name as its first argument can
 // be added to kMessageFunctions or kSectionFunctions in DataLint.cpp.
 
@@ -21,6 +24,7 @@
 struct TextUses {
   std::map<int, std::string> messages;         // number -> first place ("file:line")
   std::map<std::string, std::string> sections; // name -> first place
+  std::map<std::pair<std::string, std::string>, std::string> keys; // (section, key) -> place
 };
 
 // Adds what text asks for; where names the file in the places recorded.
@@ -30,8 +34,9 @@ void ScanSourceText(const std::string& text, const std::string& where, TextUses&
 void ScanSourceTree(const std::string& root, const std::vector<std::string>& folders,
                     TextUses& uses);
 
-// One line per message number or section that the model/language folder (language file,
-// convert.txt, Message.txt) lacks; empty when it has everything. Sets AppPaths() to the folder.
+// One line per message number, section or key of a section that the model/language folder
+// (language file, convert.txt, Message.txt) lacks; empty when it has everything. Sets AppPaths() to
+// the folder.
 std::vector<std::string> MissingTexts(const TextUses& uses, const std::string& installDir,
                                       const std::string& model, const std::string& language);
 

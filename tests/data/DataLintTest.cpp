@@ -66,12 +66,54 @@ TEST(DataLintScannerTest, ReportsWhatTheFolderLacks) {
   EXPECT_TRUE(MissingTexts(one, tmp.path(), "M", "L").empty());
 }
 
+// Keys read by a literal through a variable bound to a literal lookup in the same function.
+const char* const kKeyFixture = R"src(void f() {
+  if (const CLngSection* s = FindLngSection("About")) {
+    title = s->GetValue("Title", "");
+    version = s->GetValue( "Version", "");
+    other.GetValue("Stray", "");       // no lookup bound to it: not taken
+    s->GetValue(key, "");              // computed: not taken
+  }
+}
+void g(const CLngSection& s) {
+  s.GetValue("Elsewhere", "");         // the lookup of another function: not taken
+  const CLngSection* t = frame.FindLngSection("MainFrame");
+  t->GetValue("Level", "");
+}
+)src";
+
+TEST(DataLintScannerTest, FindsKeysReadFromALookedUpSection) {
+  TextUses uses;
+  ScanSourceText(kKeyFixture, "k.cpp", uses);
+  using Key = std::pair<std::string, std::string>;
+  std::vector<Key> keys;
+  for (const auto& [key, at] : uses.keys)
+    keys.push_back(key);
+  EXPECT_EQ((std::vector<Key>{{"About", "Title"}, {"About", "Version"}, {"MainFrame", "Level"}}),
+            keys);
+  EXPECT_EQ("k.cpp:4", uses.keys.at({"About", "Version"}));
+
+  TempFolder tmp;
+  tmp.write("M/L/L.LNG", "BEGIN About\n\tTitle\t\"About\"\nEND\nBEGIN MainFrame\nEND\n");
+  tmp.write("M/L/Message.txt", "");
+  EXPECT_EQ(
+      (std::vector<std::string>{"key \"Version\" of section \"About\" (asked for at k.cpp:4)",
+                                "key \"Level\" of section \"MainFrame\" (asked for at k.cpp:12)"}),
+      MissingTexts(uses, tmp.path(), "M", "L"));
+}
+
 TEST(DataLintTest, ShippedFolderHasEveryTextTheSourcesAskFor) {
   TextUses uses;
   ScanSourceTree(ZB_SOURCE_DIR,
                  {"app", "link", "sysdata", "fieldmap", "screens", "forms", "maintenance", "help",
-                  "proglist", "platform", "controls"},
+                  "proglist", "platform", "controls", "shell", "features", "editors"},
                  uses);
+  // The scanner sees the keys of the dialogs it is meant for.
+  for (const auto& key : {std::pair<std::string, std::string>{"About", "Version"},
+                          {"About", "Copyright"},
+                          {"Language/Model", "ModelName"}})
+    EXPECT_EQ(uses.keys.count(key), 1u) << key.first << " " << key.second;
+  EXPECT_GT(uses.keys.size(), 50u);
   std::string report;
   for (const std::string& line : MissingTexts(uses, kInstallDir, kModel, kLanguage))
     report += line + "\n";
@@ -145,6 +187,12 @@ M,1,3,"%d"
 =Writes
 <type=opext.mane">
 </buttonitem>
+<edititem>
+=Names
+<type=epfname1">
+<nostrrows 10,11,12,13>
+<disablerows 10,11,12,13,14>
+</edititem>
 </header>
 <item>
 M,1,15,"%d"
@@ -219,6 +267,9 @@ TEST(ScreenLintTest, ReportsEachFaultOnce) {
       "reading",
       "Too Many Rows: item 2 \"Port\": key \"stnname_JACK\" does not reach data row 14 for "
       "writing",
+      // ten key names: the rows past them show no text and take none; row 14 shows one
+      "Too Many Rows: item 4 \"Names\": key \"epfname1\" does not reach data row 14 for "
+      "reading",
       // a vertical item reads one data row per row caption; a record of no dimension has them
       "Vertical: item 1 \"Language\": choice \"16\" = 16 lies outside the field's range 0 to 15",
   };

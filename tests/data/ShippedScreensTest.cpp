@@ -311,6 +311,9 @@ TEST_P(ShippedScreenTest, EveryCellReadsAndWritesBackUnchanged) {
   ASSERT_FALSE(cells.empty());
   const std::vector<uint8_t> before = m_doc->m_workData.m_dataArea;
   for (const Cell& cell : cells) {
+    // A cell that shows no text and takes none (key 11 has no name) is never read or written.
+    if (cell.item->IsRowNoStr(cell.row) && cell.item->IsRowDisabled(cell.row))
+      continue;
     int error = -2;
     m_cf.row = cell.row;
     m_cf.col = cell.col;

@@ -28,6 +28,7 @@ namespace {
 using formtest::FormFixture;
 
 constexpr int kCoKeys = 76, kPfKeys = 77, kDssKeys = 78, kDssPfKeys = 79, kPairs = 73;
+constexpr int kKeyNames = 167;
 constexpr uint16_t kNoFunction = 0x0BFF;
 
 bool IsKeySection(const std::string& title) {
@@ -100,6 +101,13 @@ const char* const kMessages = "20099\t\tThe sub-type is not known.\r\n"
                               "20144\t\tThe pair has no console.\r\n"
                               "20145\t\tThe console has no pair.\r\n";
 
+struct JumpCase {
+  const char* section;
+  int entry;
+  int page;
+  int grid; // the target: 1 the data grid m_grid, 2 m_grid2, 3 m_grid3 (consoles: CO, PF)
+};
+
 class KeyFormTest : public FormFixture {
 protected:
   void SetUp() override {
@@ -144,8 +152,8 @@ protected:
     // The grids show it, as after the cell's own edit (a type selects its number's cell).
     form->OnUpdate(nullptr, form->Def().screenId);
   }
-  // Opens the in-place editor of a cell of grid and types text into it (not yet ended).
-  static void TypeInto(CSysDataGrid& grid, int row, int col, const std::string& text) {
+  // Asks a cell of grid for its in-place editor, as a key typed on it does.
+  static void OpenEditor(CSysDataGrid& grid, int row, int col) {
     QApplication::processEvents();
     ASSERT_TRUE(QTest::qWaitFor(
         [&grid] { return !grid.IsTimerSet(TIMER_REPLACE) && !grid.IsTimerSet(TIMER_HEADERS); },
@@ -154,8 +162,25 @@ protected:
     grid.m_colFunc->m_currow = row;
     grid.m_colFunc->m_curcol = col;
     grid.OnKeyDown(0);
+  }
+  // Opens the in-place editor of a cell of grid and types text into it (not yet ended).
+  static void TypeInto(CSysDataGrid& grid, int row, int col, const std::string& text) {
+    OpenEditor(grid, row, col);
     ASSERT_TRUE(grid.m_edit) << "no editor on " << row << "," << col;
     grid.m_edit->setText(QString::fromStdString(text));
+  }
+  // A PF key name (item 167: ten names of 16 bytes a jack), as a loaded file has it.
+  void StoredName(int jack, int name, const std::string& text) {
+    for (CSysData* image : {&doc->m_sysData, &doc->m_workData}) {
+      uint8_t* e = image->ElementData(kKeyNames, jack);
+      ASSERT_NE(e, nullptr);
+      std::fill(e + 16 * name, e + 16 * name + 16, 0);
+      std::copy(text.begin(), text.end(), e + 16 * name);
+    }
+  }
+  static std::vector<uint8_t> NameBytes(const CSysData& image, int jack, int name) {
+    const uint8_t* e = image.ElementData(kKeyNames, jack);
+    return e ? std::vector<uint8_t>(e + 16 * name, e + 16 * name + 16) : std::vector<uint8_t>();
   }
   template <class Form> Form* OpenForm(int command) {
     auto* form = qobject_cast<Form*>(Command(command));
@@ -170,6 +195,20 @@ protected:
     return Shown(texts.at(code));
   }
   static std::string Desc(CSettingForm* form) { return form->m_desc->text().toStdString(); }
+  // A PF form's jump to the item c.entry of section: the page and its grids, the target's
+  // column, focus and description line.
+  static void JumpPf(CFlexPfKeyForm* form, const std::string& section, const JumpCase& c) {
+    form->GoToItem(section, c.entry);
+    QApplication::processEvents();
+    CSysDataGrid& target = c.grid == 1 ? form->m_grid : form->m_grid2;
+    EXPECT_EQ(form->m_page, c.page);
+    EXPECT_EQ(form->m_tab->GetCurSel(), c.page);
+    EXPECT_EQ(CurCol(target), c.entry);
+    EXPECT_TRUE(Focused(target));
+    EXPECT_EQ(form->m_grid2.GetSafeWidget()->isVisible(), c.page < 4);
+    EXPECT_TRUE(form->m_hdrgrid.GetSafeWidget()->isVisible());
+    EXPECT_EQ(Desc(form), Line(section, c.entry));
+  }
   static QRect Geometry(CMyGrid& grid) { return grid.GetSafeWidget()->geometry(); }
   static int CurCol(CSysDataGrid& grid) { return grid.m_colFunc->m_curcol; }
   static bool Focused(CMyGrid& grid) {
@@ -230,45 +269,50 @@ TEST_F(KeyFormTest, EachCommandOpensItsFormOnItsFirstPage) {
 // ---- programming a key: OK commits, Cancel discards, the digit entries go with the keys --------
 
 TEST_F(KeyFormTest, ProgrammingAKeyCommitsOnOkAndCancelDiscardsIt) {
-  for (bool ok : {true, false}) {
-    SCOPED_TRACE(ok ? "OK" : "Cancel");
-    for (CSysData* image : {&doc->m_sysData, &doc->m_workData})
-      ClearKeys(*image);
-    auto* form = OpenForm<CViewExtJackFlexCoBtn>(1507);
-    ASSERT_NE(form, nullptr);
-    // Key 3 of the first jack: a location key, typed in its cell.
-    Edit(form, "ecokey.type1", 3, "26");
-    TypeInto(form->m_grid, 3, 2, "123");
-    // Key 4: a one-touch key with its digits (a key without function takes digits).
-    TypeInto(form->m_grid, 4, 2, "5551");
-    ASSERT_EQ(form->m_grid.EndEdit(1, 0), 1);
-    EXPECT_EQ(Word(doc->m_workData, kCoKeys, 3), (26 << 10) | 123);
-    auto digits = [](const CSysData& image, uint16_t w) {
-      char text[kDigitEntryDigits + 1] = {};
-      EXPECT_EQ(KeyWordType(w), 2);
-      EXPECT_EQ(GetDigitEntryText(image, KeyWordInfo(w), text), 0);
-      return std::string(text);
-    };
-    EXPECT_EQ(digits(doc->m_workData, Word(doc->m_workData, kCoKeys, 4)), "5551");
-    if (ok) {
-      Click(form->m_btnok);
-      EXPECT_EQ(FormOf("CViewExtJackFlexCoBtn"), nullptr);
-      EXPECT_EQ(Word(doc->m_sysData, kCoKeys, 3), (26 << 10) | 123);
-      EXPECT_EQ(digits(doc->m_sysData, Word(doc->m_sysData, kCoKeys, 4)), "5551");
-    } else {
-      bridge.answers.push_back(ID_YES);
-      Click(form->m_btncancel);
-      EXPECT_EQ(FormOf("CViewExtJackFlexCoBtn"), nullptr);
-      EXPECT_EQ(Word(doc->m_sysData, kCoKeys, 3), kNoFunction);
-      EXPECT_EQ(Word(doc->m_workData, kCoKeys, 4), kNoFunction);
+  struct Level {
+    int command;
+    const char* viewClass;
+  };
+  for (const Level& level : {Level{1507, "CViewExtJackFlexCoBtn"}, Level{1242, "CViewUsFlexCoBtn"}})
+    for (bool ok : {true, false}) {
+      SCOPED_TRACE(std::string(level.viewClass) + (ok ? " OK" : " Cancel"));
+      for (CSysData* image : {&doc->m_sysData, &doc->m_workData})
+        ClearKeys(*image);
+      auto* form = OpenForm<CFlexCoKeyForm>(level.command);
+      ASSERT_NE(form, nullptr);
+      // Key 3 of the first jack: a location key, typed in its cell.
+      Edit(form, "ecokey.type1", 3, "26");
+      TypeInto(form->m_grid, 3, 2, "123");
+      // Key 4: a one-touch key with its digits (a key without function takes digits).
+      TypeInto(form->m_grid, 4, 2, "5551");
+      ASSERT_EQ(form->m_grid.EndEdit(1, 0), 1);
+      EXPECT_EQ(Word(doc->m_workData, kCoKeys, 3), (26 << 10) | 123);
+      auto digits = [](const CSysData& image, uint16_t w) {
+        char text[kDigitEntryDigits + 1] = {};
+        EXPECT_EQ(KeyWordType(w), 2);
+        EXPECT_EQ(GetDigitEntryText(image, KeyWordInfo(w), text), 0);
+        return std::string(text);
+      };
+      EXPECT_EQ(digits(doc->m_workData, Word(doc->m_workData, kCoKeys, 4)), "5551");
+      if (ok) {
+        Click(form->m_btnok);
+        EXPECT_EQ(FormOf(level.viewClass), nullptr);
+        EXPECT_EQ(Word(doc->m_sysData, kCoKeys, 3), (26 << 10) | 123);
+        EXPECT_EQ(digits(doc->m_sysData, Word(doc->m_sysData, kCoKeys, 4)), "5551");
+      } else {
+        bridge.answers.push_back(ID_YES);
+        Click(form->m_btncancel);
+        EXPECT_EQ(FormOf(level.viewClass), nullptr);
+        EXPECT_EQ(Word(doc->m_sysData, kCoKeys, 3), kNoFunction);
+        EXPECT_EQ(Word(doc->m_workData, kCoKeys, 4), kNoFunction);
+      }
+      // Every entry in use is held by exactly one key, in both images.
+      for (const CSysData* image : {&doc->m_sysData, &doc->m_workData}) {
+        const std::multiset<int> held = HeldEntries(*image);
+        EXPECT_EQ(held, UsedEntries(*image));
+        EXPECT_EQ(held.size(), ok ? 1u : 0u);
+      }
     }
-    // Every entry in use is held by exactly one key, in both images.
-    for (const CSysData* image : {&doc->m_sysData, &doc->m_workData}) {
-      const std::multiset<int> held = HeldEntries(*image);
-      EXPECT_EQ(held, UsedEntries(*image));
-      EXPECT_EQ(held.size(), ok ? 1u : 0u);
-    }
-  }
 }
 
 // ---- the checks ---------------------------------------------------------------------------------
@@ -461,9 +505,12 @@ TEST_F(KeyFormTest, APairFaultIsShownBeforeAnIncompleteKey) {
   EXPECT_EQ(FormOf("CViewDssConsole"), form);
 }
 
+// The consoles of both levels share their page change: the open edits end before the checks.
+class ConsoleLevelTest : public KeyFormTest, public ::testing::WithParamInterface<int> {};
+
 // A refused cell value keeps the page and the check does not run.
-TEST_F(KeyFormTest, ARefusedCellValueKeepsThePageWithoutTheCheck) {
-  auto* form = OpenForm<CViewDssConsole>(1506);
+TEST_P(ConsoleLevelTest, ARefusedCellValueKeepsThePageWithoutTheCheck) {
+  auto* form = OpenForm<CDssConsoleForm>(GetParam());
   ASSERT_NE(form, nullptr);
   Edit(form, "ddsskey.type1", 2, "10"); // incomplete: the check would say 130
   TypeInto(form->m_grid2, 0, 1, "8");   // no such jack: refused with 99
@@ -474,10 +521,25 @@ TEST_F(KeyFormTest, ARefusedCellValueKeepsThePageWithoutTheCheck) {
   EXPECT_FALSE(ShownCode(130));
 }
 
+// The digits typed into the PF grid's cell of a key that lacks them reach the key before the
+// checks of the page change run: the key is complete and the page changes.
+TEST_P(ConsoleLevelTest, ACellEditOfThePfGridIsCommittedBeforeThePageChangesChecks) {
+  auto* form = OpenForm<CDssConsoleForm>(GetParam());
+  ASSERT_NE(form, nullptr);
+  Edit(form, "dpfkey.type1", 3, "22"); // PF transfer without digits: incomplete
+  TypeInto(form->m_grid3, 3, 2, "123");
+  formtest::ClickTab(form, 1);
+  EXPECT_FALSE(ShownCode(130));
+  EXPECT_EQ(form->m_page, 1);
+  const uint16_t w = Word(doc->m_workData, kDssPfKeys, 3);
+  EXPECT_EQ(KeyWordType(w), 22);
+  EXPECT_NE(KeyWordInfo(w), kNoDigitEntry);
+}
+
 // ---- layouts ------------------------------------------------------------------------------------
 
-TEST_F(KeyFormTest, TheConsoleGridsAreStackedOnOpeningAndAfterAResize) {
-  auto* form = OpenForm<CViewDssConsole>(1506);
+TEST_P(ConsoleLevelTest, TheConsoleGridsAreStackedOnOpeningAndAfterAResize) {
+  auto* form = OpenForm<CDssConsoleForm>(GetParam());
   ASSERT_NE(form, nullptr);
   for (QSize size : {QSize(), QSize(700, 500), QSize(640, 401)}) {
     if (size.isValid()) {
@@ -493,26 +555,87 @@ TEST_F(KeyFormTest, TheConsoleGridsAreStackedOnOpeningAndAfterAResize) {
   }
 }
 
-TEST_F(KeyFormTest, TheFlexiblePfFormShowsItsStationGridOnTheFirstFourPagesOnly) {
-  profile->writeString("Systemdata\\Ext. Jack Flexible Pf Button", "Page3Header", "Buttons 3");
-  profile->writeString("Systemdata\\Ext. Jack Flexible Pf Station", "Page3Header", "Station 3");
-  auto* form = OpenForm<CViewExtJackFlexPfBtn>(1508);
+INSTANTIATE_TEST_SUITE_P(Levels, ConsoleLevelTest, ::testing::Values(1506, 1240),
+                         [](const auto& info) {
+                           return std::string(info.param == 1506 ? "Full" : "Limited");
+                         });
+
+// The flexible PF forms of both levels: the caption grids reach into the data grid below them
+// (the data grid covers the rest); the full level's opening makes the upper one 5 pixels taller,
+// and keeps the captions over a jump, where the limited level shows those of the jump's page.
+struct PfLevel {
+  int command;
+  const char* viewClass;
+  const char* buttons;  // the title of the button grids
+  const char* stations; // the title of the station grids
+  bool limited;
+  // The station sections of pages 2 to 4.
+  std::string Station(int page) const {
+    if (page == 0)
+      return stations;
+    return limited ? std::string(stations) + " " + std::to_string(page + 1)
+                   : std::string(stations) + " Jack" + std::to_string(page + 1) + "-2";
+  }
+  std::string Button(int page) const {
+    if (page == 0)
+      return buttons;
+    return limited ? std::string(buttons) + " " + std::to_string(page + 1)
+                   : std::string(buttons) + " Jack" + std::to_string(page + 1) + "-1";
+  }
+  int ButtonCaptionHeight(int h, bool opening) const { return h + (opening && !limited ? 85 : 80); }
+  int StationCaptionHeight(int h, int s) const { return s + 2 * h + 82; }
+};
+
+void PrintTo(const PfLevel& l, std::ostream* os) {
+  *os << l.viewClass;
+}
+
+const PfLevel kPfLevels[] = {
+    {1508, "CViewExtJackFlexPfBtn", "Ext. Jack Flexible Pf Button", "Ext. Jack Flexible Pf Station",
+     false},
+    {1243, "CViewUsFlexPfBtn", "LIMT Flexible Pf Button", "LIMT Flexible Pf Station", true},
+};
+
+// Where the PF form's four grids are, and whether they show.
+struct PfPlaces {
+  QRect caption, buttons, caption2, stations;
+};
+
+PfPlaces PlacesOf(CFlexPfKeyForm* form) {
+  auto at = [](CMyGrid& g) { return g.GetSafeWidget()->geometry(); };
+  return {at(form->m_hdrgrid), at(form->m_grid), at(form->m_hdrgrid2), at(form->m_grid2)};
+}
+
+// The places the Part gives for the size (cx, cy) and row height h: on opening the caption grid
+// over the buttons and the button grid take numbers of their own, every size change others.
+void ExpectPlaces(const PfLevel& level, const PfPlaces& p, int cx, int cy, int h, bool opening,
+                  bool station) {
+  const int s = (cy - (2 * h + 82)) / 2;
+  EXPECT_EQ(p.caption, QRect(0, 80, cx, level.ButtonCaptionHeight(h, opening)));
+  if (station) {
+    EXPECT_EQ(p.buttons, QRect(0, h + 81, cx, opening ? s - 30 : s));
+    EXPECT_EQ(p.caption2, QRect(0, h + s + 82, cx, level.StationCaptionHeight(h, s)));
+    EXPECT_EQ(p.stations, QRect(0, s + 2 * h + 83, cx, s));
+  } else {
+    EXPECT_EQ(p.buttons, QRect(0, h + 81, cx, cy - h - 81));
+  }
+}
+
+class PfLevelTest : public KeyFormTest, public ::testing::WithParamInterface<PfLevel> {};
+
+TEST_P(PfLevelTest, TheStationGridShowsOnTheFirstFourPagesOnlyPlacedForTheCurrentSize) {
+  const PfLevel& level = GetParam();
+  profile->writeString(std::string("Systemdata\\") + level.buttons, "Page3Header", "Buttons 3");
+  profile->writeString(std::string("Systemdata\\") + level.stations, "Page3Header", "Station 3");
+  auto* form = OpenForm<CFlexPfKeyForm>(level.command);
   ASSERT_NE(form, nullptr);
   auto place = [&](bool station) {
-    const int cx = form->width(), cy = form->height();
-    const int h = form->m_grid.GetRowHeightPixels(1), s = (cy - (2 * h + 82)) / 2;
+    const int h = form->m_grid.GetRowHeightPixels(1);
     EXPECT_TRUE(form->m_grid.GetSafeWidget()->isVisible());
     EXPECT_TRUE(form->m_hdrgrid.GetSafeWidget()->isVisible());
     EXPECT_EQ(form->m_grid2.GetSafeWidget()->isVisible(), station);
     EXPECT_EQ(form->m_hdrgrid2.GetSafeWidget()->isVisible(), station);
-    EXPECT_EQ(Geometry(form->m_hdrgrid), QRect(0, 80, cx, h + 80));
-    if (station) {
-      EXPECT_EQ(Geometry(form->m_grid), QRect(0, h + 81, cx, s));
-      EXPECT_EQ(Geometry(form->m_hdrgrid2), QRect(0, h + s + 82, cx, s + 2 * h + 82));
-      EXPECT_EQ(Geometry(form->m_grid2), QRect(0, s + 2 * h + 83, cx, s));
-    } else {
-      EXPECT_EQ(Geometry(form->m_grid), QRect(0, h + 81, cx, cy - h - 81));
-    }
+    ExpectPlaces(level, PlacesOf(form), form->width(), form->height(), h, false, station);
   };
   {
     SCOPED_TRACE("opened");
@@ -547,14 +670,67 @@ TEST_F(KeyFormTest, TheFlexiblePfFormShowsItsStationGridOnTheFirstFourPagesOnly)
   }
 }
 
-// ---- jumps --------------------------------------------------------------------------------------
-
-struct JumpCase {
-  const char* section;
-  int entry;
-  int page;
-  int grid; // the target: 1 the data grid m_grid, 2 m_grid2, 3 m_grid3 (consoles: CO, PF)
+// A form that notes where each layout after the grids were built put the grids: the first is
+// the opening's, every later one a size change's (or a page's).
+struct LayoutLog {
+  struct Placed {
+    int cx, cy, h;
+    PfPlaces places;
+  };
+  virtual ~LayoutLog() = default;
+  std::vector<Placed> placed;
 };
+
+template <class Form> class LayoutSpy : public Form, public LayoutLog {
+public:
+  using Form::Form;
+
+protected:
+  void SetupGrids() override {
+    Form::SetupGrids();
+    m_built = true;
+  }
+  void LayoutControls(int cx, int cy) override {
+    Form::LayoutControls(cx, cy);
+    if (m_built)
+      placed.push_back({cx, cy, this->m_grid.GetRowHeightPixels(1), PlacesOf(this)});
+  }
+
+private:
+  bool m_built = false;
+};
+
+template <class Form> void RegisterSpy(const char* viewClass) {
+  RegisterViewClass(viewClass, [](CPC470Doc* doc) -> QWidget* { return new LayoutSpy<Form>(doc); });
+}
+
+TEST_P(PfLevelTest, TheOpeningPlacesTheGridsWithItsOwnNumbersAndEverySizeChangeWithTheOthers) {
+  const PfLevel& level = GetParam();
+  if (level.limited)
+    RegisterSpy<CViewUsFlexPfBtn>(level.viewClass);
+  else
+    RegisterSpy<CViewExtJackFlexPfBtn>(level.viewClass);
+  CSettingForm* form = Command(level.command);
+  ASSERT_NE(form, nullptr);
+  auto* log = dynamic_cast<LayoutLog*>(form);
+  ASSERT_NE(log, nullptr);
+  form->GetParentFrame()->resize(form->GetParentFrame()->size() + QSize(-40, -30));
+  QApplication::processEvents();
+  const std::vector<LayoutLog::Placed>& placed = log->placed;
+  ASSERT_GE(placed.size(), 2u) << "no size change after the opening";
+  // The opening lays the grids out at the template's size, with rows to show in both.
+  const int s = (placed[0].cy - (2 * placed[0].h + 82)) / 2;
+  EXPECT_GT(s - 30, placed[0].h) << "the opening's size leaves the button grid no row";
+  for (size_t i = 0; i < placed.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? "opening" : "size change " + std::to_string(i));
+    ExpectPlaces(level, placed[i].places, placed[i].cx, placed[i].cy, placed[i].h, i == 0, true);
+  }
+  // The last is the form's size now.
+  EXPECT_EQ(placed.back().cx, form->width());
+  EXPECT_EQ(placed.back().cy, form->height());
+}
+
+// ---- jumps --------------------------------------------------------------------------------------
 
 TEST_F(KeyFormTest, ConsoleJumpsChooseTheGridByTheLastWordAndTheConsoleByItsDigit) {
   struct Level {
@@ -605,19 +781,12 @@ TEST_F(KeyFormTest, PfJumpsSelectThePageReloadThePartnerAndFocusTheNamedGrid) {
                             {"Ext. Jack Flexible Pf Button", 1, 0, 1}};
   for (const JumpCase& c : cases) {
     SCOPED_TRACE(c.section);
-    form->GoToItem(c.section, c.entry);
-    QApplication::processEvents();
-    CSysDataGrid& target = c.grid == 1 ? form->m_grid : form->m_grid2;
-    EXPECT_EQ(form->m_page, c.page);
-    EXPECT_EQ(form->m_tab->GetCurSel(), c.page);
-    EXPECT_EQ(CurCol(target), c.entry);
-    EXPECT_TRUE(Focused(target));
-    EXPECT_EQ(form->m_grid2.GetSafeWidget()->isVisible(), c.page < 4);
+    JumpPf(form, c.section, c);
     // The captions stay those of the page the form showed before.
     EXPECT_EQ(form->m_hdrgrid.GetTextMatrix(0, 0), "Buttons 1");
-    if (c.page == 2)
+    if (c.page == 2) {
       EXPECT_EQ(form->m_grid.GetTextMatrix(2, 1), "KeyType4");
-    EXPECT_EQ(Desc(form), Line(c.section, c.entry));
+    }
   }
 }
 
@@ -688,6 +857,66 @@ TEST_F(KeyFormTest, TheLimitedPfButtonsAndConsolesKeepTheirPagesLayoutAndLines) 
   EXPECT_EQ(Desc(dss), Line("LIMT Dss Console", 1));
 }
 
+// A jump reloads the partner grid with the section of its page (the station grid shows the key
+// names of the page's jack) and focuses the named grid; the captions are those the level keeps.
+TEST_P(PfLevelTest, AJumpReloadsThePartnerAndShowsTheCaptionsOfItsLevel) {
+  const PfLevel& level = GetParam();
+  for (int n = 1; n <= 8; ++n)
+    profile->writeString(std::string("Systemdata\\") + level.buttons,
+                         "Page" + std::to_string(n) + "Header", "Buttons " + std::to_string(n));
+  StoredName(3, 0, "Four");
+  auto* form = OpenForm<CFlexPfKeyForm>(level.command);
+  ASSERT_NE(form, nullptr);
+  const JumpCase cases[] = {{nullptr, 2, 2, 2}, {nullptr, 4, 3, 1}, {nullptr, 1, 6, 1}};
+  for (const JumpCase& c : cases) {
+    const std::string section = c.grid == 2 ? level.Station(c.page) : level.Button(c.page);
+    SCOPED_TRACE(section);
+    JumpPf(form, section, c);
+    EXPECT_EQ(form->m_hdrgrid.GetTextMatrix(0, 0),
+              "Buttons " + std::to_string(level.limited ? c.page + 1 : 1));
+    if (c.page == 3) {
+      EXPECT_EQ(form->m_grid2.GetTextMatrix(1, 2), "Four") << "the station grid of page 4";
+    }
+  }
+}
+
+// The station pages carry the key names of their jack, a column whose rows are the keys: the
+// name of key k of the page's jack is bytes 16k to 16k + 15 of the jack's element of item 167.
+TEST_P(PfLevelTest, TheStationPagesShowAndWriteTheKeyNamesOfTheirJack) {
+  const PfLevel& level = GetParam();
+  StoredName(2, 2, "Ab");
+  StoredName(1, 4, "Other jack");
+  auto* form = OpenForm<CFlexPfKeyForm>(level.command);
+  ASSERT_NE(form, nullptr);
+  formtest::ClickTab(form, 2);
+  ASSERT_EQ(form->m_page, 2);
+  CSysDataGrid& stations = form->m_grid2;
+  EXPECT_EQ(stations.GetTextMatrix(0, 2), "KeyName");
+  EXPECT_EQ(stations.GetTextMatrix(3, 2), "Ab");
+  EXPECT_EQ(stations.GetTextMatrix(5, 2), "");
+  // Row 10 holds key 11, which has no name: no text and no editor.
+  EXPECT_EQ(stations.GetTextMatrix(11, 2), kNoValueCellText);
+  OpenEditor(stations, 10, 2);
+  EXPECT_FALSE(stations.m_edit) << "key 11 took a name";
+  // A name typed into row 4 and committed by OK: sixteen bytes, zero-padded.
+  TypeInto(stations, 4, 2, "Front door");
+  Click(form->m_btnok);
+  EXPECT_EQ(FormOf(level.viewClass), nullptr);
+  std::vector<uint8_t> typed(16, 0);
+  std::copy_n("Front door", 10, typed.begin());
+  EXPECT_EQ(NameBytes(doc->m_sysData, 2, 4), typed);
+  std::vector<uint8_t> ab(16, 0);
+  ab[0] = 'A';
+  ab[1] = 'b';
+  EXPECT_EQ(NameBytes(doc->m_sysData, 2, 2), ab);
+  std::vector<uint8_t> other(16, 0);
+  std::copy_n("Other jack", 10, other.begin());
+  EXPECT_EQ(NameBytes(doc->m_sysData, 1, 4), other) << "another jack's name changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PfLevelTest, ::testing::ValuesIn(kPfLevels),
+                         [](const auto& info) { return std::string(info.param.viewClass); });
+
 // ---- description lines --------------------------------------------------------------------------
 
 TEST_F(KeyFormTest, APageChangeShowsTheFirstPagesLines) {
@@ -725,6 +954,7 @@ class KeyOnlineTest : public formtest::OnlineFixture, public ::testing::WithPara
 protected:
   void SetUp() override {
     RegisterExtensionForms();
+    RegisterLimitedForms();
     ASSERT_EQ(sim.LoadDma(std::string(ZB_DATA_DIR) + "/QM-ZB470NE(G)/English/default.dma"), 0);
     StartOnline([this] {
       folder.write("M/L/systemdata.txt", Descriptions());
@@ -757,14 +987,18 @@ const OnlineKey kOnlineKeys[] = {
     {1507, "ecokey.type2", 3, "9", "1", kCoKeys, 27, 9 << 10 | 0x3FF},
     {1508, "epfkey.type3", 1, "6", "10", kPfKeys, 49, 6 << 10 | 0x3FF},
     {1506, "ddsskey.type2", 5, "17", "14", kDssKeys, 71, 17 << 10 | 0x3FF},
+    // The limited level's forms of the same keys.
+    {1242, "ecokey.type3", 4, "9", "1", kCoKeys, 52, 9 << 10 | 0x3FF},
+    {1243, "epfkey.type2", 7, "6", "10", kPfKeys, 31, 6 << 10 | 0x3FF},
+    {1240, "dpfkey.type2", 2, "4", "19", kDssPfKeys, 18, 4 << 10 | 0x3FF},
 };
 
 TEST_P(KeyOnlineTest, OpeningReadsTheScreenOkWritesItAndARefusedCheckWritesNothing) {
   const OnlineKey& k = kOnlineKeys[GetParam()];
-  const int screenId = FindExtensionFormDef(FindFormCommand(k.command)->viewClass)->form.screenId;
   sim.ClearRequests();
   CSettingForm* form = Command(k.command);
   ASSERT_NE(form, nullptr);
+  const int screenId = form->Def().screenId;
   EXPECT_EQ(Requests(), Screen(1, screenId));
   // An incomplete key: OK writes nothing.
   ASSERT_EQ(0, doc->m_mapper->SetText(k.key, k.row, k.incomplete));
@@ -785,6 +1019,38 @@ TEST_P(KeyOnlineTest, OpeningReadsTheScreenOkWritesItAndARefusedCheckWritesNothi
   EXPECT_EQ(bytes[2 * k.index] | bytes[2 * k.index + 1] << 8, k.word);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyOnlineTest, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Keys, KeyOnlineTest, ::testing::Range(0, 6), [](const auto& info) {
+  return std::to_string(kOnlineKeys[info.param].command);
+});
+
+// The PF key names go with the PF forms' screens: opening reads the exchange's, OK writes the
+// edited ones (name 2 of jack 3: bytes 352 to 367 of item 167).
+class KeyNamesOnlineTest : public KeyOnlineTest {};
+
+TEST_P(KeyNamesOnlineTest, ThePfFormsReadAndWriteTheKeyNames) {
+  const int command = GetParam();
+  std::vector<uint8_t> names = sim.ItemBytes(kKeyNames);
+  ASSERT_EQ(names.size(), 8u * 160u);
+  std::copy_n("Cd", 2, names.begin() + 2 * 160 + 32);
+  sim.SetItemBytes(kKeyNames, names);
+  CSettingForm* form = Command(command);
+  ASSERT_NE(form, nullptr);
+  std::string text;
+  EXPECT_EQ(0, doc->m_mapper->GetText("epfname3", 2, text));
+  EXPECT_EQ(text, "Cd");
+  ASSERT_EQ(0, doc->m_mapper->SetText("epfname3", 2, "Side door"));
+  form->GetParentFrame()->m_bModified = 1;
+  Click(form->m_btnok);
+  EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+  const std::vector<std::pair<int, int>> written = Requests();
+  EXPECT_NE(std::find(written.begin(), written.end(), std::make_pair(0, kKeyNames)), written.end());
+  std::vector<uint8_t> expected(16, 0);
+  std::copy_n("Side door", 9, expected.begin());
+  names = sim.ItemBytes(kKeyNames);
+  EXPECT_EQ(std::vector<uint8_t>(names.begin() + 352, names.begin() + 368), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, KeyNamesOnlineTest, ::testing::Values(1508, 1243),
+                         [](const auto& info) { return std::to_string(info.param); });
 
 } // namespace

@@ -143,6 +143,13 @@ int main(int argc, char** argv) {
   Seed("fuzz_software_systems", "versions",
        std::string(1, '\1') + "Q301ZB470  /1.00" + "Q301ZB470  /0.25" + "\x5A" +
            std::string(8, '\2'));
+  // The PBX to PBX copy (the last three bytes even): two valid standby versions, then the copy
+  // from the local active system (0, 0) and from the remote standby one (1, 1), each answered
+  // 'r', 0 and 0.
+  for (const char* origin : {"\0\0", "\1\1"})
+    Seed("fuzz_software_systems", origin[0] ? "pbx2pbx-remote" : "pbx2pbx-local",
+         std::string("Q301ZB470  /1.10") + "Q301ZB470R /1.05" + "\1\1\x72\x09" +
+             std::string(origin, 2) + std::string("\1\1\0\0\0", 5));
   // The emergency download (the last byte even, the one before odd): shaped answers.
   Seed("fuzz_software_systems", "emergency", std::string(256, '\1') + "\x40\1\2");
   // Program files: a few runs, one with the version text, a record below the image, a gap of

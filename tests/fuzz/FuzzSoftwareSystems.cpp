@@ -8,7 +8,12 @@
 // or counts as invalid, and "Change immediately" is enabled only with both versions valid. The
 // emergency download's answers (25, 7, 5, 24) too: no write is sent more than three times, and
 // the restart that clears the exchange's data goes out once at most, only after an answer that
-// brought the image's sum, and exactly when the dialog ends with OK.
+// brought the image's sum, and exactly when the dialog ends with OK. The PBX to PBX copy's
+// answers (4, 25, 8, 25) too: it asks only 4, 25 and 8, 8 only at the origin and only after an
+// answer 'r' to 25 'r' at the destination, the standby system only when its version was read
+// valid; "Standby" is never shown chosen while it is withdrawn; the bar stays within 0 to 100;
+// and once the copy was started the dialog ends only after 25 0 went to the destination (or on
+// the error answer of a lost line or an ended call).
 
 #include "FuzzExchange.h"
 #include "FuzzSupport.h"
@@ -18,6 +23,7 @@
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "maintenance/EmergencyDownload.h"
+#include "maintenance/Pbx2PbxCopy.h"
 #include "maintenance/Pbx2PcUpload.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
@@ -49,11 +55,14 @@ public:
   std::set<std::string> versions;                // the 16 data bytes answered to command 4
   std::map<uint32_t, int> writes;                // write requests sent, by address
   int restarts = 0;                              // restarts (21) sent
+  std::vector<Bytes> requests;                   // every request: address, command, parameters
   Bytes pending;                                 // answer bytes not yet handed over
 
   int Receive(uint8_t*, int, int) override { return 0; } // no reader thread runs
   int Send(const uint8_t* bytes, int count) override {
     const Bytes request(bytes, bytes + count);
+    if (request.size() >= 5)
+      requests.push_back(Bytes(request.begin() + 2, request.end() - 1));
     const Bytes answer = Answer(request);
     pending.insert(pending.end(), answer.begin(), answer.end());
     return 0;
@@ -109,6 +118,12 @@ private:
 
 zbfuzz::InstantClock g_clock;
 Exchange g_exchange;
+// The frames handed to a listener, in order: kind, command, status, damaged.
+struct Delivered {
+  uint8_t kind, command, status;
+  bool damaged;
+};
+std::vector<Delivered> g_delivered;
 zbfuzz::NoWindowHost g_host;
 
 CCommLink* Link() {
@@ -131,6 +146,7 @@ void Deliver(CPbxListener& listener) {
     frame.ParseHeader();
     if (frame.IsErrorNotice())
       continue;
+    g_delivered.push_back({frame.m_kind, frame.m_command, frame.m_status, frame.IsDamaged()});
     listener.OnFrame(frame);
     ZB_FUZZ_CHECK(frame.m_cursor <= frame.Size());
   }
@@ -301,6 +317,95 @@ void EmergencyDownload(FuzzedDataProvider& in) {
   box.Discard();
 }
 
+class CopyView final : public CPbx2PbxCopy::IView {
+public:
+  void EnableButtons(bool, bool) override {}
+  CPbx2PbxCopy::Choice ReadChoice() const override { return choice; }
+  void ShowChoice(const CPbx2PbxCopy::Choice& c, bool standby) override {
+    ZB_FUZZ_CHECK(standby || c.system == CPbx2PbxCopy::SYSTEM_ACTIVE);
+    choice = c;
+  }
+  void SetDestinationText(const std::string&) override {}
+  void SetPercentText(const std::string&) override {}
+  void SetProgress(int percent) override { ZB_FUZZ_CHECK(percent >= 0 && percent <= 100); }
+  void EndDialog(int result) override {
+    ZB_FUZZ_CHECK(ended == 0);
+    ended = result;
+    endedAfter = g_delivered.size();
+  }
+  CPbx2PbxCopy::Choice choice;
+  int ended = 0;
+  size_t endedAfter = 0; // the frames delivered when it ended
+};
+
+void Pbx2PbxCopy(FuzzedDataProvider& in) {
+  CopyView view;
+  CPbx2PbxCopy copy(&view);
+  bool started = false;
+  copy.OnInitDialog("Local", "Remote");
+  for (int round = 0; round < 4 && !view.ended; ++round) {
+    while (!g_exchange.pending.empty())
+      Deliver(copy);
+    if (copy.GetPhase() != CPbx2PbxCopy::READY || in.remaining_bytes() == 0)
+      break;
+    view.choice = {in.ConsumeIntegralInRange<int>(0, 1), in.ConsumeIntegralInRange<int>(0, 1)};
+    copy.OnExchangeChoice();
+    started = true;
+    copy.OnOK();
+  }
+  // The requests: the two standby versions, then per copy 25 'r' at the destination, 8 at the
+  // origin after an answer 'r', 25 0 at the destination.
+  const auto& sent = g_exchange.requests;
+  size_t maintenanceOn = 0;
+  for (const Delivered& d : g_delivered)
+    if ((d.kind == 1 || d.kind == 3) && d.command == CMD_MAINTENANCE_MODE && d.status == 'r' &&
+        !d.damaged)
+      ++maintenanceOn;
+  size_t copies = 0;
+  bool leftAfterCopy = true;
+  for (size_t i = 0; i < sent.size(); ++i) {
+    const Bytes& r = sent[i];
+    ZB_FUZZ_CHECK(r.size() >= 3);
+    const uint8_t address = r[0], command = r[1];
+    ZB_FUZZ_CHECK(address == ADDR_LOCAL || address == ADDR_REMOTE);
+    if (i < 2) {
+      ZB_FUZZ_CHECK(r == (Bytes{i == 0 ? ADDR_LOCAL : ADDR_REMOTE, CMD_READ_VERSION, 2}));
+      continue;
+    }
+    if (command == CMD_COPY_SOFTWARE) {
+      ZB_FUZZ_CHECK(r.size() == 4);
+      const int exchange = r[2] - 1, system = r[3] - 1;
+      ZB_FUZZ_CHECK(address == CPbx2PbxCopy::Address(exchange));
+      ZB_FUZZ_CHECK(system == CPbx2PbxCopy::SYSTEM_ACTIVE ||
+                    (system == CPbx2PbxCopy::SYSTEM_STANDBY && copy.StandbyValid(exchange)));
+      // Sent right after 25 'r' to the other exchange.
+      ZB_FUZZ_CHECK(sent[i - 1] == (Bytes{static_cast<uint8_t>(address ^ ADDR_REMOTE),
+                                          CMD_MAINTENANCE_MODE, 'r'}));
+      ++copies;
+      leftAfterCopy = false;
+    } else {
+      ZB_FUZZ_CHECK(command == CMD_MAINTENANCE_MODE && r.size() == 3);
+      ZB_FUZZ_CHECK(r[2] == 'r' || r[2] == 0);
+      if (r[2] == 0) {
+        ZB_FUZZ_CHECK(copies > 0 && sent[i - 1][1] == CMD_COPY_SOFTWARE);
+        ZB_FUZZ_CHECK(address == (sent[i - 1][0] ^ ADDR_REMOTE));
+        leftAfterCopy = true;
+      }
+    }
+  }
+  ZB_FUZZ_CHECK(copies <= maintenanceOn);
+  ZB_FUZZ_CHECK(started || sent.size() <= 2);
+  if (view.ended && !leftAfterCopy) {
+    // Only a lost line or an ended call ends a copy without 25 0.
+    ZB_FUZZ_CHECK(view.ended == ID_CANCEL && view.endedAfter > 0);
+    const Delivered& last = g_delivered[view.endedAfter - 1];
+    ZB_FUZZ_CHECK(last.kind == KIND_ERROR && last.command == ERROR_ANSWER &&
+                  (last.status == LINK_LOST || last.status == LINK_ERROR_ANSWER));
+  }
+  if (view.ended == ID_OK)
+    ZB_FUZZ_CHECK(copies > 0 && leftAfterCopy);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -319,13 +424,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_exchange.versions.clear();
   g_exchange.writes.clear();
   g_exchange.restarts = 0;
+  g_exchange.requests.clear();
   g_exchange.pending.clear();
+  g_delivered.clear();
   Link()->Mailbox().Discard();
   if (in.ConsumeBool())
     Upload(in);
   else if (in.ConsumeBool())
     EmergencyDownload(in);
-  else
+  else if (in.ConsumeBool())
     SystemChange();
+  else
+    Pbx2PbxCopy(in);
   return 0;
 }

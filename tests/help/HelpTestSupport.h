@@ -10,6 +10,7 @@
 #include "tests/ui/UiTestUtil.h"
 
 #include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -53,6 +54,14 @@ protected:
     QApplication::processEvents();
     CChildFrame* f = main->ActiveChildFrame();
     return f != nullptr ? qobject_cast<T*>(f->widget()) : nullptr;
+  }
+  // The view of an open frame that is a T, or null.
+  template <class T> T* Opened() {
+    QApplication::processEvents();
+    for (CChildFrame* f : main->ChildFrames())
+      if (T* view = qobject_cast<T*>(f->widget()))
+        return view;
+    return nullptr;
   }
   size_t Frames() {
     QApplication::processEvents();

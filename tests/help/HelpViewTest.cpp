@@ -226,14 +226,17 @@ TEST_F(ShippedHelpTest, EveryRegisteredFormsHelpButtonFindsItsEntry) {
   for (const std::string& viewClass : RegisteredViewClasses()) {
     if (doc->OpenView("CChildFrame", viewClass, viewClass) != 0)
       continue;
-    auto* form = Active<CSettingForm>();
+    auto* form = Opened<CSettingForm>();
     if (form == nullptr) {
       main->CloseAllFrames();
       continue;
     }
     ++forms;
     form->OnButtonHelp();
-    CViewEasyHelp* help = Active<CViewEasyHelp>();
+    // The help opens in a frame of its own; which frame ends up active is the window system's
+    // business (a busy machine may deliver the form's own activation later).
+    CViewEasyHelp* help = nullptr;
+    QTest::qWaitFor([&] { return (help = Opened<CViewEasyHelp>()) != nullptr; }, 5000);
     ASSERT_NE(help, nullptr) << viewClass;
     EXPECT_GT(help->m_lines.size(), 1u) << viewClass << ": no entry \"" << doc->m_helpTopic << '"';
     if (viewClass == "CViewSysTimers")

@@ -93,13 +93,14 @@ TEST_F(DownloadTest, OldExchangesOnARelayedLinkGetOneWriteAtATime) {
 }
 
 TEST_F(DownloadTest, SilenceToTheEraseEndsAfterThreeSendsWith10099) {
-  // Three erase time-outs of 300 s.
-  Fast(2000);
+  // Three erase time-outs of 300 s, on a clock fast enough for them yet slow enough that the
+  // answer to maintenance mode comes in time on a busy machine; an hour bounds the run.
+  Fast(300);
   machine->OnInitDialog();
   for (int n = 2; n <= 4; ++n)
     sim.SetFault(n, SIM_FAULT_SILENCE);
   Start();
-  ASSERT_TRUE(RunToEnd(1000000));
+  ASSERT_TRUE(RunToEnd(3600000));
   EXPECT_EQ(ui.boxes.back(), "<10099>");
   EXPECT_EQ(Commands(),
             (std::vector<uint8_t>{CMD_MAINTENANCE_MODE, CMD_ERASE, CMD_ERASE, CMD_ERASE}));

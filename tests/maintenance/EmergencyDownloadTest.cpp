@@ -200,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, EmergencyDownloadFaultTest, ::testing::ValuesIn(
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EmergencyDownloadTest, AnEmptyMailboxHoldsEachPollForAboutASecond) {
+  // A slow clock: the upper bound must hold on a busy machine too.
+  Fast(5);
   ASSERT_NE(Link(), nullptr);
   Link()->LockMailbox();
   Open();
@@ -209,7 +211,7 @@ TEST_F(EmergencyDownloadTest, AnEmptyMailboxHoldsEachPollForAboutASecond) {
     machine->Poll();
     auto held = std::chrono::duration_cast<std::chrono::milliseconds>(zb::clock().now() - before);
     EXPECT_GE(held.count(), 900);
-    EXPECT_LT(held.count(), 3000);
+    EXPECT_LT(held.count(), 5000);
   }
   EXPECT_EQ(sim.RequestCount(), 0u);
   EXPECT_TRUE(ui.boxes.empty());

@@ -4,6 +4,8 @@
 // registered doing nothing; Help Topics' message; a picture in the main window.
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
+#include "app/ModelLanguageDlg.h"
+#include "app/PasswordDlg.h"
 #include "app/ProgrammingApp.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Secrets.h"
@@ -13,6 +15,7 @@
 #include "shell/ServiceCode.h"
 #include "tests/ui/UiTestUtil.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -162,6 +165,49 @@ TEST_F(AboutDlgTest, AWordWithoutItsRegisteredDialogDoesNothing) {
   EXPECT_FALSE(dlg.isVisible());
   RegisterDialogClass("CVoiceMsgInfoDlg", nullptr);
   frame->m_connKind = CONN_NONE;
+}
+
+// The texts of a dialog as shown: its caption, then its text labels and buttons in the order
+// they were made.
+std::vector<std::string> ShownTexts(QDialog& dlg) {
+  std::vector<std::string> out{dlg.windowTitle().toStdString()};
+  for (QWidget* w : dlg.findChildren<QWidget*>()) {
+    if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && label->pixmap().isNull())
+      out.push_back(label->text().toStdString());
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+      out.push_back(button->text().toStdString());
+  }
+  return out;
+}
+
+// With the shipped language file, every text of the About box, the user password dialog and the
+// model/language dialog comes from its section: none is left empty or at its template text.
+TEST_F(AboutDlgTest, DialogsOfHelpAndViewShowTheShippedTexts) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> make;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"About",
+       [] {
+         auto dlg = std::make_unique<CAboutDlg>();
+         dlg->OnInitDialog();
+         return std::unique_ptr<QDialog>(std::move(dlg));
+       },
+       {"About ZB470PC", "ZB470PC Version 2.20", "Copyright (C) Velmarode 2000-2026", "OK"}},
+      {"User Password",
+       [this] { return std::unique_ptr<QDialog>(std::make_unique<CLimitedPasswordDlg>(*frame)); },
+       {"User Password", "New Password", "Re-enter Password", "OK", "Cancel"}},
+      {"Language/Model",
+       [] { return std::unique_ptr<QDialog>(std::make_unique<CModelLanguageDlg>()); },
+       {"Language/Model Select", "Model Name", "Language", "OK", "Cancel"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QDialog> dlg = c.make();
+    EXPECT_EQ(ShownTexts(*dlg), c.texts);
+  }
 }
 
 TEST_F(AboutDlgTest, HelpTopicsSaysThereIsNoViewer) {

@@ -127,6 +127,20 @@ TEST_F(CommandSeamTest, AFeatureCommandIsEnabledByItsRuleAndRunsItsDialog) {
   frame->m_connKind = CONN_NONE;
 }
 
+TEST_F(CommandSeamTest, ThePbxToPbxCopyOpensItsDialogOnlyOnARelayedConnection) {
+  make(LEVEL_FULL);
+  const CCommandRow* row = FindCommandRow(ID_SOFT_PBX_TO_PBX);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->kind, CommandKind::RunDialog);
+  EXPECT_EQ(row->className, "CPbx2PbxDlg");
+  EXPECT_TRUE(IsDialogClassRegistered("CPbx2PbxDlg"));
+  for (int kind : {CONN_NONE, CONN_LOCAL, CONN_DIRECT, CONN_REMOTE}) {
+    frame->m_connKind = kind;
+    EXPECT_EQ(frame->IsCommandEnabled(ID_SOFT_PBX_TO_PBX), kind == CONN_REMOTE) << kind;
+  }
+  frame->m_connKind = CONN_NONE;
+}
+
 TEST_F(CommandSeamTest, AHandlerRowRunsOnlyWhileItsConditionHolds) {
   make(LEVEL_FULL);
   // A command of the test's own, without a rule of the frame.

@@ -7,8 +7,7 @@
 #include "app/core/CommandEnabling.h"
 #include "screens/ChildFrame.h"
 #include "shell/CommandIds.h"
-#include "tests/support/TabControlLibrary.h"
-#include "tests/ui/UiTestUtil.h"
+#include "tests/ui/ToolBarFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -18,60 +17,11 @@
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
-class ToolBarPanelTest : public ::testing::Test, public uitest::ShellFixture {
-protected:
-  void SetUp() override { ASSERT_TRUE(zbtest::RegisterTabControlLibrary()); }
-  void TearDown() override {
-    frame.reset();
-    SetFrameState(nullptr);
-    app.reset();
-  }
-  void start(int level, const char* model = nullptr) {
-    app = std::make_unique<CProgrammingApp>();
-    app->m_bInstallBridge = false;
-    frame = std::make_unique<CMainFrame>();
-    SetFrameState(frame.get());
-    ASSERT_EQ(frame->LoadLanguageFile(AppPaths().LanguageFilePath()), 0);
-    if (model != nullptr)
-      AppPaths().Set(ZB_DATA_DIR, model, "English");
-    frame->m_accessLevel = level;
-    frame->m_strLevelText = level == LEVEL_FULL ? "Dealer Version" : "User Version";
-    frame->m_pDocTemplate = [](CMainFrame&) { return std::make_unique<CPC470Doc>(); };
-    ASSERT_TRUE(frame->LoadMenus());
-    ASSERT_TRUE(frame->CreateToolBar());
-    frame->BuildMainMenu();
-    frame->ApplyMenuTexts();
-    frame->ApplyToolBarTexts();
-    frame->resize(1280, 1024);
-    frame->show();
-    QApplication::processEvents();
-    frame->RecalcLayout();
-    panel = frame->ToolBarPanel();
-    ASSERT_NE(panel, nullptr);
-  }
-  bool enabled(int page, int button) {
-    QAbstractButton* b = panel->Page(page)->Button(button);
-    return b != nullptr && b->isEnabled();
-  }
-  bool tabEnabled(int16_t i) {
-    zb::Variant v;
-    std::vector<zb::Variant> args{zb::Variant::FromShort(i)};
-    panel->Tab().GetControl()->Invoke(4, zb::DISPATCH_PROPERTYGET, args, &v);
-    return v.toBool();
-  }
-  void savePicture(const char* name) {
-    const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
-    std::filesystem::create_directories(out);
-    EXPECT_TRUE(frame->grab().save(QString::fromStdString((out / name).string())));
-  }
-
-  std::unique_ptr<CProgrammingApp> app;
-  std::unique_ptr<CMainFrame> frame;
-  CToolBarPanelDlg* panel = nullptr;
-};
+using ToolBarPanelTest = uitest::ToolBarFixture;
 
 TEST_F(ToolBarPanelTest, FullLevelShowsAutoConfigInFrontWithFromPcGreyUntilDataIsLoaded) {
   start(LEVEL_FULL);
@@ -170,6 +120,65 @@ TEST_F(ToolBarPanelTest, EnablingWithNoDataAndWithDataLoadedWhileConnected) {
   EXPECT_TRUE(panel->Page(0)->isVisible());
 }
 
+// The Basic Setting buttons follow "data loaded or Interactive" at both levels, but for the
+// limited level's Connect button; the From PC tab "data loaded and not Interactive"; a From PC
+// tab in front that loses its enabling gives way to To PC at the limited level.
+TEST_F(ToolBarPanelTest, BasicSettingAndFromPcByDataAndInteractiveModeAtBothLevels) {
+  struct Case {
+    int loaded;
+    int interactive;
+  };
+  const Case cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0}};
+  for (int level : {LEVEL_FULL, LEVEL_LIMITED}) {
+    SCOPED_TRACE(level);
+    start(level);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "L " << c.loaded << " I " << c.interactive);
+      frame->m_bDataLoaded = c.loaded;
+      frame->m_bInteractive = c.interactive;
+      frame->RecalcLayout();
+      const bool basic = c.loaded != 0 || c.interactive != 0;
+      for (int b : {1028, 1317, 1318})
+        EXPECT_EQ(enabled(3, b), basic) << b;
+      EXPECT_EQ(enabled(3, 1316), level == LEVEL_FULL ? basic : true);
+      EXPECT_EQ(tabEnabled(2), c.loaded != 0 && c.interactive == 0);
+    }
+    frame->m_bDataLoaded = 1;
+    frame->RecalcLayout();
+    panel->Tab().SetTab(2);
+    ASSERT_TRUE(panel->Page(2)->isVisible());
+    frame->m_bDataLoaded = 0;
+    frame->RecalcLayout();
+    const int16_t fallback = level == LEVEL_FULL ? 0 : 1;
+    EXPECT_EQ(panel->Tab().GetTab(), fallback);
+    EXPECT_TRUE(panel->Page(fallback)->isVisible());
+    EXPECT_FALSE(panel->Page(2)->isVisible());
+    TearDown();
+  }
+}
+
+// Button 1317 at the full level posts the five LCR forms for model "QM-ZB470E(E)" (Time & Fee
+// last) and the three ARS forms for every other model (Routing Plans last).
+TEST_F(ToolBarPanelTest, TheRoutingButtonPostsTheFormsOfTheModel) {
+  start(LEVEL_FULL);
+  const CToolBarPage* page = panel->Page(3);
+  const CToolBarButtonRow& row = page->Rows()[2];
+  ASSERT_EQ(row.button, 1317);
+  struct Case {
+    const char* model;
+    std::vector<int> posted;
+  };
+  const Case cases[] = {{"QM-ZB470E(E)", {1802, 1801, 1805, 1803, 1804}},
+                        {"QM-ZB470NZ(NZ)", {1702, 1701, 1703}},
+                        {"QM-ZB470E(G)", {1702, 1701, 1703}},
+                        {"QM-ZB470NE(G)", {1702, 1701, 1703}}};
+  for (const Case& c : cases) {
+    AppPaths().m_strModel = c.model;
+    EXPECT_EQ(page->PostedCommands(row), c.posted) << c.model;
+  }
+  AppPaths().m_strModel = "QM-ZB470NE(G)";
+}
+
 TEST(ToolBarButtonStates, ByConnectionKindAndTelephony) {
   struct Case {
     int kind;
@@ -201,6 +210,46 @@ TEST(ToolBarButtonStates, ByConnectionKindAndTelephony) {
   const CToolBarButtonState st = ToolBarButtonStates(in);
   EXPECT_FALSE(st.fromPcTab);
   EXPECT_TRUE(st.basicSetting);
+}
+
+// The documented table of the buttons by connection kind: local, relayed remote, dialled, none
+// ('T': as the telephony interface).
+TEST(ToolBarButtonStates, TheWholeTableByConnectionKindAndTelephony) {
+  struct Row {
+    int button;
+    const char* byKind; // local, remote, dialled, none
+  };
+  const Row table[] = {{1274, "1001"}, {1276, "1001"}, {1205, "1001"}, {1206, "1101"},
+                       {1207, "001T"}, {1266, "1001"}, {1267, "1101"}, {1268, "001T"}};
+  for (int kind : {CONN_LOCAL, CONN_REMOTE, CONN_DIRECT, CONN_NONE})
+    for (bool telephony : {false, true}) {
+      CCommandInputs in;
+      in.connKind = kind;
+      in.telephony = telephony;
+      std::map<int, bool> got;
+      for (const CToolBarButtonState::Entry& e : ToolBarButtonStates(in).buttons)
+        got[e.button] = e.enabled;
+      ASSERT_EQ(got.size(), std::size(table));
+      for (const Row& r : table) {
+        const char want = r.byKind[kind];
+        EXPECT_EQ(got[r.button], want == 'T' ? telephony : want == '1')
+            << r.button << " kind " << kind << " telephony " << telephony;
+      }
+    }
+}
+
+// The buttons outside the table are never disabled by the frame.
+TEST_F(ToolBarPanelTest, ButtonsOutsideTheTableStayEnabledInEveryState) {
+  start(LEVEL_FULL);
+  for (int kind : {CONN_LOCAL, CONN_REMOTE, CONN_DIRECT, CONN_NONE})
+    for (int loaded : {0, 1}) {
+      frame->m_connKind = kind;
+      frame->m_bDataLoaded = loaded;
+      frame->RecalcLayout();
+      EXPECT_TRUE(enabled(0, 1275) && enabled(0, 1277) && enabled(1, 1204) && enabled(2, 1265))
+          << kind << " " << loaded;
+    }
+  frame->m_connKind = CONN_NONE;
 }
 
 TEST_F(ToolBarPanelTest, ClickingTabsSwapsPagesAndResizingFollowsTheFrame) {

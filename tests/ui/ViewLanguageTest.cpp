@@ -106,4 +106,37 @@ TEST_F(ViewLanguageTest, NotSupportedThenAFolderWithItsFileLoadsIt) {
   EXPECT_TRUE(frame->windowTitle().endsWith(" - QM-ZB470NE")) << frame->windowTitle().toStdString();
 }
 
+// The not-supported text comes from the language in use: its "MainFrame" value of
+// "NotSupported", nothing after the blank when the key is missing, "Not Supported" only when the
+// section is.
+TEST_F(ViewLanguageTest, TheNotSupportedTextIsThatOfTheLanguageInUse) {
+  struct Case {
+    const char* name;
+    const char* lng;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"own text", "BEGIN\tMainFrame\r\n\tNotSupported\t\"nicht lieferbar\"\r\nEND\r\n",
+       "QM-ZB470NZ(NZ)/Deutsch nicht lieferbar"},
+      {"without the key", "BEGIN\tMainFrame\r\n\tInteractive\t\"Interactive\"\r\nEND\r\n",
+       "QM-ZB470NZ(NZ)/Deutsch "},
+      {"without the section", "BEGIN\tAbout\r\n\tTitle\t\"About\"\r\nEND\r\n",
+       "QM-ZB470NZ(NZ)/Deutsch Not Supported"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zbtest::writeFile(gone.string(), "BEGIN\tMainFrame\r\nEND\r\n");
+    const std::string inUse = install.write("in-use.LNG", c.lng);
+    ASSERT_EQ(frame->LoadLanguageFile(inUse), 0);
+    bridge.shown.clear();
+    dialogs = 0;
+    choices = {{"QM-ZB470NZ(NZ)", "Deutsch", true}, {"QM-ZB470NZ(NZ)", "Deutsch", false}};
+    EXPECT_TRUE(frame->OnCommand(ID_VIEW_LANGUAGE_MODEL));
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(bridge.shown.size(), 1u);
+    EXPECT_EQ(bridge.shown[0].text, c.shown);
+    EXPECT_EQ(bridge.shown[0].icon, MsgIcon::Information);
+  }
+}
+
 } // namespace

@@ -248,7 +248,7 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
   if (static_cast<uint8_t>(sum) != frame.back())
     return error(kStatusDamaged);
   std::vector<uint8_t> gated;
-  if (DialledGate(frame, &gated) || RelayGate(frame, &gated))
+  if (DialledGate(frame, &gated) || PbxCopyGate(frame, &gated) || RelayGate(frame, &gated))
     return gated;
   uint8_t command = frame[3];
   size_t params = frame.size() - 5; // after address and command, before the checksum

@@ -238,6 +238,17 @@ public:
   // as on the cable; 10 at address 2 switches its system, and its restart ends the call).
   std::vector<uint8_t> RemoteSoftwareSystem(int n) const;
   int RemoteActiveSystem() const;
+  // Set system n (1 or 2) of the remote exchange, or its 16 version characters (the active
+  // one's is the relay's version); whether the remote exchange is in maintenance mode.
+  // Command 8 with (origin exchange, origin system) copies between the two exchanges: sent to
+  // the local exchange with (1, s) or relayed to the remote one with (2, s), it copies the
+  // origin's system s (1 active, 2 standby) into the other exchange's standby system, with
+  // progress frames as the copy inside one exchange; refused while the call does not stand or
+  // the destination is not in maintenance mode. 4 u8 2 at address 2 answers the remote
+  // exchange's standby version.
+  void SetRemoteSoftwareSystem(int n, const std::vector<uint8_t>& bytes);
+  void SetRemoteSystemVersion(int n, const std::string& version);
+  bool RemoteInMaintenanceMode() const;
   std::vector<uint8_t> RemoteItemBytes(int id) const;
   // Openings of the device end seen (DTR rises), logins completed, the speed (bit/s) the line
   // was switched to by the last login (0 before one), restart requests (command 21) received
@@ -333,6 +344,9 @@ private:
   // The relay's gate, with the mutex held: true with *reply (empty: no answer at all) when the
   // relay answers the request itself.
   bool RelayGate(const std::vector<uint8_t>& frame, std::vector<uint8_t>* reply);
+  // The copy between the two exchanges (command 8 with an origin exchange), with the mutex
+  // held: true with *reply when it is one.
+  bool PbxCopyGate(const std::vector<uint8_t>& frame, std::vector<uint8_t>* reply);
   // Random item bytes from a seed (the pad bytes stay zero).
   static void FillItemsRandom(CSysDataImage& image, uint32_t seed);
   // Commands 1 and 0 on image.

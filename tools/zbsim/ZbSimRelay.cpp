@@ -164,7 +164,10 @@ bool CZbSim::RelayGate(const std::vector<uint8_t>& frame, std::vector<uint8_t>* 
   }
   switch (command) {
   case CMD_READ_VERSION: {
-    std::string v = m_relay.version;
+    // (u8 2: the standby system's)
+    std::string v = frame.size() >= 6 && frame[4] == 2
+                        ? m_remoteFlash.VersionOf(m_remoteFlash.Standby())
+                        : m_relay.version;
     v.resize(16, ' ');
     *reply = MakeFrame(kAnswerKind, CMD_READ_VERSION, 0, std::vector<uint8_t>(v.begin(), v.end()));
     return true;
