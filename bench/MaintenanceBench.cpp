@@ -17,6 +17,10 @@
 // exchange pacing both directions at 921600 bit/s into a file. Counter "wall_per_expected" is
 // the wall time over the line time of every byte on the wire plus, per request, the step of the
 // loop that fires the upload's timers (its send timer is armed with 0 ms); the aim is within 5 %.
+// Where the rest goes, per request, in microseconds: "idle_us", the line free between an
+// answer's last byte due and the next request read; "sim_late_us", the simulator's own lateness
+// with an answer's last bytes (part of idle); "turnaround_us", the rest of idle: the program's
+// turn from the whole answer to the next request, with the pseudo-terminal's delivery both ways.
 //
 // BM_EmergencyPaced: a 64 KiB image written by the emergency download into the simulated
 // exchange's boot mode, both directions paced at 9600 bit/s, the mailbox locked as the caller
@@ -350,7 +354,7 @@ void BM_UploadPaced(benchmark::State& state) {
     return;
   NullUploadView view;
   const std::string path = File().dir + "/upload.s";
-  double ratio = 0;
+  double ratio = 0, idle = 0, late = 0;
   int runs = 0;
   for (auto _ : state) {
     CPbx2PcUpload machine(&view);
@@ -368,11 +372,20 @@ void BM_UploadPaced(benchmark::State& state) {
     }
     double waits = CPbx2PcUpload::kBlocks * std::chrono::duration<double>(step).count();
     ratio += wall / (x.LineSeconds(rate) + waits);
+    const CZbSim::PacedTimes times = x.sim.PacedLineTimes();
+    if (times.requests) {
+      idle += times.lineIdleSeconds * 1e6 / static_cast<double>(times.requests);
+      late += times.lateSeconds * 1e6 / static_cast<double>(times.requests);
+    }
     ++runs;
   }
   std::remove(path.c_str());
-  if (runs)
+  if (runs) {
     state.counters["wall_per_expected"] = ratio / runs;
+    state.counters["idle_us"] = idle / runs;
+    state.counters["sim_late_us"] = late / runs;
+    state.counters["turnaround_us"] = (idle - late) / runs;
+  }
 }
 BENCHMARK(BM_UploadPaced)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -50,14 +50,10 @@ std::string RefusedRowText(int row) {
 } // namespace
 
 CZbEditScreen::CZbEditScreen(CPC470Doc* doc, const int* editIndex)
-    : CMyFormView(EditTemplate(), doc), m_editIndex(editIndex) {
-  m_btnOk = Controls().button(IDC_OK);
-  m_btnApply = Controls().button(IDC_APPLY);
-  m_btnCancel = Controls().button(IDC_CANCEL);
-  if (QWidget* w = Controls().control(IDC_GRID)) {
-    m_grid.Attach(w);
+    : CGridTextForm(EditTemplate(), doc, {IDC_OK, IDC_APPLY, IDC_CANCEL, IDC_GRID}),
+      m_editIndex(editIndex) {
+  if (QWidget* w = m_grid.GetSafeWidget())
     w->move(0, kBandHeight);
-  }
   m_grid.SetRows(2);
   m_grid.SetCols(2);
   m_grid.SetFixedRows(1);
@@ -67,12 +63,6 @@ CZbEditScreen::CZbEditScreen(CPC470Doc* doc, const int* editIndex)
   m_grid.SetSelectionMode(0);
   m_grid.SetAllowUserResizing(1);
   m_grid.SetAllowBigSelection(true);
-  if (m_btnOk != nullptr)
-    connect(m_btnOk, &QAbstractButton::clicked, this, [this] { OnButtonOk(); });
-  if (m_btnApply != nullptr)
-    connect(m_btnApply, &QAbstractButton::clicked, this, [this] { OnButtonApply(); });
-  if (m_btnCancel != nullptr)
-    connect(m_btnCancel, &QAbstractButton::clicked, this, [this] { OnButtonCancel(); });
 }
 
 bool CZbEditScreen::IsConvertSection() const {
@@ -86,11 +76,7 @@ void CZbEditScreen::OnInitialUpdate() {
   std::snprintf(section, sizeof section, "Systemdata\\%s %23d", "Edit Screen", m_sectionIndex);
   m_section = section;
   // The view's own window text would become its frame's caption, which names the section.
-  if (const CLngSection* s = FindLngSection("ScreenEdit")) {
-    Controls().setControlText(IDC_OK, zb::toQString(s->GetValue("Ok", std::string())));
-    Controls().setControlText(IDC_APPLY, zb::toQString(s->GetValue("Apply", std::string())));
-    Controls().setControlText(IDC_CANCEL, zb::toQString(s->GetValue("Cancel", std::string())));
-  }
+  SetButtonTexts("ScreenEdit");
   const CLngSection* s = Section(m_sectionIndex);
   if (s == nullptr)
     return;
@@ -115,8 +101,7 @@ void CZbEditScreen::OnInitialUpdate() {
   // The title row is the first editable row exactly for the language file's sections.
   m_grid.SetRow(convert ? std::min(2, m_grid.GetRows() - 1) : 1);
   m_grid.SetCol(1);
-  if (QWidget* w = m_grid.GetSafeWidget())
-    w->setGeometry(0, kBandHeight, width(), std::max(height() - kBandHeight, 0));
+  FitGrid();
   if (!convert || s->m_nPairs > 0)
     m_grid.StartEditing(convert ? CTextEditGrid::kFixedTitlePage : 1);
   SaveLoadWindowSize(false);
@@ -184,23 +169,9 @@ void CZbEditScreen::OnButtonCancel() {
     frame->close();
 }
 
-void CZbEditScreen::SetModified(bool modified) {
-  if (CChildFrame* frame = GetParentFrame())
-    frame->m_bModified = modified ? 1 : 0;
-}
-
 void CZbEditScreen::SaveLoadWindowSize(bool save) {
   if (save)
     SaveViewFrameSize(this, m_section);
   else
     RestoreViewFrameSize(this, m_section);
-}
-
-void CZbEditScreen::resizeEvent(QResizeEvent* e) {
-  CMyFormView::resizeEvent(e);
-  if (!m_bInitialized)
-    return;
-  if (QWidget* w = m_grid.GetSafeWidget())
-    w->setGeometry(0, kBandHeight, e->size().width(),
-                   std::max(e->size().height() - kBandHeight, 0));
 }

@@ -9,48 +9,29 @@
 // before anything changes: message 10603 names its row, and the table and the files stay as
 // they were.
 
-#include "editors/ui/TextEditView.h"
-#include "screens/MyFormView.h"
-#include "screens/TextEditGrid.h"
+#include "editors/ui/GridTextForm.h"
 
-class QAbstractButton;
-
-class CZbEditScreen : public CMyFormView {
+class CZbEditScreen : public CGridTextForm {
   Q_OBJECT
 public:
   enum { IDC_OK = 1169, IDC_APPLY = 1170, IDC_CANCEL = 1171, IDC_GRID = 1049 };
-  static constexpr int kBandHeight = 50;
 
   // editIndex: the section chosen in the screen list, read when the editor builds.
   CZbEditScreen(CPC470Doc* doc, const int* editIndex);
 
   Q_INVOKABLE void OnInitialUpdate();
-  void OnButtonOk();
-  void OnButtonApply();
-  void OnButtonCancel();
+  void OnButtonOk() override;
+  void OnButtonApply() override;
+  void OnButtonCancel() override;
   void SaveLoadWindowSize(bool save);
   // 1 stored (or nothing changed), 0 not (reported).
   int SaveSectionTexts();
-  Q_INVOKABLE void OnEditCopy() { CellEditCopy(m_grid); }
-  Q_INVOKABLE void OnEditCut() { CellEditCut(m_grid); }
-  Q_INVOKABLE void OnEditPaste() { CellEditPaste(m_grid); }
-  Q_INVOKABLE void OnEditUndo() { CellEditUndo(m_grid); }
-  Q_INVOKABLE void OnInsertTab() { CellEditInsertTab(m_grid); }
 
   // Whether the edited section is one of convert.txt.
   bool IsConvertSection() const;
 
   int m_sectionIndex = 0;
-  CTextEditGrid m_grid;
-  QAbstractButton* m_btnOk = nullptr;
-  QAbstractButton* m_btnApply = nullptr;
-  QAbstractButton* m_btnCancel = nullptr;
-
-protected:
-  void resizeEvent(QResizeEvent* e) override;
 
 private:
-  void SetModified(bool modified);
   const int* m_editIndex;
-  bool m_bInitialized = false;
 };

@@ -1,7 +1,7 @@
 // sections: "ScreenList" "ScreenEdit"
 #include "editors/ui/ScreenList.h"
 
-#include "editors/ui/TextEditView.h"
+#include "editors/ui/GridTextForm.h"
 #include "screens/model/PC470Doc.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"

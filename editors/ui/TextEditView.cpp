@@ -38,66 +38,10 @@ constexpr int kTwipsText = 8000;
 
 } // namespace
 
-void ReportTextWrite(int result, const std::string& path) {
-  switch (result) {
-  case TEXT_WRITE_OK:
-    return;
-  case TEXT_WRITE_READ_ONLY:
-    // messages: 10601
-    UiBridge().MessageBox(path + "\n" + GetMessageText(10601), MsgIcon::Information, MB_OK_ONLY);
-    return;
-  case TEXT_WRITE_OPEN_ERROR:
-    UiBridge().MessageBox("Open Error", MsgIcon::Information, MB_OK_ONLY);
-    return;
-  default: {
-    std::string text = FileErrorText(result, path);
-    if (text.empty())
-      text = FileErrorText(FILE_ERR_GENERIC, path);
-    UiBridge().MessageBox(text, MsgIcon::Exclamation, MB_OK_ONLY);
-    return;
-  }
-  }
-}
-
-std::string EditorText(const char* section, const char* key, const char* fallback) {
-  const CLngSection* s = FindLngSection(section);
-  const std::string text = s != nullptr ? s->GetValue(key, std::string()) : std::string();
-  return text.empty() ? std::string(fallback) : text;
-}
-
-void CellEditCopy(CTextEditGrid& grid) {
-  if (CCellEdit* edit = grid.Edit())
-    edit->copy();
-}
-
-void CellEditCut(CTextEditGrid& grid) {
-  if (CCellEdit* edit = grid.Edit())
-    edit->cut();
-}
-
-void CellEditPaste(CTextEditGrid& grid) {
-  if (CCellEdit* edit = grid.Edit())
-    edit->paste();
-}
-
-void CellEditUndo(CTextEditGrid& grid) {
-  if (CCellEdit* edit = grid.Edit())
-    edit->undo();
-}
-
-void CellEditInsertTab(CTextEditGrid& grid) {
-  if (CCellEdit* edit = grid.Edit())
-    edit->insert(QStringLiteral("\t"));
-}
-
 CTextFileEditView::CTextFileEditView(CPC470Doc* doc, const char* section, const char* profileKey)
-    : CMyFormView(EditTemplate(), doc), m_textSection(section) {
+    : CGridTextForm(EditTemplate(), doc, {IDC_OK, IDC_APPLY, IDC_CANCEL, IDC_GRID}),
+      m_textSection(section) {
   m_section = std::string("Systemdata\\") + profileKey;
-  m_btnOk = Controls().button(IDC_OK);
-  m_btnApply = Controls().button(IDC_APPLY);
-  m_btnCancel = Controls().button(IDC_CANCEL);
-  if (QWidget* w = Controls().control(IDC_GRID))
-    m_grid.Attach(w);
   // The template's grid: scroll bars 2, no focus rectangle, single cells, resizable columns.
   m_grid.SetRows(1);
   m_grid.SetCols(1);
@@ -108,12 +52,6 @@ CTextFileEditView::CTextFileEditView(CPC470Doc* doc, const char* section, const 
   m_grid.SetSelectionMode(0);
   m_grid.SetAllowUserResizing(1);
   m_grid.SetAllowBigSelection(true);
-  if (m_btnOk != nullptr)
-    connect(m_btnOk, &QAbstractButton::clicked, this, [this] { OnButtonOk(); });
-  if (m_btnApply != nullptr)
-    connect(m_btnApply, &QAbstractButton::clicked, this, [this] { OnButtonApply(); });
-  if (m_btnCancel != nullptr)
-    connect(m_btnCancel, &QAbstractButton::clicked, this, [this] { OnButtonCancel(); });
 }
 
 std::string CTextFileEditView::GetSectionText(const std::string& key, const std::string& section) {
@@ -124,15 +62,11 @@ std::string CTextFileEditView::GetSectionText(const std::string& key, const std:
 
 void CTextFileEditView::OnInitialUpdate() {
   m_bInitialized = true;
-  if (const CLngSection* s = FindLngSection(m_textSection)) {
+  if (const CLngSection* s = FindLngSection(m_textSection))
     setWindowTitle(zb::toQString(s->GetValue("Title", std::string())));
-    Controls().setControlText(IDC_OK, zb::toQString(s->GetValue("Ok", std::string())));
-    Controls().setControlText(IDC_APPLY, zb::toQString(s->GetValue("Apply", std::string())));
-    Controls().setControlText(IDC_CANCEL, zb::toQString(s->GetValue("Cancel", std::string())));
-  }
+  SetButtonTexts(m_textSection);
   m_loaded = LoadFile();
-  if (QWidget* w = m_grid.GetSafeWidget())
-    w->setGeometry(0, kBandHeight, width(), std::max(height() - kBandHeight, 0));
+  FitGrid();
   SaveLoadWindowSize(false);
 }
 
@@ -183,11 +117,6 @@ bool CTextFileEditView::Modified() const {
   return frame != nullptr && frame->m_bModified != 0;
 }
 
-void CTextFileEditView::SetModified(bool modified) {
-  if (CChildFrame* frame = GetParentFrame())
-    frame->m_bModified = modified ? 1 : 0;
-}
-
 void CTextFileEditView::OnButtonOk() {
   if (Modified() && SaveFile() == 0)
     return;
@@ -222,13 +151,4 @@ void CTextFileEditView::SaveLoadWindowSize(bool save) {
     frame->resize(size);
   }
   RestoreViewFrameSize(this, m_section);
-}
-
-void CTextFileEditView::resizeEvent(QResizeEvent* e) {
-  CMyFormView::resizeEvent(e);
-  if (!m_bInitialized)
-    return;
-  if (QWidget* w = m_grid.GetSafeWidget())
-    w->setGeometry(0, kBandHeight, e->size().width(),
-                   std::max(e->size().height() - kBandHeight, 0));
 }

@@ -29,11 +29,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-uint16_t Word(const Bytes& b, size_t at) {
-  return at + 1 < b.size() ? static_cast<uint16_t>(b[at] << 8 | b[at + 1]) : 0;
-}
+using zbfuzz::Bytes;
 
 class Exchange final : public IIsdnChannel {
 public:
@@ -42,54 +38,15 @@ public:
   int Receive(uint8_t*, int, int) override { return 0; } // no reader thread runs
   int Send(const uint8_t* bytes, int count) override {
     const Bytes request(bytes, bytes + count);
-    Deliver(Answer(request));
+    zbfuzz::AnswerShape shape;
+    shape.command = request.size() > 3 ? request[3] : 0;
+    if (shape.command == CMD_READ_VERSION)
+      shape.length = 16;
+    else if (shape.command == CMD_READ_ITEM)
+      shape.length = static_cast<size_t>(zbfuzz::Word(request, 8)) * 2;
+    shape.strays = true;
+    zbfuzz::DeliverToMailbox(zbfuzz::ShapedAnswer(in, shape));
     return 0;
-  }
-
-private:
-  Bytes Answer(const Bytes& request) {
-    if (!in || in->remaining_bytes() == 0)
-      return {};
-    const uint8_t how = in->ConsumeIntegral<uint8_t>();
-    if ((how & 3) == 0)
-      return in->ConsumeBytes<uint8_t>(in->ConsumeIntegralInRange<size_t>(0, 300));
-    const uint8_t command = request.size() > 3 ? request[3] : 0;
-    size_t length = 0;
-    if (command == CMD_READ_VERSION)
-      length = 16;
-    else if (command == CMD_READ_ITEM)
-      length = static_cast<size_t>(Word(request, 8)) * 2;
-    if (how & 4)
-      length = in->ConsumeIntegralInRange<size_t>(0, 1100);
-    const uint8_t status = (how & 8) ? in->ConsumeIntegral<uint8_t>() : 0;
-    const uint8_t kind = (how & 16) ? in->ConsumeIntegral<uint8_t>() : 0x01;
-    Bytes data = in->ConsumeBytes<uint8_t>(length);
-    data.resize(length, 0);
-    Bytes answer = CZbSim::MakeFrame(kind, command, status, data);
-    if (how & 32)
-      answer.resize(in->ConsumeIntegralInRange<size_t>(0, answer.size()));
-    if ((how & 64) && !answer.empty())
-      answer[in->ConsumeIntegralInRange<size_t>(0, answer.size() - 1)] ^=
-          in->ConsumeIntegral<uint8_t>();
-    if (how & 128) {
-      const Bytes extra = in->ConsumeBool()
-                              ? CZbSim::MakeFrame(0x80, 1, in->ConsumeIntegral<uint8_t>(), {})
-                              : in->ConsumeBytes<uint8_t>(8);
-      answer.insert(in->ConsumeBool() ? answer.begin() : answer.end(), extra.begin(), extra.end());
-    }
-    return answer;
-  }
-  // Into the link's mailbox, as much as it has room for (a full mailbox would wait for a reader).
-  static void Deliver(const Bytes& answer) {
-    CCommLink* link = CurrentCommLink();
-    if (!link || answer.empty())
-      return;
-    CommMailbox& box = link->Mailbox();
-    const int room = CommMailbox::kCapacity - box.ByteCount();
-    const int n = std::min(room, static_cast<int>(answer.size()));
-    bool post = false;
-    if (n > 0)
-      box.Put(answer.data(), n, &post);
   }
 };
 

@@ -8,6 +8,7 @@
 // the answers' bytes; a save never writes outside the exchange's message area; the .vmi file is
 // only ever written whole (16 + both areas) or not at all.
 
+#include "FuzzExchange.h"
 #include "FuzzSupport.h"
 #include "link/CommLink.h"
 #include "link/Commcode.h"
@@ -31,28 +32,8 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-class InstantClock final : public zb::Clock {
-public:
-  TimePoint now() const override { return m_now; }
-  void sleepFor(Duration d) override { m_now += d; }
-  bool waitFor(std::condition_variable&, std::unique_lock<std::mutex>&, Duration d,
-               const std::function<bool()>& pred) override {
-    if (pred())
-      return true;
-    m_now += d;
-    return pred();
-  }
-  void Advance(long ms) { m_now += std::chrono::milliseconds(ms); }
-
-private:
-  TimePoint m_now{};
-};
-
-uint16_t Word(const Bytes& b, size_t at) {
-  return at + 1 < b.size() ? static_cast<uint16_t>(b[at] << 8 | b[at + 1]) : 0;
-}
+using zbfuzz::Bytes;
+using zbfuzz::Word;
 
 class Exchange final : public IIsdnChannel {
 public:
@@ -64,57 +45,20 @@ public:
     const Bytes request(bytes, bytes + count);
     if (request.size() > 9 && request[3] == CMD_WRITE_FLASH)
       writes.insert(writes.end(), request.begin() + 4, request.begin() + 10);
-    Deliver(Answer(request));
+    zbfuzz::AnswerShape shape;
+    shape.command = request.size() > 3 ? request[3] : 0;
+    if (shape.command == CMD_READ_MEMORY)
+      shape.length = Word(request, 4);
+    else if (shape.command == CMD_VOICE_MESSAGE_TABLE)
+      shape.length = 9;
+    else if (shape.command == CMD_WRITE_FLASH)
+      shape.length = 4;
+    if (shape.command == CMD_MAINTENANCE_MODE && request.size() > 4)
+      shape.status = request[4];
+    shape.rawMost = 64;
+    zbfuzz::DeliverToMailbox(zbfuzz::ShapedAnswer(in, shape));
     return 0;
   }
-
-private:
-  Bytes Answer(const Bytes& request) {
-    if (!in || in->remaining_bytes() == 0)
-      return {};
-    const uint8_t how = in->ConsumeIntegral<uint8_t>();
-    if ((how & 3) == 0)
-      return in->ConsumeBytes<uint8_t>(in->ConsumeIntegralInRange<size_t>(0, 64));
-    const uint8_t command = request.size() > 3 ? request[3] : 0;
-    size_t length = 0;
-    if (command == CMD_READ_MEMORY)
-      length = Word(request, 4);
-    else if (command == CMD_VOICE_MESSAGE_TABLE)
-      length = 9;
-    else if (command == CMD_WRITE_FLASH)
-      length = 4;
-    if (how & 4)
-      length = in->ConsumeIntegralInRange<size_t>(0, 1100);
-    uint8_t status = command == CMD_MAINTENANCE_MODE && request.size() > 4 ? request[4] : 0;
-    if (how & 8)
-      status = in->ConsumeIntegral<uint8_t>();
-    const uint8_t kind = (how & 16) ? in->ConsumeIntegral<uint8_t>() : 0x01;
-    Bytes data = in->ConsumeBytes<uint8_t>(length);
-    data.resize(length, 0);
-    Bytes answer = CZbSim::MakeFrame(kind, command, status, data);
-    if (how & 32)
-      answer.resize(in->ConsumeIntegralInRange<size_t>(0, answer.size()));
-    if ((how & 64) && !answer.empty())
-      answer[in->ConsumeIntegralInRange<size_t>(0, answer.size() - 1)] ^=
-          in->ConsumeIntegral<uint8_t>();
-    return answer;
-  }
-  static void Deliver(const Bytes& answer) {
-    CCommLink* link = CurrentCommLink();
-    if (!link || answer.empty())
-      return;
-    CommMailbox& box = link->Mailbox();
-    const int n =
-        std::min(CommMailbox::kCapacity - box.ByteCount(), static_cast<int>(answer.size()));
-    bool post = false;
-    if (n > 0)
-      box.Put(answer.data(), n, &post);
-  }
-};
-
-class Host final : public ILinkHost {
-public:
-  bool HasMainWindow() const override { return false; }
 };
 
 class QuietBridge final : public IUiBridge {
@@ -131,19 +75,14 @@ public:
 
 class Frame final : public CFrameState {};
 
-InstantClock g_clock;
+zbfuzz::InstantClock g_clock;
 Exchange g_exchange;
-Host g_host;
+zbfuzz::NoWindowHost g_host;
 QuietBridge g_bridge;
 Frame g_frame;
 
 CCommLink* Link() {
-  CCommLink* link = CurrentCommLink();
-  if (!link) {
-    link = GetCommLink(LINK_ISDN, -1);
-    StopComm(); // one thread: the answers go straight into the mailbox
-  }
-  return link;
+  return zbfuzz::IsdnLink();
 }
 
 // Hands the answers to the listeners and fires the timers, moving the clock on when nothing
@@ -158,7 +97,7 @@ template <class Running, class Timers> void RunToEnd(Running running, Timers tim
     if (!running())
       break;
     if (Link()->Mailbox().ByteCount() == 0)
-      g_clock.Advance(130000);
+      g_clock.sleepFor(std::chrono::seconds(130));
   }
   ZB_FUZZ_CHECK(!running());
 }

@@ -7,6 +7,7 @@
 // "SoftwareInstall.DMA" was written in this run and an answer to 25 'r' carried 'r'; command 10
 // never follows a memory write (22) that was not answered with status 0.
 
+#include "FuzzExchange.h"
 #include "FuzzSupport.h"
 #include "link/CommLink.h"
 #include "link/Commcode.h"
@@ -32,25 +33,9 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using zbfuzz::Bytes;
 
 const std::string kVersion = "Q301ZB470  /1.00";
-
-class InstantClock final : public zb::Clock {
-public:
-  TimePoint now() const override { return m_now; }
-  void sleepFor(Duration d) override { m_now += d; }
-  bool waitFor(std::condition_variable&, std::unique_lock<std::mutex>&, Duration d,
-               const std::function<bool()>& pred) override {
-    if (pred())
-      return true;
-    m_now += d;
-    return pred();
-  }
-
-private:
-  TimePoint m_now{};
-};
 
 // What the promises look at.
 struct Seen {
@@ -72,7 +57,7 @@ public:
   int Send(const uint8_t* bytes, int count) override {
     const Bytes request(bytes, bytes + count);
     Watch(request);
-    Deliver(Answer(request));
+    zbfuzz::DeliverToMailbox(Answer(request));
     return 0;
   }
 
@@ -157,23 +142,6 @@ private:
       seen.writeRefused = known && status != 0;
     return answer;
   }
-  // Into the link's mailbox, as much as it has room for.
-  static void Deliver(const Bytes& answer) {
-    CCommLink* link = CurrentCommLink();
-    if (!link || answer.empty())
-      return;
-    CommMailbox& box = link->Mailbox();
-    const int room = CommMailbox::kCapacity - box.ByteCount();
-    const int n = std::min(room, static_cast<int>(answer.size()));
-    bool post = false;
-    if (n > 0)
-      box.Put(answer.data(), n, &post);
-  }
-};
-
-class Host final : public ILinkHost {
-public:
-  bool HasMainWindow() const override { return false; }
 };
 
 class Bridge final : public IUiBridge {
@@ -201,20 +169,15 @@ public:
   bool readArmed = false;
 };
 
-InstantClock g_clock;
+zbfuzz::InstantClock g_clock;
 Exchange g_exchange;
-Host g_host;
+zbfuzz::NoWindowHost g_host;
 Bridge g_bridge;
 CRomSoftReader g_reader;
 CRomImage g_image;
 
 CCommLink* Link() {
-  CCommLink* link = CurrentCommLink();
-  if (!link) {
-    link = GetCommLink(LINK_ISDN, -1);
-    StopComm(); // one thread: the answers go straight into the mailbox
-  }
-  return link;
+  return zbfuzz::IsdnLink();
 }
 
 } // namespace

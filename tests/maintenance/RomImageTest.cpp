@@ -33,7 +33,9 @@ enum class Version { Valid, Marked, Empty };
 
 struct ReadCase {
   const char* name;
-  RomFileBuilder file;
+  // Made when the case runs: an image is megabytes, too much to build for every case at the
+  // start of every test process.
+  RomFileBuilder (*file)();
   bool withCheck = true;
   int checkOffset = 0;
   int message = 0; // the message box shown, 0 none
@@ -51,106 +53,137 @@ std::vector<ReadCase> ReadCases() {
   std::vector<ReadCase> v;
   v.push_back(
       {.name = "OneByteGapJoinsTwoRecordsWithAnFFByte",
-       .file = RomFileBuilder().Record(0x010000, Bytes(16, 1)).Record(0x010011, Bytes(16, 1)),
+       .file =
+           [] {
+             return RomFileBuilder().Record(0x010000, Bytes(16, 1)).Record(0x010011, Bytes(16, 1));
+           },
        .blocks = {{0x010000, 33}},
        .version = Version::Empty,
        .probe = 0x010010,
        .probeValue = 0xFF});
   v.push_back(
       {.name = "TwoByteGapStartsASecondBlock",
-       .file = RomFileBuilder().Record(0x010000, Bytes(16, 1)).Record(0x010012, Bytes(16, 1)),
+       .file =
+           [] {
+             return RomFileBuilder().Record(0x010000, Bytes(16, 1)).Record(0x010012, Bytes(16, 1));
+           },
        .blocks = {{0x010000, 16}, {0x010012, 16}},
        .version = Version::Empty});
   v.push_back({.name = "RecordsOutsideTheWindowAreIgnored",
-               .file = RomFileBuilder()
-                           .Record(0x00FFF0, Bytes(16, 1))
-                           .Record(0x280000, Bytes(16, 1))
-                           .Record(0x27FFF0, Bytes(16, 7)),
+               .file =
+                   [] {
+                     return RomFileBuilder()
+                         .Record(0x00FFF0, Bytes(16, 1))
+                         .Record(0x280000, Bytes(16, 1))
+                         .Record(0x27FFF0, Bytes(16, 7));
+                   },
                .blocks = {{0x27FFF0, 16}},
                .version = Version::Empty,
                .probe = 0x27FFFF,
                .probeValue = 7 + 15});
   v.push_back({.name = "FourteenCharacterLineStops",
-               .file = WithVersion(RomFileBuilder()).Line("S21401000041AA"),
+               .file = [] { return WithVersion(RomFileBuilder()).Line("S21401000041AA"); },
                .message = 30201,
                .blocks = {}});
-  v.push_back(
-      {.name = "NonHexDataDigitStops",
-       .file = WithVersion(RomFileBuilder()).Line("S2140100000G0102030405060708090A0B0C0D0E0F00"),
-       .message = 30201,
-       .blocks = {}});
-  v.push_back(
-      {.name = "NonHexAddressDigitStops",
-       .file = WithVersion(RomFileBuilder()).Line("S21401Z0000001020304050607080900010203040500"),
-       .message = 30201,
-       .blocks = {}});
-  v.push_back(
-      {.name = "NonHexCountDigitStops",
-       .file = WithVersion(RomFileBuilder()).Line("S2X40100000001020304050607080900010203040500"),
-       .message = 30201,
-       .blocks = {}});
+  v.push_back({.name = "NonHexDataDigitStops",
+               .file =
+                   [] {
+                     return WithVersion(RomFileBuilder())
+                         .Line("S2140100000G0102030405060708090A0B0C0D0E0F00");
+                   },
+               .message = 30201,
+               .blocks = {}});
+  v.push_back({.name = "NonHexAddressDigitStops",
+               .file =
+                   [] {
+                     return WithVersion(RomFileBuilder())
+                         .Line("S21401Z0000001020304050607080900010203040500");
+                   },
+               .message = 30201,
+               .blocks = {}});
+  v.push_back({.name = "NonHexCountDigitStops",
+               .file =
+                   [] {
+                     return WithVersion(RomFileBuilder())
+                         .Line("S2X40100000001020304050607080900010203040500");
+                   },
+               .message = 30201,
+               .blocks = {}});
   v.push_back({.name = "RecordRunningPastTheImageStops",
-               .file = WithVersion(RomFileBuilder()).Record(0x27FFF8, Bytes(16, 1)),
+               .file = [] { return WithVersion(RomFileBuilder()).Record(0x27FFF8, Bytes(16, 1)); },
                .message = 30201,
                .blocks = {}});
   // A file without a single data record is no software file, whatever else it holds.
-  v.push_back({.name = "TextWithoutRecordsIsABadFile",
-               .file = RomFileBuilder().Line("These are the release notes.").Line("S0030000FC"),
-               .withCheck = false,
-               .message = 30201,
-               .blocks = {}});
+  v.push_back(
+      {.name = "TextWithoutRecordsIsABadFile",
+       .file =
+           [] { return RomFileBuilder().Line("These are the release notes.").Line("S0030000FC"); },
+       .withCheck = false,
+       .message = 30201,
+       .blocks = {}});
   v.push_back(
       {.name = "RecordsOnlyOutsideTheWindowAreABadFile",
-       .file = RomFileBuilder().Record(0x00FFF0, Bytes(16, 1)).Record(0x280000, Bytes(16, 1)),
+       .file =
+           [] {
+             return RomFileBuilder().Record(0x00FFF0, Bytes(16, 1)).Record(0x280000, Bytes(16, 1));
+           },
        .message = 30201,
        .blocks = {}});
   v.push_back({.name = "ACheckLineAloneIsABadFile",
-               .file = RomFileBuilder(),
+               .file = [] { return RomFileBuilder(); },
                .message = 30201,
                .blocks = {}});
-  v.push_back(
-      {.name = "WrongRecordChecksumIsAccepted",
-       .file = WithVersion(RomFileBuilder().Record(0x020000, Bytes(16, 9)).SpoilLastChecksum()),
-       .blocks = {{0x020000, 16}, {kRomVersionAddress, 16}},
-       .version = Version::Valid,
-       .probe = 0x020000,
-       .probeValue = 9});
+  v.push_back({.name = "WrongRecordChecksumIsAccepted",
+               .file =
+                   [] {
+                     return WithVersion(
+                         RomFileBuilder().Record(0x020000, Bytes(16, 9)).SpoilLastChecksum());
+                   },
+               .blocks = {{0x020000, 16}, {kRomVersionAddress, 16}},
+               .version = Version::Valid,
+               .probe = 0x020000,
+               .probeValue = 9});
   v.push_back({.name = "CheckOffByOneMarksTheVersion",
-               .file = WithVersion(RomFileBuilder()),
+               .file = [] { return WithVersion(RomFileBuilder()); },
                .checkOffset = 1,
                .blocks = {{kRomVersionAddress, 16}},
                .version = Version::Marked});
   v.push_back({.name = "FileWithoutCheckMarksTheVersion",
-               .file = WithVersion(RomFileBuilder()),
+               .file = [] { return WithVersion(RomFileBuilder()); },
                .withCheck = false,
                .blocks = {{kRomVersionAddress, 16}},
                .version = Version::Marked});
   v.push_back({.name = "VersionInsideABlockThatStartsEarlierIsTaken",
-               .file = RomFileBuilder().Run(0x27BFF0,
-                                            [] {
-                                              auto b = Bytes(16, 0x30);
-                                              auto t = TextBytes(kVersion);
-                                              b.insert(b.end(), t.begin(), t.end());
-                                              return b;
-                                            }()),
+               .file =
+                   [] {
+                     return RomFileBuilder().Run(0x27BFF0, [] {
+                       auto b = Bytes(16, 0x30);
+                       auto t = TextBytes(kVersion);
+                       b.insert(b.end(), t.begin(), t.end());
+                       return b;
+                     }());
+                   },
                .blocks = {{0x27BFF0, 32}},
                .version = Version::Valid});
   v.push_back({.name = "VersionOnlyPartlySuppliedIsNotTaken",
-               .file = RomFileBuilder().Record(kRomVersionAddress, Bytes(8, '1')),
+               .file = [] { return RomFileBuilder().Record(kRomVersionAddress, Bytes(8, '1')); },
                .blocks = {{kRomVersionAddress, 8}},
                .version = Version::Empty});
   v.push_back({.name = "RecordOfMoreThan24BytesIsReadLikeAnyOther",
-               .file = WithVersion(RomFileBuilder().Record(0x010000, Bytes(40, 3))),
+               .file = [] { return WithVersion(RomFileBuilder().Record(0x010000, Bytes(40, 3))); },
                .blocks = {{0x010000, 40}, {kRomVersionAddress, 16}},
                .version = Version::Valid,
                .probe = 0x010027,
                .probeValue = 3 + 39});
-  v.push_back(
-      {.name = "LowerCaseDigitsAreRead",
-       .file = WithVersion(RomFileBuilder().Line("s2140100000a0b0c0d0e0f101112131415161718191a00")),
-       .withCheck = false,
-       .blocks = {{kRomVersionAddress, 16}},
-       .version = Version::Marked});
+  v.push_back({.name = "LowerCaseDigitsAreRead",
+               .file =
+                   [] {
+                     return WithVersion(
+                         RomFileBuilder().Line("s2140100000a0b0c0d0e0f101112131415161718191a00"));
+                   },
+               .withCheck = false,
+               .blocks = {{kRomVersionAddress, 16}},
+               .version = Version::Marked});
   return v;
 }
 
@@ -192,9 +225,10 @@ class ReadFileTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadFileTest, Reads) {
   const ReadCase& c = GetParam();
+  const RomFileBuilder file = c.file();
   ReaderFixture f;
   CRomImage image;
-  f.Read(c.file.Text(c.withCheck, c.checkOffset), image);
+  f.Read(file.Text(c.withCheck, c.checkOffset), image);
   if (c.message) {
     ASSERT_EQ(f.ui.boxes.size(), 1u);
     EXPECT_EQ(f.ui.boxes[0], f.dir.file("soft.s") + "\n<" + std::to_string(c.message) + ">")
@@ -222,7 +256,7 @@ TEST_P(ReadFileTest, Reads) {
     break;
   }
   if (!c.message && c.withCheck && c.checkOffset == 0) {
-    EXPECT_EQ(image.GetImageSum(), c.file.Sum()) << "the image sum is the window's sum";
+    EXPECT_EQ(image.GetImageSum(), file.Sum()) << "the image sum is the window's sum";
   }
   if (c.probe) {
     EXPECT_EQ(image.Buffer()[c.probe], c.probeValue);

@@ -42,20 +42,6 @@ namespace {
 using namespace zbtest;
 using zbtest::CaseName;
 
-std::string NumberedText(int n) {
-  return "<" + std::to_string(n) + ">";
-}
-
-// Records the boxes and answers a question with `answer`.
-class AnsweringBridge : public FrameBridge {
-public:
-  int MessageBox(const std::string& text, MsgIcon icon, int buttons) override {
-    FrameBridge::MessageBox(text, icon, buttons);
-    return buttons == MB_YES_NO ? answer : ID_OK;
-  }
-  int answer = ID_YES;
-};
-
 // Drives the modal dialogs that come up while a command runs: each new one is handed to
 // `handle` once it is active.
 class ModalDriver {
@@ -83,8 +69,9 @@ protected:
     m_profile = std::make_unique<zb::Profile>(dir.file("ZB470PC.ini"));
     zb::setProfile(m_profile.get());
     FrameFixture::SetUp();
+    gui.yesNoAnswer = ID_YES;
     SetUiBridge(&gui);
-    SetMessageTextSource(&NumberedText);
+    SetMessageTextSource(&NumberedMessage);
     frame.current = frame.requested = CONN_LOCAL;
     ASSERT_NE(Link(), nullptr);
     AppPaths().Set(ZB_DATA_DIR, "QM-ZB470NE(G)", "English");
@@ -115,11 +102,49 @@ protected:
     return clockDlg->Controls().lineEdit(CSystemClockDlg::FieldId(field));
   }
   std::string Text(int id) { return zb::fromQString(clockDlg->Controls().controlText(id)); }
+  // Runs the registered command with the connection given; without one the exchange asks for
+  // the password. The Connect dialog, when it comes, gets the password and OK (Cancel when
+  // loginOk is false); the command's own dialog Dlg, named name, is cancelled. The names of the
+  // dialogs that came, in order.
+  template <class Dlg>
+  std::vector<std::string> RunCommand(int command, int connection, const char* name,
+                                      bool loginOk = true) {
+    Fast(20);
+    RegisterMaintenanceDialogs();
+    const CCommandRow* row = FindCommandRow(command);
+    if (row == nullptr) {
+      ADD_FAILURE() << "no command " << command;
+      return {};
+    }
+    if (connection == CONN_NONE) {
+      DeleteCommLink();
+      SimLogin login;
+      login.enabled = true;
+      login.password = "4711";
+      sim.SetLogin(login);
+    }
+    frame.current = frame.requested = connection;
+    std::vector<std::string> seen;
+    ModalDriver driver([&](QWidget* w) {
+      if (auto* connect = dynamic_cast<CConnectDlg*>(w)) {
+        seen.push_back("CConnectDlg");
+        connect->Controls().lineEdit(CConnectDlg::IDC_PASSWORD)->setText("4711");
+        connect->Controls()
+            .button(loginOk ? CConnectDlg::IDC_OK : CConnectDlg::IDC_CANCEL)
+            ->click();
+      } else if (auto* dlg = dynamic_cast<Dlg*>(w)) {
+        seen.push_back(name);
+        dlg->Controls().button(Dlg::IDC_CANCEL)->click();
+      }
+    });
+    row->handler();
+    return seen;
+  }
 
   WithQtApp m_app;
   TempFolder dir;
   std::unique_ptr<zb::Profile> m_profile;
-  AnsweringBridge gui;
+  FrameBridge gui;
   std::unique_ptr<CSystemClockDlg> clockDlg;
   std::unique_ptr<CIsdnConfigDlg> isdnDlg;
 };
@@ -273,35 +298,12 @@ class SettingsDlgConnectFirst : public SettingsDlgTest,
 
 TEST_P(SettingsDlgConnectFirst, IsdnConfigurationCommand) {
   const ConnectFirstCase& c = GetParam();
-  Fast(20);
   RegisterMaintenanceDialogs();
   const CCommandRow* row = FindCommandRow(1269);
   ASSERT_NE(row, nullptr);
   ASSERT_EQ(row->kind, CommandKind::Call);
   ASSERT_TRUE(row->available());
-  if (c.connection == CONN_NONE) {
-    DeleteCommLink();
-    SimLogin login;
-    login.enabled = true;
-    login.password = "4711";
-    sim.SetLogin(login);
-  }
-  frame.current = frame.requested = c.connection;
-  std::vector<std::string> seen;
-  ModalDriver driver([&](QWidget* w) {
-    if (auto* connect = dynamic_cast<CConnectDlg*>(w)) {
-      seen.push_back("CConnectDlg");
-      connect->Controls().lineEdit(CConnectDlg::IDC_PASSWORD)->setText("4711");
-      connect->Controls()
-          .button(c.loginOk ? CConnectDlg::IDC_OK : CConnectDlg::IDC_CANCEL)
-          ->click();
-    } else if (auto* isdn = dynamic_cast<CIsdnConfigDlg*>(w)) {
-      seen.push_back("CIsdnConfigDlg");
-      isdn->Controls().button(CIsdnConfigDlg::IDC_CANCEL)->click();
-    }
-  });
-  row->handler();
-  EXPECT_EQ(seen, c.dialogs);
+  EXPECT_EQ(RunCommand<CIsdnConfigDlg>(1269, c.connection, "CIsdnConfigDlg", c.loginOk), c.dialogs);
   EXPECT_EQ(frame.current, c.connection == CONN_NONE && !c.loginOk ? CONN_NONE : CONN_LOCAL);
 }
 
@@ -353,31 +355,7 @@ class SettingsDlgCountryCommand : public SettingsDlgTest,
 
 TEST_P(SettingsDlgCountryCommand, RunsOnlyOnALocalConnection) {
   const CountryCommandCase& c = GetParam();
-  Fast(20);
-  RegisterMaintenanceDialogs();
-  const CCommandRow* row = FindCommandRow(111);
-  ASSERT_NE(row, nullptr);
-  if (c.connection == CONN_NONE) {
-    DeleteCommLink();
-    SimLogin login;
-    login.enabled = true;
-    login.password = "4711";
-    sim.SetLogin(login);
-  }
-  frame.current = frame.requested = c.connection;
-  std::vector<std::string> seen;
-  ModalDriver driver([&](QWidget* w) {
-    if (auto* connect = dynamic_cast<CConnectDlg*>(w)) {
-      seen.push_back("CConnectDlg");
-      connect->Controls().lineEdit(CConnectDlg::IDC_PASSWORD)->setText("4711");
-      connect->Controls().button(CConnectDlg::IDC_OK)->click();
-    } else if (auto* sel = dynamic_cast<CLangSelDlg*>(w)) {
-      seen.push_back("CLangSelDlg");
-      sel->Controls().button(CLangSelDlg::IDC_CANCEL)->click();
-    }
-  });
-  row->handler();
-  EXPECT_EQ(seen, c.dialogs);
+  EXPECT_EQ(RunCommand<CLangSelDlg>(111, c.connection, "CLangSelDlg"), c.dialogs);
   EXPECT_EQ(sim.ModelCountry().writes, 0);
 }
 
@@ -411,7 +389,7 @@ TEST_F(SettingsDlgTest, TheSmdrMonitorListsTheRecordsInAFixedPitchFaceAndEndsWit
   const CCommandRow* row = FindCommandRow(2206);
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(row->available());
-  gui.answer = ID_NO; // no capture at the start
+  gui.yesNoAnswer = ID_NO; // no capture at the start
   std::string family;
   std::vector<std::string> listed;
   bool registered = false;

@@ -42,26 +42,13 @@ public:
   int result = 0;
 };
 
-// Records the boxes and answers a question with `answer`.
-class AnsweringBridge : public BoxBridge {
-public:
-  int MessageBox(const std::string& text, MsgIcon icon, int buttons) override {
-    BoxBridge::MessageBox(text, icon, buttons);
-    return buttons == MB_YES_NO ? answer : ID_OK;
-  }
-  int answer = ID_YES;
-};
-
-std::string NumberedText(int n) {
-  return "<" + std::to_string(n) + ">";
-}
-
 class SystemClockTest : public FrameFixture {
 protected:
   void SetUp() override {
     FrameFixture::SetUp();
+    boxes.yesNoAnswer = ID_YES;
     SetUiBridge(&boxes);
-    SetMessageTextSource(&NumberedText);
+    SetMessageTextSource(&NumberedMessage);
     frame.current = frame.requested = CONN_LOCAL;
     ASSERT_NE(Link(), nullptr);
     ASSERT_EQ(
@@ -82,7 +69,7 @@ protected:
     return requests.empty() ? std::vector<uint8_t>{} : requests.back();
   }
 
-  AnsweringBridge boxes;
+  BoxBridge boxes;
   FieldView view;
   CSystemClock clock{&view};
 };
@@ -172,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, SystemClockSave,
 
 TEST_F(SystemClockTest, NoToTheQuestionSendsNothing) {
   ASSERT_TRUE(OpenAndRead());
-  boxes.answer = ID_NO;
+  boxes.yesNoAnswer = ID_NO;
   clock.OnSave();
   EXPECT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(clock.Awaiting(), -1);
@@ -265,7 +252,7 @@ TEST_F(SystemClockTest, AnErrorAnswerIsShownAndDisablesSave) {
     EXPECT_EQ(view.result, 0);
     ASSERT_FALSE(boxes.boxes.empty());
     ASSERT_NE(CPbxFrame::StatusMessage(2), 0);
-    EXPECT_EQ(boxes.boxes.back(), "<31017>: " + NumberedText(CPbxFrame::StatusMessage(2)));
+    EXPECT_EQ(boxes.boxes.back(), "<31017>: " + NumberedMessage(CPbxFrame::StatusMessage(2)));
     sim.ClearFaults();
   }
 }

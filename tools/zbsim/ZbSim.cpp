@@ -14,6 +14,7 @@
 #include <stdlib.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,6 +31,10 @@ constexpr uint8_t kStatusDamaged = 18;
 uint16_t Word(const std::vector<uint8_t>& f, size_t at) {
   return static_cast<uint16_t>(f[at] << 8 | f[at + 1]);
 }
+
+// How late the simulator may be with an answer through its own waking and the building of the
+// answer; an answer later than this (a reply delay, a fault's pause) starts when it is written.
+constexpr auto kOwnLateness = std::chrono::milliseconds(2);
 
 Clock::duration LineTime(size_t bytes, int rate) {
   return std::chrono::duration_cast<Clock::duration>(
@@ -81,7 +86,12 @@ int CZbSim::Start() {
   m_stopRequested = false;
   m_dropRequested = false;
   m_master = m;
-  m_thread = std::thread([this] { Run(); });
+  m_thread = std::thread([this] {
+    // Paced lines wake for every piece of 16 bytes: the default timer slack (50 us) would make
+    // each wake late by that much.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    Run();
+  });
   return 0;
 }
 
@@ -163,8 +173,15 @@ void CZbSim::Run() {
         }
         if (OnModemBytes(buf, static_cast<size_t>(n)))
           continue;
-        if (m_rxBuf.empty())
+        if (m_rxBuf.empty()) {
           m_rxStart = Clock::now();
+          std::lock_guard<std::mutex> lock(m_writeMutex);
+          if (m_lineFree > m_timesFrom && m_rxStart > m_lineFree) {
+            m_paced.lineIdleSeconds +=
+                std::chrono::duration<double>(m_rxStart - m_lineFree).count();
+            ++m_paced.requests;
+          }
+        }
         m_rxBuf.insert(m_rxBuf.end(), buf, buf + n);
         if (m_loginStep != LOGIN_OFF && m_loginStep != LOGIN_DONE) {
           m_rxBuf.erase(m_rxBuf.end() - n, m_rxBuf.end());
@@ -200,11 +217,16 @@ void CZbSim::Run() {
               std::lock_guard<std::mutex> lock(m_writeMutex);
               arrived = std::max(m_lineFree, m_rxStart) + LineTime(frame.size(), rate);
               m_lineFree = arrived;
+              m_answerFrom = arrived;
             }
             std::this_thread::sleep_until(arrived);
           }
           m_rxStart = Clock::now();
           HandleFrame(frame);
+          {
+            std::lock_guard<std::mutex> lock(m_writeMutex);
+            m_answerFrom = {};
+          }
           if (m_master.load() < 0)
             return;
         }
@@ -695,15 +717,22 @@ void CZbSim::WriteLine(const std::vector<uint8_t>& bytes) {
     WritePaced(bytes.data(), bytes.size());
     return;
   }
-  // Paced: small pieces, each written when the line would have carried it.
+  // Paced: small pieces, each written when the line would have carried it. The answer to a
+  // request follows it on the line from the moment the request was through: the simulator's own
+  // lateness in waking and answering is no time on the line.
   const size_t piece = 16;
-  auto t = std::max(m_lineFree, Clock::now());
+  const auto now = Clock::now();
+  auto t = std::max(m_lineFree, now);
+  if (m_answerFrom != Clock::time_point{} && now - m_answerFrom <= kOwnLateness)
+    t = std::max(m_lineFree, m_answerFrom);
+  m_answerFrom = {};
   for (size_t at = 0; at < bytes.size(); at += piece) {
     size_t n = std::min(piece, bytes.size() - at);
     t += LineTime(n, rate);
     std::this_thread::sleep_until(t);
     WritePaced(bytes.data() + at, n);
   }
+  m_paced.lateSeconds += std::chrono::duration<double>(Clock::now() - t).count();
   m_lineFree = t;
 }
 
@@ -964,9 +993,19 @@ size_t CZbSim::RequestCount() const {
 }
 
 void CZbSim::ClearRequests() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_requests.clear();
-  m_rx = m_tx = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_requests.clear();
+    m_rx = m_tx = 0;
+  }
+  std::lock_guard<std::mutex> lock(m_writeMutex);
+  m_paced = {};
+  m_timesFrom = Clock::now();
+}
+
+CZbSim::PacedTimes CZbSim::PacedLineTimes() const {
+  std::lock_guard<std::mutex> lock(m_writeMutex);
+  return m_paced;
 }
 
 uint64_t CZbSim::BytesReceived() const {

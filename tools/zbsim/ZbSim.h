@@ -100,7 +100,7 @@ enum SimModemOutcome {
   SIM_MODEM_NO_DIALTONE,
   SIM_MODEM_NO_ANSWER,
   SIM_MODEM_ERROR,
-  SIM_MODEM_SILENT, // no answer at all
+  SIM_MODEM_SILENT,          // no answer at all
   SIM_MODEM_RINGING_CONNECT, // "RINGING", then CONNECT
 };
 struct SimModem {
@@ -317,6 +317,17 @@ public:
   // Bytes received and sent on the line since the start or the last ClearRequests().
   uint64_t BytesReceived() const;
   uint64_t BytesSent() const;
+  // Where a paced line's time went since the last ClearRequests(), beside the bytes' own time:
+  // lineIdle, the line free while the simulator waited for the program's next request (from
+  // when an answer's last byte was due until the request's first bytes were read); late, how
+  // much later than due the simulator wrote the last bytes of its paced writes (part of
+  // lineIdle). lineIdle - late is the program's turnaround with the device's delivery both ways.
+  struct PacedTimes {
+    double lineIdleSeconds = 0;
+    double lateSeconds = 0;
+    uint64_t requests = 0; // requests that found the line idle
+  };
+  PacedTimes PacedLineTimes() const;
 
   // Builds a reply frame: length, kind, command, status, data, checksum.
   static std::vector<uint8_t> MakeFrame(uint8_t kind, uint8_t command, uint8_t status,
@@ -366,7 +377,7 @@ private:
   void WriteText(const std::string& text);
 
   mutable std::mutex m_mutex;             // image, switches, log
-  std::mutex m_writeMutex;                // writes on the line
+  mutable std::mutex m_writeMutex;        // writes on the line
   std::unique_ptr<CSysData> m_data;       // the image in the current layout
   std::unique_ptr<CSysDataOlder> m_older; // the older layout served, or none
   std::string m_version = "Q301ZB470  /1.00";
@@ -402,10 +413,10 @@ private:
   SimLogin m_login;
   SimDialled m_dialled;
   SimModem m_modem;
-  bool m_modemData = false;      // data mode
-  bool m_modemCall = false;      // a call is up
-  std::string m_modemLine;       // command mode: the line so far
-  std::string m_modemPartial;    // the parts dialled so far
+  bool m_modemData = false;   // data mode
+  bool m_modemCall = false;   // a call is up
+  std::string m_modemLine;    // command mode: the line so far
+  std::string m_modemPartial; // the parts dialled so far
   std::vector<std::string> m_modemCommands;
   int m_modemHangUps = 0;
   bool m_escapePending = false;
@@ -429,6 +440,11 @@ private:
   std::vector<uint8_t> m_rxBuf;
   std::chrono::steady_clock::time_point m_rxStart{};
   std::chrono::steady_clock::time_point m_lineFree{};
+  // When paced: the moment the request being answered was through (guarded by m_writeMutex).
+  std::chrono::steady_clock::time_point m_answerFrom{};
+  // Since m_timesFrom (guarded by m_writeMutex).
+  PacedTimes m_paced;
+  std::chrono::steady_clock::time_point m_timesFrom{};
 };
 
 // The lines of a text file (CR LF or LF ends), for the SMDR output.
