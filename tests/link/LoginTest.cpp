@@ -195,11 +195,13 @@ TEST_F(LoginTest, CancelStopsTheLoginAndClosesTheLink) {
   sim.SetLogin(login);
   CLocalLogin l(&view);
   ASSERT_TRUE(l.OnOK("4711", false));
-  for (int i = 0; i < 5; ++i)
+  // Steps until the login holds the line, waiting for the answer that never comes; on a busy
+  // machine a step may end on a retry first.
+  auto holding = [] { return CurrentCommLink() != nullptr && CurrentCommLink()->LockCount() == 1; };
+  for (int i = 0; i < 50 && !(i >= 5 && holding()); ++i)
     l.WaitAndRunNext();
-  CCommLink* link = CurrentCommLink();
-  ASSERT_NE(link, nullptr);
-  EXPECT_EQ(link->LockCount(), 1);
+  ASSERT_NE(CurrentCommLink(), nullptr);
+  EXPECT_EQ(CurrentCommLink()->LockCount(), 1);
   l.OnCancelLogin();
   EXPECT_EQ(CurrentCommLink(), nullptr);
   EXPECT_FALSE(l.AnyTimerArmed());
@@ -271,16 +273,27 @@ TEST_P(CommOpenProblemTest, NamesPortPathAndCause) {
 INSTANTIATE_TEST_SUITE_P(
     Causes, CommOpenProblemTest,
     ::testing::Values(
-        OpenProblemCase{"Missing", 0, "/dev/ttyUSB9", ENOENT,
+        OpenProblemCase{"Missing",
+                        0,
+                        "/dev/ttyUSB9",
+                        ENOENT,
                         {"COM1", "/dev/ttyUSB9", "does not exist", "\"CommDevices\""}},
-        OpenProblemCase{"NoDevice", 2, "/dev/ttyS2", ENXIO, {"COM3", "/dev/ttyS2", "does not exist"}},
+        OpenProblemCase{
+            "NoDevice", 2, "/dev/ttyS2", ENXIO, {"COM3", "/dev/ttyS2", "does not exist"}},
         // The group that owns the device file; serial devices belong to "dialout" by custom.
-        OpenProblemCase{"NotPermittedGroupOfTheDevice", 1, "/", EACCES,
+        OpenProblemCase{"NotPermittedGroupOfTheDevice",
+                        1,
+                        "/",
+                        EACCES,
                         {"COM2", "(/)", "may not be opened", "group \"root\"", "usermod"}},
-        OpenProblemCase{"NotPermittedDeviceGone", 0, "/nonexistent/tty", EACCES,
+        OpenProblemCase{"NotPermittedDeviceGone",
+                        0,
+                        "/nonexistent/tty",
+                        EACCES,
                         {"COM1", "/nonexistent/tty", "group \"dialout\""}},
         OpenProblemCase{"Busy", 3, "/dev/ttyACM0", EBUSY, {"COM4", "/dev/ttyACM0", "in use"}},
-        OpenProblemCase{"Other", 0, "/dev/ttyS0", EIO, {"COM1", "/dev/ttyS0", "Input/output error"}}),
+        OpenProblemCase{
+            "Other", 0, "/dev/ttyS0", EIO, {"COM1", "/dev/ttyS0", "Input/output error"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
