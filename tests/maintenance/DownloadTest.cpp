@@ -2,6 +2,7 @@
 // write modes, and faults in each phase.
 #include "link/PbxFrame.h"
 #include "tests/maintenance/DownloadTestSupport.h"
+#include "tests/maintenance/RelayedConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -460,5 +461,47 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SendIntervalTest,
                                            IntervalCase{"Rmb", CONN_LOCAL, 53, 53},
                                            IntervalCase{"Rmc", CONN_LOCAL, 86, 86}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+using namespace zbtest;
+
+// The download to the exchange behind a relayed connection: every request goes to the remote
+// exchange, whose standby system ends up holding the file, and the local exchange is left alone.
+class RelayedDownloadTest : public WithRelayedConnection<DownloadFixture> {};
+
+TEST_F(RelayedDownloadTest, TheRemoteStandbySystemEndsHoldingTheFile) {
+  ASSERT_TRUE(ConnectRelayed("Q101ZB470  /1.05"));
+  frame.localVersion = "Q101ZB470  /1.05";
+  const auto localStandby = sim.SoftwareSystem(2);
+  const auto remoteActive = sim.RemoteSoftwareSystem(1);
+  Open();
+  Load(SmallImage().Text());
+  ASSERT_TRUE(view.buttons.start);
+  EXPECT_EQ(machine->AddressByte(), ADDR_REMOTE);
+  auto remoteStandbyHoldsTheFile = [&] {
+    const auto standby = sim.RemoteSoftwareSystem(2);
+    return standby.size() == sim.SoftwareSystem(2).size() &&
+           std::equal(standby.begin() + kRomSendStart, standby.end(),
+                      image.Buffer() + kRomSendStart);
+  };
+  ASSERT_FALSE(remoteStandbyHoldsTheFile());
+  ui.boxes.clear();
+  sim.ClearRequests();
+  machine->OnStart();
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_FALSE(ui.boxes.empty());
+  EXPECT_EQ(ui.boxes.back(), "<10029>");
+  EXPECT_EQ(Commands(), CompleteRun());
+  for (const auto& r : sim.Requests())
+    EXPECT_EQ(r[2], ADDR_REMOTE);
+  EXPECT_TRUE(remoteStandbyHoldsTheFile());
+  EXPECT_EQ(sim.RemoteSoftwareSystem(1), remoteActive) << "the remote running system is untouched";
+  EXPECT_EQ(sim.SoftwareSystem(2), localStandby) << "the local exchange is left alone";
+  EXPECT_FALSE(sim.RemoteInMaintenanceMode());
+  EXPECT_EQ(machine->Queue().m_outstanding, 0);
+}
 
 } // namespace
