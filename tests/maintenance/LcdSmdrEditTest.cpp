@@ -249,7 +249,8 @@ TEST_F(LcdSmdrEditTest, ErrorAnswersAndOtherCommands) {
   sim.ClearRequests();
   sim.SetFault(1, SIM_FAULT_DELAY, 300);
   machine.OnLoadFromPbx();
-  ASSERT_TRUE(RunUntil([&] { return sim.RequestCount() == 1; }));
+  // At least the first request is out (a busy machine may already have sent it again).
+  ASSERT_TRUE(RunUntil([&] { return sim.RequestCount() >= 1; }));
   sim.SendRaw(CZbSim::MakeFrame(1, 14, 0, {}));
   ASSERT_TRUE(RunUntil([&] { return Ended(); }));
   EXPECT_EQ(ui.boxes, std::vector<std::string>{"<10098>"});
