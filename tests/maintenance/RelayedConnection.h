@@ -22,6 +22,11 @@ protected:
 
   // Sets the relay up and connects through it; true once the frame's connection is relayed.
   bool ConnectRelayed(const std::string& remoteVersion = kRemoteVersion) {
+    SetUpRelay(remoteVersion);
+    return ConnectThroughRelay(remoteVersion);
+  }
+  // The relay in the simulator and the profile, its remote exchange answering remoteVersion.
+  void SetUpRelay(const std::string& remoteVersion) {
     zb::profile().writeString("Main", "RemoteConnectCode", "123456789");
     zb::profile().writeString("Main", "LoginPrefix", "ABCDEFGHI");
     SimRelay relay;
@@ -31,7 +36,10 @@ protected:
     relay.password = "5678";
     relay.version = remoteVersion;
     this->sim.SetRelay(relay);
-
+  }
+  // Connects through the relay set up before, as the dialog does; true once the frame's
+  // connection is relayed to an exchange whose software is remoteVersion.
+  bool ConnectThroughRelay(const std::string& remoteVersion) {
     ConnectView view;
     CRemoteConnect connect(&view);
     Forward forward(connect);

@@ -15,6 +15,7 @@
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/InstallView.h"
 #include "tests/maintenance/NewLine.h"
+#include "tests/maintenance/RelayedConnection.h"
 #include "tests/maintenance/RomFileBuilder.h"
 #include "tests/support/TempFolder.h"
 
@@ -550,53 +551,16 @@ TEST_F(SoftInstallTest, ALineThatDropsLateStillOffersReconnect) {
 
 // Over a relayed connection: every request goes to the remote exchange, and the change is
 // followed by the release of the relayed connection at the local exchange.
-class RelayedInstallTest : public SoftInstallTest {
+class RelayedInstallTest : public WithRelayedConnection<SoftInstallTest> {
 protected:
-  class ConnectView : public CRemoteConnect::IView {
-  public:
-    void EndDialog(int result) override { ended = result; }
-    void EnableInput(bool) override {}
-    void FocusNumber() override {}
-    void FocusPassword() override {}
-    int ended = 0;
-  };
-  class Forward : public CPbxListener {
-  public:
-    explicit Forward(CRemoteConnect& m) : m_machine(m) {}
-    void OnFrame(CPbxFrame& f) override { m_machine.OnFrame(f); }
-
-  private:
-    CRemoteConnect& m_machine;
-  };
-
   void SetUp() override {
     SoftInstallTest::SetUp();
-    zb::profile().writeString("Main", "RemoteConnectCode", "123456789");
-    zb::profile().writeString("Main", "LoginPrefix", "ABCDEFGHI");
-    SimRelay relay;
-    relay.enabled = true;
-    relay.code = "123456789";
-    relay.prefix = "ABCDEFGHI";
-    relay.password = "5678";
-    relay.version = kExchange;
-    sim.SetRelay(relay);
+    SetUpRelay(kExchange);
     ASSERT_TRUE(Relay());
     view.connect = [this](int choice, bool) { return choice == 1 && Relay(); };
   }
   // The relayed connection to the remote exchange, made as its dialog makes it.
-  bool Relay() {
-    ConnectView connectView;
-    CRemoteConnect connect(&connectView);
-    Forward forward(connect);
-    connect.OnInitDialog();
-    if (!connect.OnOK("0301234", "5678", false) ||
-        !RunFrameUntil([&] { return connectView.ended != 0; }, [&] { connect.RunDueTimers(); }) ||
-        connectView.ended != ID_OK)
-      return false;
-    frame.current = frame.requested = CONN_REMOTE;
-    frame.remoteVersion = sim.RemoteActiveSystem() == 1 ? kExchange : kFile;
-    return true;
-  }
+  bool Relay() { return ConnectThroughRelay(sim.RemoteActiveSystem() == 1 ? kExchange : kFile); }
 };
 
 TEST_F(RelayedInstallTest, TheChangeAndTheRestoreAreFollowedByTheRelease) {
