@@ -103,6 +103,25 @@ protected:
       OnFrameReady();
   }
 
+  // Whether nothing is under way between the program and the simulated exchange: every byte the
+  // program wrote was handled (and answered) by the exchange, and every byte the exchange wrote
+  // has reached the mailbox and been taken from it (or the link is gone). A timer fired only
+  // then (WhenSettled) never passes while an answer is on its way, however slow the machine.
+  bool ExchangeSettled() {
+    CCommLink* link = CurrentCommLink();
+    if (link == nullptr)
+      return true; // the line is gone: nothing can come
+    const CZbSim::LineTotals t = sim.Totals();
+    return t.handled == link->BytesWritten() && t.written == link->Mailbox().BytesDeposited() &&
+           link->Mailbox().ByteCount() == 0;
+  }
+  std::function<void()> WhenSettled(std::function<void()> runTimers) {
+    return [this, runTimers] {
+      if (ExchangeSettled())
+        runTimers();
+    };
+  }
+
   // Does the frame's part (PumpLinkNotices) and runTimers until pred holds; false after limit
   // of real time, however fast the program's clock runs.
   bool RunFrameUntil(const std::function<bool()>& pred, const std::function<void()>& runTimers = {},

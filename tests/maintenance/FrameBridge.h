@@ -12,11 +12,18 @@ namespace zbtest {
 
 class FrameBridge : public BoxBridge {
 public:
+  FrameBridge() : m_generation(++Generation()) {}
+  ~FrameBridge() override { ++Generation(); }
+
   void PostCommand(int id) override {
     RecordingBridge::PostCommand(id);
+    // A notice that a reader posted for an earlier bridge (a test that ended before its event
+    // loop ran again) is not the link's of this one: it is dropped.
     QMetaObject::invokeMethod(
         qApp,
-        [id] {
+        [id, generation = m_generation] {
+          if (generation != Generation())
+            return;
           if (id == CMD_DATA_ARRIVED)
             OnFrameReady();
           else if (id == CMD_LINK_LOST)
@@ -24,6 +31,14 @@ public:
         },
         Qt::QueuedConnection);
   }
+
+private:
+  // Counts bridges made and ended: a notice belongs to the bridge of the same count.
+  static int& Generation() {
+    static int generation = 0;
+    return generation;
+  }
+  int m_generation;
 };
 
 } // namespace zbtest

@@ -45,6 +45,12 @@ const char kUsage[] =
     "  --dma FILE       load the system data from a system data file (.DMA)\n"
     "  --rate BITS      pace the line at this rate in bit/s (default: no pacing)\n"
     "  --delay MS       answer every request MS milliseconds late\n"
+    "  --answer-late C[:N]\n"
+    "                   hold the Nth answer (default the first) to command C until the next\n"
+    "                   request came (the program timed out and sent it again), then send it\n"
+    "                   before that request's own answer (C 6 the memory read, 29 the trace)\n"
+    "  --answer-twice C[:N]\n"
+    "                   send the Nth answer (default the first) to command C twice\n"
     "  --system1 FILE   seed software system 1 from an S-record file\n"
     "  --system2 FILE   seed software system 2 from an S-record file\n"
     "  --software FILE  seed the active software system from an S-record file\n"
@@ -62,6 +68,20 @@ const char kUsage[] =
     "  --smdr FILE      SMDR mode: no login; once the port is opened, print the lines of FILE\n"
     "                   as call records, each ended by CR LF, paced by --rate\n"
     "  --help           print this help and exit\n";
+
+// "C" or "C:N": the command and the number of its answer (from 1); false for anything else.
+bool CommandAnswer(const std::string& v, int& command, int& nth) {
+  char* end = nullptr;
+  const long c = std::strtol(v.c_str(), &end, 10);
+  long n = 1;
+  if (end != v.c_str() && *end == ':')
+    n = std::strtol(end + 1, &end, 10);
+  if (end == v.c_str() || *end != '\0' || c < 0 || c > 255 || n < 1 || n > 1000000)
+    return false;
+  command = static_cast<int>(c);
+  nth = static_cast<int>(n);
+  return true;
+}
 
 int Usage() {
   std::fprintf(stderr, "usage: zbsim [OPTION]... (zbsim --help lists the options)\n");
@@ -122,6 +142,12 @@ int main(int argc, char** argv) {
       sim.SetLineRate(std::atoi(v.c_str()));
     } else if (a == "--delay") {
       sim.SetReplyDelay(std::atoi(v.c_str()));
+    } else if (a == "--answer-late" || a == "--answer-twice") {
+      int command = 0, nth = 0;
+      if (!CommandAnswer(v, command, nth))
+        return Usage();
+      sim.SetCommandFault(static_cast<uint8_t>(command), nth,
+                          a == "--answer-late" ? SIM_FAULT_LATE : SIM_FAULT_DUPLICATE);
     } else if (a == "--version") {
       sim.SetVersion(v);
     } else if (a == "--password") {
