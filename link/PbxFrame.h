@@ -65,6 +65,9 @@ public:
   // Set by CCommLink::ReadFrame when it met a frame with an impossible length and dropped what
   // was buffered.
   bool m_malformed = false;
+  // WaitReply: the command bytes of the answers that came after the reply in the same read and
+  // were passed over.
+  std::vector<uint8_t> m_passedOver;
 };
 
 // Shows an error notice (kind 0x80, command 1) in the message pane of the status bar: the text

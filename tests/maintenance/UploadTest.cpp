@@ -76,9 +76,10 @@ protected:
     ASSERT_TRUE(view.start);
     machine->OnStart(system);
   }
+  // The machine's timers fire only when no answer is on its way (WhenSettled).
   bool RunUntil(const std::function<bool()>& pred, int limitMs = 900000) {
     return RunMachineUntil(
-        pred, [&] { machine->RunDueTimers(); }, limitMs);
+        pred, WhenSettled([&] { machine->RunDueTimers(); }), limitMs);
   }
   bool RunToEnd() {
     return RunUntil([&] { return !machine->IsRunning(); });
@@ -240,6 +241,25 @@ TEST_F(UploadFaultTest, EachFailureKeepsTheOlderFile) {
        3,
        0},
       {"cancel", [](CZbSim&) {}, true, {"<10054>"}, 1, 0},
+      // An answer owed to no request: the blocks since may hold another block's bytes.
+      {"block 7 answered twice",
+       [](CZbSim& s) { s.SetCommandFault(CMD_READ_MEMORY, 8, SIM_FAULT_DUPLICATE); },
+       false,
+       {"<10097>"},
+       8,
+       0},
+      {"block 7 answered twice, the copy after the next request",
+       [](CZbSim& s) { s.SetCommandFault(CMD_READ_MEMORY, 8, SIM_FAULT_DUPLICATE_LATE); },
+       false,
+       {"<10097>"},
+       9,
+       0},
+      {"the last block answered twice",
+       [](CZbSim& s) { s.SetCommandFault(CMD_READ_MEMORY, 5120, SIM_FAULT_DUPLICATE); },
+       false,
+       {"<10097>"},
+       5120,
+       0},
       {"error answer",
        [](CZbSim& s) { s.SetFault(4, SIM_FAULT_ERROR_ANSWER, 5); },
        false,
@@ -280,6 +300,27 @@ TEST_F(UploadFaultTest, EachFailureKeepsTheOlderFile) {
     EXPECT_EQ(readFile(target), older);
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"pbx.s"})) << "no temporary file";
   }
+}
+
+// A block answered only after it was asked for again: its late answer and the answer to the
+// repeat are both its own; the file holds the system and its "CK" line its sum.
+TEST_F(UploadFaultTest, ABlockAnsweredAfterItWasAskedAgainIsSavedInItsPlace) {
+  const auto active = MakeSystem(3, kActiveVersion);
+  sim.SetSoftwareSystem(1, active);
+  sim.SetCommandFault(CMD_READ_MEMORY, 8, SIM_FAULT_LATE);
+  Start(CPbx2PcUpload::SYSTEM_ACTIVE);
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(ui.boxes, (std::vector<std::string>{"<10053>"}));
+  const auto reads = ReadAddresses();
+  ASSERT_EQ(reads.size(), 5121u);
+  EXPECT_EQ(reads[7], 7u * 512);
+  EXPECT_EQ(reads[8], 7u * 512) << "asked again after the time-out";
+  EXPECT_EQ(reads[9], 8u * 512);
+  CRomImage image;
+  ReadBack(target, image);
+  EXPECT_TRUE(
+      std::equal(active.begin() + kRomSendStart, active.end(), image.Buffer() + kRomSendStart));
+  EXPECT_EQ(image.GetVersion(), kActiveVersion) << "the CK line matches the image sum";
 }
 
 TEST_F(UploadFaultTest, ShortAndLongAnswersUseRetriesAndTheBlockIsAskedAgain) {
