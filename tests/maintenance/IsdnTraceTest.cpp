@@ -135,14 +135,17 @@ TEST_F(TraceTest, AnswersThatComeLateOrTwiceNeverPassForAnotherBlock) {
     const char* name;
     int answer; // of command 29, from 1
     SimFault fault;
+    bool repeatLate; // the answer to the block asked for again comes late as well
     bool saved;
   };
   const Case cases[] = {
-      {"block 0 late", 1, SIM_FAULT_LATE, true},
-      {"block 140 late", 141, SIM_FAULT_LATE, true},
-      {"block 4 twice", 5, SIM_FAULT_DUPLICATE, false},
-      {"block 4 twice, the copy after the next request", 5, SIM_FAULT_DUPLICATE_LATE, false},
-      {"the last block twice", 280, SIM_FAULT_DUPLICATE, false},
+      {"block 0 late", 1, SIM_FAULT_LATE, false, true},
+      {"block 140 late", 141, SIM_FAULT_LATE, false, true},
+      {"block 3 late, and again late", 4, SIM_FAULT_LATE, true, false},
+      {"block 4 twice", 5, SIM_FAULT_DUPLICATE, false, false},
+      {"block 4 twice, the copy after the next request", 5, SIM_FAULT_DUPLICATE_LATE, false,
+       false},
+      {"the last block twice", 280, SIM_FAULT_DUPLICATE, false, false},
   };
   Fast(100); // the 10 s time-out
   for (const Case& c : cases) {
@@ -152,6 +155,8 @@ TEST_F(TraceTest, AnswersThatComeLateOrTwiceNeverPassForAnotherBlock) {
     sim.ClearRequests();
     ui.boxes.clear();
     sim.SetCommandFault(CMD_READ_ISDN_TRACE, c.answer, c.fault);
+    if (c.repeatLate)
+      sim.SetCommandFault(CMD_READ_ISDN_TRACE, c.answer + 1, SIM_FAULT_LATE);
     trace.OnFileChosen(path);
     ASSERT_TRUE(RunFrameUntil([&] { return !trace.IsRunning(); },
                               WhenSettled([&] { trace.RunDueTimers(); }),

@@ -195,13 +195,16 @@ TEST_F(LcdSmdrEditTest, AnswersThatComeLateOrTwiceNeverLoadAnotherBlock) {
     const char* name;
     int answer; // of command 6, from 1
     SimFault fault;
+    bool repeatLate; // the answer to the block asked for again comes late as well
     bool loads;
   };
   const Case cases[] = {
-      {"block 20 late", 21, SIM_FAULT_LATE, true},
-      {"block 19 twice", 20, SIM_FAULT_DUPLICATE, false},
-      {"block 19 twice, the copy after the next request", 20, SIM_FAULT_DUPLICATE_LATE, false},
-      {"the last block twice", 279, SIM_FAULT_DUPLICATE, false},
+      {"block 20 late", 21, SIM_FAULT_LATE, false, true},
+      {"block 19 late, and again late", 20, SIM_FAULT_LATE, true, false},
+      {"block 19 twice", 20, SIM_FAULT_DUPLICATE, false, false},
+      {"block 19 twice, the copy after the next request", 20, SIM_FAULT_DUPLICATE_LATE, false,
+       false},
+      {"the last block twice", 279, SIM_FAULT_DUPLICATE, false, false},
   };
   Fast(100); // the 10 s time-out
   for (const Case& c : cases) {
@@ -213,6 +216,8 @@ TEST_F(LcdSmdrEditTest, AnswersThatComeLateOrTwiceNeverLoadAnotherBlock) {
     sim.ClearRequests();
     ui.boxes.clear();
     sim.SetCommandFault(CMD_READ_MEMORY, c.answer, c.fault);
+    if (c.repeatLate)
+      sim.SetCommandFault(CMD_READ_MEMORY, c.answer + 1, SIM_FAULT_LATE);
     machine.OnLoadFromPbx();
     ASSERT_TRUE(RunMachineUntil([&] { return Ended(); },
                                 WhenSettled([&] { machine.RunDueTimers(); }), 600000));
