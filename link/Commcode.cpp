@@ -313,7 +313,7 @@ int CCommLink::WaitQuiet(CBlockRun& run) {
     m_mailbox.TakeFrames(got, left);
     if (got.m_malformed)
       MarkStale();
-    for (size_t at = 0; got.Size() - at >= 6;) {
+    for (size_t at = 0; at + 6 <= got.Size();) {
       const size_t len = static_cast<size_t>(got.m_bytes[at] << 8 | got.m_bytes[at + 1]);
       const size_t count = std::min(len + 2, got.Size() - at);
       if (!HandOn(got.Data() + at, count) && got.m_bytes[at + 2] != KIND_ERROR &&
