@@ -84,7 +84,8 @@ public:
   // Waits as the run asks before its next block or its end (CBlockRun::WaitLeft), taking what
   // arrives meanwhile: notices and progress reports are handed on, answers of the run's command
   // go to the run. LINK_ANSWERED_TWICE when one of them was owed to no request (the link is then
-  // stale), LINK_LOST when the line went, else LINK_OK.
+  // stale), else LINK_OK; a line lost meanwhile ends the wait (nothing more can come), and is
+  // reported as every lost line is.
   int WaitQuiet(CBlockRun& run);
   CommMailbox& Mailbox() { return m_mailbox; }
   int Fd() const;

@@ -308,7 +308,7 @@ int CPbxFrame::WaitReply() {
 int CCommLink::WaitQuiet(CBlockRun& run) {
   for (int left = run.WaitLeft(); left > 0; left = run.WaitLeft()) {
     if (!IsCtsOn())
-      return LINK_LOST;
+      break; // nothing more can come: the line is as quiet as it gets (its loss is reported apart)
     CPbxFrame got;
     m_mailbox.TakeFrames(got, left);
     if (got.m_malformed)

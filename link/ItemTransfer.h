@@ -27,7 +27,7 @@ int ItemBlockCount(int id, const CSysItemInfo& item, int blockWords, bool write)
 int ReadItemBlocks(int id, CSysItemInfo* item, int address, int blockWords, CProgressStep* step);
 // The end check of a run of item reads (a whole load): the line must stay quiet for a moment
 // (CBlockRun::kQuietMs); a read reply that comes meanwhile was owed to no request, so a reply
-// sent twice has shifted the items read since. 0, 2 (LINK_ANSWERED_TWICE) or 19 (line lost).
+// sent twice has shifted the items read since. 0, 2 (LINK_ANSWERED_TWICE) or 19 (no link).
 int EndItemReads();
 // Writes elements first .. first + count - 1 of the item; a range reaching past the item is cut
 // at its end, and one starting outside it sends nothing.
