@@ -96,8 +96,8 @@ const ShippedScreen kScreens[] = {
     {"Ext. ISDN ISDN Ext Feature", 8},
     {"Ext. ISDN ISDN Ext Feature CLIP/COLP Selection", 8},
     {"Analog Co", 47},
-    // No command opens the analog numbers: no description block.
-    {"Analog Ext", 48, {}, false},
+    // No command opens the analog numbers; the form, made by its class name, describes its item.
+    {"Analog Ext", 48},
     {"System Speed Dial Page0", 24},
     {"System Speed Dial Page1", 24},
     {"System Speed Dial Page2", 24},
