@@ -93,11 +93,11 @@ void ScanTextsOfFile(const std::string& text, const std::string& where, TextUses
 class MessageRoutes {
 public:
   explicit MessageRoutes(const std::vector<SourceFile>& files) : m_files(files) {
+    const std::regex constant(
+        R"re(\b(?:constexpr|const)\s+(?:int|long|unsigned|int32_t|uint32_t)\s+(\w+)\s*=\s*(\d+)\s*;)re");
     for (const SourceFile& f : files) {
       m_code.push_back(BlankCommentsAndLiterals(f.text));
       m_defs.push_back(FunctionDefs(m_code.back()));
-      const std::regex constant(
-          R"re(\b(?:constexpr|const)\s+(?:int|long|unsigned|int32_t|uint32_t)\s+(\w+)\s*=\s*(\d+)\s*;)re");
       const std::string& code = m_code.back();
       for (std::sregex_iterator it(code.begin(), code.end(), constant), end; it != end; ++it)
         m_constants.emplace((*it)[1].str(), std::stoi((*it)[2].str()));
