@@ -8,6 +8,7 @@
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/FrameBridge.h"
 #include "tests/maintenance/MemoryRequests.h"
+#include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -38,7 +39,7 @@ protected:
     frame.current = frame.requested = CONN_LOCAL;
     frame.localVersion = kVersion;
     ASSERT_NE(Link(), nullptr);
-    RegisterMaintenanceDialogs();
+    zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
     SetAreas(1000, 300);
     Bytes memory(0x2000);
     for (size_t i = 0; i < memory.size(); ++i)
