@@ -9,6 +9,7 @@
 #include "link/PbxListener.h"
 #include "shell/LngSection.h"
 #include "tests/link/LinkTestSupport.h"
+#include "tests/support/ExchangeSettled.h"
 
 #include <chrono>
 #include <functional>
@@ -103,21 +104,10 @@ protected:
       OnFrameReady();
   }
 
-  // Whether nothing is under way between the program and the simulated exchange: every byte the
-  // program wrote was handled (and answered) by the exchange, and every byte the exchange wrote
-  // has reached the mailbox and been taken from it (or the link is gone). A timer fired only
-  // then (WhenSettled) never passes while an answer is on its way, however slow the machine.
-  bool ExchangeSettled() {
-    CCommLink* link = CurrentCommLink();
-    if (link == nullptr)
-      return true; // the line is gone: nothing can come
-    const CZbSim::LineTotals t = sim.Totals();
-    return t.handled == link->BytesWritten() && t.written == link->Mailbox().BytesDeposited() &&
-           link->Mailbox().ByteCount() == 0;
-  }
+  // runTimers, fired only when nothing is under way with the exchange (ExchangeSettled).
   std::function<void()> WhenSettled(std::function<void()> runTimers) {
     return [this, runTimers] {
-      if (ExchangeSettled())
+      if (zbtest::ExchangeSettled(sim))
         runTimers();
     };
   }

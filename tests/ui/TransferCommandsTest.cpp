@@ -3,6 +3,7 @@
 #include "app/core/TransferPlan.h"
 #include "link/ItemTransfer.h"
 #include "sysdata/SysDataFile.h"
+#include "tests/support/ExchangeSettled.h"
 #include "tests/ui/DataTestSupport.h"
 
 #include <QAbstractButton>
@@ -179,6 +180,9 @@ TEST_F(TransferCommandsTest, FailureEndsOfLoadAndSave) {
       sim.Stop();
       ConnectLocally();
     }
+    // A reply of the last case that came too late for the fast clock on a busy machine is in
+    // before this case begins (its first request drops it).
+    ASSERT_TRUE(waitUntil([&] { return zbtest::ExchangeAnswered(sim); }));
     zb::setClock(&fast);
     sim.ClearFaults();
     sim.ClearRequests();
@@ -282,14 +286,8 @@ TEST_F(TransferCommandsTest, AReplySentTwiceEndsTheLoadWithNothingLoaded) {
     EXPECT_EQ(frame->m_connKind, CONN_LOCAL);
     EXPECT_EQ(LockCount(), 0);
     EXPECT_TRUE(frame->isEnabled());
-    // The replies still on their way reach the frame, which passes them over, before the next
-    // load.
-    ASSERT_TRUE(waitUntil([&] {
-      const CZbSim::LineTotals t = sim.Totals();
-      CCommLink* link = CurrentCommLink();
-      return link != nullptr && t.handled == link->BytesWritten() &&
-             t.written == link->Mailbox().BytesDeposited() && link->Mailbox().ByteCount() == 0;
-    }));
+    // The replies still on their way are in before the next load, which drops them.
+    ASSERT_TRUE(waitUntil([&] { return zbtest::ExchangeAnswered(sim); }));
   }
 }
 
