@@ -558,7 +558,7 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
       ++m_restarts;
       m_lastRestart = frame[4];
       if (local)
-        m_requests.push_back(frame);
+        RecordRequestLocked(frame);
       if (local && m_flash.InBoot() && frame[4] == kLeaveBoot) {
         // Out of boot mode into the software written, with the system data cleared.
         m_flash.SetBoot(false);
@@ -578,7 +578,7 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
     // and the exchange restarts: no answer, the line drops.
     {
       std::lock_guard<std::mutex> lock(m_mutex);
-      m_requests.push_back(frame);
+      RecordRequestLocked(frame);
       ChangeSystemLocked(frame[4]);
     }
     CloseMaster();
@@ -590,7 +590,7 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
     // up. Before the password it refuses like any other request.
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_dialled.enabled && m_dialledAccepted) {
-      m_requests.push_back(frame);
+      RecordRequestLocked(frame);
       if (frame[3] == CMD_CHANGE_SYSTEM)
         ChangeSystemLocked(frame[4]);
       m_dialledAccepted = false;
@@ -614,7 +614,7 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
   }
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_requests.push_back(frame);
+    RecordRequestLocked(frame);
     reply = Answer(frame);
     if (reply.empty())
       return; // a request that gets no answer
@@ -749,6 +749,8 @@ void CZbSim::WriteLine(const std::vector<uint8_t>& bytes) {
   }
   if (rate <= 0) {
     WritePaced(bytes.data(), bytes.size());
+    std::lock_guard<std::mutex> l(m_mutex);
+    m_lastWrite = Clock::now();
     return;
   }
   // Paced: small pieces, each written when the line would have carried it. The answer to a
@@ -768,6 +770,8 @@ void CZbSim::WriteLine(const std::vector<uint8_t>& bytes) {
   }
   m_paced.lateSeconds += std::chrono::duration<double>(Clock::now() - t).count();
   m_lineFree = t;
+  std::lock_guard<std::mutex> l(m_mutex);
+  m_lastWrite = Clock::now();
 }
 
 void CZbSim::WritePaced(const uint8_t* bytes, size_t count) {
@@ -1033,6 +1037,16 @@ std::vector<std::vector<uint8_t>> CZbSim::Requests() const {
   return m_requests;
 }
 
+void CZbSim::RecordRequestLocked(const std::vector<uint8_t>& frame) {
+  m_requests.push_back(frame);
+  m_requestTimes.push_back({Clock::now(), m_lastWrite});
+}
+
+std::vector<CZbSim::RequestTime> CZbSim::RequestTimes() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_requestTimes;
+}
+
 size_t CZbSim::RequestCount() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_requests.size();
@@ -1042,6 +1056,7 @@ void CZbSim::ClearRequests() {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_requests.clear();
+    m_requestTimes.clear();
     m_rx = m_tx = 0;
   }
   std::lock_guard<std::mutex> lock(m_writeMutex);

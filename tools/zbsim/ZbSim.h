@@ -319,6 +319,13 @@ public:
   // The requests that carried this address byte, in order.
   std::vector<std::vector<uint8_t>> RequestsTo(uint8_t address) const;
   size_t RequestCount() const;
+  // For each request of Requests(): when it came, and when the last write on the line before it
+  // ended (a default time point when nothing was written since the start). Real time.
+  struct RequestTime {
+    std::chrono::steady_clock::time_point came{};
+    std::chrono::steady_clock::time_point lastWrite{};
+  };
+  std::vector<RequestTime> RequestTimes() const;
   void ClearRequests();
   // Bytes received and sent on the line since the start or the last ClearRequests().
   uint64_t BytesReceived() const;
@@ -377,6 +384,8 @@ private:
   // Commands 1 and 0 on image.
   std::vector<uint8_t> AnswerItems(const std::vector<uint8_t>& frame, CSysDataImage& image);
   void WriteLine(const std::vector<uint8_t>& bytes);
+  // Keeps a request and the time it came (m_mutex held).
+  void RecordRequestLocked(const std::vector<uint8_t>& frame);
   void WritePaced(const uint8_t* bytes, size_t count);
   void CloseMaster();
   void OnDtrEvents();
@@ -417,6 +426,8 @@ private:
   std::atomic<uint64_t> m_handled{0};
   std::atomic<uint64_t> m_written{0};
   std::vector<std::vector<uint8_t>> m_requests;
+  std::vector<RequestTime> m_requestTimes;      // beside m_requests
+  std::chrono::steady_clock::time_point m_lastWrite{}; // the end of the last write on the line
   uint64_t m_rx = 0, m_tx = 0;
 
   std::string m_devicePath;
