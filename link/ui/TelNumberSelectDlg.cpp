@@ -68,6 +68,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 223.
 const zb::DlgTemplate kTemplate{"Telephone Number Select", 309, 205, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CTelNumberSelectDlg", kTemplate};
 
 const char* const kDefaultTitle = "Telephone Number Select";
 // Column widths in twips.

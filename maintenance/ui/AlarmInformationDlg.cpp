@@ -48,6 +48,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 278 (no caption: the language file gives it).
 const zb::DlgTemplate kTemplate{"", 500, 350, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CAlarmInformationDlg", kTemplate};
 
 // The controls of the major page; the minor page shows the minor log alone.
 const int kMajorPage[] = {D::IDC_STATUS_LABEL, D::IDC_STATUS,     D::IDC_STATUS_TEXT,
