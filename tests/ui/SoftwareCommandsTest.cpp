@@ -13,16 +13,6 @@ namespace {
 
 using datatest::waitUntil;
 
-// The link's notices go to the frame as its own bridge would post them.
-class PostingBridge : public uitest::RecordingBridge {
-public:
-  void PostCommand(int id) override {
-    if (frame)
-      frame->PostCommand(id);
-  }
-  CMainFrame* frame = nullptr;
-};
-
 class SoftwareCommandsTest : public datatest::DataFixture {
 protected:
   void SetUp() override {
@@ -40,7 +30,7 @@ protected:
     DataFixture::TearDown();
   }
 
-  PostingBridge posting;
+  uitest::PostingBridge posting;
   std::unique_ptr<zb::ScaledClock> m_fast;
 };
 
