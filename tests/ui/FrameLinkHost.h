@@ -1,11 +1,9 @@
 #pragma once
 // The main frame's connection state as the link's connect procedures see it, for tests and
-// benchmarks that connect to the simulated exchange the way the Local command does, and a bridge
-// that hands the link's notices to the frame.
+// benchmarks that connect to the simulated exchange the way the Local command does.
 
 #include "app/MainFrame.h"
 #include "shell/LinkHost.h"
-#include "tests/ui/UiTestUtil.h"
 
 #include <string>
 
@@ -22,17 +20,6 @@ public:
 
 private:
   CMainFrame& m_f;
-};
-
-// Message boxes recorded and answered as RecordingBridge does; the link's notices (posted from
-// its reader thread) reach the frame's queue as they do in the program.
-class PostingBridge : public RecordingBridge {
-public:
-  void PostCommand(int id) override {
-    if (CMainFrame* f = frame)
-      f->PostCommand(id);
-  }
-  CMainFrame* frame = nullptr;
 };
 
 } // namespace uitest

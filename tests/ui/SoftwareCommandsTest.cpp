@@ -4,6 +4,7 @@
 #include "maintenance/ui/SystemChangeDlg.h"
 #include "shell/CommandIds.h"
 #include "tests/ui/DataTestSupport.h"
+#include "tests/ui/PostingBridge.h"
 
 #include <QAbstractButton>
 #include <QRadioButton>

@@ -19,7 +19,7 @@
 #include "shell/MessageText.h"
 #include "tests/support/SimModemLine.h"
 #include "tests/support/TabControlLibrary.h"
-#include "tests/ui/FrameLinkHost.h"
+#include "tests/ui/PostingBridge.h"
 #include "tests/ui/UiTestUtil.h"
 #include "tools/zbsim/ZbSim.h"
 

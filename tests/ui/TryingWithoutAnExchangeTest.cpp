@@ -12,7 +12,7 @@
 #include "shell/CommandIds.h"
 #include "shell/LinkHost.h"
 #include "tests/support/SimProgram.h"
-#include "tests/ui/FrameLinkHost.h"
+#include "tests/ui/PostingBridge.h"
 #include "tests/ui/ToolBarFixture.h"
 
 #include <QAbstractButton>
