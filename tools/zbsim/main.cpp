@@ -103,17 +103,19 @@ void RemoveLink(const std::string& link, const std::string& target) {
     ::unlink(link.c_str());
 }
 
-// The new device's path on standard output, and the link moved to it.
+// The link moved to the new device, then the device's path on standard output: once the path is
+// printed, the link points at it.
 int ShowDevice(const CZbSim& sim, const std::string& link) {
+  if (!link.empty()) {
+    if (const int e = PointLink(link, sim.DevicePath())) {
+      std::fprintf(stderr, "zbsim: cannot link %s to %s: %s\n", link.c_str(),
+                   sim.DevicePath().c_str(), std::strerror(e));
+      return e;
+    }
+  }
   std::printf("%s\n", sim.DevicePath().c_str());
   std::fflush(stdout);
-  if (link.empty())
-    return 0;
-  const int e = PointLink(link, sim.DevicePath());
-  if (e != 0)
-    std::fprintf(stderr, "zbsim: cannot link %s to %s: %s\n", link.c_str(),
-                 sim.DevicePath().c_str(), std::strerror(e));
-  return e;
+  return 0;
 }
 
 } // namespace
