@@ -6,6 +6,8 @@
 #include "link/CommLink.h"
 #include "link/PbxListener.h"
 #include "link/ui/ConnectDlg.h"
+#include "maintenance/RomImage.h"
+#include "maintenance/RomSoftReader.h"
 #include "maintenance/ui/Pbx2PcDlg.h"
 #include "maintenance/ui/SoftInstallDlg.h"
 #include "platform/core/Clock.h"
@@ -47,6 +49,9 @@ protected:
     frame->RecalcLayout();
   }
   void TearDown() override {
+    // The program's software image keeps a file read for the next dialog: none for the next test.
+    theRomSoftReader.SetFileName("");
+    theRomImage.Clear();
     frame.reset();
     DeleteCommLink();
     DeleteListenerList();
