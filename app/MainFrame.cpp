@@ -1,6 +1,9 @@
 #include "app/MainFrame.h"
 
+#include "app/FrameCommands.h"
 #include "app/QtUiBridge.h"
+#include "app/SysMainTree.h"
+#include "features/Features.h"
 #include "link/CommLink.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Secrets.h"
@@ -9,6 +12,7 @@
 #include "platform/qt/TextEdge.h"
 #include "screens/ChildFrame.h"
 #include "shell/AppPaths.h"
+#include "shell/CommandRegistry.h"
 #include "shell/MessageText.h"
 
 #include <QApplication>
@@ -92,11 +96,18 @@ CMainFrame::CMainFrame() {
       },
       Qt::QueuedConnection);
   OnCreate();
-  AddDataCommands();
-  AddShellCommands();
+  AddDataTimers();
+  RegisterSysMainTree();
+  // The command table afresh: the frame's own rows, then every feature's.
+  UnregisterAllCommands();
+  RegisterFrameCommands(*this);
+  RegisterFeatures();
 }
 
 CMainFrame::~CMainFrame() {
+  // The table's rows call this frame: they go with it, unless a later frame has taken over.
+  if (MainFrame() == this)
+    UnregisterAllCommands();
   if (m_pTelephony) {
     m_capiSelect = m_pTelephony->m_capiSelect;
     m_usedDeviceId = m_pTelephony->m_usedDeviceId;
@@ -395,12 +406,8 @@ int CMainFrame::OpenView(CPC470Doc& doc, const std::string& frameClass,
 
 // --- Commands and timers ---
 
-void CMainFrame::AddCommand(int id, CommandHandler handler, UpdateHandler update) {
-  m_commands[id] = Command{std::move(handler), std::move(update)};
-}
-
 bool CMainFrame::HasCommand(int id) const {
-  return m_commands.count(id) != 0 || FindCommandRow(id) != nullptr;
+  return FindCommandRow(id) != nullptr;
 }
 
 bool CMainFrame::OnCommand(int id) {
@@ -410,13 +417,7 @@ bool CMainFrame::OnCommand(int id) {
 }
 
 bool CMainFrame::RunHandler(int id) {
-  auto it = m_commands.find(id);
-  if (it != m_commands.end()) {
-    CommandHandler run = it->second.run; // the handler may replace its own entry
-    run();
-    return true;
-  }
-  // A feature's command: a copy of its row, since what it runs may register rows.
+  // A copy of the row, since what it runs may replace or remove rows.
   const CCommandRow* found = FindCommandRow(id);
   if (found == nullptr)
     return false;

@@ -125,29 +125,20 @@ void CMainFrame::OnViewToolBar() {
   RecalcLayout();
 }
 
-void CMainFrame::AddToolBarCommands() {
-  AddCommand(ID_VIEW_TOOL_BAR, [this] { OnViewToolBar(); });
-  for (int id = 1261; id <= 1268; ++id)
-    AddCommand(id, [this, id] { OnToolBarCommand(id); });
-  // The ISDN configuration only once its dialog class is there: nothing runs before it.
-  AddCommand(
-      1269, [this] { OnToolBarCommand(1269); },
-      [] { return IsDialogClassRegistered("CIsdnConfigDlg"); });
-}
-
 void CMainFrame::OnToolBarCommand(int id) {
   // The discard check of the To PC buttons and of the ISDN configuration.
-  if ((id <= 1264 || id == 1269) && (GetSysDataDoc() == nullptr || !DiscardLoadedData()))
+  if ((id <= ID_TOOLBAR_DIRECT_TO_PC || id == ID_TOOLBAR_ISDN_AUTO_CONFIG) &&
+      (GetSysDataDoc() == nullptr || !DiscardLoadedData()))
     return;
-  if (id == 1261) {
+  if (id == ID_TOOLBAR_FILE_TO_PC) {
     OnFileOpen();
     return;
   }
-  if (id == 1265) {
+  if (id == ID_TOOLBAR_PC_TO_FILE) {
     OnFileSaveAs();
     return;
   }
-  if (id == 1269) {
+  if (id == ID_TOOLBAR_ISDN_AUTO_CONFIG) {
     if (m_connKind == CONN_NONE)
       RunHandler(ID_CONNECT_LOCAL);
     if (m_connKind == CONN_NONE || GetSysDataDoc() == nullptr)
@@ -157,8 +148,8 @@ void CMainFrame::OnToolBarCommand(int id) {
     return;
   }
   // 1262 to 1264 load, 1266 to 1268 save; local, relayed remote, dialled.
-  const bool load = id <= 1264;
-  const int which = (load ? id - 1262 : id - 1266);
+  const bool load = id <= ID_TOOLBAR_DIRECT_TO_PC;
+  const int which = (load ? id - ID_TOOLBAR_LOCAL_TO_PC : id - ID_TOOLBAR_PC_TO_LOCAL);
   static const int kWanted[3] = {CONN_LOCAL, CONN_REMOTE, CONN_DIRECT};
   static const int kConnect[3] = {ID_CONNECT_LOCAL, ID_CONNECT_REMOTE, ID_CONNECT_INDIRECT};
   const int wanted = kWanted[which];

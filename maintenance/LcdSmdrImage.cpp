@@ -1,8 +1,8 @@
 #include "maintenance/LcdSmdrImage.h"
 
-#include "fieldmap/PbxCharset.h"
 #include "maintenance/GridDefinition.h"
 #include "shell/TextFile.h"
+#include "sysdata/PbxCharset.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -10,6 +10,7 @@
 #include "shell/DialogRegistry.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/FrameBridge.h"
+#include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -225,7 +226,7 @@ TEST_F(LcdSmdrDataDlgTest, TheWindowSizeComesBack) {
 }
 
 TEST_F(LcdSmdrDataDlgTest, TheRegisteredClassRunsAndItsPicture) {
-  RegisterMaintenanceDialogs();
+  zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
   EXPECT_TRUE(IsDialogClassRegistered("CLcdSmdrDataDlg"));
   QMainWindow main;
   main.resize(1024, 768);

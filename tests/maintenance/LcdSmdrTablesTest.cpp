@@ -1,9 +1,9 @@
 // The LCD/SMDR message area: the tables' totals checked against the figures of the area's map,
 // the conversions of a table into a grid definition and back, the packed texts and the .LLN
 // file.
-#include "fieldmap/PbxCharset.h"
 #include "maintenance/GridDefinition.h"
 #include "maintenance/LcdSmdrImage.h"
+#include "sysdata/PbxCharset.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WithoutSuperuser.h"
 

@@ -12,6 +12,7 @@
 #include "shell/DialogRegistry.h"
 #include "tests/maintenance/AlarmLogFixture.h"
 #include "tests/maintenance/FrameBridge.h"
+#include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -84,7 +85,7 @@ protected:
 };
 
 TEST_F(MaintLogDlgTest, TheDialogClassesAreRegistered) {
-  RegisterMaintenanceDialogs();
+  zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
   for (const char* name : {"CAlarmInformationDlg", "CMemoryReadWriteDlg", "CIsdnTraceDataDlg"})
     EXPECT_TRUE(IsDialogClassRegistered(name)) << name;
 }
