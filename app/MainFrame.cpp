@@ -8,6 +8,7 @@
 #include "platform/core/Profile.h"
 #include "platform/core/Secrets.h"
 #include "platform/core/Trace.h"
+#include "platform/qt/FontFace.h"
 #include "platform/qt/TextEdge.h"
 #include "screens/ChildFrame.h"
 #include "shell/AppPaths.h"
@@ -216,18 +217,8 @@ void CMainFrame::OnCreate() {
 // --- Fonts ---
 
 void CMainFrame::InstallFontSubstitutes() {
-  // The layouts were made for these Windows faces; the Liberation fonts have their metrics.
-  static const char* const kSans[] = {"MS Sans Serif", "Microsoft Sans Serif", "Arial",
-                                      "MS Shell Dlg",  "MS Shell Dlg 2",       "System",
-                                      "Tahoma"};
-  static const char* const kMono[] = {"Courier New", "Courier", "Fixedsys", "Terminal"};
-  static const char* const kSerif[] = {"Times New Roman", "MS Serif"};
-  for (const char* f : kSans)
-    QFont::insertSubstitution(QString::fromLatin1(f), QStringLiteral("Liberation Sans"));
-  for (const char* f : kMono)
-    QFont::insertSubstitution(QString::fromLatin1(f), QStringLiteral("Liberation Mono"));
-  for (const char* f : kSerif)
-    QFont::insertSubstitution(QString::fromLatin1(f), QStringLiteral("Liberation Serif"));
+  // The layouts were made for the Windows faces; the Liberation fonts have their metrics.
+  zb::installFontSubstitutes();
 }
 
 QFont CMainFrame::MakeFont(const std::string& faceName, int pointSize) {

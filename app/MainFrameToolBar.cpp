@@ -29,6 +29,14 @@ private:
   CMainFrame& m_frame;
 };
 
+// The bar's title bar: none. A plain widget's size hint is invalid, which the dock widget takes
+// for a title of height -1 and a negative minimum size of the bar.
+class CNoTitleBar : public QWidget {
+public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override { return {0, 0}; }
+};
+
 } // namespace
 
 bool CMainFrame::CreateToolBar() {
@@ -38,7 +46,7 @@ bool CMainFrame::CreateToolBar() {
   bar->setObjectName(QStringLiteral("DialogBar"));
   bar->setFeatures(QDockWidget::NoDockWidgetFeatures);
   bar->setAllowedAreas(Qt::LeftDockWidgetArea);
-  bar->setTitleBarWidget(new QWidget(bar));
+  bar->setTitleBarWidget(new CNoTitleBar(bar));
   // Template 234 is 96 dialog units wide at 9 points; its face is drawn as the forms draw it.
   const QSize units =
       zb::DialogBuilder::baseUnits(zb::displayFont(QStringLiteral("MS Sans Serif"), 12));

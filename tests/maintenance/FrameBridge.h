@@ -6,24 +6,19 @@
 #include "link/ConnectState.h"
 #include "tests/link/FrameTestSupport.h"
 
-#include <QApplication>
+#include <QObject>
 
 namespace zbtest {
 
 class FrameBridge : public BoxBridge {
 public:
-  FrameBridge() : m_generation(++Generation()) {}
-  ~FrameBridge() override { ++Generation(); }
-
   void PostCommand(int id) override {
     RecordingBridge::PostCommand(id);
-    // A notice that a reader posted for an earlier bridge (a test that ended before its event
-    // loop ran again) is not the link's of this one: it is dropped.
+    // Queued on an object of the bridge's own: a notice still queued when the bridge goes (its
+    // test has ended) is dropped, never shown in the next test.
     QMetaObject::invokeMethod(
-        qApp,
-        [id, generation = m_generation] {
-          if (generation != Generation())
-            return;
+        &m_receiver,
+        [id] {
           if (id == CMD_DATA_ARRIVED)
             OnFrameReady();
           else if (id == CMD_LINK_LOST)
@@ -33,12 +28,7 @@ public:
   }
 
 private:
-  // Counts bridges made and ended: a notice belongs to the bridge of the same count.
-  static int& Generation() {
-    static int generation = 0;
-    return generation;
-  }
-  int m_generation;
+  QObject m_receiver;
 };
 
 } // namespace zbtest

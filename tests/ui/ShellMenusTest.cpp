@@ -167,7 +167,8 @@ TEST_F(ShellMenusTest, RulesApplyToCommandsRegisteredElsewhere) {
   EXPECT_FALSE(itemEnabled(ID_SYSDATA_LOAD_FROM_PBX));
   EXPECT_TRUE(itemEnabled(ID_CONNECT_LOCAL));
   EXPECT_FALSE(itemEnabled(ID_DISCONNECT));
-  // Remote runs the local login first; Indirect Remote has no handler here yet.
+  // Remote runs the local login first; Indirect Remote needs a modem line or an ISDN card, and
+  // this frame has no telephony.
   EXPECT_TRUE(itemEnabled(ID_CONNECT_REMOTE));
   EXPECT_FALSE(itemEnabled(ID_CONNECT_INDIRECT));
 

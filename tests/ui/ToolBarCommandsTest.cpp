@@ -20,6 +20,7 @@
 #include "tests/support/CommandTable.h"
 #include "tests/support/SimModemLine.h"
 #include "tests/support/TabControlLibrary.h"
+#include "tests/ui/PostingBridge.h"
 #include "tests/ui/UiTestUtil.h"
 #include "tools/zbsim/ZbSim.h"
 
@@ -41,17 +42,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// Message boxes recorded and answered as RecordingBridge does; the link's notices (posted from
-// its reader thread) reach the frame's queue as they do in the program.
-class ForwardingBridge : public uitest::RecordingBridge {
-public:
-  void PostCommand(int id) override {
-    if (CMainFrame* f = frame)
-      f->PostCommand(id);
-  }
-  CMainFrame* frame = nullptr;
-};
 
 // A frame with its tool bar and document, as start-up leaves it at the full level, with a watch
 // that acts on each modal dialog the commands open.
@@ -158,7 +148,7 @@ protected:
     };
   }
 
-  ForwardingBridge forward;
+  uitest::PostingBridge forward;
   std::unique_ptr<CProgrammingApp> app;
   std::unique_ptr<CMainFrame> frame;
   std::function<void(QWidget*)> onModal;
