@@ -40,7 +40,6 @@ struct ModemSession {
     sim.FillRandom(57600);
     SimModem modem;
     modem.enabled = true;
-    modem.guardMs = 5;
     sim.SetModem(modem);
     sim.SetDialled(SimDialled{true, "VZBRLOGIN", "1234", false, -1});
     if (sim.Start() != 0)

@@ -22,7 +22,6 @@ public:
              ("zbmodem-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter()));
     SimModem modem;
     modem.enabled = true;
-    modem.guardMs = 5;
     sim.SetModem(modem);
     SimDialled dialled;
     dialled.enabled = true;
@@ -48,7 +47,6 @@ public:
   }
   void SetOutcome(const std::string& number, SimModemOutcome outcome) {
     m_modem.enabled = true;
-    m_modem.guardMs = 5;
     m_modem.outcomes[number] = outcome;
     sim.SetModem(m_modem);
   }

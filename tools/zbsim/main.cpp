@@ -14,6 +14,7 @@
 
 #include "tools/zbsim/ZbSim.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,12 @@ const char kUsage[] =
     "  --prefix TEXT    the login prefix the dialled exchange expects before its password\n"
     "  --modem          answer as a modem first (AT commands; ATD connects to the dialled\n"
     "                   exchange; declare the path in profile section \"Modem Lines\", Line1)\n"
+    "  --guard MS       the modem's escape guard time (S12 x 20 ms; default 1000)\n"
+    "  --no-escape      the modem takes no \"+++\" escape (as with S2=128)\n"
+    "  --dtr-ignored    the modem ignores DTR (as with &D0): closing the port leaves the call up\n"
+    "  --result-split N the modem's result lines come in two writes, the second from byte N on\n"
+    "                   (100 ms apart), as a UART hands over a line in pieces\n"
+    "  --result-rate BITS  the modem's result lines come byte by byte at this line rate\n"
     "  --relay TEXT     relay a remote exchange (address 2) with this password; its code and\n"
     "                   login prefix default to the values data/ZB470PC-install.ini ships\n"
     "  --relay-code D   the 9-digit code the relayed connect must bring\n"
@@ -78,6 +85,7 @@ int main(int argc, char** argv) {
   relay.prefix = "VZBRLOGIN";
   SimLogin login;
   login.enabled = true;
+  SimModem modem;
   std::string smdrFile;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -94,9 +102,15 @@ int main(int argc, char** argv) {
       continue;
     }
     if (a == "--modem") {
-      SimModem modem;
       modem.enabled = true;
-      sim.SetModem(modem);
+      continue;
+    }
+    if (a == "--no-escape") {
+      modem.escape = false;
+      continue;
+    }
+    if (a == "--dtr-ignored") {
+      modem.dtrIgnored = true;
       continue;
     }
     if (i + 1 >= argc)
@@ -118,6 +132,12 @@ int main(int argc, char** argv) {
     } else if (a == "--smdr") {
       smdrFile = v;
       login.enabled = false;
+    } else if (a == "--guard") {
+      modem.guard = std::max(0, std::min(255, std::atoi(v.c_str()) / 20));
+    } else if (a == "--result-split") {
+      modem.resultSplit = std::atoi(v.c_str());
+    } else if (a == "--result-rate") {
+      modem.resultRate = std::atoi(v.c_str());
     } else if (a == "--rate") {
       sim.SetLineRate(std::atoi(v.c_str()));
     } else if (a == "--delay") {
@@ -157,6 +177,7 @@ int main(int argc, char** argv) {
     login.enabled = false;
   sim.SetLogin(login);
   sim.SetDialled(dialled);
+  sim.SetModem(modem);
   if (relay.enabled)
     sim.SetRelay(relay);
   if (int err = sim.Start()) {
