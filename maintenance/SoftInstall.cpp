@@ -202,7 +202,7 @@ void CSoftInstall::OnStart(int choice) {
     return;
   const int kind = FrameState().m_connKind;
   m_runKind = kind;
-  m_address = kind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  m_address = RequestAddress();
   CCommLink* link = CurrentCommLink();
   SetSendInterval(SendIntervalFor(FrameState().m_connRequested, link ? link->m_speedCode : 0));
   m_textKind = kind == CONN_LOCAL ? 0 : kind == CONN_REMOTE ? 1 : 2;
@@ -533,7 +533,7 @@ void CSoftInstall::OnReconnect(int choice) {
   }
   Buttons(false, false, false, false);
   const int kind = FrameState().m_connKind;
-  m_address = kind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  m_address = RequestAddress();
   CCommLink* link = CurrentCommLink();
   SetSendInterval(SendIntervalFor(FrameState().m_connRequested, link ? link->m_speedCode : 0));
   // The new software decides the layout it takes: the backup data itself, or converted into

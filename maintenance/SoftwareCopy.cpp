@@ -1,6 +1,7 @@
 #include "maintenance/SoftwareCopy.h"
 
 #include "link/CommLink.h"
+#include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
@@ -36,7 +37,7 @@ int CSoftwareCopy::Percent(uint16_t done, uint16_t total) {
 void CSoftwareCopy::OnInitDialog(const std::string& activeText, const std::string& standbyText) {
   m_activeText = activeText;
   m_standbyText = standbyText;
-  m_address = FrameState().m_connKind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  m_address = RequestAddress();
   if (m_view) {
     m_view->EnableButtons(false, true);
     m_view->SetPercentText("");
