@@ -180,6 +180,12 @@ void CSettingForm::OnInitialUpdate() {
   OnScreenCopied();
   const int bands = HeaderGridCount();
   SetupGrids();
+  // A header grid one row high has no room for a scroll bar: it shows its captions only, and
+  // follows the data grid's columns by the widths of its blocks, never scrolling itself.
+  if (m_def.headerHeight == HeaderBandHeight::Row)
+    for (CMyGrid* header : {&m_hdrgrid, &m_hdrgrid2})
+      if (header->GetSafeWidget() != nullptr)
+        header->SetScrollBars(0);
   // The size the form has now: the MDI area may have maximized the frame meanwhile.
   LayoutControls(width(), height());
   EnableCopyForPage();
@@ -236,7 +242,7 @@ void CSettingForm::PlaceGrids(int cx, int cy, int top, int h) {
       header->hide();
       continue;
     }
-    header->setGeometry(0, y, cx, y + h);
+    header->setGeometry(0, y, cx, m_def.headerHeight == HeaderBandHeight::Row ? h : y + h);
     y += h + 1;
   }
   grid->setGeometry(0, y, cx, cy - y);

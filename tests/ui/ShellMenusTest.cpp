@@ -131,6 +131,14 @@ TEST_F(ShellMenusTest, ShippedTextsReachItemsSubmenusAndPopups) {
   EXPECT_EQ(ext[2]->text().toStdString(), "Flexible CO Button");
   EXPECT_EQ(ext[2]->data().toInt(), 1507);
   EXPECT_EQ(frame->PopupMenu(210)->actions()[2]->text().toStdString(), "Caller ID");
+  // Popup 206 lists no UCD time table (1312): its last two items take the pairs of their own
+  // commands in "System", which the tree and the form captions read by command.
+  QList<QAction*> system = frame->PopupMenu(206)->actions();
+  ASSERT_EQ(system.size(), 13);
+  EXPECT_EQ(system[10]->text().toStdString(), "Flexible Numbering");
+  EXPECT_EQ(system[11]->data().toInt(), 1313);
+  EXPECT_EQ(system[11]->text().toStdString(), "Resource");
+  EXPECT_EQ(system[12]->text().toStdString(), "Additional Function");
 }
 
 TEST_F(ShellMenusTest, DefaultClearIsGreyAfterTheTextsAndFollowsItsRuleWhenShown) {
