@@ -109,7 +109,9 @@ TEST(ZbSimProgram, HelpListsEveryOption) {
   EXPECT_EQ(0, sim.exitStatus());
   for (const char* option : {"--password", "--no-login", "--version", "--seed", "--raw", "--dma",
                              "--rate", "--delay", "--system1", "--system2", "--software",
-                             "--active", "--dialled", "--prefix", "--help", "CommDevices"})
+                             "--active", "--dialled", "--prefix", "--modem", "--guard",
+                             "--no-escape", "--dtr-ignored", "--result-split", "--result-rate",
+                             "--help", "CommDevices"})
     EXPECT_NE(std::string::npos, help.find(option)) << option << " missing in:\n" << help;
 }
 
@@ -161,6 +163,33 @@ TEST(ZbSimProgram, NoLoginSendsNoPromptOnOpening) {
   ASSERT_GE(fd, 0);
   // No XON and no prompt: the line is silent until a framed request comes.
   EXPECT_EQ("", SimProcess::readUntil(fd, "\x11", 300));
+  ::close(fd);
+}
+
+// The modem front's options by hand: the guard time answered to "ATS12?", a result line in two
+// pieces, and DTR ignored: the call stands in data mode when the port is opened again.
+TEST(ZbSimProgram, ModemOptionsTakeEffect) {
+  SimProcess sim({"--modem", "--dialled", "1234", "--guard", "200", "--result-split", "3",
+                  "--dtr-ignored"});
+  std::string path = sim.firstLine();
+  ASSERT_FALSE(path.empty());
+  path.pop_back();
+  int fd = openRaw(path);
+  ASSERT_GE(fd, 0);
+  writeText(fd, "ATS12?\r");
+  const std::string guard = SimProcess::readUntil(fd, "OK\r\n", 5000);
+  EXPECT_NE(guard.find("010"), std::string::npos) << guard;
+  writeText(fd, "ATDT1\r");
+  EXPECT_NE(SimProcess::readUntil(fd, "CONNECT 57600\r\n", 5000).find("CONNECT 57600\r\n"),
+            std::string::npos);
+  ::close(fd);
+  // Opened again: still in the call, so the dialled exchange answers its password request.
+  fd = openRaw(path);
+  ASSERT_GE(fd, 0);
+  const std::string password = std::string("\x00\x08\x04\x11\x04", 5) + "1234" + "\xe3";
+  writeText(fd, password);
+  EXPECT_EQ(SimProcess::readUntil(fd, "\x12", 5000),
+            std::string("\x00\x04\x01\x11\x00\x12", 6));
   ::close(fd);
 }
 

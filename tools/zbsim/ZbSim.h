@@ -235,8 +235,8 @@ public:
   bool DialledAccepted() const;
   // The modem front; its outcomes may change while a call stands.
   void SetModem(const SimModem& modem);
-  // Every AT command line received, in order; the calls hung up (ATH, the escape then ATH, or
-  // DTR dropping during a call); whether a call is up (data mode or escaped).
+  // Every AT command line received, in order; the calls hung up (ATH, the escape then ATH, DTR
+  // dropping during a call, or the far end); whether a call is up (data mode or escaped).
   std::vector<std::string> ModemCommands() const;
   int ModemHangUps() const;
   bool ModemInCall() const;

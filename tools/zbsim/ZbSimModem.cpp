@@ -109,6 +109,7 @@ bool CZbSim::ModemCallEnds() {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_modem.enabled || !m_modemCall)
       return false;
+    ++m_modemHangUps;
     m_modemCall = false;
     m_modemData = false;
   }
