@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 

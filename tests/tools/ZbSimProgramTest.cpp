@@ -107,11 +107,12 @@ TEST(ZbSimProgram, HelpListsEveryOption) {
   SimProcess sim({"--help"});
   std::string help = sim.allOutput();
   EXPECT_EQ(0, sim.exitStatus());
-  for (const char* option : {"--password", "--no-login", "--version", "--seed", "--raw", "--dma",
-                             "--rate", "--delay", "--system1", "--system2", "--software",
-                             "--active", "--dialled", "--prefix", "--modem", "--guard",
-                             "--no-escape", "--dtr-ignored", "--result-split", "--result-rate",
-                             "--help", "CommDevices"})
+  for (const char* option :
+       {"--password", "--no-login",  "--version",     "--seed",         "--raw",
+        "--dma",      "--rate",      "--delay",       "--system1",      "--system2",
+        "--software", "--active",    "--dialled",     "--prefix",       "--modem",
+        "--guard",    "--no-escape", "--dtr-ignored", "--result-split", "--result-rate",
+        "--help",     "CommDevices"})
     EXPECT_NE(std::string::npos, help.find(option)) << option << " missing in:\n" << help;
 }
 
@@ -149,9 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ZbSimProgramLogin,
     ::testing::Values(LoginCase{"DefaultPassword", {}, "1234"},
                       LoginCase{"GivenPassword", {"--password", "4711"}, "4711"},
-                      LoginCase{"GivenVersionKeepsTheLogin",
-                                {"--version", "Q301ZB470  /1.02"},
-                                "1234"}),
+                      LoginCase{
+                          "GivenVersionKeepsTheLogin", {"--version", "Q301ZB470  /1.02"}, "1234"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZbSimProgram, NoLoginSendsNoPromptOnOpening) {
@@ -169,8 +169,8 @@ TEST(ZbSimProgram, NoLoginSendsNoPromptOnOpening) {
 // The modem front's options by hand: the guard time answered to "ATS12?", a result line in two
 // pieces, and DTR ignored: the call stands in data mode when the port is opened again.
 TEST(ZbSimProgram, ModemOptionsTakeEffect) {
-  SimProcess sim({"--modem", "--dialled", "1234", "--guard", "200", "--result-split", "3",
-                  "--dtr-ignored"});
+  SimProcess sim(
+      {"--modem", "--dialled", "1234", "--guard", "200", "--result-split", "3", "--dtr-ignored"});
   std::string path = sim.firstLine();
   ASSERT_FALSE(path.empty());
   path.pop_back();
@@ -188,8 +188,7 @@ TEST(ZbSimProgram, ModemOptionsTakeEffect) {
   ASSERT_GE(fd, 0);
   const std::string password = std::string("\x00\x08\x04\x11\x04", 5) + "1234" + "\xe3";
   writeText(fd, password);
-  EXPECT_EQ(SimProcess::readUntil(fd, "\x12", 5000),
-            std::string("\x00\x04\x01\x11\x00\x12", 6));
+  EXPECT_EQ(SimProcess::readUntil(fd, "\x12", 5000), std::string("\x00\x04\x01\x11\x00\x12", 6));
   ::close(fd);
 }
 
