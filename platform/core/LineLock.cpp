@@ -68,7 +68,7 @@ pid_t LineLock::ParsePid(const std::string& content) {
       content[0] != ' ') {
     int32_t binary = 0;
     std::memcpy(&binary, content.data(), sizeof binary);
-    return binary > 0 ? static_cast<pid_t>(binary) : 0;
+    return binary > 0 && binary < INT_MAX ? static_cast<pid_t>(binary) : 0;
   }
   size_t at = 0;
   while (at < content.size() && content[at] == ' ')

@@ -2,8 +2,9 @@
 // the init string (of the profile or Configure Line) or the text of another program's lock file.
 // An accepted init string begins with "AT", stays one printable line of at most 60 characters,
 // holds no letter of an acting command (D, A, H, O, Z) but as the second letter of an "&", "\"
-// or "%" command or inside an extended one, and is refused again once a dial is appended; a lock
-// file names a process id in the range of one, and our own lock file's text names its process.
+// or "%" command or inside an extended one, and is refused again once a dial is appended (after
+// a ';' where an extended command's value runs to the end); a lock file names a process id in
+// the range of one, and our own lock file's text names its process.
 
 #include "FuzzSupport.h"
 #include "platform/core/LineLock.h"
@@ -36,7 +37,11 @@ void CheckInit(const std::string& init) {
     const char before = init[i - 1];
     ZB_FUZZ_CHECK(!acting || extended || before == '&' || before == '\\' || before == '%');
   }
-  ZB_FUZZ_CHECK(init.size() + 2 > kMaxInitChars || !IsValidInitString(init + "D1"));
+  // A dial after it is refused: right after it where no extended command runs to the end (whose
+  // value the rest of the line would be), and after a ';' that ends one in any case.
+  if (!extended)
+    ZB_FUZZ_CHECK(init.size() + 2 > kMaxInitChars || !IsValidInitString(init + "D1"));
+  ZB_FUZZ_CHECK(init.size() + 3 > kMaxInitChars || !IsValidInitString(init + ";D1"));
 }
 
 void CheckLock(const std::string& content) {
