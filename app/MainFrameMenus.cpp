@@ -325,13 +325,7 @@ CCommandInputs CMainFrame::CommandInputs() const {
 }
 
 bool CMainFrame::IsCommandEnabled(int id) const {
-  auto it = m_commands.find(id);
-  if (it != m_commands.end()) {
-    if (!it->second.run || !CommandUi(id, CommandInputs()).enabled)
-      return false;
-    return !it->second.update || it->second.update();
-  }
-  // A feature's command: its row's own condition and the frame's rule for the id.
+  // The row's own condition and the frame's rule for the id.
   const CCommandRow* row = FindCommandRow(id);
   return row != nullptr && IsCommandRowAvailable(*row) && CommandUi(id, CommandInputs()).enabled;
 }

@@ -9,6 +9,7 @@
 #include "shell/DialogRegistry.h"
 #include "tests/maintenance/FrameBridge.h"
 #include "tests/maintenance/RelayedConnection.h"
+#include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -46,7 +47,7 @@ protected:
     sim.SetSystemVersion(1, "Q301ZB470  /1.20");
     sim.SetSystemVersion(2, "Q301ZB470  /1.10");
     SetUiBridge(&gui);
-    RegisterMaintenanceDialogs();
+    zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
   }
   void TearDown() override {
     QApplication::processEvents();

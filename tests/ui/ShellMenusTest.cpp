@@ -3,6 +3,7 @@
 // unsaved edits.
 #include "screens/ChildFrame.h"
 #include "shell/CommandIds.h"
+#include "shell/CommandRegistry.h"
 #include "app/core/FormOpeners.h"
 #include "app/MainFrame.h"
 #include "tests/ui/UiTestUtil.h"
@@ -158,7 +159,7 @@ TEST_F(ShellMenusTest, RulesApplyToCommandsRegisteredElsewhere) {
   int loads = 0;
   frame->m_connKind = CONN_LOCAL;
   // The frame's own Load from PBX is replaced by a counting one; the rule still applies.
-  frame->AddCommand(ID_SYSDATA_LOAD_FROM_PBX, [&] { ++loads; });
+  ReplaceCommand({ID_SYSDATA_LOAD_FROM_PBX, CommandKind::Call, {}, [&] { ++loads; }, {}});
   EXPECT_TRUE(itemEnabled(ID_SYSDATA_LOAD_FROM_PBX));
   EXPECT_FALSE(itemEnabled(ID_CONNECT_LOCAL));
   EXPECT_TRUE(itemEnabled(ID_DISCONNECT));
@@ -166,7 +167,8 @@ TEST_F(ShellMenusTest, RulesApplyToCommandsRegisteredElsewhere) {
   EXPECT_FALSE(itemEnabled(ID_SYSDATA_LOAD_FROM_PBX));
   EXPECT_TRUE(itemEnabled(ID_CONNECT_LOCAL));
   EXPECT_FALSE(itemEnabled(ID_DISCONNECT));
-  // Remote runs the local login first; Indirect Remote has no handler here yet.
+  // Remote runs the local login first; Indirect Remote needs a modem line or an ISDN card, and
+  // this frame has no telephony.
   EXPECT_TRUE(itemEnabled(ID_CONNECT_REMOTE));
   EXPECT_FALSE(itemEnabled(ID_CONNECT_INDIRECT));
 
