@@ -16,16 +16,21 @@
 #include "platform/core/Profile.h"
 #include "sysdata/SysData.h"
 #include "tests/link/FrameTestSupport.h"
+#include "tests/support/KeptProfileSection.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/SimModemLine.h"
 #include "tools/zbsim/capisim/CapiSimControl.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -159,6 +164,9 @@ protected:
   }
 
   zbtest::WithQtApp m_app;
+  // What SetUp and the tests write into the profile goes back as it was.
+  zbtest::KeptProfileSection m_main{"Main"};
+  zbtest::KeptProfileSection m_locations{"Dialing Locations"};
   BoxBridge ui;
   TestFrame frame;
   std::unique_ptr<zb::ScaledClock> m_clock;
@@ -327,6 +335,34 @@ TEST_F(DialTest, AnInitStringThatActsIsRefusedBeforeAnythingIsWritten) {
   EXPECT_TRUE(modem->sim.ModemCommands().empty());
   dlg.Machine().OnCancelDial();
   zb::profile().deleteKey("Modem Lines", "Init1");
+}
+
+// Configure Line keeps its dialog open on an init string that acts, naming it, and takes one
+// that holds settings only.
+TEST_F(DialTest, ConfigureLineRefusesAnInitStringThatActs) {
+  DevConfig config;
+  config.init = "ATE0V1";
+  bool refusedKeptOpen = false;
+  // The test's steps run inside the dialog's own loop, once it is shown.
+  QTimer steps;
+  QObject::connect(&steps, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dlg)
+      return;
+    steps.stop();
+    auto* init = dlg->findChild<QLineEdit*>();
+    auto* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    init->setText("ATE0DT5551234");
+    ok->click();
+    refusedKeptOpen =
+        dlg->isVisible() && ui.boxes == std::vector<std::string>{InitRefusedText("ATE0DT5551234")};
+    init->setText("AT&FE0");
+    ok->click();
+  });
+  steps.start(10);
+  EXPECT_TRUE(EditModemConfig(nullptr, config));
+  EXPECT_TRUE(refusedKeptOpen) << ::testing::PrintToString(ui.boxes);
+  EXPECT_EQ(config.init, "AT&FE0");
 }
 
 struct FailCase {
@@ -579,17 +615,25 @@ TEST_F(DialTest, RestartOfADialledConnectionAsksAndCallsAgain) {
   ui.yesNoAnswer = ID_YES;
   modem->SetOutcome("42", SIM_MODEM_BUSY); // the new call fails
   // The exchange drops the call as it restarts; it answers again by the time of the question.
-  ui.onBox = [&](const std::string& text) {
-    if (text.find("<10032>") != std::string::npos)
-      modem->Reopen();
-  };
-  ui.boxes.clear();
   // The 200 ms between the restart and the hang-up must be long enough for the simulator to
   // read the request before the link goes: a slower clock.
   zb::ScaledClock slower(5);
   zb::setClock(&slower);
+  const auto start = zb::clock().now();
+  std::chrono::milliseconds untilQuestion{0};
+  ui.onBox = [&](const std::string& text) {
+    if (text.find("<10032>") != std::string::npos) {
+      untilQuestion =
+          std::chrono::duration_cast<std::chrono::milliseconds>(zb::clock().now() - start);
+      modem->Reopen();
+    }
+  };
+  ui.boxes.clear();
   RestartDirect(1);
   zb::setClock(m_clock.get());
+  // The pause of the restart and a hang-up, not the time limit of a wait for the call's end.
+  EXPECT_GE(untilQuestion.count(), kRestartPauseMs);
+  EXPECT_LT(untilQuestion.count(), kRestartPauseMs + CTelephonyApi::kCallStateLimitMs / 3);
   // Command 21 to address 4 went out before the call ended.
   bool restart = false;
   for (const auto& r : modem->sim.RequestsTo(ADDR_DIRECT))
