@@ -66,13 +66,13 @@ protected:
     return false;
   }
   // Events until a call state in stop (or a missing event); the call states seen. A reply met
-  // on the way is kept in m_reply: a fast call's states may come before the reply to its request.
+  // on the way is kept in m_replies: a fast call's states may come before the reply to its request.
   std::vector<LineEvent> StatesUntil(std::initializer_list<uint32_t> stop) {
     std::vector<LineEvent> seen;
     LineEvent e;
     while (Next(&e)) {
       if (e.message == LINE_REPLY)
-        m_reply = e;
+        m_replies.push_back(e);
       if (e.message != LINE_CALLSTATE)
         continue;
       seen.push_back(e);
@@ -83,6 +83,18 @@ protected:
     ADD_FAILURE() << "no call state of the awaited ones came";
     return seen;
   }
+  // Whether the reply to request came, met already or waited for now.
+  bool ReplyCame(int32_t request) {
+    for (LineEvent e;;) {
+      for (const LineEvent& r : m_replies)
+        if (r.p1 == static_cast<uint64_t>(request))
+          return true;
+      if (!Next(&e))
+        return false;
+      if (e.message == LINE_REPLY)
+        m_replies.push_back(e);
+    }
+  }
   uint32_t OpenLine() {
     uint32_t h = 0;
     EXPECT_EQ(lines.Open(0, &h), 0);
@@ -91,7 +103,7 @@ protected:
 
   zbtest::KeptProfileSection m_locations{"Dialing Locations"};
   zb::ScaledClock m_clock{20};
-  LineEvent m_reply{};
+  std::vector<LineEvent> m_replies;
   zbtest::SimModemLine modem;
   CModemLines lines;
   uint32_t count = 0;
@@ -123,16 +135,11 @@ TEST_F(ModemLinesTest, AnswersBecomeCallStates) {
     uint32_t call = 0;
     const int32_t request = lines.MakeCall(line, "555-1234", false, &call);
     ASSERT_GT(request, 0);
-    m_reply = LineEvent{};
     auto seen =
         StatesUntil({LINECALLSTATE_CONNECTED, LINECALLSTATE_BUSY, LINECALLSTATE_DISCONNECTED});
     ASSERT_FALSE(seen.empty());
     // The request's reply, before or among the call's states.
-    for (LineEvent e; m_reply.message != LINE_REPLY && Next(&e);)
-      if (e.message == LINE_REPLY)
-        m_reply = e;
-    EXPECT_EQ(m_reply.message, static_cast<uint32_t>(LINE_REPLY));
-    EXPECT_EQ(m_reply.p1, static_cast<uint64_t>(request));
+    EXPECT_TRUE(ReplyCame(request));
     EXPECT_EQ(seen.back().p1, c.state);
     EXPECT_EQ(seen.back().p2, c.mode);
     EXPECT_EQ(seen.back().handle, call);
@@ -142,8 +149,10 @@ TEST_F(ModemLinesTest, AnswersBecomeCallStates) {
         ringback |= e.p1 == LINECALLSTATE_RINGBACK;
       EXPECT_TRUE(ringback);
     }
-    ASSERT_GT(lines.Drop(call), 0);
+    const int32_t drop = lines.Drop(call);
+    ASSERT_GT(drop, 0);
     StatesUntil({LINECALLSTATE_IDLE});
+    EXPECT_TRUE(ReplyCame(drop)) << "the drop was answered; nothing of it is left for the next";
     EXPECT_EQ(lines.DeallocateCall(call), 0);
     EXPECT_EQ(lines.Close(line), 0);
   }
