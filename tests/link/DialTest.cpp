@@ -134,6 +134,13 @@ protected:
       dlg.Machine().OnDial();
     };
   }
+  // A slower test clock for a test whose steps meet the program's own time limits (the modem's
+  // OK to the line check, a password answer) on a loaded machine: those limits are the
+  // program's, not the test's, and a 20-fold clock leaves them a few hundred milliseconds.
+  void Slower() {
+    m_clock = std::make_unique<zb::ScaledClock>(5);
+    zb::setClock(m_clock.get());
+  }
   // Indirect Remote as the frame runs it.
   int ConnectIndirect() {
     frame.requested = CONN_DIRECT;
@@ -404,6 +411,7 @@ struct AnswerCase {
 };
 
 TEST_F(DialTest, RefusedPasswordsEndTheCall) {
+  Slower();
   const AnswerCase cases[] = {{"Wrong", 5, 30502}, {"Another", 7, 30501}, {"Damaged", 18, 30202}};
   int hangUps = 0;
   for (const AnswerCase& c : cases) {
@@ -575,6 +583,7 @@ TEST_F(DialTest, UseCapiDisablesTheLineControls) {
 }
 
 TEST_F(DialTest, AWaitCharacterDialsInPartsWithItsPrompt) {
+  Slower();
   script = Dial("0W5551234");
   ASSERT_EQ(ConnectIndirect(), 1);
   EXPECT_TRUE(Dialled("ATDT0;"));
@@ -717,6 +726,7 @@ TEST_F(DialTest, IsdnCallThroughTheSimulatedController) {
 }
 
 TEST_F(DialTest, PictureInAMainWindow) {
+  Slower();
   QMainWindow window;
   window.resize(1024, 768);
   window.setWindowTitle("ZB470PC");
