@@ -111,11 +111,40 @@ TEST(ZbSimProgram, HelpListsEveryOption) {
                              "--rate", "--delay", "--system1", "--system2", "--software",
                              "--active", "--dialled", "--prefix", "--help", "CommDevices"})
     EXPECT_NE(std::string::npos, help.find(option)) << option << " missing in:\n" << help;
+  EXPECT_NE(std::string::npos, help.find("--silent-from CMD[:N]")) << help;
 }
 
 TEST(ZbSimProgram, UnknownOptionIsRefused) {
   SimProcess sim({"--colour", "blue"});
   EXPECT_EQ(2, sim.exitStatus());
+}
+
+TEST(ZbSimProgram, AMalformedSilenceIsRefused) {
+  for (const char* value : {"x", "4:", "4:0", "256", "4;2"}) {
+    SimProcess sim({"--silent-from", value});
+    EXPECT_EQ(2, sim.exitStatus()) << value;
+  }
+}
+
+// --silent-from 4:2: the first request of command 4 is answered, the second and what follows
+// are not, as when the exchange falls silent in the middle of a dialog.
+TEST(ZbSimProgram, FallsSilentAtTheNthRequestOfTheCommand) {
+  SimProcess sim({"--no-login", "--silent-from", "4:2"});
+  std::string path = sim.firstLine();
+  ASSERT_FALSE(path.empty());
+  path.pop_back();
+  int fd = openRaw(path);
+  ASSERT_GE(fd, 0);
+  // Command 4 (the active system's version) at address 0: length, address, command, u8 1, sum.
+  const std::string version("\x00\x04\x00\x04\x01\x05", 6);
+  // Command 13 (the active system).
+  const std::string active("\x00\x03\x00\x0D\x0D", 5);
+  writeText(fd, version);
+  EXPECT_NE(std::string::npos, SimProcess::readUntil(fd, "ZB470", 2000).find("ZB470"));
+  writeText(fd, version);
+  writeText(fd, active);
+  EXPECT_EQ("", SimProcess::readUntil(fd, "ZB470", 300)) << "silent from then on";
+  ::close(fd);
 }
 
 // Run by hand, the simulator asks for its password on opening like an exchange on a cable.

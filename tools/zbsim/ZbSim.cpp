@@ -595,6 +595,10 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_requests.push_back(frame);
+    if (frame[3] == m_silentCommand && --m_silentCountdown == 0) {
+      m_silent = true;
+      m_silentCommand = -1;
+    }
     reply = Answer(frame);
     if (reply.empty())
       return; // a request that gets no answer
@@ -947,6 +951,12 @@ void CZbSim::SetVersionLocked(const std::string& version) {
 void CZbSim::SetSilent(bool silent) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_silent = silent;
+}
+
+void CZbSim::SetSilentFrom(uint8_t command, int nth) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_silentCommand = command;
+  m_silentCountdown = std::max(nth, 1);
 }
 
 void CZbSim::SetReplyDelay(int ms) {

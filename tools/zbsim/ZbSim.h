@@ -288,6 +288,10 @@ public:
 
   // Switches.
   void SetSilent(bool silent);
+  // Falls silent (SetSilent(true)) when the nth request of command from now on arrives: that
+  // request and every later one are still served but never answered, as when the exchange's
+  // answers stop reaching the line.
+  void SetSilentFrom(uint8_t command, int nth = 1);
   void SetReplyDelay(int ms);
   // Pacing of both directions at this line rate (bit/s, 10 bits a byte); 0 = as fast as the
   // pseudo-terminal goes.
@@ -392,6 +396,8 @@ private:
   CSimLogs m_logs;
   CSimVoiceMessages m_voice;
   bool m_silent = false;
+  int m_silentCommand = -1; // SetSilentFrom: the command counted, -1 none
+  int m_silentCountdown = 0;
   int m_delayMs = 0;
   int m_rate = 0;
   std::map<int, PendingFault> m_faults; // by reply number
