@@ -273,8 +273,8 @@ void CSoftInstall::OnFrame(CPbxFrame& frame) {
         std::min<size_t>(frame.m_cursor + size_t{frame.m_dataLength} + 1, frame.Size()));
     ClearQueue();
     if (!m_restartSent) {
-      if (m_phase == IDLE || m_phase == COMPLETED || m_phase == FAILED)
-        return; // no run of ours, or one that has said why it ended
+      if (m_phase == IDLE || m_phase == READING || m_phase == COMPLETED || m_phase == FAILED)
+        return; // no run of ours (a file being read is none), or one that has said why it ended
       m_phase = FAILED;
       Buttons(false, false, m_changed, true);
       Show(frame.GetErrorText(frame.m_status));

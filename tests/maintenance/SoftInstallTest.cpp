@@ -677,6 +677,27 @@ TEST_F(RelayedInstallTest, TheChangeAndTheRestoreAreFollowedByTheRelease) {
   EXPECT_EQ(view.status.back(), "<10040>");
 }
 
+// The line lost (or any error answer) while a file is read and no run goes on ends nothing: the
+// file is read to its end and File Load and Start come back.
+TEST_F(SoftInstallTest, AnErrorFrameWhileAFileIsReadLeavesNoRunToEnd) {
+  machine = std::make_unique<CSoftInstall>(&view, reader, image);
+  machine->OnInitDialog();
+  const std::string path = dir.file("soft.s");
+  writeFile(path, InstallFile(kFile));
+  machine->OnFileChosen(path);
+  ASSERT_EQ(machine->GetPhase(), CSoftInstall::READING);
+  CPbxFrame lost = MakeLineLostFrame(false);
+  lost.ParseHeader();
+  machine->OnFrame(lost);
+  while (view.readArmed) {
+    view.readArmed = false;
+    machine->OnReadTimer();
+  }
+  EXPECT_EQ(machine->GetPhase(), CSoftInstall::IDLE);
+  EXPECT_EQ(view.buttons, (Buttons4{true, true, false, true}));
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
 TEST_F(SoftInstallTest, EscapeAndCancelDoNothingWhileTheRunGoesOn) {
   Open();
   machine->OnStart(0);
