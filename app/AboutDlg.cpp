@@ -30,6 +30,7 @@ const zb::DlgControl kControls[] = {
 // Template 100.
 const zb::DlgTemplate kTemplate{
     "ZB470PC Version Information", 254, 55, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CAboutDlg", kTemplate};
 
 } // namespace
 

@@ -1,13 +1,18 @@
 #include "app/MainFrame.h"
 
+#include "app/FrameCommands.h"
 #include "app/QtUiBridge.h"
+#include "app/SysMainTree.h"
+#include "features/Features.h"
 #include "link/CommLink.h"
 #include "platform/core/Profile.h"
 #include "platform/core/Secrets.h"
 #include "platform/core/Trace.h"
+#include "platform/qt/FontFace.h"
 #include "platform/qt/TextEdge.h"
 #include "screens/ChildFrame.h"
 #include "shell/AppPaths.h"
+#include "shell/CommandRegistry.h"
 #include "shell/MessageText.h"
 
 #include <QApplication>
@@ -91,11 +96,18 @@ CMainFrame::CMainFrame() {
       },
       Qt::QueuedConnection);
   OnCreate();
-  AddDataCommands();
-  AddShellCommands();
+  AddDataTimers();
+  RegisterSysMainTree();
+  // The command table afresh: the frame's own rows, then every feature's.
+  UnregisterAllCommands();
+  RegisterFrameCommands(*this);
+  RegisterFeatures();
 }
 
 CMainFrame::~CMainFrame() {
+  // The table's rows call this frame: they go with it, unless a later frame has taken over.
+  if (MainFrame() == this)
+    UnregisterAllCommands();
   if (m_pTelephony) {
     m_capiSelect = m_pTelephony->m_capiSelect;
     m_usedDeviceId = m_pTelephony->m_usedDeviceId;
@@ -205,18 +217,8 @@ void CMainFrame::OnCreate() {
 // --- Fonts ---
 
 void CMainFrame::InstallFontSubstitutes() {
-  // The layouts were made for these Windows faces; the Liberation fonts have their metrics.
-  static const char* const kSans[] = {"MS Sans Serif", "Microsoft Sans Serif", "Arial",
-                                      "MS Shell Dlg",  "MS Shell Dlg 2",       "System",
-                                      "Tahoma"};
-  static const char* const kMono[] = {"Courier New", "Courier", "Fixedsys", "Terminal"};
-  static const char* const kSerif[] = {"Times New Roman", "MS Serif"};
-  for (const char* f : kSans)
-    QFont::insertSubstitution(QString::fromLatin1(f), QStringLiteral("Liberation Sans"));
-  for (const char* f : kMono)
-    QFont::insertSubstitution(QString::fromLatin1(f), QStringLiteral("Liberation Mono"));
-  for (const char* f : kSerif)
-    QFont::insertSubstitution(QString::fromLatin1(f), QStringLiteral("Liberation Serif"));
+  // The layouts were made for the Windows faces; the Liberation fonts have their metrics.
+  zb::installFontSubstitutes();
 }
 
 QFont CMainFrame::MakeFont(const std::string& faceName, int pointSize) {
@@ -404,12 +406,8 @@ int CMainFrame::OpenView(CPC470Doc& doc, const std::string& frameClass,
 
 // --- Commands and timers ---
 
-void CMainFrame::AddCommand(int id, CommandHandler handler, UpdateHandler update) {
-  m_commands[id] = Command{std::move(handler), std::move(update)};
-}
-
 bool CMainFrame::HasCommand(int id) const {
-  return m_commands.count(id) != 0 || FindCommandRow(id) != nullptr;
+  return FindCommandRow(id) != nullptr;
 }
 
 bool CMainFrame::OnCommand(int id) {
@@ -419,13 +417,7 @@ bool CMainFrame::OnCommand(int id) {
 }
 
 bool CMainFrame::RunHandler(int id) {
-  auto it = m_commands.find(id);
-  if (it != m_commands.end()) {
-    CommandHandler run = it->second.run; // the handler may replace its own entry
-    run();
-    return true;
-  }
-  // A feature's command: a copy of its row, since what it runs may register rows.
+  // A copy of the row, since what it runs may replace or remove rows.
   const CCommandRow* found = FindCommandRow(id);
   if (found == nullptr)
     return false;

@@ -4,8 +4,9 @@
 // flags, access level, language sections). It also is the user-interface bridge of the plain
 // layers (message boxes, beep, posted commands, status text) and the view host of the document.
 //
-// Later parts add to it without editing its core:
-//   AddCommand(id, handler[, update])   a command handler (menus, posted WM_COMMAND ids)
+// Its commands are rows of the one command table (shell/CommandRegistry.h): when it is made it
+// fills the table afresh with its own rows (RegisterFrameCommands, app/FrameCommands.h) and
+// every feature's (RegisterFeatures), and when it goes it empties it. Its timers:
 //   AddTimerHandler(id, handler)        a window timer branch; arm it with SetTimer(id, ms)
 // Every timer is one-shot: OnTimer kills the timer it received before it runs the branch.
 
@@ -53,9 +54,6 @@ class CMainFrame : public QMainWindow,
                    public ILinkHost {
   Q_OBJECT
 public:
-  using CommandHandler = std::function<void()>;
-  // Whether a command may run now; a command that is not enabled is dropped without a message.
-  using UpdateHandler = std::function<bool()>;
   using TimerHandler = std::function<void()>;
   // Makes the one system data document (the document template's part).
   using DocFactory = std::function<std::unique_ptr<CPC470Doc>(CMainFrame&)>;
@@ -101,8 +99,6 @@ public:
   // 1261 to 1269, posted by the tool-bar pages: the discard check, connecting first, then the
   // frame's own Open, Save as, Load from PBX, Save to PBX or the ISDN configuration dialog.
   void OnToolBarCommand(int id);
-  // Registers 2303 and 1261 to 1269.
-  void AddToolBarCommands();
   // The frame's size handling of the tool bar: the panel at 2, 2 in the bar, 4 pixels narrower
   // and 5 lower than the bar's client.
   void FitToolBarPanel();
@@ -126,13 +122,12 @@ public:
   QMdiArea* MdiArea() const { return m_mdiArea; }
 
   // --- Commands and timers ---
-  void AddCommand(int id, CommandHandler handler, UpdateHandler update = {});
-  // Whether id is served: a handler of the frame's own or a row of the command registry.
+  // Whether id is served: it has a row in the command table.
   bool HasCommand(int id) const;
-  // Runs the handler of id when it exists and is enabled; false when nothing ran.
+  // Runs the row of id when it exists and is enabled; false when nothing ran.
   bool OnCommand(int id);
-  // Runs the handler of id without asking its enabling (a command's inner steps); false when
-  // id has none.
+  // Runs the row of id without asking its enabling (a command's inner steps); false when id
+  // has none.
   bool RunHandler(int id);
   bool SendCommand(int id) override { return OnCommand(id); }
   // The title, menus, tool-bar and pop-up menu texts again from the language sections.
@@ -204,9 +199,8 @@ public:
   // ===== System data: Load/Save with the exchange, file commands, frame timers 1 to 3 and =====
   // ===== Interactive mode (MainFrameTransfer, MainFrameFile, MainFrameTimers,             =====
   // ===== MainFrameInteractive)                                                           =====
-  // Registers the command handlers of this block and the timer branches 1, 2, 3 and 5; the
-  // commands' enabling is the menu's.
-  void AddDataCommands();
+  // Registers the timer branches 1, 2, 3 and 5.
+  void AddDataTimers();
   // Load from PBX (2105) and Save to PBX (2106): check, confirm, choose the image and start the
   // timer-5 steps.
   void OnLoadFromPbx();
@@ -306,8 +300,8 @@ public:
   void UpdateMenu(QMenu* menu);
   // The frame's state as the enabling rules read it.
   CCommandInputs CommandInputs() const;
-  // Whether command id can run now: it has a handler, its rule allows it and so does the
-  // handler's own update function when it has one.
+  // Whether command id can run now: it has a row, its rule allows it and so does the row's own
+  // condition.
   bool IsCommandEnabled(int id) const;
   // The System Program Menu's frame, or null when the form does not exist.
   CChildFrame* SysMainTreeFrame() const;
@@ -329,8 +323,8 @@ public:
   void OnOpenForm(int id);
   // Opens (or activates) viewClass as the form of command id.
   void OpenFormView(int id, const std::string& viewClass);
-  // A feature's command (shell/CommandRegistry.h): whether its row's own condition holds (its
-  // class registered, its handler set, its `available`), and running it.
+  // A command's row (shell/CommandRegistry.h): whether its own condition holds (its class
+  // registered, its handler set, its `available`), and running it.
   static bool IsCommandRowAvailable(const CCommandRow& row);
   void RunCommandRow(int id, const CCommandRow& row);
   void OnDisconnect();
@@ -368,8 +362,6 @@ public:
   int RunRemoteConnectDialog() override;
 
 private:
-  // Registers the handlers of the menus, the form openers and the connect commands.
-  void AddShellCommands();
   QAction* AddMenuItem(QMenu* menu, int id, const char* text, bool checkable = false);
   QMenu* m_menus[MENU_ENTRIES] = {};
   QMenu* m_menuPopups[9] = {};
@@ -395,11 +387,6 @@ private:
   void ReadMainProfile();
   void WriteMainProfile();
 
-  struct Command {
-    CommandHandler run;
-    UpdateHandler update;
-  };
-  std::map<int, Command> m_commands;
   std::map<int, TimerHandler> m_timerHandlers;
   std::unique_ptr<zb::TimerSet> m_timers;
   QMdiArea* m_mdiArea = nullptr;

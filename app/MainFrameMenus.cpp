@@ -6,6 +6,7 @@
 #include "app/ModelLanguageDlg.h"
 #include "app/PasswordDlg.h"
 #include "app/ProgrammingApp.h"
+#include "app/core/PopupMenus.h"
 #include "app/core/RecentFiles.h"
 #include "platform/core/Profile.h"
 #include "platform/qt/TextEdge.h"
@@ -129,44 +130,6 @@ const MenuItems kEntryItems[CMainFrame::MENU_ENTRIES] = {
     items(kSystemData),  items(kConnect),      items(kView),   items(kSoftwareUpdate),
     items(kMaintenance), items(kScreenEditor), items(kWindow), items(kHelp)};
 
-// The popup menus 202 to 210 and the language sections of their texts.
-const MenuItem kPopup202[] = {{1402, "Port Setting"}, {1403, "DDI/MSN"}};
-const MenuItem kPopup203[] = {
-    {1404, "Port Setting"}, {1405, "CLIP/COLP Number"}, {1406, "ISDN Ext. Feature"}};
-const MenuItem kPopup204[] = {{1501, "Extension Setting"},  {1502, "CLIP/COLP Number"},
-                              {1507, "Flexible CO Button"}, {1508, "Flexible PF Button"},
-                              {1509, "PT Setting"},         {1510, "Operator Feature"},
-                              {1511, "Extension Feature"}};
-const MenuItem kPopup205[] = {
-    {1601, "Extension Assignment"}, {1602, "Group Setting"}, {1603, "Group Feature"}};
-const MenuItem kPopup206[] = {{1301, "Miscellaneous"},      {1302, "Speed Dial"},
-                              {1303, "Emergency Dial"},     {1304, "Quick Dial"},
-                              {1305, "Absent Messages"},    {1306, "Class of Service"},
-                              {1307, "Charge Settings"},    {1308, "Account Code"},
-                              {1309, "Day/Night"},          {1310, "Timers"},
-                              {1311, "Flexible Numbering"}, {1313, "Resource"},
-                              {1314, "Additional Function"}};
-const MenuItem kPopup207[] = {
-    {1701, "Mode/Time/Modify Data"}, {1702, "Leading Digit"}, {1703, "Routing Plans"}};
-const MenuItem kPopup208[] = {{1704, "Deny Code"}, {1705, "Exception Code"}};
-const MenuItem kPopup209[] = {{1801, "Common Table"},
-                              {1802, "Carrier Table"},
-                              {1803, "Leading Digits"},
-                              {1804, "Time & Fee"},
-                              {1805, "EXCP Digit"}};
-const MenuItem kPopup210[] = {
-    {1901, "CO Line Data"}, {1902, "Pause Insertion Code"}, {1903, "Caller ID"}};
-
-struct PopupMenuDef {
-  const char* section;
-  MenuItems items;
-};
-const PopupMenuDef kPopups[9] = {{"ISDNCo", items(kPopup202)},  {"ISDNExt", items(kPopup203)},
-                                 {"ExtJack", items(kPopup204)}, {"HuntingGroup", items(kPopup205)},
-                                 {"System", items(kPopup206)},  {"ARS", items(kPopup207)},
-                                 {"TRS", items(kPopup208)},     {"LCR", items(kPopup209)},
-                                 {"AnalogCo", items(kPopup210)}};
-
 constexpr int kFirstPopupResource = 202;
 
 int commandOf(const QAction* a) {
@@ -226,8 +189,8 @@ bool CMainFrame::LoadMenus() {
   for (int p = 0; p < 9; ++p) {
     QMenu* menu = new QMenu(this);
     m_menuPopups[p] = menu;
-    for (size_t i = 0; i < kPopups[p].items.count; ++i)
-      AddMenuItem(menu, kPopups[p].items.items[i].id, kPopups[p].items.items[i].text);
+    for (const PopupMenuItem& item : PopupMenuDefs()[p].items)
+      AddMenuItem(menu, item.id, item.text);
   }
   ApplyPopupMenuTexts();
   return true;
@@ -310,13 +273,14 @@ void CMainFrame::ApplyPopupMenuTexts() {
   for (int p = 0; p < 9; ++p) {
     if (m_menuPopups[p] == nullptr)
       continue;
-    const CLngSection* s = FindLngSection(kPopups[p].section);
+    const PopupMenuDef& popup = PopupMenuDefs()[p];
+    const CLngSection* s = FindLngSection(popup.section);
     if (s == nullptr)
       continue;
     QList<QAction*> actions = m_menuPopups[p]->actions();
     QString text;
     for (int i = 0; i < actions.size(); ++i)
-      if (pairText(s, i, text))
+      if (pairText(s, PopupItemPair(popup, static_cast<size_t>(i)), text))
         actions[i]->setText(text);
   }
 }
@@ -361,13 +325,7 @@ CCommandInputs CMainFrame::CommandInputs() const {
 }
 
 bool CMainFrame::IsCommandEnabled(int id) const {
-  auto it = m_commands.find(id);
-  if (it != m_commands.end()) {
-    if (!it->second.run || !CommandUi(id, CommandInputs()).enabled)
-      return false;
-    return !it->second.update || it->second.update();
-  }
-  // A feature's command: its row's own condition and the frame's rule for the id.
+  // The row's own condition and the frame's rule for the id.
   const CCommandRow* row = FindCommandRow(id);
   return row != nullptr && IsCommandRowAvailable(*row) && CommandUi(id, CommandInputs()).enabled;
 }

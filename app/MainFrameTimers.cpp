@@ -1,12 +1,12 @@
 // The frame timers of the status bar (1 blinks a text in the message pane, 2 stops the blink,
-// 3 shows the connected time) and the registration of the System Data commands.
+// 3 shows the connected time) and the registration of the timer branches, 5 (the steps of a Load
+// or Save) among them.
 
 #include "app/MainFrame.h"
 
 #include "app/SysDataProgressDlg.h"
 #include "app/core/TransferPlan.h"
 #include "platform/core/Clock.h"
-#include "shell/CommandIds.h"
 
 #include <QDateTime>
 
@@ -49,19 +49,7 @@ bool CMainFrame::SimulateDownload(const std::string& status) {
   return SimulateTransfer(this, "SystemData Download", status, false);
 }
 
-void CMainFrame::AddDataCommands() {
-  AddCommand(ID_SYSDATA_NEW, [this] { OnFileNew(); });
-  AddCommand(ID_SYSDATA_OPEN, [this] { OnFileOpen(); });
-  AddCommand(ID_SYSDATA_SAVE, [this] { OnFileSave(); });
-  AddCommand(ID_SYSDATA_SAVE_AS, [this] { OnFileSaveAs(); });
-  AddCommand(ID_SYSDATA_LOAD_FROM_PBX, [this] { OnLoadFromPbx(); });
-  AddCommand(ID_SYSDATA_SAVE_TO_PBX, [this] { OnSaveToPbx(); });
-  AddCommand(ID_SYSDATA_INTERACTIVE, [this] { OnInteractive(); });
-  AddCommand(ID_SYSDATA_CLOSE_FORM, [this] { OnCloseForm(); });
-  AddCommand(ID_SYSDATA_CLOSE_ALL_FORMS, [this] { OnCloseAllForms(); });
-  AddCommand(ID_SYSDATA_EXIT, [this] { OnExit(); });
-  for (int id = ID_FILE_MRU_FIRST; id < ID_FILE_MRU_FIRST + kRecentFileItems; ++id)
-    AddCommand(id, [this, id] { OnRecentFile(id); });
+void CMainFrame::AddDataTimers() {
   AddTimerHandler(FRAME_TIMER_BLINK, [this] { OnBlinkTimer(); });
   AddTimerHandler(FRAME_TIMER_STOP_BLINK, [this] { OnStopBlinkTimer(); });
   AddTimerHandler(FRAME_TIMER_CLOCK, [this] { OnClockTimer(); });

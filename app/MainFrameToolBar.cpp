@@ -29,6 +29,14 @@ private:
   CMainFrame& m_frame;
 };
 
+// The bar's title bar: none. A plain widget's size hint is invalid, which the dock widget takes
+// for a title of height -1 and a negative minimum size of the bar.
+class CNoTitleBar : public QWidget {
+public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override { return {0, 0}; }
+};
+
 } // namespace
 
 bool CMainFrame::CreateToolBar() {
@@ -38,7 +46,7 @@ bool CMainFrame::CreateToolBar() {
   bar->setObjectName(QStringLiteral("DialogBar"));
   bar->setFeatures(QDockWidget::NoDockWidgetFeatures);
   bar->setAllowedAreas(Qt::LeftDockWidgetArea);
-  bar->setTitleBarWidget(new QWidget(bar));
+  bar->setTitleBarWidget(new CNoTitleBar(bar));
   // Template 234 is 96 dialog units wide at 9 points; its face is drawn as the forms draw it.
   const QSize units =
       zb::DialogBuilder::baseUnits(zb::displayFont(QStringLiteral("MS Sans Serif"), 12));
@@ -117,29 +125,20 @@ void CMainFrame::OnViewToolBar() {
   RecalcLayout();
 }
 
-void CMainFrame::AddToolBarCommands() {
-  AddCommand(ID_VIEW_TOOL_BAR, [this] { OnViewToolBar(); });
-  for (int id = 1261; id <= 1268; ++id)
-    AddCommand(id, [this, id] { OnToolBarCommand(id); });
-  // The ISDN configuration only once its dialog class is there: nothing runs before it.
-  AddCommand(
-      1269, [this] { OnToolBarCommand(1269); },
-      [] { return IsDialogClassRegistered("CIsdnConfigDlg"); });
-}
-
 void CMainFrame::OnToolBarCommand(int id) {
   // The discard check of the To PC buttons and of the ISDN configuration.
-  if ((id <= 1264 || id == 1269) && (GetSysDataDoc() == nullptr || !DiscardLoadedData()))
+  if ((id <= ID_TOOLBAR_DIRECT_TO_PC || id == ID_TOOLBAR_ISDN_AUTO_CONFIG) &&
+      (GetSysDataDoc() == nullptr || !DiscardLoadedData()))
     return;
-  if (id == 1261) {
+  if (id == ID_TOOLBAR_FILE_TO_PC) {
     OnFileOpen();
     return;
   }
-  if (id == 1265) {
+  if (id == ID_TOOLBAR_PC_TO_FILE) {
     OnFileSaveAs();
     return;
   }
-  if (id == 1269) {
+  if (id == ID_TOOLBAR_ISDN_AUTO_CONFIG) {
     if (m_connKind == CONN_NONE)
       RunHandler(ID_CONNECT_LOCAL);
     if (m_connKind == CONN_NONE || GetSysDataDoc() == nullptr)
@@ -149,8 +148,8 @@ void CMainFrame::OnToolBarCommand(int id) {
     return;
   }
   // 1262 to 1264 load, 1266 to 1268 save; local, relayed remote, dialled.
-  const bool load = id <= 1264;
-  const int which = (load ? id - 1262 : id - 1266);
+  const bool load = id <= ID_TOOLBAR_DIRECT_TO_PC;
+  const int which = (load ? id - ID_TOOLBAR_LOCAL_TO_PC : id - ID_TOOLBAR_PC_TO_LOCAL);
   static const int kWanted[3] = {CONN_LOCAL, CONN_REMOTE, CONN_DIRECT};
   static const int kConnect[3] = {ID_CONNECT_LOCAL, ID_CONNECT_REMOTE, ID_CONNECT_INDIRECT};
   const int wanted = kWanted[which];

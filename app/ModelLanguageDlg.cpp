@@ -30,6 +30,7 @@ const zb::DlgControl kControls[] = {
 };
 const zb::DlgTemplate kTemplate{
     "PC Programming Software for the QM-ZB470", 186, 74, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CModelLanguageDlg", kTemplate};
 
 void addSorted(QComboBox* box, std::vector<std::string> names) {
   std::sort(names.begin(), names.end());

@@ -35,6 +35,7 @@ const zb::DlgControl kLoginControls[] = {
     {zb::DlgClass::Button, 2, 100, 56, 50, 14, "Cancel", zb::dlg::TabStop},
 };
 const zb::DlgTemplate kLoginTemplate{"Password", 184, 77, "MS Sans Serif", 8, kLoginControls};
+const zb::DlgTemplateRegistration kLoginTemplateRegistration{"CPasswordDlg", kLoginTemplate};
 
 const zb::DlgControl kLimitedControls[] = {
     {zb::DlgClass::Static, IDC_NEW_LABEL, 7, 9, 70, 8, "New Passwd"},
@@ -48,6 +49,8 @@ const zb::DlgControl kLimitedControls[] = {
 };
 const zb::DlgTemplate kLimitedTemplate{
     "Feature Limited Password", 184, 69, "MS Sans Serif", 8, kLimitedControls};
+const zb::DlgTemplateRegistration kLimitedTemplateRegistration{"CPasswordDlg limited",
+                                                               kLimitedTemplate};
 
 constexpr int kMaxPasswordLength = 7;
 

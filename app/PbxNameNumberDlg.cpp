@@ -24,6 +24,7 @@ const zb::DlgControl kControls[] = {
      zb::dlg::TabStop},
 };
 const zb::DlgTemplate kTemplate{"PBX to PC", 188, 69, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CPbxNameNumberDlg", kTemplate};
 
 } // namespace
 

@@ -16,6 +16,7 @@ const zb::DlgControl kControls[] = {
      zb::dlg::TabStop},
 };
 const zb::DlgTemplate kTemplate{"Progress", 190, 47, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CProgressWaitDlg", kTemplate};
 
 } // namespace
 

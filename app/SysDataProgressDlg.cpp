@@ -21,6 +21,7 @@ const zb::DlgControl kControls[] = {
     {zb::DlgClass::Button, IDC_CANCEL, 85, 40, 50, 14, "Cancel", zb::dlg::TabStop},
 };
 const zb::DlgTemplate kTemplate{"Progress", 220, 62, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CSysDataProgressDlg", kTemplate};
 
 QPointer<QWidget> g_mainWindow;
 

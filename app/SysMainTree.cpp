@@ -24,6 +24,7 @@ const zb::DlgControl kControls[] = {
      zb::dlg::Border | zb::dlg::TabStop | zb::dlg::LinesAtRoot},
 };
 const zb::DlgTemplate kTemplate{nullptr, 129, 197, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CZbSysMainTree", kTemplate};
 
 const char kDisplaySequence[] = "YVQ";  // toggles the hidden display mode
 const char kLcdSmdrSequence[] = "WQJX"; // opens the LCD/SMDR message editor

@@ -1,8 +1,8 @@
 #include "maintenance/LcdSmdrImage.h"
 
-#include "fieldmap/PbxCharset.h"
 #include "maintenance/GridDefinition.h"
 #include "shell/TextFile.h"
+#include "sysdata/PbxCharset.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,6 +58,16 @@ std::string ToPc(const uint8_t* bytes, int n) {
 void TrimRight(std::string& text) {
   const size_t end = text.find_last_not_of(' ');
   text.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+// The text a record shows: its characters up to the first zero byte (the exchange pads some
+// texts with zeros rather than blanks), without trailing blanks.
+std::string RecordText(const uint8_t* image, const Field& f) {
+  const uint8_t* at = image + f.at;
+  const uint8_t* end = std::find(at, at + f.chars, uint8_t{0});
+  std::string text = ToPc(at, static_cast<int>(end - at));
+  TrimRight(text);
+  return text;
 }
 
 // The text padded with blanks or cut to n characters, in the exchange's set.
@@ -119,8 +129,7 @@ void LcdSmdrFillDefinition(const uint8_t* image, int table, int language, CGridD
   const int rows = LcdSmdrRowCount(image, table, language);
   for (int r = 0; r < rows; ++r) {
     const Field f = RecordField(table, language, r);
-    std::string text = ToPc(image + f.at, f.chars);
-    TrimRight(text);
+    const std::string text = RecordText(image, f);
     const std::string caption = d.layout == LCD_NAMED ? Message(table, r).name : RowCaption(r);
     AddEntryRow(def, r, caption, text, f.chars);
   }
@@ -142,6 +151,10 @@ void LcdSmdrStoreDefinition(uint8_t* image, int table, int language, CGridDefini
   std::string text;
   for (int r = 0; r < rows && def.GetItemText(r, 0, text); ++r) {
     const Field f = RecordField(table, language, r);
+    // A row as its record shows it leaves the record as it is: its padding (zeros too) and any
+    // byte without a character stay.
+    if (text == RecordText(image, f))
+      continue;
     const std::string bytes = ToPbx(text, f.chars);
     std::copy(bytes.begin(), bytes.end(), image + f.at);
   }

@@ -7,6 +7,10 @@
 // The image and its two flags live for the whole process, so that a second opening of the
 // editor finds them as the first left it. The conversions take the image as a parameter.
 //
+// A record's text ends at its first zero byte, so a record of zeros shows as empty. A row whose
+// text is what its record shows is not written: an unedited table leaves its records byte for
+// byte, zero padding included; an edited row is written padded with blanks.
+//
 // Every read stays inside the image: a length word larger than its slot decodes the slot only.
 // Writing a table changes its records (never the two head bytes of headed records, nor the last
 // byte of a named message's field) and, for a packed table, its slot and the length words of

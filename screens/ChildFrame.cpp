@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -196,11 +197,24 @@ QWidget* frameOf(QWidget* view) {
 
 } // namespace
 
+void FitFrameIntoArea(QWidget* frame, QSize size) {
+  const QWidget* area = frame->parentWidget();
+  if (area != nullptr && area->width() > 0 && area->height() > 0)
+    size = size.boundedTo(area->size());
+  frame->resize(size);
+  if (area == nullptr)
+    return;
+  const QPoint at(std::clamp(frame->x(), 0, std::max(0, area->width() - frame->width())),
+                  std::clamp(frame->y(), 0, std::max(0, area->height() - frame->height())));
+  if (at != frame->pos())
+    frame->move(at);
+}
+
 void RestoreViewFrameSize(QWidget* view, const std::string& profileSection) {
   QWidget* frame = frameOf(view);
   if (frame == nullptr)
     return;
-  frame->resize(ProfileWindowSize(profileSection, frame->size()));
+  FitFrameIntoArea(frame, ProfileWindowSize(profileSection, frame->size()));
   if (zb::profile().getInt("Systemdata", "Maximized", 0) != 0)
     frame->showMaximized();
 }

@@ -80,10 +80,14 @@ bool IsViewClassRegistered(const std::string& className);
 // The names of the registered view classes, in ascending order.
 std::vector<std::string> RegisteredViewClasses();
 
+// Resizes a form's frame to size, no larger than the MDI area it lies in, and moves it back into
+// the area where it reaches beyond it, so that its close box stays in reach.
+void FitFrameIntoArea(QWidget* frame, QSize size);
+
 // The size of a view's frame kept in the profile section of the view: restored from
 // "BeforeWindowWidth"/"BeforeWindowHeight" (else "WindowWidth"/"WindowHeight"; a value of 1 or
-// more replaces the current one), maximised when "Systemdata"/"Maximized" is not 0; saved back
-// when the frame goes.
+// more replaces the current one) and fitted into the MDI area, maximised when
+// "Systemdata"/"Maximized" is not 0; saved back when the frame goes.
 void RestoreViewFrameSize(QWidget* view, const std::string& profileSection);
 void SaveViewFrameSize(QWidget* view, const std::string& profileSection);
 // The same for any window: ProfileWindowSize and SaveWindowSize (platform/qt/WindowSize.h).

@@ -80,6 +80,10 @@ int CMyGrid::ResolutionX() const {
   return w && w->logicalDpiX() > 0 ? w->logicalDpiX() : 96;
 }
 
+QFont CMyGrid::DrawnCellFont() const {
+  return zb::displayFont(zb::toQString(CellFontName()), zb::gridCellPixels(ResolutionY()));
+}
+
 int CMyGrid::ResolutionY() const {
   const QWidget* w = GetSafeWidget();
   return w && w->logicalDpiY() > 0 ? w->logicalDpiY() : 96;

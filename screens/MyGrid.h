@@ -63,6 +63,8 @@ public:
   void GetUsedExtentPixels(int& width, int& height);
 
   void ApplyCellFont();
+  // The font the control draws the cells in: the cells' face at the control's text size.
+  QFont DrawnCellFont() const;
   void ClearFontCache() { m_fontName.clear(); }
   void StoreRowHeight();
 

@@ -4,15 +4,15 @@
 
 #include "screens/SysDataCellEdit.h"
 
-#include "shell/UiBridge.h"
-#include "fieldmap/PbxCharset.h"
 #include "platform/qt/TextEdge.h"
 #include "screens/ColumnFuncGrid.h"
-#include "screens/model/ItemRoutes.h"
 #include "screens/MyGrid.h"
+#include "screens/SysDataGrid.h"
+#include "screens/model/ItemRoutes.h"
 #include "screens/model/ScreenDefs.h"
 #include "screens/model/ScreenDocument.h"
-#include "screens/SysDataGrid.h"
+#include "shell/UiBridge.h"
+#include "sysdata/PbxCharset.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -140,8 +140,11 @@ void CTextEditGrid::CalcEditRect(int col, int dataRow) {
   int64_t left = Span(0, std::min(col, fixedCols), width);
   if (col >= fixedCols)
     left += Span(std::max(GetLeftCol(), fixedCols), col, width);
-  m_editRect =
-      QRect(BoundPixels(left), BoundPixels(top), std::max(1, width(col)), std::max(1, height(row)));
+  // The cell's rectangle as far as the grid shows it: never over the scroll bars or beyond.
+  const QRect cell(BoundPixels(left), BoundPixels(top), std::max(1, width(col)),
+                   std::max(1, height(row)));
+  const QRect shown = cell.intersected(ClientRect());
+  m_editRect = shown.isEmpty() ? QRect(cell.topLeft(), QSize(1, 1)) : shown;
 }
 
 void CTextEditGrid::OpenEditor(int col, int dataRow) {
@@ -154,6 +157,7 @@ void CTextEditGrid::OpenEditor(int col, int dataRow) {
   DestroyEdit();
   const std::string text = GetCellText(dataRow, col);
   auto* edit = new CCellEdit(control);
+  edit->setFont(DrawnCellFont()); // the cell's text keeps its size while it is edited
   edit->setText(zb::toQString(text));
   edit->setModified(false);
   edit->setGeometry(m_editRect);

@@ -1,11 +1,11 @@
 #pragma once
 // The grid of the editors of the program's own text files (the language texts, Message.txt,
 // systemdata.txt): a CMyGrid that always holds one light-green in-place edit (CCellEdit, id 102)
-// over one cell of its scrollable part. The arrow keys, Tab, Shift+Tab, the mouse and the
-// scroll bar move the edit; the typed text goes back into the cell at fixed moments only: Enter
-// released in the edit, before a vertical scroll, before Tab, Shift+Tab, Up or Down from the
-// edit, on a resize, and on a click into the grid. The editors fill the grid, call StartEditing
-// once and read the cells back with GetCellText to save their file.
+// over one cell of its scrollable part, in the font the grid draws its cells with. The arrow keys,
+// Tab, Shift+Tab, the mouse and the scroll bar move the edit; the typed text goes back into the
+// cell at fixed moments only: Enter released in the edit, before a vertical scroll, before Tab,
+// Shift+Tab, Up or Down from the edit, on a resize, and on a click into the grid. The editors fill
+// the grid, call StartEditing once and read the cells back with GetCellText to save their file.
 //
 // Keys, by the widget that has the focus (edit / grid / other):
 //   Tab, Shift+Tab   commit from the edit, then move to the next / previous cell; in the last
@@ -72,7 +72,8 @@ public:
   // Opens the edit on the first editable cell; page: the owner's number (kFixedTitlePage or
   // more: two fixed rows). Called once, after the grid was filled.
   void StartEditing(int page);
-  // The edit's rectangle on cell (column, data row), in the control's client pixels.
+  // The edit's rectangle on cell (column, data row), in the control's client pixels: the cell's
+  // rectangle clipped to the client area (without the scroll bars).
   void CalcEditRect(int col, int dataRow);
   // (Re)creates the edit on the cell, holding its text; the focus does not move.
   void OpenEditor(int col, int dataRow);

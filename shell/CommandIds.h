@@ -9,6 +9,18 @@ enum CommandId {
   ID_DATA_ARRIVED = 110,
   ID_LANGUAGE_SETTING = 111,
 
+  // Posted by the tool-bar panel's pages: a data set to PC from a file, the local exchange, a
+  // relayed remote one or one the PC dials; from PC to the same four; the ISDN configuration.
+  ID_TOOLBAR_FILE_TO_PC = 1261,
+  ID_TOOLBAR_LOCAL_TO_PC = 1262,
+  ID_TOOLBAR_REMOTE_TO_PC = 1263,
+  ID_TOOLBAR_DIRECT_TO_PC = 1264,
+  ID_TOOLBAR_PC_TO_FILE = 1265,
+  ID_TOOLBAR_PC_TO_LOCAL = 1266,
+  ID_TOOLBAR_PC_TO_REMOTE = 1267,
+  ID_TOOLBAR_PC_TO_DIRECT = 1268,
+  ID_TOOLBAR_ISDN_AUTO_CONFIG = 1269,
+
   // Forms: limited level, then the full-level blocks.
   ID_FORM_LIMITED_FIRST = 1231,
   ID_FORM_LIMITED_LAST = 1243,

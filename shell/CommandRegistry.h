@@ -1,17 +1,23 @@
 #pragma once
-// The registry of commands. A feature registers the commands it serves from its own registration
-// function, a row a command: what the command does (open a view class in a child frame, run a
-// registered modal dialog class, or call a handler) and what must hold besides the frame's own
-// rule for the id (command enabling) for it to be enabled. The main frame dispatches and enables
-// every command from here and keeps as its own only the frame's commands (Load, Save, Disconnect,
-// View, Help, windows).
+// The command table: one row a command id, what the command does (open a view class in a child
+// frame, run a registered modal dialog class, or call a handler) and what must hold besides the
+// frame's own rule for the id (command enabling) for it to be enabled. Every command has its row
+// here: a feature registers the commands it serves from its own registration function, and the
+// main frame registers its own (System Data, View, Window, Help, the tool bar, Disconnect) as
+// rows too (RegisterFrameCommands). The frame dispatches and enables every command from here; a
+// command without a row is disabled, never faked.
 //
 // Recipe for a feature's command:
 //   RegisterDialogCommand(ID_SOFT_PBX_TO_PC, "CPbx2PcDlg");          // runs the dialog class
 //   RegisterViewCommand(ID_GAIN_CONTROL, "CZbGainCtrl");             // opens the view class
 //   RegisterHandlerCommand(ID_X, [] { ... }, [] { return ...; });   // anything else
-// A dialog or view command is enabled only while its class is registered; a command without a
-// row is disabled, never faked.
+// A dialog or view command is enabled only while its class is registered.
+//
+// An id has one row. Registering a second row for it is refused: the first row stays, the
+// registration returns false, and since two owners of one command are a fault of the program,
+// a debug build and the test programs stop there with the id (ZB470PC_ASSERT: 1 on, 0 off;
+// unset, on in a debug build only). A test that puts a stand-in in the place of a row says so
+// with ReplaceCommand. The table is filled when the main frame is made and emptied when it goes.
 
 #include <functional>
 #include <string>
@@ -31,17 +37,21 @@ struct CCommandRow {
   std::function<bool()> available; // what must hold besides the frame's rule; empty: always
 };
 
-// Registers (or replaces) the row of row.id.
-void RegisterCommand(CCommandRow row);
-void RegisterDialogCommand(int id, const std::string& dialogClass,
+// Registers the row of row.id; false, with the row already there kept, when id has one.
+bool RegisterCommand(CCommandRow row);
+bool RegisterDialogCommand(int id, const std::string& dialogClass,
                            std::function<bool()> available = {});
-void RegisterViewCommand(int id, const std::string& viewClass,
+bool RegisterViewCommand(int id, const std::string& viewClass,
                          std::function<bool()> available = {});
-void RegisterHandlerCommand(int id, std::function<void()> handler,
+bool RegisterHandlerCommand(int id, std::function<void()> handler,
                             std::function<bool()> available = {});
+// Puts row in the place of the row of row.id, or adds it: a test's stand-in.
+void ReplaceCommand(CCommandRow row);
 void UnregisterCommand(int id);
+// Removes every row.
+void UnregisterAllCommands();
 
-// The row of id, or nullptr. The pointer is valid until the row is registered again or removed.
+// The row of id, or nullptr. The pointer is valid until the row is replaced or removed.
 const CCommandRow* FindCommandRow(int id);
 // The ids that have a row, ascending.
 std::vector<int> RegisteredCommandIds();

@@ -3,7 +3,7 @@
 // with the field dictionary and named access to every field. The document holds two: the
 // committed image and the working image.
 
-#include "fieldmap/FieldDict.h"
+#include "sysdata/FieldDict.h"
 #include "sysdata/SysDataImage.h"
 
 #include <cstdint>

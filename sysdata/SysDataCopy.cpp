@@ -1,8 +1,8 @@
 // Copies between two images of the current layout: whole items, fixed parts of items, key lists
 // with their digit entries, and the copy lists of the screens.
 
-#include "fieldmap/DigitTable.h"
 #include "sysdata/ByteOrder.h"
+#include "sysdata/DigitPool.h"
 #include "sysdata/ScreenCopy.h"
 #include "sysdata/SysData.h"
 

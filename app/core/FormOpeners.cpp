@@ -155,3 +155,18 @@ std::string FormCaption(int id) {
   }
   return first + " - " + label;
 }
+
+int FormLeafPosition(const std::string& section, int id) {
+  const FormGroup* g = groupOf(id);
+  return g != nullptr && section == g->section ? id - g->first : -1;
+}
+
+bool FormGroupCommands(const std::string& section, int& first, int& last) {
+  for (const FormGroup& g : kGroups)
+    if (section == g.section) {
+      first = g.first;
+      last = g.last;
+      return true;
+    }
+  return false;
+}

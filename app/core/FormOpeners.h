@@ -27,3 +27,10 @@ bool IsLimitedFormCommand(int id);
 
 // The window caption of the form of command id, from the frame's language sections.
 std::string FormCaption(int id);
+
+// The position of command id's label in section when section is the leaf section of the
+// full-level group of id (id less the group's first command); -1 otherwise.
+int FormLeafPosition(const std::string& section, int id);
+// The first and last command of the full-level group whose leaf section is section; false when
+// section is none.
+bool FormGroupCommands(const std::string& section, int& first, int& last);

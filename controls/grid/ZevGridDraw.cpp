@@ -188,7 +188,7 @@ void CZevGridCtrl::OnDraw(QPainter& target, const QRect& bounds) {
   // since a column or row may be as wide as the width property allows.
   const int32_t nr = NumRows();
   const int32_t nc = NumCols();
-  const int fontPixels = std::max(1, (83 * ResolutionY() + 360) / 720);
+  const int fontPixels = zb::gridCellPixels(ResolutionY());
   const int64_t rowEnd = int64_t(m_topRow) + m_shownRows + 4;
   m_paintedCells = 0;
   int64_t y = 2;

@@ -28,6 +28,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 3037.
 const zb::DlgTemplate kTemplate{nullptr, 300, 200, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CZbEditScreen", kTemplate};
 
 const zb::DlgTemplate& EditTemplate() {
   zb::RegisterHostedGridControl();

@@ -27,6 +27,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 3038.
 const zb::DlgTemplate kTemplate{nullptr, 120, 30, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CTextFileEditView", kTemplate};
 
 const zb::DlgTemplate& EditTemplate() {
   zb::RegisterHostedGridControl();

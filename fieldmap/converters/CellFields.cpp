@@ -5,7 +5,7 @@
 
 #include "fieldmap/DigitCodec.h"
 #include "fieldmap/ExtNumbers.h"
-#include "fieldmap/PbxCharset.h"
+#include "sysdata/PbxCharset.h"
 
 #include <cstdio>
 #include <cstring>

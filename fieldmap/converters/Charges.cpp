@@ -3,9 +3,9 @@
 // messages: 20050 20099 21001
 
 #include "fieldmap/FieldMapper.h"
-#include "fieldmap/PbxCharset.h"
 #include "fieldmap/converters/ConvBind.h"
 #include "fieldmap/converters/ConvUtil.h"
+#include "sysdata/PbxCharset.h"
 #include "sysdata/SysData.h"
 
 #include <cstring>

@@ -2,8 +2,8 @@
 
 #include "fieldmap/DigitCodec.h"
 #include "fieldmap/KeyDispatch.h"
-#include "fieldmap/PbxCharset.h"
 #include "fieldmap/PortTables.h"
+#include "sysdata/PbxCharset.h"
 
 #include <cstdio>
 #include <cstring>

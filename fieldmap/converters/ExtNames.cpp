@@ -3,10 +3,10 @@
 // messages: 20001 20007 20099 20141 20142
 
 #include "fieldmap/FieldMapper.h"
-#include "fieldmap/PbxCharset.h"
 #include "fieldmap/PortTables.h"
 #include "fieldmap/converters/ConvBind.h"
 #include "fieldmap/converters/ConvUtil.h"
+#include "sysdata/PbxCharset.h"
 #include "sysdata/SysData.h"
 
 #include <algorithm>

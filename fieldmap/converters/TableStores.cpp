@@ -8,9 +8,9 @@
 
 #include "fieldmap/DigitCodec.h"
 #include "fieldmap/FieldMapper.h"
-#include "fieldmap/PbxCharset.h"
 #include "fieldmap/PortTables.h"
 #include "fieldmap/converters/ConvUtil.h"
+#include "sysdata/PbxCharset.h"
 #include "sysdata/SysData.h"
 
 #include <cstring>

@@ -5,9 +5,9 @@
 
 #include "fieldmap/DigitCodec.h"
 #include "fieldmap/ExtNumbers.h"
-#include "fieldmap/PbxCharset.h"
 #include "fieldmap/PortTables.h"
 #include "fieldmap/converters/CellFields.h"
+#include "sysdata/PbxCharset.h"
 
 #include <cstring>
 

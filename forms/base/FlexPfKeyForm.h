@@ -28,8 +28,9 @@ public:
   virtual std::string StationTitle() const = 0;
   virtual std::string StationSection(int k) const = 0;
   // The heights of the caption grids above the button grid and the station grid, for the row
-  // height h, the half height s and whether the form is still opening. Each reaches into the
-  // data grid below it, which covers the rest; the full level's opening has a number of its own.
+  // height h, the half height s and whether the form is still opening. Here each reaches into
+  // the data grid below it, which covers the rest, and the opening has a number of its own (the
+  // full level's); a level may make them one row high.
   virtual int ButtonCaptionHeight(int h, bool opening) const;
   virtual int StationCaptionHeight(int h, int s) const;
   // Whether a jump shows the captions of the page it selects; the full level keeps those of the

@@ -180,6 +180,12 @@ void CSettingForm::OnInitialUpdate() {
   OnScreenCopied();
   const int bands = HeaderGridCount();
   SetupGrids();
+  // A header grid one row high has no room for a scroll bar: it shows its captions only, and
+  // follows the data grid's columns by the widths of its blocks, never scrolling itself.
+  if (m_def.headerHeight == HeaderBandHeight::Row)
+    for (CMyGrid* header : {&m_hdrgrid, &m_hdrgrid2})
+      if (header->GetSafeWidget() != nullptr)
+        header->SetScrollBars(0);
   // The size the form has now: the MDI area may have maximized the frame meanwhile.
   LayoutControls(width(), height());
   EnableCopyForPage();
@@ -236,7 +242,7 @@ void CSettingForm::PlaceGrids(int cx, int cy, int top, int h) {
       header->hide();
       continue;
     }
-    header->setGeometry(0, y, cx, y + h);
+    header->setGeometry(0, y, cx, m_def.headerHeight == HeaderBandHeight::Row ? h : y + h);
     y += h + 1;
   }
   grid->setGeometry(0, y, cx, cy - y);
@@ -305,20 +311,8 @@ void CSettingForm::SaveLoadWindowSize(int save) {
   if (h > 0)
     size.setHeight(h);
   // The opening size fits into the MDI area, so that the frame's close box stays in reach.
-  QSize opening = size.expandedTo(frame->minimumSize());
-  const QWidget* area = frame->parentWidget();
-  if (area != nullptr && area->width() > 0 && area->height() > 0)
-    opening = opening.boundedTo(area->size());
-  // The frame at the opening size, moved back into the area where it reaches beyond it.
-  auto place = [frame, area, opening] {
-    frame->resize(opening);
-    if (area == nullptr)
-      return;
-    const QPoint at(std::clamp(frame->x(), 0, std::max(0, area->width() - frame->width())),
-                    std::clamp(frame->y(), 0, std::max(0, area->height() - frame->height())));
-    if (at != frame->pos())
-      frame->move(at);
-  };
+  const QSize opening = size.expandedTo(frame->minimumSize());
+  auto place = [frame, opening] { FitFrameIntoArea(frame, opening); };
   const QSize before = frame->size();
   if (frame->isMaximized()) {
     // A frame the MDI area made maximized (the active form is) keeps the area's size; a restore

@@ -8,8 +8,8 @@
 // A form may add a header grid of one or two bands above its data grid and the row copy buttons
 // (Copy, Paste, Paste All); all come from its SettingFormDef. The header bands lie one under
 // the other from the top of the grid area, each h + 1 pixels below the one above (h is the
-// height of a row of the data grid), each as high as its own top plus h; the data grid begins
-// under the last band shown and covers the rest of them.
+// height of a row of the data grid), each as high as its own top plus h (the data grid begins
+// under the last band shown and covers the rest of them) or, as the row says, h alone.
 
 #include "forms/base/SettingFormDef.h"
 #include "screens/MyFormView.h"

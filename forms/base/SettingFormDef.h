@@ -33,6 +33,11 @@ inline constexpr int kFormBandHeight = 50;
 // row) or the grid column item (one item per column).
 enum class ItemJump { Row, Column };
 
+// How high a header band is: as high as its own top plus the row height h, reaching under the
+// data grid, which covers the rest and the band's scroll bar (the full level's forms), or the
+// row height h alone, without scroll bars (the limited level's).
+enum class HeaderBandHeight { TopPlusRow, Row };
+
 // The row copy buttons of a form's template.
 enum class CopyButtons {
   None,   // the template has none
@@ -79,6 +84,7 @@ struct SettingFormDef {
   // Further grid controls of a form with several grids (data or caption grids, in template
   // order after the header bands); the form binds and places them itself.
   std::vector<int> moreGrids = {};
+  HeaderBandHeight headerHeight = HeaderBandHeight::TopPlusRow;
 };
 
 // The controls of a form's template in template order: the data grid, OK, Apply, Cancel,

@@ -7,9 +7,16 @@ namespace {
 using J = ItemJump;
 using C = CopyButtons;
 
+// Every header band of this level is one row high: the data grid begins right under it.
+std::vector<SettingFormDef> WithRowHighHeaders(std::vector<SettingFormDef> rows) {
+  for (SettingFormDef& row : rows)
+    row.headerHeight = HeaderBandHeight::Row;
+  return rows;
+}
+
 const std::vector<SettingFormDef>& Table() {
   // clang-format off
-  static const std::vector<SettingFormDef> rows = {
+  static const std::vector<SettingFormDef> rows = WithRowHighHeaders({
       // The items run down the rows.
       {"CViewUsSysSet", "LIMT System", 52, 10051, 196, 160, 30, 1143, 0, 1231, J::Row, C::None},
       {"CViewUsSysSpeedDial", "LIMT System Speed Dial", 49, 10048, 193, 241, 41, 1144, 1135, 1232,
@@ -28,7 +35,8 @@ const std::vector<SettingFormDef>& Table() {
       {"CViewUsOperator", "LIMT Operator", 55, 10054, 199, 280, 46, 1139, 1186, 1237, J::Column,
        C::Shown, 0, 0, {}, {"LIMT Operator", {"LIMT Operator System", 0, false, J::Row}}},
       {"CViewUsIsdnExt", "LIMT Isdn Ext.", 57, 10056, 198, 280, 37, 1138, 1185, 1238, J::Column,
-       C::Shown, 0, 0, {}, {"LIMT Isdn Ext.", "LIMT Isdn Ext Feature Selection"}},
+       C::Shown, 0, 0, {},
+       {"LIMT Isdn Ext.", "LIMT Isdn Ext Feature Selection", "LIMT Isdn Ext Feature P3"}},
       {"CViewUsHuntGrpFea", "LIMT Hunting Group Feature", 61, 10060, 203, 160, 37, 1137, 1193,
        1239, J::Column, C::None},
       // A page per console of three grids: DSS keys (1134), CO keys (1183), PF keys (1100).
@@ -52,7 +60,7 @@ const std::vector<SettingFormDef>& Table() {
         "LIMT Flexible Pf Button 4", "LIMT Flexible Pf Button 5", "LIMT Flexible Pf Button 6",
         "LIMT Flexible Pf Button 7", "LIMT Flexible Pf Button 8"},
        {1139, 1137}},
-  };
+  });
   // clang-format on
   return rows;
 }

@@ -97,14 +97,14 @@ std::string CViewUsFlexPfBtn::StationSection(int k) const {
   return k == 0 ? StationTitle() : StationTitle() + " " + std::to_string(k + 1);
 }
 
-// As every header grid of the limited forms (CSettingForm::PlaceGrids): as high as its band's
-// bottom, y + h, and the data grid over its band covers the rest.
+// As every header grid of the limited forms (HeaderBandHeight::Row): one row high, the band
+// above its data grid.
 int CViewUsFlexPfBtn::ButtonCaptionHeight(int h, bool) const {
-  return 80 + h;
+  return h;
 }
 
-int CViewUsFlexPfBtn::StationCaptionHeight(int h, int s) const {
-  return (h + s + 82) + h;
+int CViewUsFlexPfBtn::StationCaptionHeight(int h, int) const {
+  return h;
 }
 
 void RegisterLimitedForms() {

@@ -6,11 +6,12 @@
 // - the speed dial shows the first 500 entries on five pages, with their text-file export and
 //   import (forms/base/SpeedDialPagedForm.h);
 // - the PT settings check that every jack's set-up is complete before a commit;
-// - the station, operator and ISDN extension forms (two pages each under a header grid, with
-//   row copy): entering a page forgets the copy source, and keeps the description lines of the
-//   first page and the description shown; the station form checks the extension features before
-//   a commit and before leaving a page; the operator form's system page has no header and no
-//   Copy, and a jump with a title that names none of its pages changes nothing;
+// - the station, operator and ISDN extension forms (two pages each under a header grid, the
+//   ISDN extension form a third with the ports' names and charge limits, with row copy):
+//   entering a page forgets the copy source, and keeps the description lines of the first page
+//   and the description shown; the station form checks the extension features before a commit
+//   and before leaving a page; the operator form's system page has no header and no Copy, and a
+//   jump with a title that names none of its pages changes nothing;
 // - the flexible CO buttons (eight pages of one grid) guard the CO key tables as the full
 //   level's key form does (forms/base/FlexCoKeyForm.h): a key made incomplete refuses OK, Apply
 //   and a page change, one that had no function when the form opened does not; every page
@@ -51,7 +52,7 @@ protected:
   int CheckScreen() override;
 };
 
-// A two-page extension form of the limited level under a header grid, with row copy.
+// A paged extension form of the limited level under a header grid, with row copy.
 class CLimitedExtForm : public CPagedForm {
   Q_OBJECT
 public:

@@ -28,6 +28,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 3039.
 const zb::DlgTemplate kTemplate{nullptr, 300, 200, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CEditHelp", kTemplate};
 
 // The text box's text as the file holds it: lines joined by CR LF.
 std::string EditText(const QPlainTextEdit& edit) {

@@ -25,6 +25,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 3034.
 const zb::DlgTemplate kTemplate{nullptr, 170, 150, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CViewEasyHelp", kTemplate};
 
 const char kSystemdata[] = "Systemdata";
 const QColor kHeadingColor(0, 0, 255);

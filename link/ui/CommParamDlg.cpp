@@ -35,6 +35,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 232.
 const zb::DlgTemplate kTemplate{"comm param", 208, 118, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CCommParamDlg", kTemplate};
 
 // The control of each list, in CommParamList order.
 const int kListIds[COMM_LIST_COUNT] = {CCommParamDlg::IDC_PORT,   CCommParamDlg::IDC_SPEED,

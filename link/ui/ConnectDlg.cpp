@@ -24,6 +24,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 160.
 const zb::DlgTemplate kTemplate{"Connect", 186, 42, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CConnectDlg", kTemplate};
 
 } // namespace
 

@@ -30,6 +30,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 130.
 const zb::DlgTemplate kTemplate{"Remote Connect", 238, 60, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CConnectRemoteDlg", kTemplate};
 
 // The program's own: the telephone book dialog.
 bool RunTelBook(QWidget*, std::string& number) {

@@ -1,5 +1,6 @@
 // The Connect commands of the link: the local login, the relayed remote connection, the PC's own
-// call (Indirect Remote), the port settings and the restarts of the connected exchange.
+// call (Indirect Remote), the port settings and the restarts of the connected exchange; and the
+// link's notices to the frame.
 #include "link/ui/LinkCommands.h"
 
 #include "link/ConnectState.h"
@@ -106,4 +107,9 @@ void RegisterLinkCommands() {
   RegisterDialogCommand(ID_PARAMETER_SET, "CCommParamDlg");
   for (const RestartCommand& restart : kRestarts)
     RegisterHandlerCommand(restart.id, [&restart] { RunRestart(restart); });
+  // The notices the link's reader and the telephony layer post: the call ended, the line was
+  // lost, data arrived.
+  RegisterHandlerCommand(ID_CALL_ENDED, OnLinkClosed);
+  RegisterHandlerCommand(ID_LINE_LOST, OnLinkLost);
+  RegisterHandlerCommand(ID_DATA_ARRIVED, OnFrameReady);
 }

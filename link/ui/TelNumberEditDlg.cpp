@@ -26,6 +26,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 3036.
 const zb::DlgTemplate kTemplate{"Telephone Number Add", 233, 67, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CTelNumberEditDlg", kTemplate};
 
 // Refuses any text that holds a control character.
 class NoControlCharacters : public QValidator {

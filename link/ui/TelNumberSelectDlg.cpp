@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -68,6 +69,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 223.
 const zb::DlgTemplate kTemplate{"Telephone Number Select", 309, 205, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CTelNumberSelectDlg", kTemplate};
 
 const char* const kDefaultTitle = "Telephone Number Select";
 // Column widths in twips.
@@ -446,8 +448,17 @@ void CTelNumberSelectDlg::OnOK() {
 }
 
 void CTelNumberSelectDlg::OnCancelBook() {
-  // Cancel writes nothing: the book stays as it was (or absent, when there was none).
-  EndDialog(ID_CANCEL);
+  // Cancel saves the book as OK does, but an empty list makes no book where there was none.
+  const std::vector<BookEntry> entries = Entries();
+  const bool empty = std::all_of(entries.begin(), entries.end(), [](const BookEntry& e) {
+    return e.name.empty() && e.number.empty();
+  });
+  if (empty && !FileExists(BookPath())) {
+    EndDialog(ID_CANCEL);
+    return;
+  }
+  if (SaveOnClose())
+    EndDialog(ID_CANCEL);
 }
 
 void CTelNumberSelectDlg::reject() {

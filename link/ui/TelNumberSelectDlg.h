@@ -2,8 +2,10 @@
 // The telephone book: the book file shown as a two-column list (name, number) in a grid, with
 // Add, Edit and Delete of entries, sorting by either column, Import of another book file and
 // Export of the list to a new one. The book is read when the dialog opens (one that does not
-// exist yet, or gives no entry, opens as an empty list) and written when OK closes it; Cancel,
-// Esc and the close box write nothing. The number of the current row is the choice.
+// exist yet, or gives no entry, opens as an empty list) and written whenever the dialog closes:
+// OK, Cancel, Esc and the close box (a list without entries writes no book where there was
+// none). When the book cannot be written, the user chooses between closing anyway and staying.
+// The number of the current row is the choice of OK.
 //
 // Created without a parent window and run with DoModal by the TEL Book buttons:
 //

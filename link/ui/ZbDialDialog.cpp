@@ -74,6 +74,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 245.
 const zb::DlgTemplate kTemplate{"Dial", 290, 238, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CDialDlg", kTemplate};
 
 CDialDlg::ConfigEditor& ConfigEditorFn() {
   static CDialDlg::ConfigEditor editor;

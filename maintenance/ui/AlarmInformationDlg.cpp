@@ -10,6 +10,7 @@
 #include "shell/UiBridge.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -48,6 +49,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 278 (no caption: the language file gives it).
 const zb::DlgTemplate kTemplate{"", 500, 350, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CAlarmInformationDlg", kTemplate};
 
 // The controls of the major page; the minor page shows the minor log alone.
 const int kMajorPage[] = {D::IDC_STATUS_LABEL, D::IDC_STATUS,     D::IDC_STATUS_TEXT,
@@ -68,6 +70,23 @@ std::string Repeat(const char* first, const char* piece, int times) {
   for (int i = 0; i < times; ++i)
     s += piece;
   return s;
+}
+
+// A header text of the major log: the grid draws a line as it stands, after a blank of margin,
+// so a text wider than its column takes the second line of the header row (twice the height of
+// a row), broken at the last blank after which the first line fits.
+std::string MajorHeader(const std::string& text, int columnPixels, const QFont& font) {
+  const QFontMetrics fm(font);
+  auto fits = [&](const std::string& line) {
+    return fm.horizontalAdvance(zb::toQString(" " + line)) <= columnPixels - 2;
+  };
+  if (fits(text) || text.find('\n') != std::string::npos)
+    return text;
+  for (size_t blank = text.rfind(' '); blank != std::string::npos && blank > 0;
+       blank = text.rfind(' ', blank - 1))
+    if (fits(text.substr(0, blank)))
+      return text.substr(0, blank) + "\n" + text.substr(blank + 1);
+  return text;
 }
 
 // The numbered captions "1" to "n" of column 0 from control row first.
@@ -178,11 +197,16 @@ void CAlarmInformationDlg::OnInitDialog() {
   const char* const majorKeys[][2] = {{"TaskName", "Task Name"},
                                       {"StatusRegister", "Status Register"},
                                       {"ProgramCounter", "Program Counter"}};
-  m_major.SetTextMatrix(0, 1, cause);
-  m_major.SetTextMatrix(0, 2, details);
-  for (int k = 0; k < 3; ++k)
-    m_major.SetTextMatrix(0, 3 + k, text(majorKeys[k][0], majorKeys[k][1]));
-  m_major.SetTextMatrix(0, 6, date);
+  const std::string majorTexts[] = {cause,
+                                    details,
+                                    text(majorKeys[0][0], majorKeys[0][1]),
+                                    text(majorKeys[1][0], majorKeys[1][1]),
+                                    text(majorKeys[2][0], majorKeys[2][1]),
+                                    date};
+  const QFont font = m_major.DrawnCellFont();
+  for (int col = 1; col <= 6; ++col)
+    m_major.SetTextMatrix(0, col,
+                          MajorHeader(majorTexts[col - 1], m_major.GetColWidthPixels(col), font));
   m_minor.SetTextMatrix(0, 1, cause);
   m_minor.SetTextMatrix(0, 2, details);
   m_minor.SetTextMatrix(0, 3, date);

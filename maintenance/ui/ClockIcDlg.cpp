@@ -45,6 +45,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 151.
 const zb::DlgTemplate kTemplate{"Clock IC Time Setting", 192, 93, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CClockIcDlg", kTemplate};
 
 const char* const kWeekKeys[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                   "Thursday", "Friday", "Saturday"};

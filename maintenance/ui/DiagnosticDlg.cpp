@@ -35,6 +35,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 242.
 const zb::DlgTemplate kTemplate{"Diagnostic", 360, 240, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CDiagnosticDlg", kTemplate};
 
 constexpr int kClockRow = 111;
 

@@ -9,6 +9,7 @@ namespace {
 const zb::DlgTemplate kTemplate{
     "Emergency DownLoad", 240, 81,
     "MS Sans Serif",      8,   kDownloadControls<CEmergencyDownloadDlg::IDC_PROGRESS>};
+const zb::DlgTemplateRegistration kRegistration{"CEmergencyDownloadDlg", kTemplate};
 } // namespace
 
 CEmergencyDownloadDlg::CEmergencyDownloadDlg(QWidget* parent)

@@ -15,6 +15,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 286.
 const zb::DlgTemplate kTemplate{"Fix Sector Erase", 160, 56, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CFixSectorEraseDlg", kTemplate};
 
 } // namespace
 

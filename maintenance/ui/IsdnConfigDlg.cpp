@@ -35,6 +35,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 231.
 const zb::DlgTemplate kTemplate{"Auto Configuration", 381, 162, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CIsdnConfigDlg", kTemplate};
 
 const std::pair<const char*, int> kTexts[] = {
     {"Port1", CIsdnConfigDlg::IDC_PORT1},     {"Port2", CIsdnConfigDlg::IDC_PORT1 + 1},

@@ -21,6 +21,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 244 (no caption: the language file gives it).
 const zb::DlgTemplate kTemplate{"", 200, 46, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CIsdnTraceDataDlg", kTemplate};
 
 } // namespace
 

@@ -29,6 +29,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 281.
 const zb::DlgTemplate kTemplate{"Langage Setting", 293, 111, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CLangSelDlg", kTemplate};
 
 } // namespace
 

@@ -34,6 +34,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 214.
 const zb::DlgTemplate kTemplate{"LCD/SMDR", 320, 200, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CLcdSmdrDataDlg", kTemplate};
 
 // Menu 133.
 struct MenuRow {

@@ -40,16 +40,12 @@ template <class Dlg> void RegisterModal(const char* className) {
   });
 }
 
-// The ISDN automatic configuration, posted by the tool-bar panel.
-constexpr int kIsdnConfigCommand = 1269;
-
-// Runs a dialog class that needs a connection (with localOnly, a local one), running the local
-// connect first when there is none; nothing when no such connection comes of it.
-void RunConnectedDialog(const char* dialogClass, bool localOnly) {
+// Runs a dialog class that needs a local connection, running the local connect first when there
+// is no connection; nothing when no local connection comes of it.
+void RunLocalDialog(const char* dialogClass) {
   if (FrameState().m_connKind == CONN_NONE)
     RunLocalConnect();
-  const int kind = FrameState().m_connKind;
-  if (localOnly ? kind == CONN_LOCAL : kind != CONN_NONE)
+  if (FrameState().m_connKind == CONN_LOCAL)
     RunDialogClass(dialogClass);
 }
 } // namespace
@@ -99,10 +95,7 @@ void RegisterMaintenanceDialogs() {
   RegisterDialogCommand(ID_MAINT_ISDN_TRACE, "CIsdnTraceDataDlg");
   RegisterDialogCommand(ID_MAINT_ALARM_INFORMATION, "CAlarmInformationDlg");
   RegisterHandlerCommand(
-      kIsdnConfigCommand, [] { RunConnectedDialog("CIsdnConfigDlg", false); },
-      [] { return IsDialogClassRegistered("CIsdnConfigDlg"); });
-  RegisterHandlerCommand(
-      ID_LANGUAGE_SETTING, [] { RunConnectedDialog("CLangSelDlg", true); },
+      ID_LANGUAGE_SETTING, [] { RunLocalDialog("CLangSelDlg"); },
       [] { return IsDialogClassRegistered("CLangSelDlg"); });
   // The gain control form, on no menu: the caption is its section's, not a menu text.
   RegisterViewClass("CZbGainCtrl", [](CPC470Doc* doc) { return new CZbGainCtrl(doc); });

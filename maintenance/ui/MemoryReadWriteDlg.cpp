@@ -34,6 +34,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 243 (no caption: the language file or the default gives it).
 const zb::DlgTemplate kTemplate{"", 380, 234, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CMemoryReadWriteDlg", kTemplate};
 
 const char* const kProfileSection = "Systemdata\\Memory Edit";
 

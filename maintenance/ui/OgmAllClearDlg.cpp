@@ -22,6 +22,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 239.
 const zb::DlgTemplate kTemplate{"OGM All Clear", 200, 68, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"COgmAllClearDlg", kTemplate};
 
 } // namespace
 

@@ -38,6 +38,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 156.
 const zb::DlgTemplate kTemplate{"from PBX to PBX", 278, 116, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CPbx2PbxDlg", kTemplate};
 
 } // namespace
 

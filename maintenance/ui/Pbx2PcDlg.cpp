@@ -29,6 +29,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 153.
 const zb::DlgTemplate kTemplate{"from PBX to PC", 250, 110, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CPbx2PcDlg", kTemplate};
 
 } // namespace
 

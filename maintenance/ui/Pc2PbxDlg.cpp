@@ -9,6 +9,7 @@ namespace {
 // Template 230.
 const zb::DlgTemplate kTemplate{"down load",     240, 81,
                                 "MS Sans Serif", 8,   kDownloadControls<CPc2PbxDlg::IDC_PROGRESS>};
+const zb::DlgTemplateRegistration kRegistration{"CPc2PbxDlg", kTemplate};
 } // namespace
 
 CPc2PbxDlg::CPc2PbxDlg(QWidget* parent) : CPc2PbxDlg(theRomSoftReader, theRomImage, parent) {}

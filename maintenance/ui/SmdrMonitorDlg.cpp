@@ -28,6 +28,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 158.
 const zb::DlgTemplate kTemplate{"SMDR Monitor", 310, 182, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CSmdrMonitorDlg", kTemplate};
 
 constexpr int kMaxCaptureItems = 3;
 

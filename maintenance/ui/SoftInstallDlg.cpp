@@ -39,6 +39,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 233.
 const zb::DlgTemplate kTemplate{"Software Install", 260, 131, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CSoftInstallDlg", kTemplate};
 
 const int kRadios[] = {D::IDC_LOCAL, D::IDC_REMOTE, D::IDC_DIRECT};
 

@@ -22,6 +22,7 @@ const std::vector<zb::DlgControl> kControls = systems_panel::WithSystemsPanel({
 });
 // Template 3021.
 const zb::DlgTemplate kTemplate{"Software Copy", 246, 107, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CSoftwareCopyDlg", kTemplate};
 
 } // namespace
 

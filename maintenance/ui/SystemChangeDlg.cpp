@@ -27,6 +27,7 @@ const std::vector<zb::DlgControl> kControls = systems_panel::WithSystemsPanel({
 });
 // Template 132.
 const zb::DlgTemplate kTemplate{"Software System Change", 246, 104, "MS Sans Serif", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CSystemChangeDlg", kTemplate};
 
 // The radio of each choice (CSystemChange::Choice).
 const int kChoiceRadios[] = {D::IDC_NOT_DEFAULT_CLEAR, D::IDC_DEFAULT_CLEAR_ALL,

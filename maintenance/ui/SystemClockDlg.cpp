@@ -43,6 +43,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 146.
 const zb::DlgTemplate kTemplate{"System Clock Set", 336, 82, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CSystemClockDlg", kTemplate};
 
 // The keys of the section's texts and the controls they go to.
 const std::pair<const char*, int> kTexts[] = {

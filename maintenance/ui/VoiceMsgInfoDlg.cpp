@@ -19,6 +19,7 @@ const zb::DlgControl kControls[] = {
 // Template 280.
 const zb::DlgTemplate kTemplate{
     "Built in Voice Message Information", 180, 70, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CVoiceMsgInfoDlg", kTemplate};
 
 } // namespace
 

@@ -45,6 +45,7 @@ const zb::DlgTemplate& GainTemplate() {
   static const zb::DlgTemplate form{nullptr, 401, 241, "Arial", 8, controls};
   return form;
 }
+const zb::DlgTemplateRegistration kRegistration{"CZbGainCtrl", &GainTemplate};
 
 } // namespace
 

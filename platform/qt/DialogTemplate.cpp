@@ -18,6 +18,8 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <algorithm>
+#include <array>
 #include <mutex>
 
 namespace zb {
@@ -85,7 +87,84 @@ void frameFor(QFrame* frame, unsigned style) {
     frame->setFrameStyle(QFrame::NoFrame);
 }
 
+// The size a label's text takes on its own lines, without wrapping.
+QSize oneLineSize(QLabel* label) {
+  label->setWordWrap(false);
+  const QSize size = label->sizeHint();
+  label->setWordWrap(true);
+  return size;
+}
+
+// Whether the label's text shows whole in size: on its own lines, or wrapped at its words.
+bool labelFits(QLabel* label, QSize size) {
+  if (label->text().isEmpty())
+    return true;
+  const QSize one = oneLineSize(label);
+  if (one.width() <= size.width() && one.height() <= size.height())
+    return true;
+  return label->minimumSizeHint().width() <= size.width() &&
+         label->heightForWidth(size.width()) <= size.height();
+}
+
+// box grown to width and height, its text's alignment kept: a left-aligned label grows to the
+// right, a right-aligned one to the left, a centred one both ways; the top stays.
+QRect grownBox(const QRect& box, Qt::Alignment align, int width, int height) {
+  width = std::max(width, box.width());
+  height = std::max(height, box.height());
+  int x = box.x();
+  if (align & Qt::AlignRight)
+    x = box.right() + 1 - width;
+  else if (align & Qt::AlignHCenter)
+    x = box.x() - (width - box.width()) / 2;
+  return QRect(x, box.y(), width, height);
+}
+
+// The rectangle the label gets for its text: its box while the text fits; else the box widened
+// to the text's lines, or made as tall as the text wrapped at the box's width needs (a box of
+// one line tries the wider first, a taller box the taller), the first that stays inside the
+// dialog and meets no other control; the box when neither does.
+QRect labelRect(QLabel* label, const QRect& box, const std::vector<QRect>& others,
+                const QRect& dialog) {
+  if (labelFits(label, box.size()))
+    return box;
+  const Qt::Alignment align = label->alignment();
+  const QSize one = oneLineSize(label);
+  const QRect wide = grownBox(box, align, one.width(), one.height());
+  const int width = std::max(box.width(), label->minimumSizeHint().width());
+  const QRect tall = grownBox(box, align, width, label->heightForWidth(width));
+  const bool oneLineBox = box.height() < 2 * label->fontMetrics().height();
+  for (const QRect& r : oneLineBox ? std::array{wide, tall} : std::array{tall, wide}) {
+    if (!dialog.contains(r))
+      continue;
+    if (std::none_of(others.begin(), others.end(), [&](const QRect& o) { return o.intersects(r); }))
+      return r;
+  }
+  return box;
+}
+
 } // namespace
+
+namespace {
+
+std::map<std::string, DlgTemplateGetter>& templates() {
+  static std::map<std::string, DlgTemplateGetter> map;
+  return map;
+}
+
+} // namespace
+
+DlgTemplateRegistration::DlgTemplateRegistration(const char* name,
+                                                 const DlgTemplate& dialogTemplate)
+    : DlgTemplateRegistration(
+          name, [&dialogTemplate]() -> const DlgTemplate& { return dialogTemplate; }) {}
+
+DlgTemplateRegistration::DlgTemplateRegistration(const char* name, DlgTemplateGetter get) {
+  templates()[name] = std::move(get);
+}
+
+const std::map<std::string, DlgTemplateGetter>& registeredTemplates() {
+  return templates();
+}
 
 void registerCustomControl(const std::string& classId, CustomControlFactory factory) {
   std::lock_guard<std::mutex> lock(g_factoryMutex);
@@ -163,6 +242,9 @@ int DialogBuilder::build(QWidget* host, const DlgTemplate& t) {
     m_byId.emplace(c.id, m_controls.size());
     m_controls.push_back({c.id, c.cls, c.style, w});
   }
+  for (const Built& b : m_controls)
+    if (b.cls == DlgClass::Static)
+      fitLabel(b);
   if (!m_placeholders.empty())
     return DLG_PLACEHOLDER;
   return DLG_OK;
@@ -301,6 +383,27 @@ QWidget* DialogBuilder::create(QWidget* host, const DlgControl& c, const QRect& 
   return w;
 }
 
+void DialogBuilder::fitLabel(const Built& built) const {
+  auto* label = qobject_cast<QLabel*>(built.widget);
+  QWidget* host = label != nullptr ? label->parentWidget() : nullptr;
+  if (host == nullptr)
+    return;
+  // The controls the label must not reach: those shown, but a group box around it.
+  const QRect box = label->geometry();
+  std::vector<QRect> others;
+  for (const Built& b : m_controls) {
+    if (b.widget == label || (b.style & dlg::Hidden) || b.widget->parentWidget() != host)
+      continue;
+    const QRect r = b.widget->geometry();
+    if (b.cls == DlgClass::GroupBox && r.contains(box))
+      continue;
+    others.push_back(r);
+  }
+  const QRect fitted = labelRect(label, box, others, QRect(QPoint(0, 0), host->size()));
+  if (fitted != box)
+    label->setGeometry(fitted);
+}
+
 const DialogBuilder::Built* DialogBuilder::find(int id) const {
   auto it = m_byId.find(id);
   return it == m_byId.end() ? nullptr : &m_controls[it->second];
@@ -355,9 +458,10 @@ bool DialogBuilder::setControlText(int id, const QString& text) {
   const Built* b = find(id);
   if (b == nullptr)
     return false;
-  if (auto* label = qobject_cast<QLabel*>(b->widget))
+  if (auto* label = qobject_cast<QLabel*>(b->widget)) {
     label->setText(staticText(text, b->style));
-  else if (auto* button = qobject_cast<QAbstractButton*>(b->widget))
+    fitLabel(*b);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(b->widget))
     button->setText(text);
   else if (auto* group = qobject_cast<QGroupBox*>(b->widget))
     group->setTitle(text);

@@ -13,6 +13,11 @@
 //   m_controls.build(this, kTemplate);   // m_controls: a zb::DialogBuilder
 //   m_controls.comboBox(1312)->addItem(...);
 //
+// A label (Static) whose box is too small for its text in the dialog's font, at building and
+// whenever setControlText gives it a text, grows: wider for its text on one line, or taller for
+// the text wrapped at its words, as long as it stays inside the dialog and meets no other
+// control shown (a group box around it aside).
+//
 // Custom controls (the grid and tab controls) are made by factories registered at run time
 // under their class id; without one the builder puts an inert placeholder in their place and
 // reports it.
@@ -123,6 +128,21 @@ struct CustomControlArgs {
 };
 using CustomControlFactory = std::function<QWidget*(const CustomControlArgs&)>;
 
+// Every dialog template of the program registers itself under the name of its dialog or form,
+// with a static object beside the template, so that a test can build each one:
+//   const zb::DlgTemplateRegistration kRegistration{"CConnectRemoteDlg", kTemplate};
+//   const zb::DlgTemplateRegistration kRegistration{"CZbGainCtrl", &GainTemplate};
+// (The templates that the setting forms and the numbered lists make from their tables hold no
+// label with a text of its own: their description line is laid out by the form.)
+using DlgTemplateGetter = std::function<const DlgTemplate&()>;
+class DlgTemplateRegistration {
+public:
+  DlgTemplateRegistration(const char* name, const DlgTemplate& dialogTemplate);
+  DlgTemplateRegistration(const char* name, DlgTemplateGetter get);
+};
+// The registered templates by name.
+const std::map<std::string, DlgTemplateGetter>& registeredTemplates();
+
 // Registers (or replaces) the factory of a class id; class ids match ignoring ASCII case.
 void registerCustomControl(const std::string& classId, CustomControlFactory factory);
 void unregisterCustomControl(const std::string& classId);
@@ -151,6 +171,10 @@ public:
 
   // The control of an id (the first one when several share it); nullptr when none.
   QWidget* control(int id) const;
+  // The control made from the template's control i (template order); nullptr past the end.
+  QWidget* controlAt(size_t i) const {
+    return i < m_controls.size() ? m_controls[i].widget : nullptr;
+  }
   template <class W> W* controlAs(int id) const { return qobject_cast<W*>(control(id)); }
   QLabel* label(int id) const;
   QLineEdit* lineEdit(int id) const;
@@ -182,6 +206,8 @@ private:
     QWidget* widget;
   };
   QWidget* create(QWidget* host, const DlgControl& c, const QRect& rect);
+  // Gives a label room for its text where its box is too small for the dialog's font.
+  void fitLabel(const Built& built) const;
   const Built* find(int id) const;
 
   QSize m_units{1, 1};

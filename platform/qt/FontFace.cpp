@@ -1,6 +1,7 @@
 #include "platform/qt/FontFace.h"
 
 #include <QFontDatabase>
+#include <algorithm>
 
 namespace zb {
 
@@ -28,6 +29,24 @@ QFont fixedFont(const QString& face, int pointSize) {
   if (pointSize > 0)
     font.setPointSize(pointSize);
   return font;
+}
+
+void installFontSubstitutes() {
+  static const char* const kSans[] = {"MS Sans Serif", "Microsoft Sans Serif", "Arial",
+                                      "MS Shell Dlg",  "MS Shell Dlg 2",       "System",
+                                      "Tahoma"};
+  static const char* const kMono[] = {"Courier New", "Courier", "Fixedsys", "Terminal"};
+  static const char* const kSerif[] = {"Times New Roman", "MS Serif"};
+  for (const char* f : kSans)
+    QFont::insertSubstitution(QString::fromLatin1(f), QStringLiteral("Liberation Sans"));
+  for (const char* f : kMono)
+    QFont::insertSubstitution(QString::fromLatin1(f), QStringLiteral("Liberation Mono"));
+  for (const char* f : kSerif)
+    QFont::insertSubstitution(QString::fromLatin1(f), QStringLiteral("Liberation Serif"));
+}
+
+int gridCellPixels(int dpi) {
+  return std::max(1, (83 * dpi + 360) / 720);
 }
 
 QFont displayFont(const QString& face, int pixelSize) {

@@ -15,6 +15,13 @@ QString displayFontFamily(const QString& face);
 // A font of that face (mapped as above) with pixelSize pixels.
 QFont displayFont(const QString& face, int pixelSize);
 
+// Draws the Windows faces the dialog templates and forms were made for with the Liberation fonts,
+// which have their metrics. The program does it at start, before any window exists.
+void installFontSubstitutes();
+
+// The pixel size of the grid control's cell texts at a vertical resolution of dpi (8.3 points).
+int gridCellPixels(int dpi);
+
 // The fixed-pitch face drawn for face: face itself when it is installed, else "Liberation Mono".
 QString fixedFontFamily(const QString& face);
 // A fixed-pitch font of that face (mapped as above) with pointSize points.

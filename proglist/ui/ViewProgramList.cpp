@@ -38,6 +38,7 @@ const zb::DlgControl kControls[] = {
 };
 // Template 226.
 const zb::DlgTemplate kTemplate{nullptr, 280, 52, "Arial", 8, kControls};
+const zb::DlgTemplateRegistration kRegistration{"CViewProgramList", kTemplate};
 
 const zb::DlgTemplate& ListTemplate() {
   zb::RegisterHostedGridControl();

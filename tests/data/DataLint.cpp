@@ -1,6 +1,10 @@
 #include "tests/data/DataLint.h"
+#include "tests/data/CodeScan.h"
 
+#include "app/core/FormOpeners.h"
+#include "app/core/PopupMenus.h"
 #include "fieldmap/KeyDispatch.h"
+#include "proglist/ProgramList.h"
 #include "screens/model/ScreenDefs.h"
 #include "shell/AppPaths.h"
 #include "shell/LngTable.h"
@@ -8,15 +12,16 @@
 #include "sysdata/SysData.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <typeinfo>
 
 namespace {
 
-const char* const kMessageFunctions = "GetMessageText|ShowMessage|ShowMessageBox";
 const char* const kSectionFunctions = "FindLngSection|GetLngSectionValueAt";
 
 int lineOf(const std::string& text, size_t offset) {
@@ -39,17 +44,16 @@ void addNumbers(const std::string& list, const std::string& at, TextUses& uses) 
 
 } // namespace
 
-void ScanSourceText(const std::string& text, const std::string& where, TextUses& uses) {
-  const std::regex messageCall(std::string(R"re(\b(?:)re") + kMessageFunctions +
-                               R"re()\s*\(\s*(\d+)\s*[,)])re");
+namespace {
+
+// Sections, keys and the marker comments of one file.
+void ScanTextsOfFile(const std::string& text, const std::string& where, TextUses& uses) {
   const std::regex sectionCall(std::string(R"re(\b(?:)re") + kSectionFunctions +
                                R"re()\s*\(\s*"([^"\\\n]*)")re");
   const std::regex messageMarker(R"(//\s*messages:([ \t0-9,\-]*))");
   const std::regex sectionMarker(R"(//\s*sections:([^\n]*))");
   const std::regex quoted(R"x("([^"\n]*)")x");
 
-  for (std::sregex_iterator it(text.begin(), text.end(), messageCall), end; it != end; ++it)
-    uses.messages.emplace(std::stoi((*it)[1].str()), place(where, text, it->position()));
   for (std::sregex_iterator it(text.begin(), text.end(), sectionCall), end; it != end; ++it)
     uses.sections.emplace((*it)[1].str(), place(where, text, it->position()));
   for (std::sregex_iterator it(text.begin(), text.end(), messageMarker), end; it != end; ++it)
@@ -83,9 +87,188 @@ void ScanSourceText(const std::string& text, const std::string& where, TextUses&
   }
 }
 
+// The message numbers of the sources: the literal arguments of the message functions and of the
+// helpers that hand a parameter on to one, and the literal results of the functions whose result
+// one shows.
+class MessageRoutes {
+public:
+  explicit MessageRoutes(const std::vector<SourceFile>& files) : m_files(files) {
+    const std::regex constant(
+        R"re(\b(?:constexpr|const)\s+(?:int|long|unsigned|int32_t|uint32_t)\s+(\w+)\s*=\s*(\d+)\s*;)re");
+    for (const SourceFile& f : files) {
+      m_code.push_back(BlankCommentsAndLiterals(f.text));
+      m_defs.push_back(FunctionDefs(m_code.back()));
+      const std::string& code = m_code.back();
+      for (std::sregex_iterator it(code.begin(), code.end(), constant), end; it != end; ++it)
+        m_constants.emplace((*it)[1].str(), std::stoi((*it)[2].str()));
+    }
+    for (const char* name : {"GetMessageText", "ShowMessage", "ShowMessageBox"})
+      m_functions.emplace(name, 0);
+    FindHelpers();
+  }
+
+  void Collect(TextUses& uses) {
+    std::set<std::string> resulting;
+    for (size_t f = 0; f < m_files.size(); ++f)
+      for (const auto& [name, index] : m_functions)
+        for (const CallSite& call : Calls(f, name)) {
+          if (call.args.size() <= static_cast<size_t>(index))
+            continue;
+          const std::string& arg = call.args[index];
+          if (Number(arg, f, call.at, uses))
+            continue;
+          const std::string called = CalledFunction(arg);
+          if (!called.empty())
+            resulting.insert(called);
+          else if (IsIdentifier(arg))
+            AssignedFrom(f, call.at, arg, resulting);
+        }
+    for (size_t f = 0; f < m_files.size(); ++f)
+      for (const FunctionDef& def : m_defs[f])
+        if (resulting.count(def.name) != 0)
+          Returns(f, def, uses);
+  }
+
+private:
+  const std::vector<CallSite>& Calls(size_t f, const std::string& name) {
+    auto key = std::make_pair(f, name);
+    auto it = m_calls.find(key);
+    if (it == m_calls.end())
+      it = m_calls.emplace(key, CallsOf(m_code[f], name, 0, m_code[f].size())).first;
+    return it->second;
+  }
+
+  // A function that hands one of its number parameters to a message function as the number is
+  // a message function itself, with that parameter as its number, when every function of its
+  // name does so with the same parameter (a name that other functions bear too is left alone:
+  // their calls cannot be told apart); to a fixed point.
+  void FindHelpers() {
+    std::map<std::string, size_t> definitions; // name -> functions of that name
+    for (const auto& defs : m_defs)
+      for (const FunctionDef& def : defs)
+        ++definitions[def.name];
+    for (bool grown = true; grown;) {
+      grown = false;
+      // name -> (parameter, definitions handing it on)
+      std::map<std::string, std::map<int, std::set<std::pair<size_t, size_t>>>> handing;
+      const std::map<std::string, int> known = m_functions;
+      for (size_t f = 0; f < m_files.size(); ++f)
+        for (const auto& [name, index] : known)
+          for (const CallSite& call : Calls(f, name)) {
+            if (call.args.size() <= static_cast<size_t>(index))
+              continue;
+            for (const FunctionDef& def : m_defs[f]) {
+              if (call.at < def.bodyBegin || call.at >= def.bodyEnd ||
+                  m_functions.count(def.name) != 0)
+                continue;
+              for (size_t k = 0; k < def.params.size(); ++k)
+                if (def.params[k] == call.args[index] && IsNumberType(def.paramTypes[k]))
+                  handing[def.name][static_cast<int>(k)].insert({f, def.bodyBegin});
+            }
+          }
+      for (const auto& [name, byParam] : handing)
+        for (const auto& [k, defs] : byParam)
+          if (defs.size() == definitions[name]) {
+            m_functions.emplace(name, k);
+            grown = true;
+            break;
+          }
+    }
+  }
+
+  static bool IsNumberType(const std::string& type) {
+    static const std::regex number(R"(\b(?:int|long|short|unsigned|UINT|DWORD|int32_t|uint32_t)\b)");
+    return type.find('*') == std::string::npos && std::regex_search(type, number);
+  }
+
+  // Takes a literal, or a constant of a literal, as a message number.
+  bool Number(const std::string& text, size_t f, size_t at, TextUses& uses) const {
+    int n = -1;
+    if (IsDecimal(text) && text.size() < 9)
+      n = std::stoi(text);
+    else if (auto c = m_constants.find(text); c != m_constants.end())
+      n = c->second;
+    if (n <= 0)
+      return n == 0;
+    uses.messages.emplace(n, place(m_files[f].where, m_files[f].text, at));
+    return true;
+  }
+
+  // The functions whose results the function around at assigns to variable.
+  void AssignedFrom(size_t f, size_t at, const std::string& variable,
+                    std::set<std::string>& resulting) const {
+    const std::string& code = m_code[f];
+    for (const FunctionDef& def : m_defs[f]) {
+      if (at < def.bodyBegin || at >= def.bodyEnd)
+        continue;
+      for (size_t v = code.find(variable, def.bodyBegin); v < def.bodyEnd;
+           v = code.find(variable, v + 1)) {
+        const size_t after = v + variable.size();
+        if ((v > 0 && IdentChar(code[v - 1])) || IdentChar(code[after]))
+          continue;
+        size_t e = after;
+        while (e < def.bodyEnd && std::isspace(static_cast<unsigned char>(code[e])))
+          ++e;
+        if (e + 1 >= def.bodyEnd || code[e] != '=' || code[e + 1] == '=')
+          continue;
+        const size_t semicolon = code.find(';', e);
+        if (semicolon == std::string::npos || semicolon > def.bodyEnd)
+          continue;
+        const std::string called = CalledFunction(code.substr(e + 1, semicolon - e - 1));
+        if (!called.empty())
+          resulting.insert(called);
+      }
+    }
+  }
+
+  // The literal results of a function: "return n;" and "return c ? n : m;".
+  void Returns(size_t f, const FunctionDef& def, TextUses& uses) const {
+    const std::string& code = m_code[f];
+    for (size_t r = code.find("return", def.bodyBegin); r < def.bodyEnd;
+         r = code.find("return", r + 1)) {
+      if ((r > 0 && IdentChar(code[r - 1])) || IdentChar(code[r + 6]))
+        continue;
+      const size_t semicolon = code.find(';', r);
+      if (semicolon == std::string::npos || semicolon > def.bodyEnd)
+        continue;
+      const std::string e = code.substr(r + 6, semicolon - r - 6);
+      std::vector<std::string> values = {e};
+      if (const size_t q = e.rfind('?'); q != std::string::npos)
+        if (const size_t c = e.find(':', q); c != std::string::npos && e[c + 1] != ':')
+          values = {e.substr(q + 1, c - q - 1), e.substr(c + 1)};
+      for (const std::string& v : values)
+        Number(TrimWhiteSpace(v), f, r, uses);
+    }
+  }
+
+  static bool IdentChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+  }
+
+  const std::vector<SourceFile>& m_files;
+  std::vector<std::string> m_code;
+  std::vector<std::vector<FunctionDef>> m_defs;
+  std::map<std::string, int> m_constants;
+  std::map<std::string, int> m_functions; // name -> the argument that is the number
+  std::map<std::pair<size_t, std::string>, std::vector<CallSite>> m_calls;
+};
+
+} // namespace
+
+void ScanSourceFiles(const std::vector<SourceFile>& files, TextUses& uses) {
+  for (const SourceFile& f : files)
+    ScanTextsOfFile(f.text, f.where, uses);
+  MessageRoutes(files).Collect(uses);
+}
+
+void ScanSourceText(const std::string& text, const std::string& where, TextUses& uses) {
+  ScanSourceFiles({{where, text}}, uses);
+}
+
 void ScanSourceTree(const std::string& root, const std::vector<std::string>& folders,
                     TextUses& uses) {
   namespace fs = std::filesystem;
+  std::vector<SourceFile> files;
   for (const std::string& folder : folders) {
     const fs::path top = fs::path(root) / folder;
     std::error_code ec;
@@ -99,9 +282,10 @@ void ScanSourceTree(const std::string& root, const std::vector<std::string>& fol
       std::ifstream in(it->path(), std::ios::binary);
       std::stringstream bytes;
       bytes << in.rdbuf();
-      ScanSourceText(bytes.str(), fs::relative(it->path(), root).string(), uses);
+      files.push_back({fs::relative(it->path(), root).string(), bytes.str()});
     }
   }
+  ScanSourceFiles(files, uses);
 }
 
 std::vector<std::string> MissingTexts(const TextUses& uses, const std::string& installDir,
@@ -131,6 +315,75 @@ std::vector<std::string> MissingTexts(const TextUses& uses, const std::string& i
       missing.push_back("message " + std::to_string(number) + " (asked for at " + at + ")");
   }
   return missing;
+}
+
+std::vector<std::string> DuplicatedSections(const CLngTable& table) {
+  std::vector<std::string> faults;
+  std::map<std::string, int> seen;
+  for (int i = 0; i < table.GetLngSectionCount(); ++i) {
+    const CLngSection* s = table.GetLngSection(i);
+    const char* file = i < table.GetLngFileSectionCount() ? "the language file" : "convert.txt";
+    if (++seen[s->m_strName] == 2)
+      faults.push_back("section \"" + s->m_strName + "\" again in " + file +
+                       ": only the first is read");
+  }
+  return faults;
+}
+
+std::vector<std::string> PopupPairFaults(const CLngTable& table) {
+  std::vector<std::string> faults;
+  for (const PopupMenuDef& popup : PopupMenuDefs()) {
+    const std::string name = std::string("popup ") + std::to_string(popup.resource) +
+                             ", section \"" + popup.section + "\"";
+    const CLngSection* s = table.FindLngSection(popup.section);
+    if (s == nullptr) {
+      faults.push_back(name + ": no such section");
+      continue;
+    }
+    const int want = PopupSectionPairs(popup);
+    if (s->m_nPairs != want)
+      faults.push_back(name + ": " + std::to_string(s->m_nPairs) + " pairs for " +
+                       std::to_string(popup.items.size()) + " items, " + std::to_string(want) +
+                       " wanted");
+    int first = 0, last = 0;
+    if (FormGroupCommands(popup.section, first, last) && s->m_nPairs > 0 &&
+        s->m_keys[s->m_nPairs - 1] != "WindowCaption")
+      faults.push_back(name + ": the last pair is not \"WindowCaption\"");
+  }
+  return faults;
+}
+
+std::vector<std::string> ProgramListBlockFaults(
+    const std::vector<std::string>& systemdataLines,
+    const std::map<std::string, std::string>& displayOnly) {
+  std::map<std::string, int> items; // title -> item lines of its blocks
+  std::string title;
+  for (std::string line : systemdataLines) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+      line.pop_back();
+    if (!line.empty() && line[0] == '@') {
+      title = line.substr(1);
+      items.emplace(title, 0);
+    } else if (!title.empty() && !line.empty() && (line[0] == '[' || line[0] == '(')) {
+      ++items[title];
+    }
+  }
+  std::vector<std::string> faults;
+  for (const ProgramListTitle& t : ProgramListTitles()) {
+    const auto block = items.find(t.title);
+    const bool described = block != items.end() && block->second > 0;
+    const bool shown = displayOnly.count(t.title) != 0;
+    if (!described && !shown)
+      faults.push_back("\"" + std::string(t.title) + "\" (command " + std::to_string(t.command) +
+                       ") has no item lines in systemdata.txt");
+    else if (described && shown)
+      faults.push_back("\"" + std::string(t.title) +
+                       "\" is display-only but systemdata.txt lists its items");
+  }
+  for (const auto& [name, why] : displayOnly)
+    if (ProgramListCommand(name) == 0)
+      faults.push_back("display-only \"" + name + "\" is no title of the program list");
+  return faults;
 }
 
 namespace {

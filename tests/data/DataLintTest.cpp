@@ -3,7 +3,10 @@
 
 #include "tests/data/DataLint.h"
 #include "screens/model/ScreenDefs.h"
+#include "proglist/ProgramList.h"
 #include "shell/AppPaths.h"
+#include "shell/LngTable.h"
+#include "shell/TextFile.h"
 #include "tests/screens/ScreenTestUtil.h"
 #include "tests/support/TempFolder.h"
 
@@ -100,6 +103,151 @@ TEST(DataLintScannerTest, FindsKeysReadFromALookedUpSection) {
       (std::vector<std::string>{"key \"Version\" of section \"About\" (asked for at k.cpp:4)",
                                 "key \"Level\" of section \"MainFrame\" (asked for at k.cpp:12)"}),
       MissingTexts(uses, tmp.path(), "M", "L"));
+}
+
+// Numbers that reach a message through helpers: a function that hands its parameter on to a
+// message function (in another file too), and a function whose result one shows.
+const char* const kGridFile = R"src(void Grid::ShowGridMessage(int number) {
+  Beep();
+  Box(GetMessageText(number));
+}
+static void Tell(const char* why, int message) { ShowGridMessage(message); }
+constexpr int kFileMessage = 10602;
+void Grid::OnEndEdit(int close) {
+  int code = 0;
+  if (close == 1)
+    code = m_edit->CheckText();
+  if (code != 0)
+    ShowGridMessage(code);
+  ShowGridMessage( 21002);
+  Tell("why, (really)", 10500);
+  GetMessageText(kFileMessage);
+  // ShowGridMessage(11111) in a comment is no call, nor "ShowGridMessage(22222)" in a text.
+  const char* s = "ShowGridMessage(22222)";
+  Other(12345);
+  ShowGridMessage(Lookup(3));
+}
+)src";
+const char* const kEditFile = R"src(int Edit::CheckText() {
+  if (t.empty())
+    return item->IsRowInput(row) ? 21001 : 0;
+  if (h > 23)
+    return 21003;
+  return 0;
+}
+int Table::Lookup(int i) const {
+  return i > 2 ? 20130 : 20099;
+}
+int Unrelated() { return 33333; }
+)src";
+
+TEST(DataLintScannerTest, FollowsNumbersThroughHelpersAndResults) {
+  TextUses uses;
+  ScanSourceFiles({{"grid.cpp", kGridFile}, {"edit.cpp", kEditFile}}, uses);
+  std::vector<int> numbers;
+  for (const auto& [n, at] : uses.messages)
+    numbers.push_back(n);
+  EXPECT_EQ((std::vector<int>{10500, 10602, 20099, 20130, 21001, 21002, 21003}), numbers);
+  EXPECT_EQ("grid.cpp:13", uses.messages.at(21002));
+  EXPECT_EQ("edit.cpp:5", uses.messages.at(21003));
+  // Within one file the same.
+  TextUses one;
+  ScanSourceText(std::string(kGridFile) + kEditFile, "both.cpp", one);
+  EXPECT_EQ(uses.messages.size(), one.messages.size());
+}
+
+TEST(DataLintTest, RefusesADuplicatedSection) {
+  TempFolder tmp;
+  tmp.write("M/L/L.LNG", "BEGIN\tAbout\r\n\tTitle\t\"One\"\r\nEND\r\nBEGIN\tHelpList\r\nEND\r\n"
+                         "BEGIN\tAbout\r\n\tTitle\t\"Two\"\r\nEND\r\n");
+  tmp.write("M/L/convert.txt", "@Screen\r\nA=a\r\n@Other\r\n@Screen\r\nB=b\r\n");
+  AppPaths().Set(tmp.path(), "M", "L");
+  CLngTable table;
+  ASSERT_EQ(0, table.LoadLanguageFile(AppPaths().LanguageFilePath()));
+  EXPECT_EQ((std::vector<std::string>{
+                "section \"About\" again in the language file: only the first is read",
+                "section \"Screen\" again in convert.txt: only the first is read"}),
+            DuplicatedSections(table));
+}
+
+TEST(DataLintTest, APopupsSectionHoldsThePairsOfItsItems) {
+  TempFolder tmp;
+  // "System" without the UCD time table's pair: one pair short of the leaf section of 1301 to
+  // 1314; "ExtJack" one pair beyond popup 204's seven items; "TRS" without "WindowCaption" last.
+  std::string system = "BEGIN\tSystem\r\n";
+  for (int i = 0; i < 13; ++i)
+    system += "\tK" + std::to_string(i) + "\t\"T\"\r\n";
+  system += "\tWindowCaption\t\"SYSTEM\"\r\nEND\r\n";
+  std::string extJack = "BEGIN\tExtJack\r\n";
+  for (int i = 0; i < 8; ++i)
+    extJack += "\tK" + std::to_string(i) + "\t\"T\"\r\n";
+  extJack += "END\r\n";
+  tmp.write("M/L/L.LNG",
+            system + extJack + "BEGIN\tTRS\r\n\tA\t\"a\"\r\n\tB\t\"b\"\r\n\tC\t\"c\"\r\nEND\r\n");
+  AppPaths().Set(tmp.path(), "M", "L");
+  CLngTable table;
+  ASSERT_EQ(0, table.LoadLanguageFile(AppPaths().LanguageFilePath()));
+  std::vector<std::string> faults;
+  for (const std::string& line : PopupPairFaults(table))
+    if (line.find("no such section") == std::string::npos)
+      faults.push_back(line);
+  EXPECT_EQ((std::vector<std::string>{
+                "popup 204, section \"ExtJack\": 8 pairs for 7 items, 7 wanted",
+                "popup 206, section \"System\": 14 pairs for 13 items, 15 wanted",
+                "popup 208, section \"TRS\": the last pair is not \"WindowCaption\""}),
+            faults);
+}
+
+TEST(DataLintTest, EveryRoutedTitleHasItsItemsOrIsDisplayOnly) {
+  // Every title with a block of one item line.
+  auto file = [](const std::string& noBlock, const std::string& noItems) {
+    std::vector<std::string> lines;
+    for (const ProgramListTitle& t : ProgramListTitles()) {
+      if (t.title == noBlock)
+        continue;
+      lines.push_back(std::string("@") + t.title + "\r");
+      if (t.title != noItems)
+        lines.push_back("[1] Item\r");
+    }
+    return lines;
+  };
+  EXPECT_TRUE(ProgramListBlockFaults(file("", ""), {}).empty());
+  // A title without a block, a block without item lines, a display-only title with items, and a
+  // display-only name the list does not route.
+  EXPECT_EQ((std::vector<std::string>{
+                "\"Isdn Co Trg\" (command 1402) has no item lines in systemdata.txt",
+                "\"Phantom\" is display-only but systemdata.txt lists its items",
+                "\"Analog Ext\" (command 1902) has no item lines in systemdata.txt",
+                "display-only \"No Such Title\" is no title of the program list"}),
+            ProgramListBlockFaults(file("Isdn Co Trg", "Analog Ext"),
+                                   {{"Phantom", "a reason"}, {"No Such Title", "a reason"}}));
+}
+
+// The titles of the program list that systemdata.txt leaves without items, and why: a jump to
+// one of them would send a command that opens another form.
+const std::map<std::string, std::string> kDisplayOnlyTitles = {
+    {"Isdn Co Trg", "its form opens by no command and its screen owns no items; command 1402 "
+                    "opens the CO port settings"},
+    {"Ext. ISDN Voice Message", "its form opens by no command and its screen owns no items; "
+                                "command 1404 opens the ISDN extension port settings"},
+    {"QuickSetup Configuration", "the quick setup form opens by no command and has no screen; "
+                                 "command 1505 opens the phantom extensions"},
+    {"QuickSetup HandlingTable", "the quick setup form opens by no command and has no screen; "
+                                 "command 1505 opens the phantom extensions"},
+};
+
+TEST(DataLintTest, ShippedLanguageSectionsAndBlocksAreComplete) {
+  AppPaths().Set(kInstallDir, kModel, kLanguage);
+  CLngTable table;
+  ASSERT_EQ(0, table.LoadLanguageFile(AppPaths().LanguageFilePath()));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadTextFileLines(AppPaths().FolderFile("systemdata.txt"), lines));
+  std::string report;
+  for (const auto& faults : {DuplicatedSections(table), PopupPairFaults(table),
+                             ProgramListBlockFaults(lines, kDisplayOnlyTitles)})
+    for (const std::string& line : faults)
+      report += line + "\n";
+  EXPECT_EQ("", report);
 }
 
 TEST(DataLintTest, ShippedFolderHasEveryTextTheSourcesAskFor) {

@@ -96,8 +96,8 @@ const ShippedScreen kScreens[] = {
     {"Ext. ISDN ISDN Ext Feature", 8},
     {"Ext. ISDN ISDN Ext Feature CLIP/COLP Selection", 8},
     {"Analog Co", 47},
-    // No command opens the analog numbers: no description block.
-    {"Analog Ext", 48, {}, false},
+    // No command opens the analog numbers; the form, made by its class name, describes its item.
+    {"Analog Ext", 48},
     {"System Speed Dial Page0", 24},
     {"System Speed Dial Page1", 24},
     {"System Speed Dial Page2", 24},
@@ -210,6 +210,7 @@ const ShippedScreen kScreens[] = {
     {"LIMT Extention Feature Selection", 56},
     {"LIMT Isdn Ext.", 57},
     {"LIMT Isdn Ext Feature Selection", 57},
+    {"LIMT Isdn Ext Feature P3", 57},
     {"LIMT Dss Console", 54, {}, true, {{2, 20130}}, {}, {{2, 99}}},
     {"LIMT Dss Console Co", 54},
     {"LIMT Dss Console Pf", 54, {}, true, {{2, 20130}}, {}, {{2, 99}}},
@@ -553,6 +554,7 @@ const ShippedLayout kLayouts[] = {
     {"LIMT Extention Feature Selection", {"LIMT Extention Feature Selection"}},
     {"LIMT Isdn Ext.", {"LIMT Isdn Ext."}},
     {"LIMT Isdn Ext Feature Selection", {"LIMT Isdn Ext Feature Selection"}},
+    {"LIMT Isdn Ext Feature P3", {"LIMT Isdn Ext Feature P3"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(HeaderGrids, ShippedHeaderLayoutTest, ::testing::ValuesIn(kLayouts),
@@ -661,7 +663,7 @@ TEST(ShippedTabCaptionsTest, EveryPageOfAPagedFormHasItsTranslatedCaption) {
                          {"LIMT System Speed Dial", 5},
                          {"LIMT Operator", 2},
                          {"LIMT Station", 2},
-                         {"LIMT Isdn Ext.", 2}};
+                         {"LIMT Isdn Ext.", 3}};
   zb::Profile install(std::string(ZB_DATA_DIR) + "/ZB470PC-install.ini");
   AppPaths().Set(ZB_DATA_DIR, kModel, kLanguage);
   CFrameState state;

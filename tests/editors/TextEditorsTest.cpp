@@ -13,6 +13,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include <unistd.h>
 
+#include <QFontInfo>
 #include <QMenuBar>
 #include <filesystem>
 #include <sys/stat.h>
@@ -105,6 +106,43 @@ TEST_F(TextEditorsTest, OkWithoutAChangeWritesNothing) {
   }
   EXPECT_EQ(Read("Message.txt"), "10019   spaced  \r\n");
   EXPECT_EQ(Read("systemdata.txt"), "@T  \r\n[A]  \r\n");
+}
+
+// Both editors of the shipped files in a main window of 800 x 600: the cell edit lies inside the
+// grid's client area (never over its scroll bar or beyond the grid) and writes in the font the
+// grid draws its cells with, also on a row further down.
+TEST_F(TextEditorsTest, TheCellEditStaysInsideTheGridInItsFont) {
+  OpenFrame(QSize(800, 600));
+  struct Case {
+    int command;
+    const char* picture;
+  };
+  for (const Case c : {Case{ID_EDITOR_SUB_MESSAGE, "CViewMessageEdit-800x600"},
+                       Case{ID_EDITOR_SYSTEM_DATA, "CViewSysDataEdit-800x600"}}) {
+    SCOPED_TRACE(c.picture);
+    ASSERT_TRUE(main->OnCommand(c.command));
+    CChildFrame* frame = main->ActiveChildFrame();
+    ASSERT_NE(frame, nullptr);
+    CTextEditGrid* grid = c.command == ID_EDITOR_SUB_MESSAGE
+                              ? &qobject_cast<CViewMessageEdit*>(frame->widget())->m_grid
+                              : &qobject_cast<CViewSysDataEdit*>(frame->widget())->m_grid;
+    ASSERT_GT(grid->GetDataRowCount(), 100);
+    for (int row : {0, 5}) {
+      Type(*grid, row, grid->GetCellText(row, 1));
+      QApplication::processEvents();
+      CCellEdit* edit = grid->Edit();
+      ASSERT_NE(edit, nullptr);
+      EXPECT_TRUE(grid->ClientRect().contains(edit->geometry()))
+          << "edit " << edit->x() << "," << edit->y() << " " << edit->width() << "x"
+          << edit->height() << " in " << grid->ClientRect().width() << "x"
+          << grid->ClientRect().height();
+      EXPECT_EQ(QFontInfo(edit->font()).pixelSize(), QFontInfo(grid->DrawnCellFont()).pixelSize());
+      EXPECT_EQ(QFontInfo(edit->font()).family(), QFontInfo(grid->DrawnCellFont()).family());
+    }
+    SavePicture(c.picture);
+    frame->CloseWithoutQuestion();
+    QApplication::processEvents();
+  }
 }
 
 // ---- systemdata.txt -----------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScrollBar>
 #include <filesystem>
 
 namespace {
@@ -645,4 +646,46 @@ TEST_F(FormPictureTest, LongDescriptionsShowWhole) {
     frame->CloseWithoutQuestion();
     QApplication::processEvents();
   }
+}
+
+// The limited level's ISDN extension form in a main window of 800 x 600, on each of its three
+// pages as its tabs show them (forms-png/limited-isdn-page<n>-main.png): the form within the
+// area, its header band one row high above the data grid, rows in view.
+TEST_F(FormPictureTest, TheLimitedIsdnExtensionFormsThreePagesInASmallWindow) {
+  // The whole loaded image is the working image, as after a load: the ports show their numbers.
+  doc->m_workData.CopyScreenFrom(doc->m_sysData, -1);
+  main->resize(800, 600);
+  QApplication::processEvents();
+  const SettingFormDef* def = FindLimitedFormDef("CViewUsIsdnExt");
+  ASSERT_NE(def, nullptr);
+  CChildFrame* frame = OpenByCommand(*def);
+  ASSERT_NE(frame, nullptr);
+  auto* form = qobject_cast<CPagedForm*>(frame->widget());
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(formtest::Settle(form));
+  EXPECT_TRUE(frame->mdiArea()->viewport()->rect().contains(frame->geometry()));
+  ASSERT_EQ(form->m_tab->count(), 3);
+  for (int page = 0; page < 3; ++page) {
+    SCOPED_TRACE(page);
+    if (page > 0)
+      formtest::ClickTab(form, page);
+    ASSERT_TRUE(formtest::Settle(form));
+    EXPECT_EQ(form->m_page, page);
+    EXPECT_EQ(form->m_grid.m_title, form->Pages()[page]);
+    QWidget* header = form->m_hdrgrid.GetSafeWidget();
+    QWidget* grid = form->m_grid.GetSafeWidget();
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_EQ(header->geometry().top(), kPagedGridTop);
+    EXPECT_EQ(grid->geometry().top(), header->geometry().bottom() + 2)
+        << "the data grid right under the header band";
+    EXPECT_TRUE(form->m_grid.GetRowIsVisible(2)) << "both ports in view";
+    for (bool horizontal : {true, false})
+      if (QScrollBar* bar = form->m_hdrgrid.ScrollBar(horizontal)) {
+        EXPECT_FALSE(bar->isVisible()) << "a scroll bar over the header's captions";
+      }
+    SavePicture(main.get(), "limited-isdn-page" + std::to_string(page + 1) + "-main.png");
+  }
+  EXPECT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+  frame->CloseWithoutQuestion();
+  QApplication::processEvents();
 }

@@ -145,9 +145,9 @@ inline void GoOnline(CMainFrame& main, zb::Profile& profile, CZbSim& sim) {
 }
 
 // The grids of a form by its layout: the header bands from top on, h + 1 pixels apart (h the
-// height of row 1 of the data grid unless given), each as high as its own top plus h; the data
-// grid under the last band shown down to the bottom; the bands the page does not show hidden;
-// Copy enabled or not.
+// height of row 1 of the data grid unless given), each as high as its own top plus h (h alone
+// in a form whose row says so); the data grid under the last band shown down to the bottom; the
+// bands the page does not show hidden; Copy enabled or not.
 inline void ExpectGridShape(CSettingForm* form, int top, int bands, bool copy, int h = 0) {
   const int cx = form->width(), cy = form->height();
   if (h == 0)
@@ -162,7 +162,8 @@ inline void ExpectGridShape(CSettingForm* form, int top, int bands, bool copy, i
     }
     EXPECT_EQ(headers[b]->isVisible(), b < bands) << "band " << b;
     if (b < bands) {
-      EXPECT_EQ(headers[b]->geometry(), QRect(0, y, cx, y + h)) << "band " << b;
+      const bool rowHigh = form->Def().headerHeight == HeaderBandHeight::Row;
+      EXPECT_EQ(headers[b]->geometry(), QRect(0, y, cx, rowHigh ? h : y + h)) << "band " << b;
       y += h + 1;
     }
   }

@@ -560,9 +560,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, ConsoleLevelTest, ::testing::Values(1506, 1240)
                            return std::string(info.param == 1506 ? "Full" : "Limited");
                          });
 
-// The flexible PF forms of both levels: the caption grids reach into the data grid below them
-// (the data grid covers the rest); the full level's opening makes the upper one 5 pixels taller,
-// and keeps the captions over a jump, where the limited level shows those of the jump's page.
+// The flexible PF forms of both levels: the full level's caption grids reach into the data grid
+// below them (the data grid covers the rest), and its opening makes the upper one 5 pixels
+// taller; the limited level's are one row high. The full level keeps the captions over a jump,
+// where the limited level shows those of the jump's page.
 struct PfLevel {
   int command;
   const char* viewClass;
@@ -582,8 +583,10 @@ struct PfLevel {
     return limited ? std::string(buttons) + " " + std::to_string(page + 1)
                    : std::string(buttons) + " Jack" + std::to_string(page + 1) + "-1";
   }
-  int ButtonCaptionHeight(int h, bool opening) const { return h + (opening && !limited ? 85 : 80); }
-  int StationCaptionHeight(int h, int s) const { return s + 2 * h + 82; }
+  int ButtonCaptionHeight(int h, bool opening) const {
+    return limited ? h : h + (opening ? 85 : 80);
+  }
+  int StationCaptionHeight(int h, int s) const { return limited ? h : s + 2 * h + 82; }
 };
 
 void PrintTo(const PfLevel& l, std::ostream* os) {

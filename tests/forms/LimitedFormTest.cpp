@@ -12,6 +12,7 @@
 #include "fieldmap/FieldMapper.h"
 #include "forms/base/TxtFileSelect.h"
 #include "forms/limited/LimitedForms.h"
+#include "proglist/ui/ViewProgramList.h"
 #include "screens/model/ScreenDefs.h"
 #include "screens/model/SpeedDialTxt.h"
 #include "screens/model/TxtFile.h"
@@ -21,6 +22,8 @@
 #include "tools/zbinstall/Install.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <set>
@@ -242,6 +245,133 @@ TEST_F(LimitedFixture, ApplyInThePtSettingsRefreshesOthersButKeepsItsOwnCopyMark
   EXPECT_EQ(pt->m_grid.m_copyKey, mark);
   EXPECT_TRUE(pt->m_btnpaste->isEnabled());
   EXPECT_TRUE(pt->m_btnpasteall->isEnabled());
+}
+
+// The header grid of a limited form is one row high (h, row 1 of the data grid) at the top of
+// the grid area, its captions not covered by a scroll bar, the data grid right under it: h + 1
+// further down, to the bottom.
+namespace {
+
+struct HeaderCase {
+  int command;
+  int top; // 50 under the button band, 80 under a tab strip
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+  *os << c.command;
+}
+
+class LimitedHeaderTest : public LimitedFixture, public ::testing::WithParamInterface<HeaderCase> {
+protected:
+  void ExpectHeaderRowHigh(CSettingForm* form) {
+    const int cx = form->width(), cy = form->height(), top = GetParam().top;
+    const int h = form->m_grid.GetRowHeightPixels(1);
+    ASSERT_GT(h, 0);
+    QWidget* header = form->m_hdrgrid.GetSafeWidget();
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_EQ(header->geometry(), QRect(0, top, cx, h));
+    EXPECT_EQ(form->m_grid.GetSafeWidget()->geometry(), QRect(0, top + h + 1, cx, cy - top - h - 1));
+    // No scroll bar over the captions of so low a band.
+    for (bool horizontal : {true, false})
+      if (QScrollBar* bar = form->m_hdrgrid.ScrollBar(horizontal)) {
+        EXPECT_FALSE(bar->isVisible()) << (horizontal ? "horizontal" : "vertical");
+      }
+  }
+};
+
+} // namespace
+
+TEST_P(LimitedHeaderTest, TheHeaderGridIsOneRowHighAtOpeningAndAfterAResize) {
+  CSettingForm* form = Command(GetParam().command);
+  ASSERT_NE(form, nullptr);
+  {
+    SCOPED_TRACE("opened");
+    ExpectHeaderRowHigh(form);
+  }
+  form->GetParentFrame()->resize(form->GetParentFrame()->size() + QSize(-50, 70));
+  QApplication::processEvents();
+  SCOPED_TRACE("resized");
+  ExpectHeaderRowHigh(form);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, LimitedHeaderTest,
+                         ::testing::Values(HeaderCase{1232, 80}, HeaderCase{1236, 80},
+                                           HeaderCase{1237, 80}, HeaderCase{1238, 80},
+                                           HeaderCase{1239, 50}, HeaderCase{1241, 50}),
+                         [](const auto& info) { return std::to_string(info.param.command); });
+
+// The ISDN extension form's third page: the ports' numbers (shown only), names and charge limits
+// under their header band, by its own tab; Copy stays as it is, a marked row is forgotten.
+TEST_F(LimitedFixture, TheIsdnExtensionsThirdPageByItsTab) {
+  auto* form = qobject_cast<CPagedForm*>(Command(1238));
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->m_tab->count(), 3);
+  EXPECT_EQ(form->m_tab->tabText(2).toStdString(), "Names and Limits");
+  Click(form->m_btncopy);
+  ASSERT_TRUE(form->m_btnpaste->isEnabled());
+  // A page change places the grids by the header grid's row 1, measured before the new page.
+  const int h = form->m_hdrgrid.GetRowHeightPixels(1);
+  formtest::ClickTab(form, 2);
+  EXPECT_EQ(form->m_page, 2);
+  EXPECT_EQ(form->m_grid.m_title, "LIMT Isdn Ext Feature P3");
+  const int cx = form->width(), cy = form->height();
+  EXPECT_TRUE(form->m_hdrgrid.GetSafeWidget()->isVisible());
+  EXPECT_EQ(form->m_hdrgrid.GetSafeWidget()->geometry(), QRect(0, 80, cx, h));
+  EXPECT_EQ(form->m_grid.GetSafeWidget()->geometry(), QRect(0, h + 81, cx, cy - h - 81));
+  EXPECT_TRUE(form->m_btncopy->isEnabled());
+  EXPECT_FALSE(form->m_btnpaste->isEnabled());
+  EXPECT_FALSE(form->m_btnpasteall->isEnabled());
+  // The two ISDN extension ports, their shipped numbers, and the three blocks of the header.
+  EXPECT_EQ(Cell(form, 0, 0), "ISDN 2");
+  EXPECT_EQ(Cell(form, 1, 0), "ISDN 3");
+  EXPECT_EQ(Cell(form, 0, 1), "33");
+  EXPECT_EQ(Cell(form, 1, 1), "34");
+  EXPECT_EQ(form->m_hdrgrid.GetTextMatrix(0, 0), "Port");
+  EXPECT_EQ(form->m_hdrgrid.GetTextMatrix(0, 1), "ISDN Extension");
+  EXPECT_EQ(form->m_hdrgrid.GetTextMatrix(0, 2), "Charges");
+  // Back on the first page by its tab.
+  formtest::ClickTab(form, 0);
+  EXPECT_EQ(form->m_page, 0);
+  EXPECT_EQ(form->m_grid.m_title, "LIMT Isdn Ext.");
+}
+
+// The program list routes the third page's title to the form's command: its View lands on that
+// page, on the item's column, with the item's description; a commit of a form that shares items
+// then reloads that page.
+TEST_F(LimitedFixture, TheProgramListJumpsToTheThirdPageWhichAnUpdateReloads) {
+  ASSERT_TRUE(main->OnCommand(2108));
+  QApplication::processEvents();
+  auto* list = qobject_cast<CViewProgramList*>(main->ActiveChildFrame()->widget());
+  ASSERT_NE(list, nullptr);
+  list->m_keyword->setText("charge limit of the port");
+  list->m_btnsearch->click();
+  ASSERT_TRUE(bridge.shown.empty()) << bridge.shown.front().text;
+  const int row = list->m_grid.GetRowSel();
+  ASSERT_EQ(list->m_grid.GetTextMatrix(row, 0), "[Charge Limit]");
+  list->m_btnview->click();
+  QApplication::processEvents();
+  auto* form = qobject_cast<CPagedForm*>(FormOf("CViewUsIsdnExt"));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(main->ActiveChildFrame(), form->GetParentFrame());
+  EXPECT_EQ(form->m_page, 2);
+  EXPECT_EQ(form->m_tab->currentIndex(), 2);
+  EXPECT_EQ(form->m_grid.m_title, "LIMT Isdn Ext Feature P3");
+  EXPECT_EQ(form->m_grid.m_colFunc->m_curcol, 3) << "the third item of the block";
+  EXPECT_EQ(form->m_desc->text().toStdString(),
+            "[Charge Limit] Charge limit of the port in charge units, up to 8 digits; 0: no "
+            "limit.");
+  EXPECT_TRUE(form->m_hdrgrid.GetSafeWidget()->isVisible());
+
+  CSettingForm* station = Command(1236);
+  ASSERT_NE(station, nullptr);
+  station->GetParentFrame()->mdiArea()->setActiveSubWindow(station->GetParentFrame());
+  QApplication::processEvents();
+  form->m_grid.SetTextMatrix(2, 2, "marked");
+  Store(station, kFwdDigits, 1, Value(doc->m_workData, kFwdDigits, 1) ^ 1);
+  Click(station->m_btnapply);
+  EXPECT_EQ(form->m_grid.m_title, "LIMT Isdn Ext Feature P3");
+  EXPECT_NE(form->m_grid.GetTextMatrix(2, 2), "marked");
 }
 
 TEST_F(LimitedFixture, AFailingFeatureCheckKeepsTheStationFromCommittingAndFromItsSecondPage) {

@@ -4,6 +4,7 @@
 //   - platform/ includes nothing above it; shell/ only itself and platform/core;
 //   - no folder outside app/ includes app/;
 //   - link/ includes neither maintenance/ nor screens/; maintenance/ includes no form;
+//   - sysdata/ includes no fieldmap/: the field access builds on the image, not the reverse;
 //   - the plain folders include no Qt header (nor a folder that is Qt).
 //
 // A row: the folder, whether its sources are plain C++ (no Qt), and what it may include besides
@@ -42,7 +43,7 @@ const std::vector<Row> kRows = {
     {"platform/qt", Qt, {"platform/core"}},
     {"platform/component", Qt, {"platform/core", "platform/qt"}},
     {"shell", Plain, {"platform/core"}},
-    {"sysdata", Plain, {"platform/core", "shell", "fieldmap", "link"}},
+    {"sysdata", Plain, {"platform/core", "shell", "link"}},
     {"fieldmap", Plain, {"platform/core", "shell", "sysdata"}},
     {"fieldmap/converters", Plain, {"platform/core", "shell", "sysdata", "fieldmap"}},
     {"link", Plain, {"platform/core", "platform/modem", "shell", "sysdata"}},
@@ -56,7 +57,7 @@ const std::vector<Row> kRows = {
     {"forms/extension", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"forms/routing", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"forms/limited", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
-    {"maintenance", Plain, {"platform/core", "shell", "sysdata", "link", "fieldmap/PbxCharset.h"}},
+    {"maintenance", Plain, {"platform/core", "shell", "sysdata", "link"}},
     {"maintenance/ui", Qt, {"platform/*", "shell", "sysdata", "link/*", "maintenance", "screens/MyGrid.h",
                               "screens/MyFormView.h", "screens/ChildFrame.h", "screens/model/PC470Doc.h"}},
     {"help", Plain, {"platform/core", "shell"}},
@@ -215,6 +216,9 @@ TEST(LayerRulesSelfCheck, BreakingIncludesAreRecognised) {
       {{"link/X.cpp", 1, "QWidget", true}, true},
       {{"link/X.cpp", 1, "QtCore/QString", true}, true},
       {{"forms/system/X.cpp", 1, "forms/extension/ExtensionFormDef.h", false}, true},
+      // The image and its leaves below the field access, never the other way round.
+      {{"sysdata/SysDataCopy.cpp", 1, "fieldmap/DigitTable.h", false}, true},
+      {{"maintenance/X.cpp", 1, "fieldmap/PbxCharset.h", false}, true},
       // A folder without a row.
       {{"newfeature/X.cpp", 1, "shell/UiBridge.h", false}, true},
       // Kept.

@@ -4,6 +4,7 @@
 #include "link/ui/ConnectRemoteDlg.h"
 #include "link/ui/TelNumberSelectDlg.h"
 #include "platform/core/Profile.h"
+#include "platform/qt/FontFace.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
@@ -11,11 +12,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 extern "C" int32_t DllRegisterServer(); // the grid control library's registration
 
@@ -70,6 +74,7 @@ TEST_F(ConnectRemoteDlgTest, TheDialogsHaveTheirOwnClass) {
 }
 
 TEST_F(ConnectRemoteDlgTest, AFreshProfileOpensWithNotValidAndNoPassword) {
+  zb::installFontSubstitutes(); // the faces drawn as the program draws them from its start
   CConnectRemoteDlg dlg;
   dlg.OnInitDialog();
   EXPECT_EQ(dlg.windowTitle(), "Remote Connect");
@@ -78,6 +83,20 @@ TEST_F(ConnectRemoteDlgTest, AFreshProfileOpensWithNotValidAndNoPassword) {
   EXPECT_EQ(Edit(dlg, CConnectRemoteDlg::IDC_PASSWORD)->text(), "");
   EXPECT_EQ(Edit(dlg, CConnectRemoteDlg::IDC_PASSWORD)->echoMode(), QLineEdit::Password);
   EXPECT_FALSE(dlg.Controls().checkBox(CConnectRemoteDlg::IDC_SAVE_PASSWORD)->isChecked());
+  // The number's label shows whole in the display font, on one line beside its field.
+  const QLabel* label = dlg.Controls().label(CConnectRemoteDlg::IDC_NUMBER_LABEL);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "Telephone Number");
+  EXPECT_LE(label->minimumSizeHint().width(), label->width());
+  EXPECT_LE(label->heightForWidth(label->width()), label->height());
+  EXPECT_LT(label->heightForWidth(label->width()), 2 * label->fontMetrics().height()) << "one line";
+  EXPECT_FALSE(label->geometry().intersects(
+      dlg.Controls().control(CConnectRemoteDlg::IDC_NUMBER)->geometry()));
+  dlg.show();
+  QApplication::processEvents();
+  const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(dlg.grab().save(QString::fromStdString((out / "CConnectRemoteDlg.png").string())));
 }
 
 TEST_F(ConnectRemoteDlgTest, TelBookPutsTheChosenNumberIntoTheField) {

@@ -344,32 +344,43 @@ void AsOrdinaryUser(const std::function<void()>& fn) {
 }
 
 TEST_F(TelBookDlgTest, ClosingWithAnUnwritableFolderAsksAndKeepsTheOldBook) {
-  ::chmod(dir.path().c_str(), 0755);
-  const std::string folder = dir.file("ro");
-  const std::string book = dir.write("ro/telbook.txt", "Old,1\r\n");
-  profile->writeString("Main", "TelephoneBook", book);
-  auto dlg = Open(nullptr);
-  AnswerEntry(*dlg, "New", "2");
-  dlg->OnAdd();
-  dlg->show();
-  ::chmod(book.c_str(), 0644);
-  ::chmod(folder.c_str(), 0555);
+  // OK and Cancel both save the book, so both ask when it cannot be written.
+  const std::pair<void (CTelNumberSelectDlg::*)(), int> closes[] = {
+      {&CTelNumberSelectDlg::OnOK, ID_OK}, {&CTelNumberSelectDlg::OnCancelBook, ID_CANCEL}};
+  for (const auto& [close, result] : closes) {
+    SCOPED_TRACE(result == ID_OK ? "OK" : "Cancel");
+    ::chmod(dir.path().c_str(), 0755);
+    const std::string folder = dir.file("ro");
+    std::filesystem::create_directories(folder);
+    ::chmod(folder.c_str(), 0755);
+    const std::string book = dir.write("ro/telbook.txt", "Old,1\r\n");
+    profile->writeString("Main", "TelephoneBook", book);
+    auto dlg = Open(nullptr);
+    AnswerEntry(*dlg, "New", "2");
+    dlg->OnAdd();
+    dlg->show();
+    ::chmod(book.c_str(), 0644);
+    ::chmod(folder.c_str(), 0555);
+    bridge.shown.clear();
+    bridge.beeps = 0;
 
-  bridge.answers = {ID_OK, ID_NO};
-  AsOrdinaryUser([&] { dlg->OnOK(); });
-  EXPECT_EQ(Shown(), (std::vector<std::string>{Msg(10223), Msg(21601)}));
-  EXPECT_EQ(bridge.shown[1].icon, MsgIcon::Question);
-  EXPECT_EQ(bridge.shown[1].buttons, MB_YES_NO);
-  EXPECT_EQ(bridge.beeps, 1);
-  EXPECT_TRUE(dlg->isVisible()) << "No keeps the dialog open";
+    bridge.answers = {ID_OK, ID_NO};
+    AsOrdinaryUser([&, close = close] { ((*dlg).*close)(); });
+    EXPECT_EQ(Shown(), (std::vector<std::string>{Msg(10223), Msg(21601)}));
+    ASSERT_EQ(bridge.shown.size(), 2u);
+    EXPECT_EQ(bridge.shown[1].icon, MsgIcon::Question);
+    EXPECT_EQ(bridge.shown[1].buttons, MB_YES_NO);
+    EXPECT_EQ(bridge.beeps, 1);
+    EXPECT_TRUE(dlg->isVisible()) << "No keeps the dialog open";
 
-  bridge.answers = {ID_OK, ID_YES};
-  AsOrdinaryUser([&] { dlg->OnOK(); });
-  EXPECT_FALSE(dlg->isVisible()) << "Yes closes it";
-  EXPECT_EQ(dlg->Result(), ID_OK);
-  EXPECT_EQ(readFile(book), "Old,1\r\n");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1)
-      << "a temporary file remains";
+    bridge.answers = {ID_OK, ID_YES};
+    AsOrdinaryUser([&, close = close] { ((*dlg).*close)(); });
+    EXPECT_FALSE(dlg->isVisible()) << "Yes closes it";
+    EXPECT_EQ(dlg->Result(), result);
+    EXPECT_EQ(readFile(book), "Old,1\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1)
+        << "a temporary file remains";
+  }
 }
 
 TEST_F(TelBookDlgTest, OkChoosesTheNumberOfTheCurrentRowAndSavesTheBook) {
@@ -387,7 +398,7 @@ TEST_F(TelBookDlgTest, OkChoosesTheNumberOfTheCurrentRowAndSavesTheBook) {
   EXPECT_EQ(second->m_selectedNumber, "");
 }
 
-TEST_F(TelBookDlgTest, CancelEscapeAndTheCloseBoxWriteNothing) {
+TEST_F(TelBookDlgTest, CancelEscapeAndTheCloseBoxSaveTheBook) {
   auto dlg = Open("Alpha,1\r\n");
   AnswerEntry(*dlg, "Beta", "2");
   dlg->OnAdd();
@@ -395,7 +406,7 @@ TEST_F(TelBookDlgTest, CancelEscapeAndTheCloseBoxWriteNothing) {
   QTest::keyClick(dlg.get(), Qt::Key_Escape);
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_EQ(dlg->Result(), ID_CANCEL);
-  EXPECT_EQ(readFile(Book()), "Alpha,1\r\n");
+  EXPECT_EQ(readFile(Book()), "Alpha,1\r\nBeta,2\r\n");
 
   auto second = Open(nullptr);
   second->show();
@@ -403,14 +414,19 @@ TEST_F(TelBookDlgTest, CancelEscapeAndTheCloseBoxWriteNothing) {
   second->OnEdit();
   second->close();
   EXPECT_EQ(second->Result(), ID_CANCEL);
-  EXPECT_EQ(readFile(Book()), "Alpha,1\r\n");
+  EXPECT_EQ(readFile(Book()), "Gamma,3\r\nBeta,2\r\n");
 
   auto third = Open(nullptr);
   third->show();
+  bridge.answers = {ID_YES, ID_YES};
+  third->OnDelete();
+  third->OnDelete();
+  EXPECT_EQ(List(*third), Rows{"|"});
+  bridge.shown.clear();
   third->OnCancelBook();
   EXPECT_FALSE(third->isVisible());
   EXPECT_EQ(third->Result(), ID_CANCEL);
-  EXPECT_EQ(readFile(Book()), "Alpha,1\r\n");
+  EXPECT_EQ(readFile(Book()), "") << "a book emptied by the user is written empty";
   EXPECT_TRUE(bridge.shown.empty());
 }
 

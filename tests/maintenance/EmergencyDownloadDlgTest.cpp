@@ -11,6 +11,7 @@
 #include "shell/DialogRegistry.h"
 #include "tests/maintenance/DownloadTestSupport.h"
 #include "tests/maintenance/FrameBridge.h"
+#include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 
 #include <QAbstractButton>
@@ -41,7 +42,7 @@ protected:
     RomFileBuilder b;
     b.Run(0x010000, Bytes(2500, 9, 5)).Record(kRomVersionAddress, TextBytes(kSoftVersion));
     writeFile(file, b.Text());
-    RegisterMaintenanceDialogs();
+    zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
   }
   void TearDown() override {
     QApplication::processEvents();

@@ -5,6 +5,7 @@
 #include "shell/DialogRegistry.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/FrameBridge.h"
+#include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 
 #include <QAbstractButton>
@@ -27,7 +28,7 @@ protected:
     SetUiBridge(&gui);
     frame.current = frame.requested = CONN_LOCAL;
     ASSERT_NE(Link(), nullptr);
-    RegisterMaintenanceDialogs();
+    zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
   }
   void TearDown() override {
     QApplication::processEvents();

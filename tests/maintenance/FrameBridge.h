@@ -6,7 +6,7 @@
 #include "link/ConnectState.h"
 #include "tests/link/FrameTestSupport.h"
 
-#include <QApplication>
+#include <QObject>
 
 namespace zbtest {
 
@@ -14,8 +14,10 @@ class FrameBridge : public BoxBridge {
 public:
   void PostCommand(int id) override {
     RecordingBridge::PostCommand(id);
+    // Queued on an object of the bridge's own: a notice still queued when the bridge goes (its
+    // test has ended) is dropped, never shown in the next test.
     QMetaObject::invokeMethod(
-        qApp,
+        &m_receiver,
         [id] {
           if (id == CMD_DATA_ARRIVED)
             OnFrameReady();
@@ -24,6 +26,9 @@ public:
         },
         Qt::QueuedConnection);
   }
+
+private:
+  QObject m_receiver;
 };
 
 } // namespace zbtest

@@ -10,6 +10,7 @@
 #include "shell/DialogRegistry.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/FrameBridge.h"
+#include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -92,6 +93,30 @@ TEST_F(LcdSmdrDataDlgTest, OpensOnTableZeroInGermanWithTheDefaults) {
   std::filesystem::create_directories(out);
   EXPECT_TRUE(
       dlg->grab().save(QString::fromStdString((out / "CLcdSmdrDataDlg-opening.png").string())));
+}
+
+// The program's image is zero until something is loaded: every message shows as an empty cell,
+// in every table, and leaving a table unedited leaves the zeros.
+TEST_F(LcdSmdrDataDlgTest, BeforeALoadEveryMessageShowsAsAnEmptyCell) {
+  std::fill(image.begin(), image.end(), uint8_t{0});
+  auto dlg = Open();
+  for (int table : {0, 13, 20, 24}) {
+    dlg->Tabs()->setCurrentIndex(table);
+    const int rows = dlg->Grid().GetDataRowCount();
+    ASSERT_GT(rows, 0) << "table " << table;
+    for (int row = 0; row < rows; ++row)
+      ASSERT_EQ(dlg->Grid().GetCellText(row, 1), "") << "table " << table << " row " << row;
+  }
+  dlg->Tabs()->setCurrentIndex(0);
+  QApplication::processEvents();
+  const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(dlg->grab().save(
+      QString::fromStdString((out / "CLcdSmdrDataDlg-before-load.png").string())));
+  // Only the packed tables' default fill has changed the image.
+  Bytes filled(kLcdSmdrImageSize, 0);
+  LcdSmdrDefaultFill(filled.data());
+  EXPECT_EQ(image, filled);
 }
 
 TEST_F(LcdSmdrDataDlgTest, ALanguageOfTheLaterSevenRemovesTheTablesOfThreeLanguages) {
@@ -201,7 +226,7 @@ TEST_F(LcdSmdrDataDlgTest, TheWindowSizeComesBack) {
 }
 
 TEST_F(LcdSmdrDataDlgTest, TheRegisteredClassRunsAndItsPicture) {
-  RegisterMaintenanceDialogs();
+  zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
   EXPECT_TRUE(IsDialogClassRegistered("CLcdSmdrDataDlg"));
   QMainWindow main;
   main.resize(1024, 768);

@@ -1,9 +1,9 @@
 // The LCD/SMDR message area: the tables' totals checked against the figures of the area's map,
 // the conversions of a table into a grid definition and back, the packed texts and the .LLN
 // file.
-#include "fieldmap/PbxCharset.h"
 #include "maintenance/GridDefinition.h"
 #include "maintenance/LcdSmdrImage.h"
+#include "sysdata/PbxCharset.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WithoutSuperuser.h"
 
@@ -117,6 +117,59 @@ TEST(LcdSmdrTablesTest, FourLettersAndTwelveBlanksShowAsTheLettersAndStoreTheSam
   EXPECT_EQ(def.FindItem(3, 0)->type, GRID_ENTRY);
   LcdSmdrStoreDefinition(image.data(), 0, 1, def);
   EXPECT_EQ(image, before);
+}
+
+// A byte that has no character on the PC side (shown as '.').
+uint8_t ByteWithoutCharacter() {
+  for (int c = 126; c < 256; ++c) {
+    char pbx = static_cast<char>(c), pc = 0;
+    PbxToPcChars(&pbx, &pc, 1);
+    if (pc == '.')
+      return static_cast<uint8_t>(c);
+  }
+  return 0;
+}
+
+struct ZeroCase {
+  const char* name;
+  std::string record; // the 16 bytes of the record before (short: zeros follow)
+  const char* shown;
+  const char* typed;  // the row's text when it was edited, else null
+  std::string stored; // the 16 bytes after the store (short: zeros follow)
+};
+
+TEST(LcdSmdrTablesTest, ATextEndsAtItsFirstZeroByteAndAnUneditedStoreKeepsTheRecord) {
+  using namespace std::string_literals;
+  const std::string odd(1, static_cast<char>(ByteWithoutCharacter()));
+  ASSERT_NE(odd[0], 0);
+  const ZeroCase cases[] = {
+      {"all zeros show as empty", "", "", nullptr, ""},
+      {"zero padding is neither shown nor changed", "AB", "AB", nullptr, "AB"},
+      {"the text ends at the first zero", "AB\0XY"s, "AB", nullptr, "AB\0XY"s},
+      {"blanks before the zeros", "AB  ", "AB", nullptr, "AB  "},
+      {"a byte without a character stays", "A" + odd + "C", "A.C", nullptr, "A" + odd + "C"},
+      {"an edited text is padded with blanks", "AB", "AB", "ABC", "ABC             "},
+      {"typed into an empty record", "", "", "X", "X               "},
+      {"emptied", "AB", "AB", "", "                "},
+      {"blank padding as before", "ABCD            ", "ABCD", "AB", "AB              "},
+  };
+  for (const ZeroCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image image(kLcdSmdrImageSize, 0);
+    const uint32_t at = theLcdSmdrTableDescs[6 * 2 + 1].offset + 16 * 7; // table 1, lang 2, row 7
+    std::copy(c.record.begin(), c.record.end(), image.begin() + at);
+    Image expected = image;
+    std::fill(expected.begin() + at, expected.begin() + at + 16, 0);
+    std::copy(c.stored.begin(), c.stored.end(), expected.begin() + at);
+    CGridDefinition def;
+    LcdSmdrFillDefinition(image.data(), 1, 2, def);
+    EXPECT_EQ(def.FindItem(7, 0)->text, c.shown);
+    EXPECT_EQ(def.FindItem(6, 0)->text, "") << "a record of zeros";
+    if (c.typed != nullptr)
+      def.SetItemText(7, 0, c.typed);
+    LcdSmdrStoreDefinition(image.data(), 1, 2, def);
+    EXPECT_EQ(image, expected);
+  }
 }
 
 TEST(LcdSmdrTablesTest, NamedMessageShowsWidthLessOneAndKeepsTheLastByte) {

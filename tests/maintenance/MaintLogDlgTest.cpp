@@ -12,10 +12,12 @@
 #include "shell/DialogRegistry.h"
 #include "tests/maintenance/AlarmLogFixture.h"
 #include "tests/maintenance/FrameBridge.h"
+#include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -83,7 +85,7 @@ protected:
 };
 
 TEST_F(MaintLogDlgTest, TheDialogClassesAreRegistered) {
-  RegisterMaintenanceDialogs();
+  zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
   for (const char* name : {"CAlarmInformationDlg", "CMemoryReadWriteDlg", "CIsdnTraceDataDlg"})
     EXPECT_TRUE(IsDialogClassRegistered(name)) << name;
 }
@@ -105,6 +107,19 @@ TEST_F(MaintLogDlgTest, AlarmInformationReadsBothLogsIntoItsGrids) {
   CMyGrid& major = *dlg.Grid(CAlarmInformation::GRID_MAJOR);
   EXPECT_EQ(major.GetTextMatrix(0, 3), "Task Name");
   EXPECT_EQ(major.GetTextMatrix(0, 6), "Date/Time");
+  // Each header shows whole in its column, in two lines at most (the header row's height): the
+  // grid draws a line as it stands, after a blank of margin.
+  const char* const headers[] = {"Cause",           "Details",         "Task Name",
+                                 "Status Register", "Program Counter", "Date/Time"};
+  const QFontMetrics fm(major.DrawnCellFont());
+  for (int col = 1; col <= 6; ++col) {
+    const QStringList lines = QString::fromStdString(major.GetTextMatrix(0, col)).split('\n');
+    EXPECT_EQ(lines.join(' ').toStdString(), headers[col - 1]);
+    EXPECT_LE(lines.size(), 2);
+    for (const QString& line : lines)
+      EXPECT_LE(fm.horizontalAdvance(' ' + line), major.GetColWidthPixels(col) - 2)
+          << headers[col - 1];
+  }
   const int16_t alignments[] = {4, 1, 1, 4, 4, 4, 4}; // "^|<|<|^|^|^|^"
   for (int col = 0; col < 7; ++col)
     EXPECT_EQ(major.GetColAlignment(col), alignments[col]) << col;

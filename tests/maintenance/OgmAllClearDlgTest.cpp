@@ -9,6 +9,7 @@
 #include "shell/DialogRegistry.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/FrameBridge.h"
+#include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -33,7 +34,7 @@ protected:
     SetUiBridge(&gui);
     frame.current = frame.requested = CONN_LOCAL;
     ASSERT_NE(Link(), nullptr);
-    RegisterMaintenanceDialogs();
+    zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
     sim.ClearRequests();
   }
   void TearDown() override {

@@ -11,6 +11,7 @@
 #include "tests/maintenance/FrameBridge.h"
 #include "tests/maintenance/RelayedConnection.h"
 #include "tests/maintenance/SilentExchange.h"
+#include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -48,7 +49,7 @@ protected:
     sim.SetSystemVersion(1, "Q301ZB470  /1.20");
     sim.SetSystemVersion(2, "Q301ZB470  /1.10");
     SetUiBridge(&gui);
-    RegisterMaintenanceDialogs();
+    zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
   }
   void TearDown() override {
     QApplication::processEvents();

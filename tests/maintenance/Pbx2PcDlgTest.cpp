@@ -9,6 +9,7 @@
 #include "shell/DialogRegistry.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/FrameBridge.h"
+#include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -161,7 +162,7 @@ TEST_F(Pbx2PcDlgTest, CancelClosesTheIdleDialogThroughItsRegisteredClass) {
 namespace {
 
 TEST(MaintenanceCommandsTest, TheUploadCommandRunsItsDialogClass) {
-  RegisterMaintenanceDialogs();
+  zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
   const CCommandRow* row = FindCommandRow(ID_SOFT_PBX_TO_PC);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->kind, CommandKind::RunDialog);

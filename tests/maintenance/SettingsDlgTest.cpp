@@ -17,6 +17,7 @@
 #include "shell/MessageText.h"
 #include "tests/maintenance/FrameBridge.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -110,7 +111,7 @@ protected:
   std::vector<std::string> RunCommand(int command, int connection, const char* name,
                                       bool loginOk = true) {
     Fast(20);
-    RegisterMaintenanceDialogs();
+    zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
     const CCommandRow* row = FindCommandRow(command);
     if (row == nullptr) {
       ADD_FAILURE() << "no command " << command;
@@ -150,7 +151,7 @@ protected:
 };
 
 TEST_F(SettingsDlgTest, TheClockCommandRunsTheRegisteredDialog) {
-  RegisterMaintenanceDialogs();
+  zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
   const CCommandRow* row = FindCommandRow(2205);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->kind, CommandKind::RunDialog);
@@ -285,36 +286,6 @@ TEST_F(SettingsDlgTest, TheIsdnDialogShowsTheResultsAndIsRendered) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return frame.current == CONN_NONE; }, 20000));
 }
 
-// The command's run with the connection there is, or none: the local connect comes first.
-struct ConnectFirstCase {
-  const char* name;
-  int connection;
-  bool loginOk; // the Connect dialog, when it comes, is answered with OK (else cancelled)
-  std::vector<std::string> dialogs;
-};
-
-class SettingsDlgConnectFirst : public SettingsDlgTest,
-                                public ::testing::WithParamInterface<ConnectFirstCase> {};
-
-TEST_P(SettingsDlgConnectFirst, IsdnConfigurationCommand) {
-  const ConnectFirstCase& c = GetParam();
-  RegisterMaintenanceDialogs();
-  const CCommandRow* row = FindCommandRow(1269);
-  ASSERT_NE(row, nullptr);
-  ASSERT_EQ(row->kind, CommandKind::Call);
-  ASSERT_TRUE(row->available());
-  EXPECT_EQ(RunCommand<CIsdnConfigDlg>(1269, c.connection, "CIsdnConfigDlg", c.loginOk), c.dialogs);
-  EXPECT_EQ(frame.current, c.connection == CONN_NONE && !c.loginOk ? CONN_NONE : CONN_LOCAL);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Connections, SettingsDlgConnectFirst,
-    ::testing::Values(ConnectFirstCase{"Connected", CONN_LOCAL, true, {"CIsdnConfigDlg"}},
-                      ConnectFirstCase{
-                          "NotConnected", CONN_NONE, true, {"CConnectDlg", "CIsdnConfigDlg"}},
-                      ConnectFirstCase{"LoginCancelled", CONN_NONE, false, {"CConnectDlg"}}),
-    CaseName());
-
 // --- country setting ---------------------------------------------------------------------------
 
 TEST_F(SettingsDlgTest, TheCountryDialogShowsTheShippedFoldersTypeAndIsRendered) {
@@ -348,6 +319,8 @@ struct CountryCommandCase {
   const char* name;
   int connection;
   std::vector<std::string> dialogs;
+  int after;           // the connection after the command
+  bool loginOk = true; // the Connect dialog, when it comes, is answered with OK (else cancelled)
 };
 
 class SettingsDlgCountryCommand : public SettingsDlgTest,
@@ -355,15 +328,18 @@ class SettingsDlgCountryCommand : public SettingsDlgTest,
 
 TEST_P(SettingsDlgCountryCommand, RunsOnlyOnALocalConnection) {
   const CountryCommandCase& c = GetParam();
-  EXPECT_EQ(RunCommand<CLangSelDlg>(111, c.connection, "CLangSelDlg"), c.dialogs);
+  EXPECT_EQ(RunCommand<CLangSelDlg>(111, c.connection, "CLangSelDlg", c.loginOk), c.dialogs);
   EXPECT_EQ(sim.ModelCountry().writes, 0);
+  EXPECT_EQ(frame.current, c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Connections, SettingsDlgCountryCommand,
-    ::testing::Values(CountryCommandCase{"Local", CONN_LOCAL, {"CLangSelDlg"}},
-                      CountryCommandCase{"NotConnected", CONN_NONE, {"CConnectDlg", "CLangSelDlg"}},
-                      CountryCommandCase{"Relayed", CONN_REMOTE, {}}),
+    ::testing::Values(
+        CountryCommandCase{"Local", CONN_LOCAL, {"CLangSelDlg"}, CONN_LOCAL},
+        CountryCommandCase{"NotConnected", CONN_NONE, {"CConnectDlg", "CLangSelDlg"}, CONN_LOCAL},
+        CountryCommandCase{"LoginCancelled", CONN_NONE, {"CConnectDlg"}, CONN_NONE, false},
+        CountryCommandCase{"Relayed", CONN_REMOTE, {}, CONN_REMOTE}),
     CaseName());
 
 // --- SMDR monitor --------------------------------------------------------------------------------
@@ -385,7 +361,7 @@ TEST_F(SettingsDlgTest, TheSmdrMonitorListsTheRecordsInAFixedPitchFaceAndEndsWit
   ASSERT_EQ(mon.LoadLanguageFile(AppPaths().LanguageFilePath()), 0);
   mon.current = mon.requested = CONN_NONE;
   DeleteCommLink();
-  RegisterMaintenanceDialogs();
+  zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
   const CCommandRow* row = FindCommandRow(2206);
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(row->available());

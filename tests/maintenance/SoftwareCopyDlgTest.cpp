@@ -9,6 +9,7 @@
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/FrameBridge.h"
 #include "tests/maintenance/SilentExchange.h"
+#include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 
 #include <QAbstractButton>
@@ -35,7 +36,7 @@ protected:
     ASSERT_NE(Link(), nullptr);
     sim.SetSystemVersion(1, "Q301ZB470  /1.20");
     sim.SetSystemVersion(2, "Q301ZB470  /1.00");
-    RegisterMaintenanceDialogs();
+    zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
   }
   void TearDown() override {
     QApplication::processEvents();

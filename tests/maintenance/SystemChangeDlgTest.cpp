@@ -7,6 +7,7 @@
 #include "shell/CommandRegistry.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/FrameBridge.h"
+#include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -36,7 +37,7 @@ protected:
     sim.SetActiveSystem(1);
     sim.SetSystemVersion(1, "Q301ZB470  /1.02");
     sim.SetSystemVersion(2, "Q301ZB470  /1.10");
-    RegisterMaintenanceDialogs();
+    zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
   }
   void TearDown() override {
     // The frame's notices still queued (the line dropped by the restart) belong to this test.

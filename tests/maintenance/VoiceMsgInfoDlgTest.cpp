@@ -7,6 +7,7 @@
 #include "shell/DialogRegistry.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/FrameBridge.h"
+#include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -37,7 +38,7 @@ protected:
     frame.current = frame.requested = CONN_LOCAL;
     frame.localVersion = kVersion;
     ASSERT_NE(Link(), nullptr);
-    RegisterMaintenanceDialogs();
+    zbtest::RegisterAfresh(RegisterMaintenanceDialogs);
     SetAreas(1000, 300);
     Bytes memory(0x2000);
     for (size_t i = 0; i < memory.size(); ++i)

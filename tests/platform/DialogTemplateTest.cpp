@@ -95,7 +95,15 @@ TEST_F(DialogTemplateTest, ControlsStandAtTheirDialogUnitsInPixels) {
     QRect expected(left, top, roundDiv(c.x + c.cx, units.width(), 4) - left,
                    roundDiv(c.y + c.cy, units.height(), 8) - top);
     ASSERT_NE(nullptr, m_builder.control(c.id)) << c.id;
-    EXPECT_EQ(expected, m_builder.control(c.id)->geometry()) << c.id;
+    const QRect at = m_builder.control(c.id)->geometry();
+    if (c.cls == DlgClass::Static) {
+      // A label too small for its text in this font grows from its place, never shrinks.
+      EXPECT_EQ(expected.topLeft(), at.topLeft()) << c.id;
+      EXPECT_GE(at.width(), expected.width()) << c.id;
+      EXPECT_GE(at.height(), expected.height()) << c.id;
+      continue;
+    }
+    EXPECT_EQ(expected, at) << c.id;
   }
   // A combo box's height is its field's; the template's height is the dropped list's.
   QComboBox* combo = m_builder.comboBox(1312);
@@ -104,6 +112,66 @@ TEST_F(DialogTemplateTest, ControlsStandAtTheirDialogUnitsInPixels) {
   EXPECT_EQ(rect.width(), combo->width());
   EXPECT_EQ(combo->sizeHint().height(), combo->height());
   EXPECT_EQ(rect.height(), combo->property("zbDropHeight").toInt());
+}
+
+// A label too small for its text grows: a box of one line wider, a box of lines taller; where
+// another control or the dialog's edge is in the way it keeps its box. Its text, given later,
+// grows it the same way.
+TEST_F(DialogTemplateTest, ALabelTooSmallForItsTextGrowsWhereThereIsRoom) {
+  enum Growth { WIDER, TALLER, KEPT };
+  struct Case {
+    const char* name;
+    zb::DlgControl label;
+    Growth growth;
+  };
+  const char* words = "one two three four five six seven eight nine ten eleven twelve";
+  const char* two = "Telephone Number";
+  const Case cases[] = {
+      {"one line, room to the right", {DlgClass::Static, 1, 4, 4, 12, 8, two}, WIDER},
+      {"lines, room below", {DlgClass::Static, 1, 4, 4, 60, 16, words}, TALLER},
+      {"a neighbour right and below", {DlgClass::Static, 1, 4, 40, 12, 8, two}, KEPT},
+      {"at the dialog's edge", {DlgClass::Static, 1, 180, 80, 12, 8, two}, KEPT},
+      {"fits", {DlgClass::Static, 1, 4, 4, 60, 12, "one"}, KEPT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zb::DlgControl controls[] = {
+        c.label,
+        {DlgClass::Edit, 2, 17, 40, 60, 12, "", dlg::Border},
+        {DlgClass::Edit, 3, 4, 49, 60, 12, "", dlg::Border},
+    };
+    const zb::DlgTemplate dialog{"fit", 192, 88, "Arial", 8, controls};
+    QDialog host;
+    zb::DialogBuilder b;
+    b.build(&host, dialog);
+    const QRect box = b.mapRect(c.label.x, c.label.y, c.label.cx, c.label.cy);
+    const QRect at = b.label(1)->geometry();
+    EXPECT_EQ(at.topLeft(), box.topLeft());
+    switch (c.growth) {
+    case WIDER:
+      EXPECT_GT(at.width(), box.width());
+      EXPECT_LT(at.height(), 2 * b.label(1)->fontMetrics().height()) << "one line";
+      break;
+    case TALLER:
+      EXPECT_EQ(at.width(), box.width());
+      EXPECT_GT(at.height(), box.height());
+      break;
+    case KEPT:
+      EXPECT_EQ(at, box);
+      break;
+    }
+    for (int id : {2, 3})
+      EXPECT_FALSE(at.intersects(b.control(id)->geometry())) << id;
+  }
+  // A text given later.
+  const zb::DlgControl controls[] = {{DlgClass::Static, 1, 4, 4, 20, 12, "one"}};
+  QDialog host;
+  zb::DialogBuilder b;
+  b.build(&host, zb::DlgTemplate{"fit", 192, 88, "Arial", 8, controls});
+  const QRect box = b.mapRect(4, 4, 20, 12);
+  EXPECT_EQ(b.label(1)->geometry(), box);
+  ASSERT_TRUE(b.setControlText(1, QString::fromUtf8(two)));
+  EXPECT_GT(b.label(1)->width(), box.width());
 }
 
 TEST_F(DialogTemplateTest, ControlsAreFoundByIdWithTheirKind) {

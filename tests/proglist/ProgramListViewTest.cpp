@@ -10,11 +10,13 @@
 #include "screens/model/PC470Doc.h"
 #include "shell/CommandRegistry.h"
 #include "shell/FrameState.h"
+#include "tests/ui/ToolBarFixture.h"
 #include "tests/ui/UiTestUtil.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -49,6 +51,16 @@ protected:
   ~ProgramListViewTest() override {
     main.reset();
     SetFrameState(nullptr);
+  }
+  // The list's section of the installation's values: its texts and its size.
+  void WriteShippedProfile() {
+    const char* const section = "Systemdata\\Program List";
+    profile->writeString(section, "ButtonSearch", "Search");
+    profile->writeString(section, "ButtonView", "View");
+    profile->writeString(section, "ButtonExit", "Exit");
+    profile->writeString(section, "FrameKeyWord", "Key Word");
+    profile->writeInt(section, "WindowWidth", 760);
+    profile->writeInt(section, "WindowHeight", 520);
   }
   // Opens the list through the System Data menu's command.
   CViewProgramList* List() {
@@ -214,12 +226,7 @@ TEST_F(ProgramListViewTest, ExitClosesTheListAndKeepsItsSize) {
 }
 
 TEST_F(ProgramListViewTest, ThePictureOfTheShippedList) {
-  profile->writeString("Systemdata\\Program List", "ButtonSearch", "Search");
-  profile->writeString("Systemdata\\Program List", "ButtonView", "View");
-  profile->writeString("Systemdata\\Program List", "ButtonExit", "Exit");
-  profile->writeString("Systemdata\\Program List", "FrameKeyWord", "Key Word");
-  profile->writeInt("Systemdata\\Program List", "WindowWidth", 760);
-  profile->writeInt("Systemdata\\Program List", "WindowHeight", 520);
+  WriteShippedProfile();
   Open(nullptr);
   CViewProgramList* list = List();
   ASSERT_NE(list, nullptr);
@@ -230,6 +237,32 @@ TEST_F(ProgramListViewTest, ThePictureOfTheShippedList) {
   const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "proglist-png";
   std::filesystem::create_directories(out);
   const std::filesystem::path png = out / "CViewProgramList-main.png";
+  EXPECT_TRUE(main->grab().save(QString::fromStdString(png.string()), "PNG")) << png;
+}
+
+// In a main window of 800 x 600 with its tool bar the shipped size of the list (760 x 520) is
+// wider than the workspace: the list opens inside it, its close box in reach.
+TEST_F(ProgramListViewTest, TheShippedSizeFitsTheWorkspaceOfASmallWindow) {
+  ASSERT_TRUE(zbtest::RegisterTabControlLibrary());
+  WriteShippedProfile();
+  Open(nullptr);
+  main->m_strLevelText = "Dealer Version";
+  ASSERT_TRUE(uitest::AddMenusAndToolBar(*main));
+  main->resize(800, 600);
+  QApplication::processEvents();
+  main->RecalcLayout();
+  CViewProgramList* list = List();
+  ASSERT_NE(list, nullptr);
+  CChildFrame* frame = main->ActiveChildFrame();
+  const QWidget* area = frame->mdiArea()->viewport();
+  ASSERT_LT(area->width(), 760);
+  EXPECT_TRUE(area->rect().contains(frame->geometry()))
+      << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height()
+      << " in " << area->width() << "x" << area->height();
+  QApplication::processEvents();
+  const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
+  std::filesystem::create_directories(out);
+  const std::filesystem::path png = out / "CViewProgramList-800x600.png";
   EXPECT_TRUE(main->grab().save(QString::fromStdString(png.string()), "PNG")) << png;
 }
 

@@ -1,18 +1,23 @@
-// The registry of commands: rows by id, replaced by a later registration, removed on request.
+// The command table: rows by id, one row an id, a stand-in put in a row's place on purpose,
+// rows removed on request.
 #include "shell/CommandRegistry.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
 
 namespace {
 
 TEST(CommandRegistryTest, RowsAreFoundByIdReplacedAndRemoved) {
   EXPECT_EQ(FindCommandRow(9001), nullptr);
-  RegisterDialogCommand(9001, "CTestDlg");
-  RegisterViewCommand(9002, "CTestView");
+  EXPECT_TRUE(RegisterDialogCommand(9001, "CTestDlg"));
+  EXPECT_TRUE(RegisterViewCommand(9002, "CTestView"));
   int calls = 0;
   bool open = false;
-  RegisterHandlerCommand(
-      9003, [&calls] { ++calls; }, [&open] { return open; });
+  EXPECT_TRUE(RegisterHandlerCommand(
+      9003, [&calls] { ++calls; }, [&open] { return open; }));
 
   const CCommandRow* dialog = FindCommandRow(9001);
   ASSERT_NE(dialog, nullptr);
@@ -35,12 +40,78 @@ TEST(CommandRegistryTest, RowsAreFoundByIdReplacedAndRemoved) {
   const std::vector<int> ids = RegisteredCommandIds();
   EXPECT_EQ(ids, (std::vector<int>{9001, 9002, 9003}));
 
-  RegisterViewCommand(9001, "COtherView");
+  ReplaceCommand({9001, CommandKind::OpenView, "COtherView", {}, {}});
   ASSERT_NE(FindCommandRow(9001), nullptr);
-  EXPECT_EQ(FindCommandRow(9001)->kind, CommandKind::OpenView) << "a later row replaces";
-  for (int id : ids)
-    UnregisterCommand(id);
+  EXPECT_EQ(FindCommandRow(9001)->kind, CommandKind::OpenView) << "a stand-in replaces";
+  UnregisterCommand(9001);
+  EXPECT_EQ(FindCommandRow(9001), nullptr);
+  UnregisterAllCommands();
   EXPECT_TRUE(RegisteredCommandIds().empty());
+}
+
+// ZB470PC_ASSERT as a test wants it, and back as it was afterwards.
+class AssertionSetting {
+public:
+  explicit AssertionSetting(const char* value) {
+    if (const char* was = std::getenv(kName))
+      m_was = was;
+    ::setenv(kName, value, 1);
+  }
+  ~AssertionSetting() {
+    if (m_was.empty())
+      ::unsetenv(kName);
+    else
+      ::setenv(kName, m_was.c_str(), 1);
+  }
+
+private:
+  static constexpr const char* kName = "ZB470PC_ASSERT";
+  std::string m_was;
+};
+
+// Each way of registering a row for 9010, which already has a handler row.
+struct SecondRow {
+  const char* name;
+  std::function<bool()> registerAgain;
+};
+const SecondRow kSecondRows[] = {
+    {"dialog", [] { return RegisterDialogCommand(9010, "CSecondDlg"); }},
+    {"view", [] { return RegisterViewCommand(9010, "CSecondView"); }},
+    {"handler", [] { return RegisterHandlerCommand(9010, [] {}); }},
+    {"row",
+     [] {
+       return RegisterCommand({9010, CommandKind::RunDialog, "CSecondDlg", {}, {}});
+     }},
+};
+
+TEST(CommandRegistryTest, ASecondRowForAnIdIsRefusedAndTheFirstStays) {
+  AssertionSetting off("0"); // as a release build runs
+  int firstRuns = 0;
+  ASSERT_TRUE(RegisterHandlerCommand(9010, [&firstRuns] { ++firstRuns; }));
+  for (const SecondRow& second : kSecondRows) {
+    EXPECT_FALSE(second.registerAgain()) << second.name;
+    const CCommandRow* row = FindCommandRow(9010);
+    ASSERT_NE(row, nullptr) << second.name;
+    EXPECT_EQ(row->kind, CommandKind::Call) << second.name;
+    EXPECT_TRUE(row->className.empty()) << second.name;
+    row->handler();
+  }
+  EXPECT_EQ(firstRuns, 4) << "the first row ran each time";
+  UnregisterAllCommands();
+}
+
+TEST(CommandRegistryDeathTest, ASecondRowStopsADebugBuildAndTheTests) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  AssertionSetting on("1");
+  // Each death runs in a process of its own, on an empty table.
+  for (const SecondRow& second : kSecondRows) {
+    const auto twice = [&second] {
+      RegisterHandlerCommand(9010, [] {});
+      second.registerAgain();
+    };
+    EXPECT_DEATH(twice(), "command 9010 registered twice") << second.name;
+  }
+  EXPECT_EQ(FindCommandRow(9010), nullptr);
 }
 
 } // namespace

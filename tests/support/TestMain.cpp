@@ -3,6 +3,9 @@
 // and HOME all point into a fresh temporary folder, whatever the environment holds, so that a
 // test program run by hand (outside ctest, with --gtest_filter) never reads or rewrites the
 // user's profile, component registry or data. The folder goes when the program ends.
+//
+// The program's own assertions are on in every test program, whatever the build
+// (ZB470PC_ASSERT=1): a command registered twice, say, stops the test there.
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +58,10 @@ int main(int argc, char** argv) {
   const std::string home = MakeScratchHome();
   if (home.empty() || !UseScratchHome(home)) {
     std::fprintf(stderr, "%s: cannot make a scratch home for the tests\n", argv[0]);
+    return 2;
+  }
+  if (::setenv("ZB470PC_ASSERT", "1", 1) != 0) {
+    std::fprintf(stderr, "%s: cannot switch the assertions on\n", argv[0]);
     return 2;
   }
   ::testing::InitGoogleTest(&argc, argv);

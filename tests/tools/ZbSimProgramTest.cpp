@@ -1,92 +1,20 @@
 // The simulated exchange run as a program, the way a user starts it to try the program without
-// an exchange: its help, and the login it asks for on the printed device path.
+// an exchange: its help, the login it asks for on the printed device path, and the link to its
+// device that follows it over the exchange's restarts.
 
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
-#include <poll.h>
+#include "tests/support/SimProgram.h"
+#include "tests/support/TempFolder.h"
+
+#include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <termios.h>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::string kProgram = std::string(ZB_BINARY_DIR) + "/bin/zbsim";
-
-// zbsim started with arguments; its standard output is read through a pipe.
-class SimProcess {
-public:
-  explicit SimProcess(std::vector<std::string> args) {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0)
-      return;
-    m_pid = ::fork();
-    if (m_pid == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
-      for (auto& a : args)
-        argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(kProgram.c_str(), argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    m_out = out[0];
-  }
-  ~SimProcess() {
-    if (m_pid > 0) {
-      ::kill(m_pid, SIGTERM);
-      ::waitpid(m_pid, nullptr, 0);
-    }
-    if (m_out >= 0)
-      ::close(m_out);
-  }
-  // Standard output up to the first line end (or all of it when the program ends).
-  std::string firstLine() { return readUntil(m_out, "\n", 5000); }
-  // Waits for the program's end; its exit status, or -1.
-  int exitStatus() {
-    int status = 0;
-    pid_t pid = m_pid;
-    m_pid = -1;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-      return -1;
-    return WEXITSTATUS(status);
-  }
-  std::string allOutput() { return readUntil(m_out, std::string(1, '\0'), 5000); }
-
-  // Reads fd until text holds want or ms have passed.
-  static std::string readUntil(int fd, const std::string& want, int ms) {
-    std::string text;
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (text.find(want) == std::string::npos) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          end - std::chrono::steady_clock::now());
-      if (left.count() <= 0)
-        break;
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
-        break;
-      char buf[256];
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n <= 0)
-        break;
-      text.append(buf, static_cast<size_t>(n));
-    }
-    return text;
-  }
-
-private:
-  pid_t m_pid = -1;
-  int m_out = -1;
-};
+using zbtest::SimProcess;
 
 int openRaw(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -119,9 +47,10 @@ TEST(ZbSimProgram, HelpListsEveryOption) {
   SimProcess sim({"--help"});
   std::string help = sim.allOutput();
   EXPECT_EQ(0, sim.exitStatus());
-  for (const char* option : {"--password", "--no-login", "--version", "--seed", "--raw", "--dma",
-                             "--rate", "--delay", "--system1", "--system2", "--software",
-                             "--active", "--dialled", "--prefix", "--help", "CommDevices"})
+  for (const char* option :
+       {"--password", "--no-login", "--version", "--seed", "--raw", "--dma", "--rate", "--delay",
+        "--system1", "--system2", "--software", "--active", "--dialled", "--prefix", "--link",
+        "--help", "CommDevices"})
     EXPECT_NE(std::string::npos, help.find(option)) << option << " missing in:\n" << help;
   EXPECT_NE(std::string::npos, help.find("--silent-from CMD[:N]")) << help;
   EXPECT_NE(std::string::npos, help.find("--error-answer CMD:STATUS")) << help;
@@ -216,54 +145,62 @@ TEST(ZbSimProgram, NoLoginSendsNoPromptOnOpening) {
   ::close(fd);
 }
 
-// The words of a shell command line; double quotes group, as in the README's examples.
-std::vector<std::string> shellWords(const std::string& line) {
-  std::vector<std::string> words;
-  std::string word;
-  bool quoted = false, any = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-      any = true;
-    } else if (c == ' ' && !quoted) {
-      if (any)
-        words.push_back(word);
-      word.clear();
-      any = false;
-    } else {
-      word += c;
-      any = true;
-    }
-  }
-  if (any)
-    words.push_back(word);
-  return words;
-}
-
 // The README shows first the run a new user tries: the simulated exchange on the shipped data.
 TEST(ZbSimProgram, TheReadmesFirstRunServesTheShippedData) {
-  std::ifstream in(std::string(ZB_SOURCE_DIR) + "/README.md");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string readme = text.str();
-  const size_t section = readme.find("## Trying it without an exchange");
-  ASSERT_NE(std::string::npos, section);
-  const std::string prompt = "    $ build/bin/zbsim";
-  const size_t at = readme.find(prompt, section);
-  ASSERT_NE(std::string::npos, at);
-  const size_t end = readme.find('\n', at);
-  std::vector<std::string> words = shellWords(readme.substr(at + 6, end - at - 6));
-  ASSERT_GE(words.size(), 3u);
-  EXPECT_EQ("--dma", words[1]) << readme.substr(at, end - at);
-  EXPECT_EQ("default.dma", words[2].substr(words[2].rfind('/') + 1));
-  words.erase(words.begin());
-  for (std::string& w : words)
-    if (w.find('/') != std::string::npos)
-      w = std::string(ZB_SOURCE_DIR) + "/" + w; // the README runs in the source folder
-  SimProcess sim(words);
-  const std::string path = sim.firstLine();
+  const std::vector<std::string> words = zbtest::ReadmeSimWords();
+  ASSERT_GE(words.size(), 4u) << "no zbsim command line in README's section";
+  EXPECT_EQ("--dma", words[0]);
+  EXPECT_EQ("default.dma", words[1].substr(words[1].rfind('/') + 1));
+  EXPECT_EQ("--link", words[2]) << "the device's path stays the same over restarts";
+  zbtest::TempFolder dir;
+  const std::string link = dir.file("COM1");
+  SimProcess sim(zbtest::ReadmeSimArguments(link));
+  std::string path = sim.firstLine();
   EXPECT_EQ(0u, path.rfind("/dev/pts/", 0)) << path;
-  EXPECT_NE(std::string::npos, readme.find("`--seed N`", at)) << "what --seed is for";
+  path.pop_back();
+  EXPECT_EQ(std::filesystem::read_symlink(link).string(), path);
+  EXPECT_NE(std::string::npos, zbtest::ReadmeText().find("`--seed N`")) << "what --seed is for";
+}
+
+// A restart of the exchange drops the line; the simulator comes back on a new pseudo-terminal
+// and the link follows it, so that a port pointed at the link reaches the exchange again. At the
+// end the link goes.
+TEST(ZbSimProgram, TheLinkFollowsTheDeviceOverEveryRestart) {
+  zbtest::TempFolder dir;
+  const std::string link = dir.file("COM1");
+  std::string first;
+  {
+    SimProcess sim({"--no-login", "--link", link});
+    first = sim.firstLine();
+    ASSERT_FALSE(first.empty());
+    first.pop_back();
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(), first);
+    for (int restart = 0; restart < 2; ++restart) {
+      int fd = openRaw(link);
+      ASSERT_GE(fd, 0) << link;
+      // The version of the active system (command 4), then a restart (command 21, code 1).
+      writeText(fd, std::string("\x00\x04\x00\x04\x01\x05", 6));
+      EXPECT_NE(std::string::npos, SimProcess::readUntil(fd, "/1.00", 2000).find("Q301ZB470"));
+      writeText(fd, std::string("\x00\x04\x00\x15\x01\x16", 6));
+      std::string next = sim.nextLine();
+      ASSERT_FALSE(next.empty()) << "no new device after restart " << restart;
+      next.pop_back();
+      EXPECT_EQ(0u, next.rfind("/dev/pts/", 0)) << next;
+      EXPECT_EQ(std::filesystem::read_symlink(link).string(), next);
+      ::close(fd);
+    }
+    EXPECT_EQ(0, sim.interrupt());
+  }
+  EXPECT_FALSE(std::filesystem::is_symlink(link)) << "the link stays after the end";
+}
+
+// A path that is no symbolic link is never replaced.
+TEST(ZbSimProgram, ALinkPathHoldingAFileIsRefused) {
+  zbtest::TempFolder dir;
+  const std::string file = dir.write("COM1", "keep");
+  SimProcess sim({"--no-login", "--link", file});
+  EXPECT_EQ(1, sim.exitStatus());
+  EXPECT_EQ(zbtest::readFile(file), "keep");
 }
 
 } // namespace

@@ -162,4 +162,36 @@ TEST_F(ChildFrameTest, TheDefaultViewRestoresAndSavesItsSize) {
   EXPECT_EQ(profile->getInt("Systemdata", "Maximized", -1), 0);
 }
 
+// A view that keeps its size in the profile (the program list, the help views, the editors) opens
+// at that size where the MDI area has room for it, else as large as the area, inside it.
+TEST_F(ChildFrameTest, AStoredSizeLargerThanTheAreaFitsIntoIt) {
+  frame->resize(640, 480);
+  const QWidget* area = frame->findChild<QMdiArea*>()->viewport();
+  ASSERT_TRUE(uitest::soon([&] { return frame->width() == 640 && area->width() == 640; }))
+      << "laid out";
+  ASSERT_GT(area->width(), 360);
+  ASSERT_GT(area->height(), 240);
+  // Stored sizes by how much they exceed the area.
+  struct Case {
+    int width, height;
+  };
+  for (const Case c : {Case{160, 70}, Case{40, -20}, Case{-120, 30}, Case{-120, -40}}) {
+    const QSize stored = area->size() + QSize(c.width, c.height);
+    SCOPED_TRACE(std::to_string(stored.width()) + "x" + std::to_string(stored.height()));
+    profile->writeInt("Systemdata\\PC View", "BeforeWindowWidth", stored.width());
+    profile->writeInt("Systemdata\\PC View", "BeforeWindowHeight", stored.height());
+    ASSERT_EQ(doc->OpenView("CChildFrame", "CZB470PCView", "PC"), 0);
+    CChildFrame* child = frame->ActiveChildFrame();
+    ASSERT_NE(child, nullptr);
+    child->move(area->width() - 100, 50); // a frame placed partly outside comes back in
+    child->OnInitialUpdate();
+    EXPECT_EQ(child->size(), stored.boundedTo(area->size()));
+    EXPECT_TRUE(area->rect().contains(child->geometry()))
+        << child->x() << "," << child->y() << " " << child->width() << "x" << child->height()
+        << " in " << area->width() << "x" << area->height();
+    child->CloseWithoutQuestion();
+    QApplication::processEvents();
+  }
+}
+
 #include "ChildFrameTest.moc"

@@ -21,15 +21,15 @@
 
 namespace {
 
-// A feature of the test: a stand-in dialog and its command, registered the way a feature
-// folder registers its own.
+// A feature of the test: a stand-in dialog registered the way a feature folder registers its
+// own, and its command's row put in the place of the program's.
 int standInRuns = 0;
 void RegisterStandInFeature() {
   RegisterDialogClass("CStandInDlg", [] {
     ++standInRuns;
     return ID_OK;
   });
-  RegisterDialogCommand(ID_SOFT_PBX_TO_PC, "CStandInDlg");
+  ReplaceCommand({ID_SOFT_PBX_TO_PC, CommandKind::RunDialog, "CStandInDlg", {}, {}});
 }
 
 // Commands that a menu or the tree posts and that do nothing on purpose.
@@ -121,7 +121,7 @@ TEST_F(CommandSeamTest, AFeatureCommandIsEnabledByItsRuleAndRunsItsDialog) {
   EXPECT_FALSE(frame->OnCommand(ID_SOFT_PBX_TO_PC));
   EXPECT_EQ(standInRuns, 1);
   if (before)
-    RegisterCommand(*before);
+    ReplaceCommand(*before);
   else
     UnregisterCommand(ID_SOFT_PBX_TO_PC);
   frame->m_connKind = CONN_NONE;

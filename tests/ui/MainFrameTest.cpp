@@ -2,6 +2,8 @@
 // document, commands, timers, and what it writes back.
 #include "app/MainFrame.h"
 #include "platform/core/Secrets.h"
+#include "shell/CommandIds.h"
+#include "shell/CommandRegistry.h"
 #include "tests/ui/UiTestUtil.h"
 
 #include <QElapsedTimer>
@@ -147,9 +149,10 @@ TEST_F(MainFrameTest, PostedCommandsRunQueuedFromAnyThreadWhenEnabled) {
   auto f = makeFrame();
   std::vector<int> ran;
   bool enabled = true;
-  f->AddCommand(110, [&] { ran.push_back(110); });
-  f->AddCommand(
-      2101, [&] { ran.push_back(2101); }, [&] { return enabled; });
+  // Stand-ins in the places of the link's notice and of New.
+  ReplaceCommand({110, CommandKind::Call, {}, [&] { ran.push_back(110); }, {}});
+  ReplaceCommand(
+      {2101, CommandKind::Call, {}, [&] { ran.push_back(2101); }, [&] { return enabled; }});
   std::thread reader([&] { f->PostCommand(110); });
   reader.join();
   EXPECT_TRUE(ran.empty()) << "posted, not run at once";
@@ -160,6 +163,30 @@ TEST_F(MainFrameTest, PostedCommandsRunQueuedFromAnyThreadWhenEnabled) {
   enabled = true;
   EXPECT_TRUE(f->OnCommand(2101));
   EXPECT_EQ(ran, (std::vector<int>{110, 2101}));
+}
+
+// The frame's commands are rows of the one table, filled when the frame is made (its own rows
+// and the features') and emptied when it goes, so that no row calls a frame that is gone; a
+// frame made while another lives takes the table over.
+TEST_F(MainFrameTest, TheCommandTableLivesWithTheFrame) {
+  {
+    auto f = makeFrame();
+    for (int id : {ID_SYSDATA_NEW, ID_FILE_MRU_FIRST, ID_VIEW_TOOL_BAR, ID_TOOLBAR_FILE_TO_PC,
+                   ID_TOOLBAR_ISDN_AUTO_CONFIG, ID_DISCONNECT, ID_WINDOW_TILE_VERT, ID_APP_ABOUT,
+                   ID_CALL_ENDED, ID_DATA_ARRIVED, ID_CONNECT_LOCAL, ID_SOFT_PC_TO_PBX})
+      EXPECT_NE(FindCommandRow(id), nullptr) << id;
+  }
+  EXPECT_TRUE(RegisteredCommandIds().empty());
+
+  auto first = makeFrame();
+  auto second = makeFrame();
+  ASSERT_TRUE(second->RunHandler(ID_VIEW_DISPLAY_INIT_PASSWORD));
+  EXPECT_EQ(second->m_bPasswdDialogDisplay, 1);
+  EXPECT_EQ(first->m_bPasswdDialogDisplay, 0);
+  first.reset();
+  EXPECT_NE(FindCommandRow(ID_SYSDATA_NEW), nullptr) << "the later frame's rows stay";
+  second.reset();
+  EXPECT_TRUE(RegisteredCommandIds().empty());
 }
 
 TEST_F(MainFrameTest, TimersAreOneShotAndReArmedByTheirBranch) {
@@ -211,7 +238,7 @@ TEST_F(MainFrameTest, IsTheLinksHostWithTheConnectionKindsAndTheSmdrMonitor) {
   EXPECT_EQ(monitor.received[0], 110);
   // Commands posted meanwhile do not multiply the notices.
   int ran = 0;
-  f->AddCommand(77, [&] { ++ran; });
+  RegisterHandlerCommand(77, [&] { ++ran; });
   f->PostCommand(77);
   f->PostCommand(77);
   ASSERT_TRUE(uitest::soon([&] { return ran == 2; }));

@@ -3,6 +3,7 @@
 // unsaved edits.
 #include "screens/ChildFrame.h"
 #include "shell/CommandIds.h"
+#include "shell/CommandRegistry.h"
 #include "app/core/FormOpeners.h"
 #include "app/MainFrame.h"
 #include "tests/ui/UiTestUtil.h"
@@ -131,6 +132,14 @@ TEST_F(ShellMenusTest, ShippedTextsReachItemsSubmenusAndPopups) {
   EXPECT_EQ(ext[2]->text().toStdString(), "Flexible CO Button");
   EXPECT_EQ(ext[2]->data().toInt(), 1507);
   EXPECT_EQ(frame->PopupMenu(210)->actions()[2]->text().toStdString(), "Caller ID");
+  // Popup 206 lists no UCD time table (1312): its last two items take the pairs of their own
+  // commands in "System", which the tree and the form captions read by command.
+  QList<QAction*> system = frame->PopupMenu(206)->actions();
+  ASSERT_EQ(system.size(), 13);
+  EXPECT_EQ(system[10]->text().toStdString(), "Flexible Numbering");
+  EXPECT_EQ(system[11]->data().toInt(), 1313);
+  EXPECT_EQ(system[11]->text().toStdString(), "Resource");
+  EXPECT_EQ(system[12]->text().toStdString(), "Additional Function");
 }
 
 TEST_F(ShellMenusTest, DefaultClearIsGreyAfterTheTextsAndFollowsItsRuleWhenShown) {
@@ -150,7 +159,7 @@ TEST_F(ShellMenusTest, RulesApplyToCommandsRegisteredElsewhere) {
   int loads = 0;
   frame->m_connKind = CONN_LOCAL;
   // The frame's own Load from PBX is replaced by a counting one; the rule still applies.
-  frame->AddCommand(ID_SYSDATA_LOAD_FROM_PBX, [&] { ++loads; });
+  ReplaceCommand({ID_SYSDATA_LOAD_FROM_PBX, CommandKind::Call, {}, [&] { ++loads; }, {}});
   EXPECT_TRUE(itemEnabled(ID_SYSDATA_LOAD_FROM_PBX));
   EXPECT_FALSE(itemEnabled(ID_CONNECT_LOCAL));
   EXPECT_TRUE(itemEnabled(ID_DISCONNECT));
@@ -158,7 +167,8 @@ TEST_F(ShellMenusTest, RulesApplyToCommandsRegisteredElsewhere) {
   EXPECT_FALSE(itemEnabled(ID_SYSDATA_LOAD_FROM_PBX));
   EXPECT_TRUE(itemEnabled(ID_CONNECT_LOCAL));
   EXPECT_FALSE(itemEnabled(ID_DISCONNECT));
-  // Remote runs the local login first; Indirect Remote has no handler here yet.
+  // Remote runs the local login first; Indirect Remote needs a modem line or an ISDN card, and
+  // this frame has no telephony.
   EXPECT_TRUE(itemEnabled(ID_CONNECT_REMOTE));
   EXPECT_FALSE(itemEnabled(ID_CONNECT_INDIRECT));
 

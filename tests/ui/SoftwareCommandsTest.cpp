@@ -4,6 +4,7 @@
 #include "maintenance/ui/SystemChangeDlg.h"
 #include "shell/CommandIds.h"
 #include "tests/ui/DataTestSupport.h"
+#include "tests/ui/PostingBridge.h"
 
 #include <QAbstractButton>
 #include <QRadioButton>
@@ -12,16 +13,6 @@
 namespace {
 
 using datatest::waitUntil;
-
-// The link's notices go to the frame as its own bridge would post them.
-class PostingBridge : public uitest::RecordingBridge {
-public:
-  void PostCommand(int id) override {
-    if (frame)
-      frame->PostCommand(id);
-  }
-  CMainFrame* frame = nullptr;
-};
 
 class SoftwareCommandsTest : public datatest::DataFixture {
 protected:
@@ -40,7 +31,7 @@ protected:
     DataFixture::TearDown();
   }
 
-  PostingBridge posting;
+  uitest::PostingBridge posting;
   std::unique_ptr<zb::ScaledClock> m_fast;
 };
 

@@ -17,8 +17,10 @@
 #include "shell/CommandIds.h"
 #include "shell/DialogRegistry.h"
 #include "shell/MessageText.h"
+#include "tests/support/CommandTable.h"
 #include "tests/support/SimModemLine.h"
 #include "tests/support/TabControlLibrary.h"
+#include "tests/ui/PostingBridge.h"
 #include "tests/ui/UiTestUtil.h"
 #include "tools/zbsim/ZbSim.h"
 
@@ -40,17 +42,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// Message boxes recorded and answered as RecordingBridge does; the link's notices (posted from
-// its reader thread) reach the frame's queue as they do in the program.
-class ForwardingBridge : public uitest::RecordingBridge {
-public:
-  void PostCommand(int id) override {
-    if (CMainFrame* f = frame)
-      f->PostCommand(id);
-  }
-  CMainFrame* frame = nullptr;
-};
 
 // A frame with its tool bar and document, as start-up leaves it at the full level, with a watch
 // that acts on each modal dialog the commands open.
@@ -157,7 +148,7 @@ protected:
     };
   }
 
-  ForwardingBridge forward;
+  uitest::PostingBridge forward;
   std::unique_ptr<CProgrammingApp> app;
   std::unique_ptr<CMainFrame> frame;
   std::function<void(QWidget*)> onModal;
@@ -292,6 +283,69 @@ TEST_F(ToolBarLocalTest, PcToLocalLogsInAndSavesWithoutADiscardQuestion) {
   EXPECT_EQ(sim.Image(), Doc().m_sysData.m_dataArea);
 }
 
+// The ISDN configuration of the Auto Config page is the frame's: with a data set and a form open
+// it refuses with 10021 like the To PC buttons; without a connection it logs in locally first;
+// then it runs the dialog class, and not at all when the login is cancelled.
+TEST_F(ToolBarLocalTest, IsdnAutoConfigChecksTheDataConnectsFirstThenRunsTheDialog) {
+  int runs = 0;
+  RegisterDialogClass("CIsdnConfigDlg", [&runs] {
+    ++runs;
+    return ID_CANCEL;
+  });
+  bool loginOk = true;
+  onModal = [&](QWidget* w) {
+    auto* dlg = dynamic_cast<CConnectDlg*>(w);
+    if (dlg == nullptr || dlg == m_handled)
+      return;
+    m_handled = dlg;
+    ++logins;
+    dlg->Controls().lineEdit(CConnectDlg::IDC_PASSWORD)->setText("4711");
+    dlg->Controls().button(loginOk ? CConnectDlg::IDC_OK : CConnectDlg::IDC_CANCEL)->click();
+  };
+  struct Case {
+    const char* name;
+    bool connected; // connected locally before the button
+    bool loginOk;   // the answer to the login, when it comes
+    int logins;
+    int runs;
+    int connKind; // after the command
+  };
+  const Case cases[] = {
+      {"connected", true, true, 0, 1, CONN_LOCAL},
+      {"not connected", false, true, 1, 1, CONN_LOCAL},
+      {"login cancelled", false, false, 1, 0, CONN_NONE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    loginOk = true;
+    if (c.connected && frame->m_connKind == CONN_NONE)
+      ASSERT_TRUE(frame->OnCommand(ID_CONNECT_LOCAL));
+    if (!c.connected && frame->m_connKind != CONN_NONE)
+      ASSERT_TRUE(frame->OnCommand(ID_DISCONNECT));
+    frame->RecalcLayout();
+    loginOk = c.loginOk;
+    logins = runs = 0;
+    press(0, 1274, ID_TOOLBAR_ISDN_AUTO_CONFIG);
+    EXPECT_EQ(logins, c.logins);
+    EXPECT_EQ(runs, c.runs);
+    EXPECT_EQ(frame->m_connKind, c.connKind);
+  }
+
+  RegisterViewClass("CToolBarTestForm", [](CPC470Doc*) { return new QWidget; });
+  ASSERT_TRUE(frame->OnCommand(ID_SYSDATA_NEW));
+  frame->OpenView(Doc(), "CChildFrame", "CToolBarTestForm", "Form");
+  ASSERT_TRUE(frame->AreFormsOpen());
+  frame->RecalcLayout();
+  logins = runs = 0;
+  forward.shown.clear();
+  press(0, 1274, ID_TOOLBAR_ISDN_AUTO_CONFIG);
+  EXPECT_EQ(Shown(), Texts({10021}));
+  EXPECT_EQ(logins, 0);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(frame->m_connKind, CONN_NONE);
+  RegisterViewClass("CToolBarTestForm", nullptr);
+}
+
 // --- The PC's own call through the simulated modem line ---
 
 class ToolBarDirectTest : public ToolBarLinkFixture {
@@ -411,8 +465,8 @@ protected:
     };
   }
   void TearDown() override {
-    RegisterMaintenanceDialogs(); // the program's own classes again
     ToolBarLinkFixture::TearDown();
+    zbtest::RegisterAfresh(RegisterMaintenanceDialogs); // the program's own classes again
   }
   // Clicks a button of the Auto Config page and lets the command it posted run.
   void click(int button) {

@@ -16,6 +16,16 @@
 
 namespace uitest {
 
+// The frame's menus and tool bar as start-up makes them, with their texts.
+inline bool AddMenusAndToolBar(CMainFrame& frame) {
+  if (!frame.LoadMenus() || !frame.CreateToolBar())
+    return false;
+  frame.BuildMainMenu();
+  frame.ApplyMenuTexts();
+  frame.ApplyToolBarTexts();
+  return true;
+}
+
 class ToolBarFixture : public ::testing::Test, public ShellFixture {
 protected:
   void SetUp() override { ASSERT_TRUE(zbtest::RegisterTabControlLibrary()); }
@@ -37,11 +47,7 @@ protected:
     frame->m_accessLevel = level;
     frame->m_strLevelText = level == LEVEL_FULL ? "Dealer Version" : "User Version";
     frame->m_pDocTemplate = [](CMainFrame&) { return std::make_unique<CPC470Doc>(); };
-    ASSERT_TRUE(frame->LoadMenus());
-    ASSERT_TRUE(frame->CreateToolBar());
-    frame->BuildMainMenu();
-    frame->ApplyMenuTexts();
-    frame->ApplyToolBarTexts();
+    ASSERT_TRUE(AddMenusAndToolBar(*frame));
     frame->resize(1280, 1024);
     frame->show();
     QApplication::processEvents();

@@ -184,6 +184,32 @@ TEST_F(ToolBarLookTest, TheFrameFitsThePanelIntoTheBar) {
   }
 }
 
+namespace {
+std::vector<std::string>* g_qtWarnings = nullptr;
+void RecordQtWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (g_qtWarnings != nullptr && type != QtDebugMsg && type != QtInfoMsg)
+    g_qtWarnings->push_back(text.toStdString());
+}
+} // namespace
+
+// The bar is made and laid out at both levels without a word from Qt (a negative minimum size of
+// the bar, a geometry it cannot take).
+TEST_F(ToolBarLookTest, TheBarStartsWithoutAQtWarning) {
+  std::vector<std::string> warnings;
+  g_qtWarnings = &warnings;
+  const QtMessageHandler before = qInstallMessageHandler(RecordQtWarning);
+  for (int level : {LEVEL_FULL, LEVEL_LIMITED}) {
+    start(level);
+    show(QSize(800, 600));
+    TearDown();
+  }
+  qInstallMessageHandler(before);
+  g_qtWarnings = nullptr;
+  for (const std::string& w : warnings)
+    EXPECT_TRUE(w.find("DialogBar") == std::string::npos && w.find("Negative") == std::string::npos)
+        << w;
+}
+
 TEST_F(ToolBarLookTest, DocksABarBesideAnother) {
   start(LEVEL_FULL);
   show();

@@ -9,16 +9,22 @@
 // reaches through it (address 2, its own image and password). --boot starts it in boot mode, for
 // the emergency download (no login). zbsim --help lists every option.
 //
+// A restart of the exchange (command 21, the system change) drops the line; the simulator then
+// serves a new pseudo-terminal and prints its path. --link PATH keeps a symbolic link at PATH to
+// the current one, so that a COM port pointed at PATH reaches the exchange after every restart.
+//
 // A version of software below 1.0 whose code has an older layout ("Q091ZB470  /0.50") serves
 // that layout.
 
 #include "tools/zbsim/ZbSim.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -67,11 +73,55 @@ const char kUsage[] =
     "  --relay-seed N   fill the remote exchange's system data with random values from seed N\n"
     "  --smdr FILE      SMDR mode: no login; once the port is opened, print the lines of FILE\n"
     "                   as call records, each ended by CR LF, paced by --rate\n"
+    "  --link PATH      keep a symbolic link at PATH to the current device: a restart of the\n"
+    "                   exchange drops the line and it comes back on a new pseudo-terminal\n"
+    "                   (its path printed too); point COM1 at PATH to follow it\n"
     "  --help           print this help and exit\n";
 
 int Usage() {
   std::fprintf(stderr, "usage: zbsim [OPTION]... (zbsim --help lists the options)\n");
   return 2;
+}
+
+// Points the symbolic link at target, replaced in one step; 0 or an errno. Anything at link but
+// a symbolic link is left alone.
+int PointLink(const std::string& link, const std::string& target) {
+  struct stat st {};
+  if (::lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))
+    return EEXIST;
+  const std::string temp = link + ".new";
+  ::unlink(temp.c_str());
+  if (::symlink(target.c_str(), temp.c_str()) != 0)
+    return errno;
+  if (::rename(temp.c_str(), link.c_str()) != 0) {
+    const int e = errno;
+    ::unlink(temp.c_str());
+    return e;
+  }
+  return 0;
+}
+
+// Removes the link when it still points at target.
+void RemoveLink(const std::string& link, const std::string& target) {
+  char buf[256];
+  const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf);
+  if (n > 0 && std::string(buf, static_cast<size_t>(n)) == target)
+    ::unlink(link.c_str());
+}
+
+// The link moved to the new device, then the device's path on standard output: once the path is
+// printed, the link points at it.
+int ShowDevice(const CZbSim& sim, const std::string& link) {
+  if (!link.empty()) {
+    if (const int e = PointLink(link, sim.DevicePath())) {
+      std::fprintf(stderr, "zbsim: cannot link %s to %s: %s\n", link.c_str(),
+                   sim.DevicePath().c_str(), std::strerror(e));
+      return e;
+    }
+  }
+  std::printf("%s\n", sim.DevicePath().c_str());
+  std::fflush(stdout);
+  return 0;
 }
 
 } // namespace
@@ -85,6 +135,7 @@ int main(int argc, char** argv) {
   SimLogin login;
   login.enabled = true;
   std::string smdrFile;
+  std::string link;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help") {
@@ -124,6 +175,8 @@ int main(int argc, char** argv) {
     } else if (a == "--smdr") {
       smdrFile = v;
       login.enabled = false;
+    } else if (a == "--link") {
+      link = v;
     } else if (a == "--rate") {
       sim.SetLineRate(std::atoi(v.c_str()));
     } else if (a == "--delay") {
@@ -186,12 +239,13 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  std::printf("%s\n", sim.DevicePath().c_str());
-  std::fflush(stdout);
+  if (ShowDevice(sim, link) != 0)
+    return 1;
+  const std::string port = link.empty() ? sim.DevicePath() : link;
   if (isatty(STDERR_FILENO))
     std::fprintf(stderr,
                  "zbsim: serving on %s (set COM1=%s in profile section \"CommDevices\"); %s\n",
-                 sim.DevicePath().c_str(), sim.DevicePath().c_str(),
+                 sim.DevicePath().c_str(), port.c_str(),
                  login.enabled ? ("password " + login.password).c_str() : "no login");
   if (!smdrFile.empty()) {
     while (!g_stop && sim.DtrRises() == 0)
@@ -199,8 +253,26 @@ int main(int argc, char** argv) {
     if (!g_stop)
       sim.PrintSmdrLines(ReadSmdrLines(smdrFile));
   }
-  while (!g_stop)
-    ::pause();
+  int result = 0;
+  while (!g_stop) {
+    if (sim.LineDown()) {
+      // The exchange restarted and dropped the line: it comes back on a new pseudo-terminal,
+      // with its systems and data.
+      sim.Stop();
+      if (int err = sim.Start()) {
+        std::fprintf(stderr, "zbsim: cannot open a pseudo-terminal: %s\n", std::strerror(err));
+        result = 1;
+        break;
+      }
+      if (ShowDevice(sim, link) != 0) {
+        result = 1;
+        break;
+      }
+    }
+    ::usleep(20000);
+  }
   sim.Stop();
-  return 0;
+  if (!link.empty())
+    RemoveLink(link, sim.DevicePath());
+  return result;
 }

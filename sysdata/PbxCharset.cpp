@@ -1,4 +1,4 @@
-#include "fieldmap/PbxCharset.h"
+#include "sysdata/PbxCharset.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // Generated from the item table of the current layout; do not edit by hand.
-#include "fieldmap/FieldDict.h"
+#include "sysdata/FieldDict.h"
 
 namespace {
 

@@ -80,7 +80,7 @@ struct Place {
 };
 
 std::vector<Place> LoadPlaces() {
-  std::ifstream in(std::string(ZB_SOURCE_DIR) + "/tests/fieldmap/FieldPlaces.txt");
+  std::ifstream in(std::string(ZB_SOURCE_DIR) + "/tests/sysdata/FieldPlaces.txt");
   std::vector<Place> out;
   std::string line;
   while (std::getline(in, line)) {
