@@ -86,9 +86,6 @@ protected:
   }
   void TearDown() override {
     dlg.reset();
-    // The frame's notices still queued (an error answer, a lost line) belong to this test, not
-    // to the next one's link.
-    QApplication::processEvents();
     SetMessageTextSource(nullptr);
     FrameFixture::TearDown();
     zb::setProfile(nullptr);

@@ -53,11 +53,6 @@ protected:
     Connect();
     gui.yesNoAnswer = ID_YES;
   }
-  void TearDown() override {
-    // The frame's notices still queued (the line dropped by a restart) belong to this test.
-    QApplication::processEvents();
-    FrameFixture::TearDown();
-  }
   void Connect() {
     frame.current = frame.requested = CONN_LOCAL;
     frame.localVersion = sim.ActiveSystem() == 1 ? kExchange : kFile;
