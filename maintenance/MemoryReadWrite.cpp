@@ -70,6 +70,10 @@ bool CMemoryReadWrite::ReadFields(uint32_t& address, int& count) {
     Tell(10852);
     return false;
   }
+  if (PastTheLastAddress(address, static_cast<uint32_t>(count))) {
+    Tell(10851);
+    return false;
+  }
   return true;
 }
 

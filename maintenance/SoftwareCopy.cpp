@@ -79,6 +79,8 @@ void CSoftwareCopy::SendMode(uint8_t mode) {
   auto packet = std::make_unique<CPbxPacket>(CMD_MAINTENANCE_MODE, m_address);
   packet->PutByte(mode);
   packet->Finish();
+  if (mode == kMaintenanceOn)
+    m_modeAsked = true;
   Send(std::move(packet));
 }
 
@@ -108,8 +110,18 @@ void CSoftwareCopy::OnOK() {
 }
 
 void CSoftwareCopy::OnCancel() {
-  if (!CanClose())
-    return;
+  if (m_modeAsked) {
+    // Sent once and not awaited: the exchange may be silent for good.
+    if (CCommLink* link = GetCommLink(LINK_SERIAL, 0)) {
+      CPbxPacket packet(CMD_MAINTENANCE_MODE, m_address);
+      packet.PutByte(kMaintenanceOff);
+      packet.Finish();
+      link->SendPacket(packet);
+    }
+    m_modeAsked = false;
+  }
+  m_phase = DEAD;
+  m_awaiting = 0;
   m_timers.KillAll();
   if (m_view)
     m_view->EndDialog(ID_CANCEL);
@@ -123,6 +135,8 @@ void CSoftwareCopy::OnFrame(CPbxFrame& frame) {
     frame.m_cursor = static_cast<uint32_t>(end);
     m_phase = DEAD;
     m_awaiting = 0;
+    if (frame.m_madeUp)
+      m_modeAsked = false; // the line is gone: nothing more can be sent
     m_timers.KillAll();
     if (m_view)
       m_view->EnableButtons(false, true);
@@ -183,6 +197,7 @@ void CSoftwareCopy::OnAnswer(CPbxFrame& frame) {
     if (bad || frame.m_status != kMaintenanceOn) {
       // Not in maintenance mode: nothing was copied.
       m_started = false;
+      m_modeAsked = false;
       Tell(GetMessageText(10101));
       ReadAgain();
       return;
@@ -203,6 +218,7 @@ void CSoftwareCopy::OnAnswer(CPbxFrame& frame) {
     SendMode(kMaintenanceOff);
     return;
   case LEAVING:
+    m_modeAsked = false;
     if (m_view)
       m_view->SetPercentText(GetMessageText(10058));
     ReadAgain();

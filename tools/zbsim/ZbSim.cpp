@@ -549,6 +549,17 @@ int CZbSim::LastRestartCode() const {
 }
 
 void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
+  {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (frame[3] == m_errorCommand) {
+      m_errorCommand = -1;
+      m_requests.push_back(frame);
+      const uint8_t status = m_errorStatus;
+      lock.unlock();
+      WriteLine(MakeFrame(0x80, 0, status, {}));
+      return;
+    }
+  }
   if (frame.size() >= 6 && frame[3] == 21) {
     // Restart: the exchange on the cable restarts at once and the line drops.
     bool local = frame[2] == 0;
@@ -611,6 +622,10 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_requests.push_back(frame);
+    if (frame[3] == m_silentCommand && --m_silentCountdown == 0) {
+      m_silent = true;
+      m_silentCommand = -1;
+    }
     reply = Answer(frame);
     if (reply.empty())
       return; // a request that gets no answer
@@ -964,6 +979,18 @@ void CZbSim::SetVersionLocked(const std::string& version) {
 void CZbSim::SetSilent(bool silent) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_silent = silent;
+}
+
+void CZbSim::SetSilentFrom(uint8_t command, int nth) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_silentCommand = command;
+  m_silentCountdown = std::max(nth, 1);
+}
+
+void CZbSim::SetErrorAnswerTo(uint8_t command, uint8_t status) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_errorCommand = command;
+  m_errorStatus = status;
 }
 
 void CZbSim::SetReplyDelay(int ms) {

@@ -312,6 +312,13 @@ public:
 
   // Switches.
   void SetSilent(bool silent);
+  // Falls silent (SetSilent(true)) when the nth request of command from now on arrives: that
+  // request and every later one are still served but never answered, as when the exchange's
+  // answers stop reaching the line.
+  void SetSilentFrom(uint8_t command, int nth = 1);
+  // The next request of command is answered with an error answer (kind 0x80, command 0) of
+  // status instead of being carried out, as by an exchange that refuses it.
+  void SetErrorAnswerTo(uint8_t command, uint8_t status);
   void SetReplyDelay(int ms);
   // Pacing of both directions at this line rate (bit/s, 10 bits a byte); 0 = as fast as the
   // pseudo-terminal goes.
@@ -426,6 +433,10 @@ private:
   CSimLogs m_logs;
   CSimVoiceMessages m_voice;
   bool m_silent = false;
+  int m_silentCommand = -1; // SetSilentFrom: the command counted, -1 none
+  int m_silentCountdown = 0;
+  int m_errorCommand = -1; // SetErrorAnswerTo: the command refused, -1 none
+  uint8_t m_errorStatus = 0;
   int m_delayMs = 0;
   int m_rate = 0;
   std::map<int, PendingFault> m_faults; // by reply number

@@ -52,6 +52,12 @@ const char kUsage[] =
     "  --dma FILE       load the system data from a system data file (.DMA)\n"
     "  --rate BITS      pace the line at this rate in bit/s (default: no pacing)\n"
     "  --delay MS       answer every request MS milliseconds late\n"
+    "  --silent-from CMD[:N]\n"
+    "                   fall silent at the Nth request (default the first) of command CMD\n"
+    "                   (decimal): it and everything after it are served but never answered\n"
+    "  --error-answer CMD:STATUS\n"
+    "                   answer the first request of command CMD with an error answer of\n"
+    "                   STATUS (both decimal) instead of carrying it out\n"
     "  --system1 FILE   seed software system 1 from an S-record file\n"
     "  --system2 FILE   seed software system 2 from an S-record file\n"
     "  --software FILE  seed the active software system from an S-record file\n"
@@ -195,6 +201,21 @@ int main(int argc, char** argv) {
       sim.SetLineRate(std::atoi(v.c_str()));
     } else if (a == "--delay") {
       sim.SetReplyDelay(std::atoi(v.c_str()));
+    } else if (a == "--silent-from") {
+      char* rest = nullptr;
+      const unsigned long command = std::strtoul(v.c_str(), &rest, 10);
+      const int nth = *rest == ':' ? std::atoi(rest + 1) : 1;
+      if (rest == v.c_str() || command > 255 || (*rest != '\0' && *rest != ':') || nth < 1)
+        return Usage();
+      sim.SetSilentFrom(static_cast<uint8_t>(command), nth);
+    } else if (a == "--error-answer") {
+      char* rest = nullptr;
+      const unsigned long command = std::strtoul(v.c_str(), &rest, 10);
+      char* end = nullptr;
+      const unsigned long status = *rest == ':' ? std::strtoul(rest + 1, &end, 10) : 256;
+      if (rest == v.c_str() || command > 255 || status > 255 || end == rest + 1 || *end != '\0')
+        return Usage();
+      sim.SetErrorAnswerTo(static_cast<uint8_t>(command), static_cast<uint8_t>(status));
     } else if (a == "--version") {
       sim.SetVersion(v);
     } else if (a == "--password") {
