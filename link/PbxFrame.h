@@ -68,6 +68,9 @@ public:
   // WaitReply: the command bytes of the answers that came after the reply in the same read and
   // were passed over.
   std::vector<uint8_t> m_passedOver;
+  // The error answer was made up by the program (the line lost, the call ended); the exchange
+  // sent none.
+  bool m_madeUp = false;
 };
 
 // Shows an error notice (kind 0x80, command 1) in the message pane of the status bar: the text
