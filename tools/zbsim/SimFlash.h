@@ -49,9 +49,9 @@ public:
   CSimFlash();
 
   // The commands above (the unit's row in CZbSim::Units()), and whether command is one of them.
-  static constexpr uint8_t kCommands[] = {CMD_READ_ACTIVE_SYSTEM, CMD_MAINTENANCE_MODE, CMD_ERASE,
-                                          CMD_WRITE_FLASH,        CMD_END_FLASH_WRITE,  CMD_READ_MEMORY,
-                                          CMD_WRITE_MEMORY,       CMD_COPY_SOFTWARE};
+  static constexpr uint8_t kCommands[] = {
+      CMD_READ_ACTIVE_SYSTEM, CMD_MAINTENANCE_MODE, CMD_ERASE,        CMD_WRITE_FLASH,
+      CMD_END_FLASH_WRITE,    CMD_READ_MEMORY,      CMD_WRITE_MEMORY, CMD_COPY_SOFTWARE};
   static bool Handles(uint8_t command);
   // Whether boot mode answers the command.
   static bool BootHandles(uint8_t command);

@@ -318,11 +318,12 @@ std::vector<uint8_t> CZbSim::Answer(const std::vector<uint8_t>& frame) {
 
 std::vector<uint8_t> CZbSim::AnswerVersion(const std::vector<uint8_t>& frame) {
   // (u8 2: the standby system's)
-  std::string v = frame.size() >= 6 && frame[4] == 2 ? m_flash.VersionOf(m_flash.Standby())
-                                                         : m_version;
+  std::string v =
+      frame.size() >= 6 && frame[4] == 2 ? m_flash.VersionOf(m_flash.Standby()) : m_version;
   v.resize(16, ' ');
   return MakeFrame(kAnswerKind, CMD_READ_VERSION, 0, std::vector<uint8_t>(v.begin(), v.end()));
 }
+
 void CZbSim::OnDtrEvents() {
   alignas(inotify_event) char buf[4096];
   for (;;) {

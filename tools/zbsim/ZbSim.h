@@ -374,8 +374,8 @@ public:
   };
   PacedTimes PacedLineTimes() const;
   // Since Start (not cleared by ClearRequests): the bytes read from the line and handled to the
-  // end (answers written), and the bytes written. A test knows that nothing is under way when the program
-  // wrote as many bytes as were handled and took as many as were written.
+  // end (answers written), and the bytes written. A test knows that nothing is under way when the
+  // program wrote as many bytes as were handled and took as many as were written.
   struct LineTotals {
     uint64_t handled = 0;
     uint64_t written = 0;
@@ -517,7 +517,7 @@ private:
   std::atomic<uint64_t> m_handled{0};
   std::atomic<uint64_t> m_written{0};
   std::vector<std::vector<uint8_t>> m_requests;
-  std::vector<RequestTime> m_requestTimes;      // beside m_requests
+  std::vector<RequestTime> m_requestTimes;             // beside m_requests
   std::chrono::steady_clock::time_point m_lastWrite{}; // the end of the last write on the line
   uint64_t m_rx = 0, m_tx = 0;
 
