@@ -16,6 +16,7 @@
 // ignored. Only the awaited answer moves the machine; other frames are ignored.
 
 #include "link/PbxListener.h"
+#include "platform/core/MachineView.h"
 
 #include <cstdint>
 #include <string>
@@ -25,11 +26,8 @@ class CPbxFrame;
 
 class CVoiceMsgInfo : public CPbxListener {
 public:
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
-    virtual void EndDialog(int result) = 0;
-    virtual bool HasWindow() const { return true; }
   };
 
   static constexpr uint16_t kBlockBytes = 512;
