@@ -13,7 +13,7 @@
 //       OnClicked(this, m_controls, IDC_START, [this] { m_foo.OnStart(); });
 //     }
 //     void OnInitDialog() override {
-//       ApplySectionTexts(this, m_controls, FindLngSection("Foo"), {{IDC_START, "Start"}});
+//       ApplySectionTexts(this, m_controls, FindLngSection(kFooSection), {{IDC_START, "Start"}});
 //       m_foo.OnInitDialog();
 //     }
 //     void EnableButtons(bool on) override { ::EnableButtons(m_controls, {{IDC_START, on}}); }
