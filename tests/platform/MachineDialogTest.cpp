@@ -63,11 +63,15 @@ public:
   }
   void OnInitDialog() override {
     ++inits;
-    m_machine.Start(m_stepMs);
+    if (endAtOnce)
+      EndDialog(ID_NO);
+    else
+      m_machine.Start(m_stepMs);
   }
   void ShowStep(int step) override { steps.push_back(step); }
 
   int inits = 0;
+  bool endAtOnce = false; // the opening ends the dialog
   std::vector<int> steps;
 
 private:
@@ -89,6 +93,20 @@ TEST_F(MachineDialogTest, DoModalInitsAndTheMachinesTimersRunUntilItEndsTheDialo
   EXPECT_EQ(dlg.steps, (std::vector<int>{1, 2, 3}));
   EXPECT_TRUE(dlg.Ended());
   EXPECT_FALSE(dlg.HasWindow()) << "frames after the end are not the dialog's";
+}
+
+TEST_F(MachineDialogTest, ADialogEndedByItsOpeningRunsNoLoop) {
+  StepDlg dlg(CMachineDialog::Closing::MachineOnly);
+  dlg.endAtOnce = true;
+  bool looped = false;
+  // Were the loop to run, this would end it.
+  QTimer::singleShot(0, &dlg, [&] {
+    looped = dlg.isVisible();
+    if (looped)
+      dlg.QDialog::done(QDialog::Rejected);
+  });
+  EXPECT_EQ(dlg.DoModal(), ID_NO);
+  EXPECT_FALSE(looped);
 }
 
 // Every way a dialog ends: its result, and the ended flag.
