@@ -99,7 +99,7 @@ void CMainFrame::BeginTransfer(int direction) {
   link->LockMailbox();
   m_transferDir = direction;
   const bool local = m_connKind == CONN_LOCAL;
-  m_transferAddr = ConnectedAddress();
+  m_transferAddr = RequestAddress();
   const int status = load ? (local ? 10024 : 10025) : (local ? 10027 : 10028);
   m_transferStep = kFirstItemId;
   m_pTransferImage = nullptr;
@@ -186,7 +186,8 @@ void CMainFrame::OnTransferStep() {
     EndTransferLineLost();
     break;
   case LINK_ERROR_ANSWER:
-    if (m_transferAddr == ADDR_REMOTE) {
+    // Over the PC's own call the call stays up: there is no local exchange to fall back to.
+    if (m_transferAddr == ADDR_REMOTE && m_connKind != CONN_DIRECT) {
       EndTransferRemoteError();
       break;
     }
