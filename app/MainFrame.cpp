@@ -80,7 +80,6 @@ CMainFrame::CMainFrame() {
   ReadMainProfile();
   m_pTelephony = std::make_unique<CTelephonyApi>(m_capiSelect, m_usedDeviceId);
   SetTelephonyApi(m_pTelephony.get());
-  m_pTransferImage = nullptr;
   m_pSmdrMonitor = nullptr;
   m_timers = std::make_unique<zb::TimerSet>(this, [this](int id) { OnTimer(id); });
   connect(
@@ -129,8 +128,6 @@ CMainFrame::~CMainFrame() {
   if (m_pDoc)
     m_pDoc->OnCloseDocument();
   m_pDoc.reset();
-  m_pTransferImage = nullptr;
-  m_ownedTransferImage.reset();
   m_progressDlg.DestroyWindow();
   if (m_mdiArea != nullptr && FormArea() == m_mdiArea)
     SetFormArea(nullptr);
