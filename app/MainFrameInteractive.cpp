@@ -65,7 +65,7 @@ void CMainFrame::OnInteractive() {
   // looks live.
   int ids[kMaxLinkedItems];
   const int count = CPC470Doc::GetLinkedItems(kMaxLinkedItems, ids);
-  const int addr = ConnectedAddress();
+  const int addr = RequestAddress();
   for (int i = 0; i < count; ++i) {
     const int result = doc->m_sysData.ReadItem(&doc->m_sysData, addr, ids[i], nullptr);
     if (result == LINK_NO_REPLY || result == LINK_LOST || result == LINK_ERROR_ANSWER) {

@@ -2,6 +2,8 @@
 // its modem front, the line paced at 57600 bit/s (10 bits a byte, both directions), and every
 // item is read with the frame's 10 ms timer step between items. Counter "wall_per_line": the
 // wall time over (bytes on the wire / line rate + the timer steps); aim within 5 % (1.05).
+// The hang-up of such a call through the modem's escape (guard time one second): counter
+// "seconds", the time from the drop to the idle call; aim below 4 s.
 
 #include "link/CommLink.h"
 #include "link/DialCall.h"
@@ -40,7 +42,6 @@ struct ModemSession {
     sim.FillRandom(57600);
     SimModem modem;
     modem.enabled = true;
-    modem.guardMs = 5;
     sim.SetModem(modem);
     sim.SetDialled(SimDialled{true, "VZBRLOGIN", "1234", false, -1});
     if (sim.Start() != 0)
@@ -111,6 +112,40 @@ void BM_ModemLoadFromPbxPaced(benchmark::State& state) {
   state.counters["wall_per_line"] = wall / line;
 }
 BENCHMARK(BM_ModemLoadFromPbxPaced)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_ModemHangUp(benchmark::State& state) {
+  double seconds = 0;
+  for (auto _ : state) {
+    ModemSession s;
+    if (!s.ok) {
+      state.SkipWithError("no call");
+      return;
+    }
+    DeleteCommLink();
+    const auto start = SteadyClock::now();
+    if (s.lines.Drop(s.call) <= 0) {
+      state.SkipWithError("no drop");
+      return;
+    }
+    LineEvent e;
+    bool idle = false;
+    for (int i = 0; i < 200 && !idle;) {
+      if (!s.lines.TakeEvent(&e)) {
+        s.lines.WaitEvent(100);
+        ++i;
+        continue;
+      }
+      idle = e.message == LINE_CALLSTATE && e.p1 == LINECALLSTATE_IDLE;
+    }
+    seconds += std::chrono::duration<double>(SteadyClock::now() - start).count();
+    if (!idle || e.p2 != 0 || s.sim.ModemEscapes() != 1) {
+      state.SkipWithError("the call did not end through the escape");
+      return;
+    }
+  }
+  state.counters["seconds"] = seconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ModemHangUp)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

@@ -103,6 +103,7 @@ CCommLink::CCommLink(int kind, int handle) {
     break;
   case LINK_MODEM:
     m_modemFd = handle;
+    m_mailbox.SetModemCall(true);
     StartComm(m_modemFd, LINK_MODEM, &m_mailbox);
     break;
   case LINK_ISDN:

@@ -4,9 +4,11 @@
 #include "link/PbxFrame.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Trace.h"
+#include "platform/modem/ModemAnswer.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 int CommMailbox::Put(const uint8_t* bytes, int count, bool* postDataArrived) {
   if (postDataArrived)
@@ -49,6 +51,34 @@ bool CommMailbox::LineLost() const {
   return m_lineLost;
 }
 
+void CommMailbox::SetModemCall(bool on) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_modemCall = on;
+}
+
+bool CommMailbox::TakeModemLine() {
+  int at = 0;
+  while (at < m_byteCount && (m_data[at] == '\r' || m_data[at] == '\n'))
+    ++at;
+  const int start = at;
+  while (at < m_byteCount && m_data[at] != '\r' && m_data[at] != '\n')
+    ++at;
+  if (at == m_byteCount && at - start < static_cast<int>(zb::modem::CModemAnswerParser::kMaxLine))
+    return false; // the line goes on
+  const std::string line(reinterpret_cast<const char*>(m_data) + start,
+                         static_cast<size_t>(at - start));
+  if (zb::modem::IsCallEndedAnswer(line)) {
+    ZB_TRACE("the modem ended the call; %d bytes dropped", m_byteCount);
+    ConsumeFront(m_byteCount);
+    m_lineLost = true;
+    m_dataCv.notify_all();
+    return true;
+  }
+  ZB_TRACE("a line of the modem passed over");
+  ConsumeFront(at);
+  return true;
+}
+
 void CommMailbox::Lock() {
   std::lock_guard<std::mutex> lock(m_mutex);
   ++m_lockCount;
@@ -88,6 +118,13 @@ int CommMailbox::TakeFrames(CPbxFrame& out, int waitMs) {
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
     for (;;) {
+      if (m_modemCall && m_byteCount > 0 && m_data[0] == 0x0D) {
+        if (!TakeModemLine())
+          break;
+        if (m_lineLost)
+          return appended;
+        continue;
+      }
       if (m_byteCount == 1 && m_data[0] == 0x0A) {
         ConsumeFront(1); // a lone line feed before a frame
         break;

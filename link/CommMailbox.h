@@ -28,6 +28,10 @@ public:
   // The line state that the waits and the clear-to-send test see.
   void SetLineLost(bool lost);
   bool LineLost() const;
+  // The bytes are a modem call's data: where a frame would begin, a carriage return begins the
+  // modem's own words instead (it left data mode). Such a line never reaches the frames; its
+  // "NO CARRIER" ends the call: the line is lost and nothing after it is taken.
+  void SetModemCall(bool on);
 
   void Lock();
   void Unlock(); // never below 0
@@ -58,6 +62,10 @@ private:
   uint64_t m_deposits = 0;
   bool m_lineLost = false;
   bool m_stopped = false;
+  bool m_modemCall = false;
 
   void ConsumeFront(int n);
+  // At the front, a modem's line (m_modemCall): false while it is not complete; otherwise it is
+  // dropped, and a "NO CARRIER" marks the line lost with everything after it.
+  bool TakeModemLine();
 };

@@ -262,7 +262,8 @@ int CPbxFrame::WaitReply() {
     return LINK_LOST;
   size_t start = 0; // first byte of the frame not yet looked at
   for (int pass = 0; pass < 30; ++pass) {
-    if (!link->IsCtsOn())
+    // Clear-to-send off, or the connection ended (an ISDN call has no clear-to-send).
+    if (!link->IsCtsOn() || link->Mailbox().LineLost())
       return LINK_LOST;
     link->ReadFrame(*this);
     if (m_malformed) {

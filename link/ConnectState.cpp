@@ -113,13 +113,19 @@ void CloseConnection(bool killClock) {
   SetKinds(CONN_NONE);
   FrameState().m_localVersion = std::string();
   host.SetPaneText(PANE_VERSION, std::string());
-  DeleteCommLink();
+  const CCommLink* link = CurrentCommLink();
+  const bool call = link && (link->m_kind == LINK_MODEM || link->m_kind == LINK_ISDN);
+  DeleteCommLink(); // ends a call
   if (killClock)
     host.KillFrameTimer(FRAME_TIMER_CLOCK);
   host.SetPaneText(PANE_CONN_STATE, ConnStateText(CONN_NONE));
   host.SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);
   host.SetPaneText(PANE_MESSAGE, std::string());
-  Inform(10007);
+  // A call the modem did not end was reported as such by its hang-up: the connection is closed,
+  // but "ended" it is not.
+  const CTelephonyApi* api = TelephonyApi();
+  if (!(call && api && api->CallLeftUp()))
+    Inform(10007);
   host.SetPaneText(PANE_TIME, std::string());
 }
 
@@ -226,6 +232,8 @@ void Disconnect() {
     CloseConnection(false);
     break;
   case CONN_DIRECT:
+    if (CTelephonyApi* api = TelephonyApi())
+      api->ExpectCallEnd(); // also the drop by which the exchange answers a restart
     if (code) {
       SendRestart(code, ADDR_DIRECT);
       zb::clock().sleepFor(std::chrono::milliseconds(200));
@@ -308,7 +316,9 @@ void OnFrameReady() {
     if (frames.IsErrorAnswer()) {
       uint8_t checksum;
       frames.GetByte(checksum);
-      FallBackToLocal();
+      // Over the PC's own call there is no local exchange to fall back to: the call stays.
+      if (FrameState().m_connKind != CONN_DIRECT)
+        FallBackToLocal();
     }
     GetListenerList().Dispatch(frames);
     if (frames.m_cursor < end)
@@ -346,21 +356,24 @@ void OnLinkLost() {
 }
 
 void OnLinkClosed() {
+  // As for a lost line: a synchronous wait that holds the mailbox (a Load, a connect procedure)
+  // meets the end of the call itself, as a lost line, and closes the link; should the link
+  // outlive the lock, the last unlock reports the loss.
+  if (CCommLink* link = CurrentCommLink()) {
+    if (link->LockCount() > 0) {
+      link->Mailbox().SetLineLost(true);
+      link->DeferLineLost();
+      return;
+    }
+  }
   CPbxFrame ended = MakeCallEndedFrame();
   ended.ParseHeader();
   GetListenerList().Dispatch(ended);
   Disconnect();
 }
 
-int ConnectedAddress() {
-  switch (FrameState().m_connKind) {
-  case CONN_LOCAL:
-    return ADDR_LOCAL;
-  case CONN_DIRECT:
-    return ADDR_DIRECT;
-  default:
-    return ADDR_REMOTE;
-  }
+int RequestAddress() {
+  return FrameState().m_connKind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
 }
 
 int ConnectedVersion(std::string& version) {

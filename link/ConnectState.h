@@ -31,7 +31,9 @@ void SetNotConnected();
 // came up, after CompleteDirectConnect(); otherwise 0, after SetNotConnected() (also without a
 // telephony manager).
 int PlaceDirectCall();
-// Closes the connection the way its kind requires, sending a pending restart command first.
+// Closes the connection the way its kind requires, sending a pending restart command first. The
+// end of a local or dialled connection is confirmed with message 10007, unless the modem did not
+// end the call: then its hang-up said so instead (CTelephonyApi::CallLeftUp).
 void Disconnect();
 // Makes the exchange on the cable restart (1 reset, 2 clear all data, 3 clear all data but the
 // ISDN data); the line loss that follows closes the connection.
@@ -52,17 +54,25 @@ constexpr int kRestartPauseMs = 10000;
 std::string RestartQuestion(const std::string& number);
 
 // WM_COMMAND 110: takes the whole frames out of the mailbox and hands each to the listeners; an
-// error answer first makes the connection fall back to the local exchange.
+// error answer first makes the connection fall back to the local exchange (not over the PC's own
+// call, which has none: the call and the connection stay).
 void OnFrameReady();
 // WM_COMMAND 109: every listener receives the line-lost error answer, then the connection closes.
+// While a synchronous wait holds the mailbox, the wait meets the loss itself (see OnLinkClosed).
 void OnLinkLost();
-// WM_COMMAND 108: every listener receives the call-ended error answer, then Disconnect().
+// WM_COMMAND 108: every listener receives the call-ended error answer, then Disconnect(). While a
+// synchronous wait holds the mailbox, the link is marked lost instead, so that the wait ends with
+// 19 and its owner closes the connection (a Load with message 10, once).
 void OnLinkClosed();
 
 // The software version of the exchange the program talks to now (the local one on a local
 // connection, else the remote one). 0 with the version; 1 when not connected or the version is
 // not known, after showing message 10092: a transfer whose layout depends on it must not run.
 int ConnectedVersion(std::string& version);
-// The exchange address of the connection now: ADDR_LOCAL on a local connection, ADDR_DIRECT on
-// the PC's own call, else ADDR_REMOTE (the relayed exchange).
-int ConnectedAddress();
+// The address byte of a request to the exchange the program talks to now, for every caller
+// outside the connection procedures: ADDR_LOCAL on a local connection, else ADDR_REMOTE (also
+// over the PC's own call, where the packet itself goes to the dialled exchange, ADDR_DIRECT:
+// PbxPacket.h). A caller decides by it as by the connection: ADDR_REMOTE means the exchange is
+// not the one on the cable. The dialled exchange's own address, ADDR_DIRECT, stays inside the
+// connection procedures of a dialled call, which build their packets themselves.
+int RequestAddress();

@@ -138,6 +138,7 @@ void CDialCall::FillLineList() {
 }
 
 int CDialCall::VerifyUsableLine(int device) {
+  m_refusedInit.reset();
   if (device < 0)
     return 1;
   const uint32_t d = static_cast<uint32_t>(device);
@@ -153,6 +154,12 @@ int CDialCall::VerifyUsableLine(int device) {
   CModemLines& lines = m_api.Lines();
   uint32_t line = 0;
   const int32_t open = lines.Open(d, &line);
+  if (open == LINEERR_INVALPARAM) {
+    DevConfig config;
+    lines.GetDevConfig(d, &config);
+    m_refusedInit = config.init;
+    return 1;
+  }
   if (open == LINEERR_ALLOCATED) {
     ZB_TRACE("Line is already in use by a non-TAPI app or another Service Provider.");
     return 5;
@@ -201,7 +208,7 @@ int CDialCall::UpdateLineState() {
   }
   m_api.m_usedDeviceId = -1;
   Refresh();
-  Inform(ReasonText(reason));
+  Inform(m_refusedInit ? InitRefusedText(*m_refusedInit) : ReasonText(reason));
   return 0;
 }
 

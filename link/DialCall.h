@@ -20,6 +20,7 @@
 #include "platform/core/DueTimers.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,8 @@ public:
 
   void OnInitDialog();
   void FillLineList();
-  // 0 usable, else the reason 1 to 7.
+  // 0 usable, else the reason 1 to 7 (1 also for an init string the line refuses, which its
+  // message then names).
   int VerifyUsableLine(int device);
   // 1 usable, 0 not (after its message).
   int UpdateLineState();
@@ -148,6 +150,7 @@ private:
   IView* m_view;
   CDueTimers m_timers;
   Fields m_f;
+  std::optional<std::string> m_refusedInit; // of the line last checked
   bool m_dialling = false;
   bool m_ended = false;
   int m_result = 2; // ID_CANCEL

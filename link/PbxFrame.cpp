@@ -57,6 +57,7 @@ void CPbxFrame::Clear() {
   m_dataLength = 0;
   m_damaged = false;
   m_malformed = false;
+  m_madeUp = false;
 }
 
 void CPbxFrame::ParseHeader() {
@@ -155,6 +156,7 @@ CPbxFrame MakeErrorFrame(uint8_t status) {
   f.PutByte(ERROR_ANSWER);
   f.PutByte(status);
   f.PutByte(static_cast<uint8_t>(int{KIND_ERROR} + int{ERROR_ANSWER} + status));
+  f.m_madeUp = true;
   return f;
 }
 } // namespace

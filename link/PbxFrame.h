@@ -65,6 +65,9 @@ public:
   // Set by CCommLink::ReadFrame when it met a frame with an impossible length and dropped what
   // was buffered.
   bool m_malformed = false;
+  // The error answer was made up by the program (the line lost, the call ended); the exchange
+  // sent none.
+  bool m_madeUp = false;
 };
 
 // Shows an error notice (kind 0x80, command 1) in the message pane of the status bar: the text

@@ -1,4 +1,4 @@
-// messages: 32008 32010-32046
+// messages: 32008 32010-32048
 #include "link/ZbTelephonyApi.h"
 
 #include "link/CapiClient.h"
@@ -89,6 +89,10 @@ std::string SplitPrompt(char c) {
   default:
     return "Press OK when you are ready to continue dialing";
   }
+}
+
+std::string InitRefusedText(const std::string& init) {
+  return GetMessageText(32048) + "\n\"" + init + "\"";
 }
 
 CTelephonyApi::CTelephonyApi(int capiSelect, int usedDeviceId)
@@ -219,6 +223,13 @@ int CTelephonyApi::MakeCall() {
   const int32_t open = m_lines->Open(device, &m_hLine);
   if (open == LINEERR_ALLOCATED)
     return fail(32040, 32035);
+  if (open == LINEERR_INVALPARAM) {
+    DevConfig config;
+    m_lines->GetDevConfig(device, &config);
+    HangUp();
+    ShowCallError(InitRefusedText(config.init));
+    return 0;
+  }
   if (open != 0) {
     ZB_TRACE("lineOpen unhandled error: %s", LineErrorName(open).c_str());
     return fail(32036, 32035);
@@ -313,7 +324,13 @@ int CTelephonyApi::HangUp() {
   if (!m_callInProgress && !m_capiCall)
     return 1;
   m_hangingUp = true;
+  m_callLeftUp = false;
   StopComm();
+  // A wait for a reply on the call's link (a Load) ends as for a lost line: the reader that
+  // would have told it is stopped.
+  if (CCommLink* link = CurrentCommLink())
+    if (link->m_kind == LINK_MODEM || link->m_kind == LINK_ISDN)
+      link->Mailbox().SetLineLost(true);
   if (m_capiCall && m_capiAvailable)
     CapiDisconnect();
   if (m_hCall != 0) {
@@ -323,6 +340,9 @@ int CTelephonyApi::HangUp() {
       Shutdown();
       return 0;
     }
+    // The state before the drop: an IDLE that comes while the drop's reply is awaited is not
+    // missed by the wait for it.
+    m_lastCallState = status.state;
     if (status.state != LINECALLSTATE_IDLE) {
       if (WaitForReply(m_lines->Drop(m_hCall)) == 0)
         WaitForCallState(LINECALLSTATE_IDLE);
@@ -338,6 +358,9 @@ int CTelephonyApi::HangUp() {
   m_callInProgress = false;
   m_capiCall = false;
   m_hangingUp = false;
+  m_callEndExpected = false;
+  if (m_callLeftUp)
+    Inform(GetMessageText(32047));
   if (LinkHost().HasMainWindow())
     UiBridge().PostCommand(ID_CALL_ENDED);
   return 1;
@@ -383,6 +406,10 @@ void CTelephonyApi::LineCallback(uint32_t device, uint32_t message, uint32_t ins
   case LINE_CLOSE:
     if (instance != m_hLine || m_hLine == 0) {
       ZB_TRACE("LINE_CLOSE of another line ignored");
+      break;
+    }
+    if (m_hangingUp) {
+      ZB_TRACE("LINE_CLOSE during the hang-up: the device went with the call");
       break;
     }
     m_lines->Close(m_hLine);
@@ -445,6 +472,8 @@ void CTelephonyApi::OnCallState(uint32_t call, uint32_t state, uint32_t detail,
   (void)privilege; // the modem layer hands over no calls: the privilege never changes
   switch (state) {
   case LINECALLSTATE_IDLE:
+    if (detail == LINEIDLE_CALLMAYSTAND)
+      m_callLeftUp = true;
     HangUp();
     return;
   case LINECALLSTATE_BUSY:
@@ -456,8 +485,11 @@ void CTelephonyApi::OnCallState(uint32_t call, uint32_t state, uint32_t detail,
     HangUp();
     return;
   case LINECALLSTATE_DISCONNECTED:
-    ShowCallError(GetMessageText(
-        detail <= LINEDISCONNECTMODE_NODIALTONE ? 32018 + static_cast<int>(detail) : 32031));
+    // A call the program ends itself (a disconnect, a restart the exchange answers by dropping
+    // the call) ending is no news to tell.
+    if (!m_callEndExpected)
+      ShowCallError(GetMessageText(
+          detail <= LINEDISCONNECTMODE_NODIALTONE ? 32018 + static_cast<int>(detail) : 32031));
     HangUp();
     return;
   case LINECALLSTATE_CONNECTED:
@@ -515,7 +547,8 @@ int CTelephonyApi::WaitForCallState(uint32_t state) {
   const auto due = zb::clock().now() + std::chrono::milliseconds(kCallStateLimitMs);
   int result;
   for (;;) {
-    if (m_stateReceived && (state == 0 || m_lastCallState == state)) {
+    // A state asked for by name counts also when the call reached it before the wait began.
+    if ((m_stateReceived || state != 0) && (state == 0 || m_lastCallState == state)) {
       result = 0;
       break;
     }

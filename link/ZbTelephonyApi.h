@@ -58,13 +58,21 @@ public:
   int MakeCall();
   int DialCallInParts(const zb::modem::DevCaps& caps, const std::string& toDial,
                       const std::string& displayed);
+  // Ends whatever call exists; 1, or 0 when the call's status cannot be read. When the modem
+  // did not confirm the end of the call, message 32047 says so and CallLeftUp() holds until the
+  // next hang-up of a call.
   int HangUp();
+  bool CallLeftUp() const { return m_callLeftUp; }
+  // The program is about to end the call (a disconnect, a restart): the call's end that follows,
+  // by whichever side, is not reported as the far end's, until the hang-up is done.
+  void ExpectCallEnd() { m_callEndExpected = true; }
   void LineCallback(uint32_t device, uint32_t message, uint32_t instance, uint64_t param1,
                     uint64_t param2, uint64_t param3);
   void OnCallState(uint32_t call, uint32_t state, uint32_t detail, uint32_t privilege);
   // 0 or the request's result; 1 when aborted.
   int WaitForReply(int32_t request);
-  // 0 reached; 1 aborted; 2 more than 30 s passed.
+  // 0 reached (a state named: also when the call was in it already); 1 aborted; 2 more than
+  // 30 s passed.
   int WaitForCallState(uint32_t state);
   // 1 when the error counts as handled (0), else 0.
   int HandleLineErr(int32_t error);
@@ -110,6 +118,8 @@ public:
   bool m_tapiAvailable = false;
   int m_capiSelect = 0;
   bool m_capiCall = false;
+  bool m_callLeftUp = false; // the last hang-up left the call up (see HangUp)
+  bool m_callEndExpected = false;
 
 private:
   void PumpOnce(int realMs);
@@ -122,3 +132,5 @@ void SetTelephonyApi(CTelephonyApi* api);
 
 // The prompt shown before the part after split character c.
 std::string SplitPrompt(char c);
+// The refusal of an init string that is no pure setting line (message 32048), naming it.
+std::string InitRefusedText(const std::string& init);

@@ -3,6 +3,7 @@
 #include "maintenance/AlarmInformation.h"
 
 #include "link/CommLink.h"
+#include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
@@ -104,7 +105,7 @@ void CAlarmInformation::RunDueTimers() {
 
 void CAlarmInformation::Send(uint8_t command, const uint8_t* param) {
   m_awaiting = command;
-  const uint8_t address = FrameState().m_connKind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  const uint8_t address = static_cast<uint8_t>(RequestAddress());
   CCommLink* link = GetCommLink(LINK_SERIAL, 0);
   if (link == nullptr)
     return; // the time-out brings the buttons back

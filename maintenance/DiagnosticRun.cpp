@@ -19,7 +19,7 @@ CDiagnosticRun::CDiagnosticRun(IView* view, CGridDefinition& def)
 CDiagnosticRun::~CDiagnosticRun() = default;
 
 void CDiagnosticRun::OnInitDialog() {
-  m_address = ConnectedAddress();
+  m_address = RequestAddress();
 }
 
 void CDiagnosticRun::SetTimer(int id, int ms) {

@@ -1,4 +1,4 @@
-// messages: 10029 10030 10035 10077 10098 10099 10100 10101
+// messages: 10029 10030 10035 10077 10099 10100
 #include "maintenance/EmergencyDownload.h"
 
 #include "link/CommLink.h"
@@ -179,14 +179,10 @@ void CEmergencyDownload::OnMaintenanceAnswer(CPbxFrame& frame, bool bad) {
   auto request = m_queue.TakeOldest(CMD_MAINTENANCE_MODE);
   if (!request)
     return;
-  if (bad) {
+  if (bad || frame.m_status != 0) {
+    // Refused (nothing was erased or written) or damaged: asked again, three times in all.
     if (!m_queue.Retry(std::move(request)))
-      Fail(Text(10101));
-    return;
-  }
-  if (frame.m_status != 0) {
-    // Refused: nothing was erased or written.
-    Fail(Text(10101));
+      Fail(Text(10099));
     return;
   }
   m_phase = ERASING;
@@ -199,7 +195,7 @@ void CEmergencyDownload::OnEraseAnswer(CPbxFrame& frame, bool bad) {
     return;
   if (bad || frame.m_status != 0) {
     if (!m_queue.Retry(std::move(request)))
-      Fail(Text(10098));
+      Fail(Text(10099));
     return;
   }
   if (m_sumMismatch) {
@@ -215,7 +211,7 @@ void CEmergencyDownload::OnEraseAnswer(CPbxFrame& frame, bool bad) {
 void CEmergencyDownload::OnWriteAnswer(CPbxFrame& frame, bool damaged) {
   switch (CountWriteAnswer(frame, damaged)) {
   case WRITE_FAILED:
-    Fail(Text(10030));
+    Fail(Text(10099));
     return;
   case WRITE_DONE:
     break;

@@ -17,11 +17,13 @@
 // The poll hands each whole frame to the answer handler and steps over it by its length, also
 // over a frame the handler does not take (an error answer's bytes are dropped so). An answer
 // takes the oldest awaiting request of its own command (a write answer that echoes an address,
-// the write of that address); an answer that no request awaits is ignored. A refusal of 25
-// ends the run with 10101, of the erase with 10098, of a write or of the sum with 10030; a
-// request not answered three times with 10099; a line that is lost (the poll's own read finds
-// it so) or a link that cannot be had with the lost-line text. Every end of a run enables File
-// Load, Start and Cancel. Cancel ends the dialog only while File Load is enabled; Escape never.
+// the write of that address); an answer that no request awaits is ignored. A negative or damaged
+// answer uses one of the request's three sends, as a time-out does: in boot mode a refusal is no
+// more final than a lost answer (each of 25, the erase and a write can be asked again unchanged).
+// Three of them end the run with 10099, or with 10030 for the sum (24); a line that is lost (the
+// poll's own read finds it so) or a link that cannot be had with the lost-line text. Every end
+// of a run enables File Load, Start and Cancel. Cancel ends the dialog only while File Load is
+// enabled; Escape never.
 
 #include "maintenance/DownloadMachine.h"
 

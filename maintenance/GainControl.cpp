@@ -134,7 +134,7 @@ CGainTransfer::CGainTransfer() {
     return;
   }
   m_version = state.m_connKind == CONN_LOCAL ? state.m_localVersion : state.m_remoteVersion;
-  m_addr = ConnectedAddress();
+  m_addr = RequestAddress();
   OlderLayout layout{};
   switch (ChooseTransferLayout(m_version, &layout)) {
   case TransferLayout::Current:

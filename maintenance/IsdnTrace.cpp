@@ -3,6 +3,7 @@
 #include "maintenance/IsdnTrace.h"
 
 #include "link/CommLink.h"
+#include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
@@ -62,7 +63,7 @@ void CIsdnTrace::OnFileChosen(const std::string& path) {
   m_view->SetProgress(0);
   m_block = 0;
   m_attempts = kAttempts;
-  m_address = FrameState().m_connKind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  m_address = RequestAddress();
   m_running = true;
   Request();
 }

@@ -3,6 +3,7 @@
 #include "maintenance/LangSel.h"
 
 #include "link/CommLink.h"
+#include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
@@ -137,7 +138,7 @@ CLangSel::CLangSel(IView* view) : m_view(view), m_timers([this](int id) { OnTime
 
 void CLangSel::Begin(const std::string& pcType) {
   m_pctype = pcType;
-  m_address = FrameState().m_connKind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  m_address = RequestAddress();
   m_awaiting = true;
   m_okAllowed = false;
   m_view->EnableOk(false);

@@ -190,7 +190,7 @@ bool CLcdSmdrData::StartTransfer(Phase phase) {
     return false;
   }
   m_phase = phase;
-  m_addressByte = static_cast<uint8_t>(ConnectedAddress());
+  m_addressByte = static_cast<uint8_t>(RequestAddress());
   m_left = kLcdSmdrImageSize;
   m_position = 0;
   m_retries = kSends;

@@ -3,6 +3,7 @@
 #include "maintenance/MemoryReadWrite.h"
 
 #include "link/CommLink.h"
+#include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
@@ -69,6 +70,10 @@ bool CMemoryReadWrite::ReadFields(uint32_t& address, int& count) {
     Tell(10852);
     return false;
   }
+  if (PastTheLastAddress(address, static_cast<uint32_t>(count))) {
+    Tell(10851);
+    return false;
+  }
   return true;
 }
 
@@ -85,7 +90,7 @@ std::vector<uint8_t> CMemoryReadWrite::GridBytes() const {
 
 void CMemoryReadWrite::Send(uint8_t command, uint32_t address, int count,
                             const std::vector<uint8_t>* bytes) {
-  m_address = FrameState().m_connKind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  m_address = RequestAddress();
   CCommLink* link = GetCommLink(LINK_SERIAL, 0);
   if (link == nullptr)
     return; // nothing is sent; the buttons stay as they are

@@ -8,7 +8,9 @@
 // Neither has a time-out: the buttons stay disabled until the answer comes.
 //
 // Refused before anything is sent: an empty address field (10854); an empty, zero or too large
-// size (10852, at most 0x200); a write whose bytes touch a program area, 0x000000-0x27FFFF or
+// size (10852, at most 0x200); a read, write or save whose bytes run past the last 24-bit
+// address, FFFFFF (10851: an exchange that decodes 24 address bits would wrap them to 000000,
+// inside program area 1); a write whose bytes touch a program area, 0x000000-0x27FFFF or
 // 0x400000-0x67FFFF (10851); a write or save of more bytes than the grid holds (10853).
 // An answer is taken only while a request of its own command awaits one. The rows of a read
 // carry the address and the count of the request (the fields show them again), whatever the
@@ -33,6 +35,8 @@ public:
     uint32_t first, end; // end: the first address after the area
   };
   static constexpr Area kProgramAreas[] = {{0x000000, 0x280000}, {0x400000, 0x680000}};
+  // The first address past the exchange's 24-bit memory.
+  static constexpr uint32_t kAddressEnd = 0x1000000;
 
   class IView {
   public:
@@ -60,6 +64,10 @@ public:
   static std::string DumpText(uint32_t start, const std::vector<uint8_t>& bytes);
   // Whether count bytes from address touch a program area.
   static bool TouchesProgramArea(uint32_t address, uint32_t count);
+  // Whether count bytes from address run past FFFFFF.
+  static bool PastTheLastAddress(uint32_t address, uint32_t count) {
+    return uint64_t{address} + count > kAddressEnd;
+  }
 
   // CPbxListener
   void OnFrame(CPbxFrame& frame) override;

@@ -51,7 +51,7 @@ void COgmAllClear::OnOK() {
   m_busy = true;
   if (m_view)
     m_view->EnableButtons(false);
-  CPbxPacket packet(CMD_CLEAR_OUTGOING_MESSAGES, static_cast<uint8_t>(ConnectedAddress()));
+  CPbxPacket packet(CMD_CLEAR_OUTGOING_MESSAGES, static_cast<uint8_t>(RequestAddress()));
   packet.Finish();
   link->SendPacket(packet);
   SetTimer(TIMER_ANSWER, kAnswerMs);

@@ -20,8 +20,6 @@ constexpr uint8_t kStandbySystem = 2;
 // The answer kinds: of the local exchange, and relayed from the remote one.
 constexpr uint8_t kLocalAnswer = 1;
 constexpr uint8_t kRelayedAnswer = 3;
-// The error answers the frame makes up when the line is lost or the call ended.
-constexpr uint8_t kCallEnded = 144;
 
 void Tell(const std::string& text) {
   UiBridge().MessageBox(text, MsgIcon::None, MB_OK_ONLY);
@@ -95,7 +93,7 @@ CPbx2PbxCopy::Choice CPbx2PbxCopy::ApplyChoice() {
 }
 
 void CPbx2PbxCopy::OnExchangeChoice() {
-  if (!CanClose()) {
+  if (CopyRuns()) {
     // The copy runs: the choice it was started with stays.
     if (m_view)
       m_view->ShowChoice(m_copy, StandbyValid(m_copy.exchange));
@@ -120,8 +118,19 @@ void CPbx2PbxCopy::OnOK() {
 }
 
 void CPbx2PbxCopy::OnCancel() {
-  if (CanClose() && m_phase != CLOSED)
-    End(ID_CANCEL);
+  if (m_phase == CLOSED)
+    return;
+  if (CopyRuns())
+    LeaveMaintenanceMode();
+  End(ID_CANCEL);
+}
+
+void CPbx2PbxCopy::LeaveMaintenanceMode() {
+  // Sent once and not awaited: the answer of a silent exchange may never come.
+  auto packet = std::make_unique<CPbxPacket>(CMD_MAINTENANCE_MODE, Address(Other(m_copy.exchange)));
+  packet->PutByte(kMaintenanceOff);
+  packet->Finish();
+  m_queue.SendNow(std::make_unique<CQueuedRequest>(std::move(packet), 0));
 }
 
 void CPbx2PbxCopy::End(int result) {
@@ -155,14 +164,8 @@ void CPbx2PbxCopy::OnFrame(CPbxFrame& frame) {
 }
 
 void CPbx2PbxCopy::OnErrorAnswer(CPbxFrame& frame) {
-  if (m_phase == COPYING && frame.m_status != LINK_LOST && frame.m_status != kCallEnded) {
-    // The destination is in maintenance mode and the line stands: it leaves it.
-    auto packet =
-        std::make_unique<CPbxPacket>(CMD_MAINTENANCE_MODE, Address(Other(m_copy.exchange)));
-    packet->PutByte(kMaintenanceOff);
-    packet->Finish();
-    m_queue.SendNow(std::make_unique<CQueuedRequest>(std::move(packet), 0));
-  }
+  if (m_phase == COPYING && !frame.m_madeUp)
+    LeaveMaintenanceMode(); // the destination is in maintenance mode and the line stands
   if (m_view)
     m_view->EnableButtons(false, false);
   Tell(frame.GetErrorText(frame.m_status));

@@ -16,12 +16,12 @@
 // that matches none is ignored. A standby system whose version is not valid cannot be the
 // origin: "Standby" is offered only for an exchange whose standby version was read valid.
 //
-//   phase          OK  Cancel  Escape
-//   READING        -   yes     closes
-//   READY          yes yes     closes
-//   ENTERING       -   -       nothing   (until the answer to 25 0: the destination never
-//   COPYING        -   -       nothing    stays in maintenance mode because the dialog
-//   LEAVING        -   -       nothing    closed)
+//   phase          OK  Cancel  Escape and the close box
+//   READING        -   yes     close
+//   READY          yes yes     close
+//   ENTERING       -   -       25 0 to the destination, sent once and not awaited, then close
+//   COPYING        -   -       (no time-outs: a silent exchange is left this way, and the
+//   LEAVING        -   -       destination is not left in maintenance mode)
 //
 // Any status but 'r' to 25 'r' shows 10101 and OK and Cancel come back (nothing was copied). A
 // refused copy shows 10098 and maintenance mode is still left; the dialog then closes with OK.
@@ -79,9 +79,11 @@ public:
   void OnExchangeChoice();
   // OK: starts the copy with the choices shown.
   void OnOK();
-  // Cancel and Escape: close with the cancel result, but not while the copy runs.
+  // Cancel, Escape and the close box: close with the cancel result; while the copy runs, 25 0
+  // goes to the destination first.
   void OnCancel();
-  bool CanClose() const { return m_phase != ENTERING && m_phase != COPYING && m_phase != LEAVING; }
+  // From OK until the answer to 25 0: the destination may be in maintenance mode.
+  bool CopyRuns() const { return m_phase == ENTERING || m_phase == COPYING || m_phase == LEAVING; }
 
   // CPbxListener
   void OnFrame(CPbxFrame& frame) override;
@@ -107,6 +109,8 @@ private:
   void OnErrorAnswer(CPbxFrame& frame);
   void OnAnswer(const CPbxPacket& request, CPbxFrame& frame);
   void End(int result);
+  // 25 0 to the destination, sent at once and not awaited.
+  void LeaveMaintenanceMode();
 
   IView* m_view;
   CRequestQueue m_queue;

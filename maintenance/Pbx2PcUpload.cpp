@@ -1,6 +1,7 @@
 #include "maintenance/Pbx2PcUpload.h"
 
 #include "link/CommLink.h"
+#include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
@@ -97,7 +98,7 @@ void CPbx2PcUpload::OnStart(int system) {
   m_writer = CSRecordWriter();
   m_retriesLeft = kSends;
   m_sent = 0;
-  m_address = FrameState().m_connKind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  m_address = RequestAddress();
   if (!WriteOut(CSRecordWriter::HeaderLine()))
     return;
   m_timers.Set(TIMER_SEND, 0);

@@ -30,7 +30,7 @@ CPc2PbxDownload::~CPc2PbxDownload() = default;
 
 void CPc2PbxDownload::OnInitDialog() {
   int kind = FrameState().m_connKind;
-  m_address = ConnectedAddress();
+  m_address = RequestAddress();
   CCommLink* link = CurrentCommLink();
   SetSendInterval(SendIntervalFor(kind, link ? link->m_speedCode : 0));
   if (m_view) {

@@ -202,7 +202,7 @@ void CSoftInstall::OnStart(int choice) {
     return;
   const int kind = FrameState().m_connKind;
   m_runKind = kind;
-  m_address = kind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  m_address = RequestAddress();
   CCommLink* link = CurrentCommLink();
   SetSendInterval(SendIntervalFor(FrameState().m_connRequested, link ? link->m_speedCode : 0));
   m_textKind = kind == CONN_LOCAL ? 0 : kind == CONN_REMOTE ? 1 : 2;
@@ -220,7 +220,7 @@ void CSoftInstall::OnStart(int choice) {
 
 void CSoftInstall::OnCancel() {
   if (m_phase != IDLE && m_phase != FAILED && m_phase != RECONNECT_WANTED &&
-      m_phase != WAITING_DROP)
+      m_phase != WAITING_DROP && m_phase != CHANGING)
     return;
   m_timers.KillAll();
   if (m_view)
@@ -273,11 +273,17 @@ void CSoftInstall::OnFrame(CPbxFrame& frame) {
         std::min<size_t>(frame.m_cursor + size_t{frame.m_dataLength} + 1, frame.Size()));
     ClearQueue();
     if (!m_restartSent) {
-      if (m_phase == IDLE || m_phase == COMPLETED || m_phase == FAILED)
-        return; // no run of ours, or one that has said why it ended
+      if (m_phase == IDLE || m_phase == READING || m_phase == COMPLETED || m_phase == FAILED)
+        return; // no run of ours (a file being read is none), or one that has said why it ended
       m_phase = FAILED;
       Buttons(false, false, m_changed, true);
       Show(frame.GetErrorText(frame.m_status));
+      return;
+    }
+    if (m_phase == CHANGING || (m_phase == WAITING_DROP && !frame.m_madeUp)) {
+      // The exchange refused the change (or a write before it), or the line went before
+      // command 10: it runs its old system with its data untouched, and nothing is restored.
+      ChangeRefused(frame.GetErrorText(frame.m_status));
       return;
     }
     m_restartSent = false;
@@ -453,7 +459,7 @@ void CSoftInstall::ItemStep() {
     EndItemLoop(LinkText(LINK_LOST));
     return;
   case LINK_ERROR_ANSWER:
-    EndItemLoop(LinkText(LINK_ERROR_ANSWER));
+    EndItemLoop(ItemTransferErrorText(LINK_ERROR_ANSWER)); // the exchange's own code
     return;
   default:
     EndItemLoop(Text(31009));
@@ -509,11 +515,19 @@ void CSoftInstall::RestoreDone() {
   m_restartSent = true;
   SendDirect(CMD_RESTART, {kRestart}, m_address);
   ReleaseAfterRestart();
-  Status(10040);
   if (m_installView)
     m_installView->SetStartCaption(m_okText);
   Buttons(false, true, false, false);
   m_phase = COMPLETED;
+  if (m_runningVersion == m_fileVersion) {
+    Status(10040);
+    return;
+  }
+  // The data went back, but not to the file's software: say which runs.
+  const std::string text = Text(10041) + " " + m_runningVersion;
+  if (m_view)
+    m_view->SetStatusText(text);
+  Show(text);
 }
 
 void CSoftInstall::OnReconnect(int choice) {
@@ -533,7 +547,7 @@ void CSoftInstall::OnReconnect(int choice) {
   }
   Buttons(false, false, false, false);
   const int kind = FrameState().m_connKind;
-  m_address = kind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  m_address = RequestAddress();
   CCommLink* link = CurrentCommLink();
   SetSendInterval(SendIntervalFor(FrameState().m_connRequested, link ? link->m_speedCode : 0));
   // The new software decides the layout it takes: the backup data itself, or converted into
@@ -559,6 +573,7 @@ void CSoftInstall::OnReconnect(int choice) {
     return;
   }
   m_transfer->m_strVersion = version;
+  m_runningVersion = version;
   StartTransfer(true);
 }
 
@@ -600,10 +615,25 @@ std::vector<uint8_t> MemoryWrite(uint32_t address, uint8_t value) {
 
 } // namespace
 
+void CSoftInstall::ChangeRefused(const std::string& text) {
+  // The exchange keeps its running system; the verified software waits in the standby one.
+  KillTimer(TIMER_LINE_DROP);
+  m_restartSent = false;
+  m_waitingDrop = false;
+  m_changed = false;
+  ClearQueue();
+  m_phase = FAILED;
+  Buttons(false, false, false, true);
+  Show(text);
+}
+
 void CSoftInstall::StartChange() {
   m_phase = CHANGING;
   m_restartSent = true;
   m_waitingDrop = true;
+  // The writes before command 10 are not repeated: an exchange that falls silent meanwhile ends
+  // the wait as a line that does not drop does (10099, Cancel).
+  SetTimer(TIMER_LINE_DROP, kLineDropMs);
   if (OneOrLater(m_exchangeVersion) && OneOrLater(m_fileVersion)) {
     SendChange(ChangeByte(m_activeSystem));
     return;
@@ -618,13 +648,7 @@ void CSoftInstall::OnMemoryWriteAnswer(CPbxFrame& frame, bool bad) {
   if (m_phase != CHANGING)
     return;
   if (bad || frame.m_status != 0) {
-    // The exchange keeps its running system; the verified software waits in the standby one.
-    m_restartSent = false;
-    m_waitingDrop = false;
-    ClearQueue();
-    m_phase = FAILED;
-    Buttons(false, false, false, true);
-    Show(Text(10098));
+    ChangeRefused(Text(10098));
     return;
   }
   if (m_settingStep == 0) {

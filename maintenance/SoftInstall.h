@@ -9,9 +9,16 @@
 //            -> Reconnect -> restore of every item -> 21 1 -> complete.
 // Change:    both versions 1.0 or later: 10 with 0x20 + the other system; otherwise 22 (the
 //            default-clear byte 2) -> 22 (the setting byte) -> 10 with the other system alone.
-//            Then 500 ms, 16 on a relayed link or the call hung up, timer 4 (60 s). On a relayed
-//            link the local line stays: Reconnect is offered at once and calls the remote
-//            exchange again. The restore goes only to the exchange that was backed up.
+//            Then 500 ms, 16 on a relayed link or the call hung up, timer 4 (60 s), which also
+//            guards the writes before command 10 (armed when the change starts): without an
+//            answer or a line drop in time, 10099 and Cancel. On a relayed link the local line
+//            stays: Reconnect is offered at once and calls the remote exchange again. The
+//            restore goes only to the exchange that was backed up. An error answer of the
+//            exchange to command 10 or to a write before it (or a lost line before command 10)
+//            means the change did not happen: the install ends with its text and restores
+//            nothing, since the old system runs with its data.
+// Complete:  10040 when the version read at the reconnect is the file's; otherwise 10041 with
+//            the version that runs (the data went back to that software).
 // The flash phase (25 'r' to 25 0) is the PC to PBX download's (CFlashDownload).
 // Timers:    1 file reading (through the view), 2 the item loop, 3 the queue's pump, 4 the line
 //            drop after the change, 5 the flush of unanswered writes, 16 and up the requests'
@@ -163,6 +170,9 @@ private:
   void OnFlashLeft() override;
   void OnFlashFailed(int messageId) override;
   void OnFlashLinkLost() override;
+  // The change did not happen (refused, or the line went before command 10): the text, Cancel
+  // alone, and no restore.
+  void ChangeRefused(const std::string& text);
   void StartChange();
   void SendChange(uint8_t change);
   void ShowFileVersion();
@@ -176,6 +186,7 @@ private:
   std::string m_okText = "OK";
   std::string m_fileVersion;
   std::string m_exchangeVersion;
+  std::string m_runningVersion; // read at the reconnect: the software the restore wrote to
   int m_activeSystem = 1;
   uint8_t m_setting = 0;
   int m_settingStep = 0;
@@ -196,4 +207,4 @@ private:
   Phase m_phase = IDLE;
 };
 // messages: 10003 10024 10025 10027 10028 10030 10032 10033 10034 10035 10036 10037 10038 10039
-// messages: 10040 10072 10077 10081 10098 10099 10100 10101 31009
+// messages: 10040 10041 10072 10077 10081 10098 10099 10100 10101 31009

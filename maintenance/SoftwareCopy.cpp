@@ -1,6 +1,7 @@
 #include "maintenance/SoftwareCopy.h"
 
 #include "link/CommLink.h"
+#include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
@@ -36,7 +37,7 @@ int CSoftwareCopy::Percent(uint16_t done, uint16_t total) {
 void CSoftwareCopy::OnInitDialog(const std::string& activeText, const std::string& standbyText) {
   m_activeText = activeText;
   m_standbyText = standbyText;
-  m_address = FrameState().m_connKind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  m_address = RequestAddress();
   if (m_view) {
     m_view->EnableButtons(false, true);
     m_view->SetPercentText("");
@@ -78,6 +79,8 @@ void CSoftwareCopy::SendMode(uint8_t mode) {
   auto packet = std::make_unique<CPbxPacket>(CMD_MAINTENANCE_MODE, m_address);
   packet->PutByte(mode);
   packet->Finish();
+  if (mode == kMaintenanceOn)
+    m_modeAsked = true;
   Send(std::move(packet));
 }
 
@@ -107,8 +110,18 @@ void CSoftwareCopy::OnOK() {
 }
 
 void CSoftwareCopy::OnCancel() {
-  if (!CanClose())
-    return;
+  if (m_modeAsked) {
+    // Sent once and not awaited: the exchange may be silent for good.
+    if (CCommLink* link = GetCommLink(LINK_SERIAL, 0)) {
+      CPbxPacket packet(CMD_MAINTENANCE_MODE, m_address);
+      packet.PutByte(kMaintenanceOff);
+      packet.Finish();
+      link->SendPacket(packet);
+    }
+    m_modeAsked = false;
+  }
+  m_phase = DEAD;
+  m_awaiting = 0;
   m_timers.KillAll();
   if (m_view)
     m_view->EndDialog(ID_CANCEL);
@@ -122,6 +135,8 @@ void CSoftwareCopy::OnFrame(CPbxFrame& frame) {
     frame.m_cursor = static_cast<uint32_t>(end);
     m_phase = DEAD;
     m_awaiting = 0;
+    if (frame.m_madeUp)
+      m_modeAsked = false; // the line is gone: nothing more can be sent
     m_timers.KillAll();
     if (m_view)
       m_view->EnableButtons(false, true);
@@ -182,6 +197,7 @@ void CSoftwareCopy::OnAnswer(CPbxFrame& frame) {
     if (bad || frame.m_status != kMaintenanceOn) {
       // Not in maintenance mode: nothing was copied.
       m_started = false;
+      m_modeAsked = false;
       Tell(GetMessageText(10101));
       ReadAgain();
       return;
@@ -202,6 +218,7 @@ void CSoftwareCopy::OnAnswer(CPbxFrame& frame) {
     SendMode(kMaintenanceOff);
     return;
   case LEAVING:
+    m_modeAsked = false;
     if (m_view)
       m_view->SetPercentText(GetMessageText(10058));
     ReadAgain();

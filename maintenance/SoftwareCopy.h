@@ -9,10 +9,12 @@
 //
 // An answer is taken only while a request of its command awaits one; others are ignored. Any
 // status but 'r' to 25 'r' shows 10101 and the systems are read again (nothing was copied); a
-// refused copy shows 10098 and maintenance mode is left as after a copy. From OK until the
-// answer to 25 0 the dialog cannot be closed, so that the exchange never stays in maintenance
-// mode. A progress frame whose total is 0 changes nothing; a done count above the total shows
-// 100 %.
+// refused copy shows 10098 and maintenance mode is left as after a copy. There are no time-outs:
+// a silent exchange leaves the dialog waiting, and Escape or the close box closes it in every
+// state (Cancel is disabled while the copy runs). Closed between 25 'r' and the answer to 25 0
+// (also after an error answer of the exchange meanwhile), the dialog first sends 25 0 once,
+// awaiting no answer, so that it does not leave the exchange in maintenance mode. A progress
+// frame whose total is 0 changes nothing; a done count above the total shows 100 %.
 
 #include "link/PbxListener.h"
 #include "platform/core/DueTimers.h"
@@ -50,9 +52,12 @@ public:
   long NextDueMs() const { return m_timers.NextDueMs(); }
   // OK: starts the copy; after a copy, closes the dialog with the OK result.
   void OnOK();
-  // Cancel and Escape: close with the cancel result, but not while the copy runs.
+  // Cancel, Escape and the close box: close with the cancel result, in every state; 25 0 first
+  // while the exchange may still be in maintenance mode.
   void OnCancel();
-  bool CanClose() const { return m_phase != ENTERING && m_phase != COPYING && m_phase != LEAVING; }
+  // Whether the exchange may be in maintenance mode because of this dialog: from 25 'r' until
+  // a refusal of it, the answer to 25 0 or the loss of the line.
+  bool MaintenanceModeAsked() const { return m_modeAsked; }
 
   // CPbxListener
   void OnFrame(CPbxFrame& frame) override;
@@ -78,6 +83,7 @@ private:
   int m_step = 1;
   uint8_t m_awaiting = 0;
   bool m_started = false;
+  bool m_modeAsked = false;
   uint8_t m_address = 0;
   CDueTimers m_timers;
 };

@@ -1,6 +1,7 @@
 #include "maintenance/SystemChange.h"
 
 #include "link/CommLink.h"
+#include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
@@ -26,7 +27,7 @@ CSystemChange::CSystemChange(IView* view)
 void CSystemChange::OnInitDialog(const std::string& activeText, const std::string& standbyText) {
   m_activeText = activeText;
   m_standbyText = standbyText;
-  m_address = FrameState().m_connKind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  m_address = RequestAddress();
   Enable(false);
   m_step = 1;
   m_timers.Set(1, 0);

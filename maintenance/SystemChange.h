@@ -16,7 +16,9 @@
 // An answer is taken only while a request of its command awaits one; others are ignored. A
 // write answered with a status other than 0 (or damaged) stops before command 10 with message
 // 10098 and leaves "Change immediately" enabled. An error answer shows its text and disables
-// the button for good.
+// the button for good. A silent exchange leaves the dialog waiting in any step; the dialog's
+// Enter (the OK result, after which the command's handler disconnects) ends it, also while the
+// writes before command 10 await their answers.
 
 #include "link/PbxListener.h"
 #include "platform/core/DueTimers.h"
@@ -56,8 +58,6 @@ public:
   long NextDueMs() const { return m_timers.NextDueMs(); }
   // "Change immediately": asks (message 10095) and starts the change with the choice.
   void OnChangeImmediately(int choice);
-  // Whether Enter may close the dialog now (not while the change is being sent).
-  bool CanClose() const { return !m_changing; }
 
   // CPbxListener
   void OnFrame(CPbxFrame& frame) override;

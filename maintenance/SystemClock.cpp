@@ -3,6 +3,7 @@
 #include "maintenance/SystemClock.h"
 
 #include "link/CommLink.h"
+#include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
@@ -122,7 +123,7 @@ void CSystemClock::OnInitDialog() {
 
 void CSystemClock::Send(uint8_t command, const PbxClock* clock) {
   // The address is chosen anew for each request.
-  m_address = FrameState().m_connKind == CONN_LOCAL ? ADDR_LOCAL : ADDR_REMOTE;
+  m_address = RequestAddress();
   CCommLink* link = GetCommLink(LINK_SERIAL, 0);
   if (link == nullptr) {
     UiBridge().MessageBox(GetMessageText(31002), MsgIcon::Exclamation, MB_OK_ONLY);

@@ -2,6 +2,7 @@
 #include "maintenance/VoiceMsgInfo.h"
 
 #include "link/CommLink.h"
+#include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
@@ -54,7 +55,7 @@ bool CVoiceMsgInfo::Begin(int direction, const std::string& path) {
   m_areas[0] = m_areas[1] = Area{};
   m_area = 0;
   m_version = kind == CONN_LOCAL ? FrameState().m_localVersion : FrameState().m_remoteVersion;
-  m_address = kind == CONN_LOCAL ? ADDR_LOCAL : kind == CONN_DIRECT ? ADDR_DIRECT : ADDR_REMOTE;
+  m_address = RequestAddress();
   return true;
 }
 

@@ -71,7 +71,7 @@ bool CSysDataTransfer::Begin(bool load, CSysData& committed, CSysData& work) {
   link->LockMailbox();
   m_load = load;
   const bool local = FrameState().m_connKind == CONN_LOCAL;
-  m_address = ConnectedAddress();
+  m_address = RequestAddress();
   const int status = load ? (local ? 10024 : 10025) : (local ? 10027 : 10028);
   m_item = kFirstItemId;
   m_result = 0;
@@ -144,7 +144,8 @@ void CSysDataTransfer::Step() {
     EndLineLost(result);
     break;
   case LINK_ERROR_ANSWER:
-    if (m_address == ADDR_REMOTE) {
+    // Over the PC's own call the call stays up: there is no local exchange to fall back to.
+    if (m_address == ADDR_REMOTE && FrameState().m_connKind != CONN_DIRECT) {
       EndRemoteError(result);
       break;
     }

@@ -9,7 +9,8 @@
 //         "<version> Not Supported"). An older layout's load first reads the model's default data
 //         (default.dma) into the committed image: a file that cannot be read ends it before it
 //         starts (a refused file is reported). Then the mailbox is locked, the requests go to the
-//         exchange of the connection (Address()), the progress window opens with status 10024
+//         exchange of the connection (Address(): RequestAddress()), the progress window opens
+//         with status 10024
 //         (load) or 10027 (save) on a local connection, 10025 or 10028 otherwise, and the step
 //         timer runs at once.
 // Steps:  every expiry of the step timer transfers one item id, 1 to 249, and re-arms it after
@@ -28,7 +29,8 @@
 //              mode ended.
 //   REMOTE_LOST the relayed exchange answered with an error: the connection falls back to the
 //              local exchange (its panes, no remote version, the clock stopped), message 11,
-//              Interactive mode ended.
+//              Interactive mode ended. Over the PC's own call there is no local exchange to fall
+//              back to: such an error answer ends as FAILED and the call stays.
 //   CANCELLED  Cancel during a load: message 10055, the mailbox unlocked. A save shows no Cancel.
 // The connection's state is the frame state and the link host's panes and timers
 // (shell/FrameState.h, shell/LinkHost.h); messages go through the user-interface bridge.

@@ -373,9 +373,8 @@ bool EditModemConfig(QWidget* parent, DevConfig& config) {
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [&] {
     if (!IsValidInitString(init->text().toStdString())) {
-      UiBridge().MessageBox("The init string must be one line of printable characters "
-                            "beginning with AT.",
-                            MsgIcon::Exclamation, MB_OK_ONLY);
+      UiBridge().MessageBox(InitRefusedText(init->text().toStdString()), MsgIcon::Exclamation,
+                            MB_OK_ONLY);
       return;
     }
     dlg.accept();

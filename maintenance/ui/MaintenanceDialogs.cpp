@@ -76,7 +76,7 @@ void RegisterMaintenanceDialogs() {
   RegisterDialogCommand(ID_SOFT_PBX_TO_PC, "CPbx2PcDlg");
   RegisterDialogCommand(ID_SOFT_COPY, "CSoftwareCopyDlg");
   RegisterDialogCommand(ID_SOFT_PBX_TO_PBX, "CPbx2PbxDlg");
-  // The change restarts the exchange: the connection is ended once it was sent.
+  // The dialog's OK result (the change sent, or Enter) ends the connection.
   RegisterHandlerCommand(
       ID_SOFT_SYSTEM_CHANGE,
       [] {

@@ -5,8 +5,8 @@
 // Cancel. A control table that forwards to the state machine (CPbx2PbxCopy). Created on the
 // command handler's stack without a parent window and run with DoModal.
 //
-// Escape and the close box end it as Cancel does, but not from OK until the destination has
-// left maintenance mode.
+// Escape and the close box end it as Cancel does, also while the copy runs (Cancel is disabled
+// then); the machine first takes the destination out of maintenance mode.
 
 #include "maintenance/Pbx2PbxCopy.h"
 #include "platform/qt/DialogTemplate.h"

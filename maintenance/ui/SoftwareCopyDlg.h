@@ -4,8 +4,8 @@
 // table that forwards to the state machine (CSoftwareCopy). Created on the command handler's
 // stack without a parent window and run with DoModal.
 //
-// Escape and the close box end it as Cancel does, but not from OK until the exchange has left
-// maintenance mode.
+// Escape and the close box end it as Cancel does, also while the copy runs (Cancel is disabled
+// then); the machine first takes the exchange out of maintenance mode.
 
 #include "maintenance/SoftwareCopy.h"
 #include "maintenance/ui/SystemsPanel.h"

@@ -106,9 +106,8 @@ void CSystemChangeDlg::EndDialog(int result) {
 }
 
 void CSystemChangeDlg::accept() {
-  // Enter without a change: the connection stays.
-  if (m_change.CanClose())
-    EndDialog(ID_CANCEL);
+  // Enter: the dialog's OK operation, the way out also of a wait for a silent exchange.
+  EndDialog(ID_OK);
 }
 
 void CSystemChangeDlg::keyPressEvent(QKeyEvent* event) {

@@ -5,8 +5,9 @@
 // without a parent window and run with DoModal; the command's handler disconnects when it ends
 // with the OK result (the change was sent).
 //
-// Escape and the close box do nothing; Enter closes the dialog with the cancel result, the
-// connection kept (not while the change is being sent).
+// Escape and the close box do nothing; Enter closes the dialog with the OK result at any time,
+// also without a change and while the change waits for a silent exchange: the connection then
+// ends as after a change.
 
 #include "maintenance/SystemChange.h"
 #include "maintenance/ui/SystemsPanel.h"

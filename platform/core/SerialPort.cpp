@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -68,20 +69,49 @@ SerialPort::~SerialPort() {
   Close();
 }
 
+int SerialPort::OpenExclusive(const std::string& path, LineLock& lock, int* fd) {
+  *fd = -1;
+  // The lock file first: a device that another program uses is not even opened (an opening can
+  // raise its DTR).
+  if (int err = lock.Acquire(path))
+    return err;
+  const int f = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (f < 0) {
+    const int err = errno; // EBUSY: another program opened it exclusively
+    lock.Release();
+    return err;
+  }
+  if (::flock(f, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    ::close(f);
+    lock.Release();
+    return EBUSY;
+  }
+  ::ioctl(f, TIOCEXCL); // a device that is no terminal has no exclusive mode
+  *fd = f;
+  return 0;
+}
+
+void SerialPort::CloseExclusive(int fd, LineLock& lock) {
+  if (fd >= 0) {
+    ::ioctl(fd, TIOCNXCL);
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+  }
+  lock.Release();
+}
+
 int SerialPort::Open(const std::string& path) {
   Close();
-  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0)
-    return errno;
+  int fd = -1;
+  if (int err = OpenExclusive(path, m_lock, &fd))
+    return err;
   m_fd = fd;
   return 0;
 }
 
 void SerialPort::Close() {
-  if (m_fd >= 0) {
-    ::close(m_fd);
-    m_fd = -1;
-  }
+  CloseExclusive(m_fd, m_lock);
+  m_fd = -1;
 }
 
 bool SerialPort::IsSpeedSettable(int speed) {

@@ -2,6 +2,13 @@
 // A serial port on a termios device (or the device end of a pseudo-terminal): raw 8-bit
 // transfer, line settings, receive-direction XON/XOFF, DTR and the clear-to-send line where the
 // device has modem lines. Reads are wakeable: they poll the port and a stop descriptor.
+//
+// A port is opened for this program alone: the lock file of the device (LineLock.h) is taken
+// first, a device that another program holds (its live lock file, its exclusive opening, its
+// flock) is not opened (EBUSY), and the opened device is made exclusive (TIOCEXCL) until it is
+// closed.
+
+#include "platform/core/LineLock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +34,14 @@ public:
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
 
-  // Opens the device for reading and writing (not as controlling terminal); 0 or an errno.
+  // Opens the device for reading and writing (not as controlling terminal), exclusively; 0 or
+  // an errno (EBUSY: another program holds it).
   int Open(const std::string& path);
   void Close();
+  // The exclusive opening for a caller that keeps the descriptor itself (non-blocking): 0 with
+  // *fd, or an errno; CloseExclusive undoes it.
+  static int OpenExclusive(const std::string& path, LineLock& lock, int* fd);
+  static void CloseExclusive(int fd, LineLock& lock);
   bool IsOpen() const { return m_fd >= 0; }
   int Fd() const { return m_fd; }
 
@@ -72,6 +84,7 @@ public:
 
 private:
   int m_fd = -1;
+  LineLock m_lock;
 };
 
 // The speed of a termios setting; split out because the arbitrary-rate call needs the kernel's

@@ -18,6 +18,10 @@ bool IsOkAnswer(const std::string& line) {
   return line == "OK";
 }
 
+bool IsCallEndedAnswer(const std::string& line) {
+  return line == "NO CARRIER";
+}
+
 bool ClassifyAnswer(const std::string& line, bool partial, AnswerState* out) {
   if (line.empty() || StartsWith(line, "AT") || StartsWith(line, "at") || line == "RING" ||
       StartsWith(line, "CARRIER") || StartsWith(line, "PROTOCOL") ||
@@ -45,12 +49,25 @@ bool ClassifyAnswer(const std::string& line, bool partial, AnswerState* out) {
 void CModemAnswerParser::BeginDial(bool partial) {
   m_awaiting = true;
   m_partial = partial;
+  m_held = false;
   m_line.clear();
+}
+
+void CModemAnswerParser::Flush(std::vector<AnswerState>* out) {
+  if (m_held)
+    out->push_back(m_heldState);
+  m_held = false;
 }
 
 void CModemAnswerParser::Feed(const uint8_t* bytes, size_t count, std::vector<AnswerState>* out) {
   for (size_t i = 0; i < count; ++i) {
     const char c = static_cast<char>(bytes[i]);
+    if (m_held) {
+      // The byte after the carriage return of "CONNECT": its line feed is taken with it.
+      Flush(out);
+      if (c == '\n')
+        continue;
+    }
     if (c != '\r' && c != '\n') {
       if (m_line.size() < kMaxLine)
         m_line.push_back(c);
@@ -63,9 +80,14 @@ void CModemAnswerParser::Feed(const uint8_t* bytes, size_t count, std::vector<An
     AnswerState state;
     if (!ClassifyAnswer(line, m_partial, &state))
       continue;
-    out->push_back(state);
     if (state.final)
       m_awaiting = false;
+    if (state.state == LINECALLSTATE_CONNECTED && c == '\r') {
+      m_held = true;
+      m_heldState = state;
+      continue;
+    }
+    out->push_back(state);
   }
 }
 

@@ -15,7 +15,8 @@
 //   any other line                DISCONNECTED, UNKNOWN (final)
 //
 // Each dial command gets at most one final state: after it the parser ignores every line until
-// the next BeginDial.
+// the next BeginDial. A "CONNECT" line ended by a carriage return is held until the line feed
+// that follows it, which is taken with it (the call's data begin after it), or until Flush.
 
 #include "platform/modem/ModemTypes.h"
 
@@ -46,6 +47,10 @@ public:
   bool Awaiting() const { return m_awaiting; }
   // Appends the states of the complete lines in bytes.
   void Feed(const uint8_t* bytes, size_t count, std::vector<AnswerState>* out);
+  // A "CONNECT" waits for its line feed.
+  bool HoldsConnect() const { return m_held; }
+  // Appends the held "CONNECT" (its line feed did not come).
+  void Flush(std::vector<AnswerState>* out);
 
   static constexpr size_t kMaxLine = 256; // a longer line is cut
 
@@ -53,9 +58,13 @@ private:
   std::string m_line;
   bool m_awaiting = false;
   bool m_partial = false;
+  bool m_held = false;
+  AnswerState m_heldState;
 };
 
 // Whether a line is the modem's "OK" (for the init string and the hang-up).
 bool IsOkAnswer(const std::string& line);
+// Whether a line is the modem's word that a call ended ("NO CARRIER").
+bool IsCallEndedAnswer(const std::string& line);
 
 } // namespace zb::modem

@@ -5,6 +5,7 @@
 #include "platform/core/SerialPort.h"
 #include "platform/core/Trace.h"
 #include "platform/modem/ModemAnswer.h"
+#include "platform/modem/ModemDevice.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,66 +25,12 @@ namespace zb::modem {
 namespace {
 
 const char kSection[] = "Modem Lines";
-constexpr int kHangUpGuardMs = 1000;
-constexpr int kDtrLowMs = 1000;
-constexpr int kOkWaitMs = 3000;
-constexpr size_t kMaxInit = 60;
+constexpr int kOpenOkWaitMs = 3000;
+// How long the line feed of a "CONNECT" line ended by its carriage return is waited for.
+constexpr int kConnectLfMs = 2000;
 constexpr uint32_t kCallBase = 0x10000;
 
 using TimePoint = Clock::TimePoint;
-
-int RealMsUntil(TimePoint due) {
-  const auto left = std::chrono::duration_cast<Clock::Duration>(due - clock().now());
-  if (left.count() <= 0)
-    return 0;
-  const auto real = clock().realDuration(left);
-  return static_cast<int>(std::max<int64_t>(1, (real.count() + 999) / 1000));
-}
-
-TimePoint After(int ms) {
-  return clock().now() + Clock::Duration(ms);
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  bool lost = false;
-  const size_t n = SerialPort::WriteFd(fd, reinterpret_cast<const uint8_t*>(text.data()),
-                                       text.size(), 1000, &lost);
-  return n == text.size() && !lost;
-}
-
-// Reads lines until one is "OK" (true), "ERROR" or another final answer (false), or the clock
-// passes due (false).
-bool WaitForOk(int fd, TimePoint due) {
-  std::string line;
-  uint8_t buf[128];
-  for (;;) {
-    const int ms = RealMsUntil(due);
-    if (ms == 0)
-      return false;
-    const int n = SerialPort::ReadFd(fd, buf, sizeof buf, -1, ms);
-    if (n < 0)
-      return false;
-    for (int i = 0; i < n; ++i) {
-      const char c = static_cast<char>(buf[i]);
-      if (c != '\r' && c != '\n') {
-        if (line.size() < 256)
-          line.push_back(c);
-        continue;
-      }
-      if (IsOkAnswer(line))
-        return true;
-      if (line == "ERROR")
-        return false;
-      line.clear();
-    }
-  }
-}
-
-void Drain(int fd) {
-  uint8_t buf[256];
-  while (SerialPort::ReadFd(fd, buf, sizeof buf, -1, 0) > 0) {
-  }
-}
 
 uint32_t DialCapsFlags(const std::string& caps) {
   uint32_t flags = 0;
@@ -116,108 +63,7 @@ bool SetUp(int fd, const DevConfig& config) {
   return true;
 }
 
-bool HasModemLines(int fd) {
-  int bits = 0;
-  return ::ioctl(fd, TIOCMGET, &bits) == 0;
-}
-
-bool CarrierOn(int fd) {
-  int bits = 0;
-  return ::ioctl(fd, TIOCMGET, &bits) != 0 || (bits & TIOCM_CD) != 0;
-}
-
-void SetDtr(int fd, bool on) {
-  int bit = TIOCM_DTR;
-  ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bit);
-}
-
 } // namespace
-
-std::string LineErrorName(int32_t error) {
-  switch (error) {
-  case LINEERR_ALLOCATED:
-    return "LINEERR_ALLOCATED";
-  case LINEERR_BADDEVICEID:
-    return "LINEERR_BADDEVICEID";
-  case LINEERR_INVALLINEHANDLE:
-    return "LINEERR_INVALLINEHANDLE";
-  case LINEERR_INVALCALLHANDLE:
-    return "LINEERR_INVALCALLHANDLE";
-  case LINEERR_INVALADDRESS:
-    return "LINEERR_INVALADDRESS";
-  case LINEERR_OPERATIONFAILED:
-    return "LINEERR_OPERATIONFAILED";
-  case LINEERR_INVALCALLSTATE:
-    return "LINEERR_INVALCALLSTATE";
-  case LINEERR_INCOMPATIBLEAPIVERSION:
-    return "LINEERR_INCOMPATIBLEAPIVERSION";
-  case LINEERR_NOMODEMANSWER:
-    return "LINEERR_NOMODEMANSWER";
-  case LINEERR_INVALPARAM:
-    return "LINEERR_INVALPARAM";
-  case LINEERR_UNINITIALIZED:
-    return "LINEERR_UNINITIALIZED";
-  case LINEERR_CALLUNAVAIL:
-    return "LINEERR_CALLUNAVAIL";
-  case LINEERR_DIALDIALTONE:
-    return "LINEERR_DIALDIALTONE";
-  default:
-    return "unknown modem line error " + std::to_string(error);
-  }
-}
-
-bool IsValidInitString(const std::string& init) {
-  if (init.size() < 2 || init.size() > kMaxInit)
-    return false;
-  if (!((init[0] == 'A' || init[0] == 'a') && (init[1] == 'T' || init[1] == 't')))
-    return false;
-  return std::all_of(init.begin(), init.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-}
-
-std::vector<uint8_t> DevConfig::ToBytes() const {
-  const std::string s = "ZBMODEM1\n" + std::to_string(speed) + "\n" + (hardwareFlow ? "1" : "0") +
-                        "\n" + init + "\n" + (waitDialTone ? "1" : "0") + "\n" +
-                        std::to_string(setupLimitS) + "\n";
-  return std::vector<uint8_t>(s.begin(), s.end());
-}
-
-bool DevConfig::FromBytes(const std::vector<uint8_t>& bytes, DevConfig* out) {
-  std::vector<std::string> fields;
-  std::string field;
-  for (uint8_t b : bytes) {
-    if (b == '\n') {
-      fields.push_back(field);
-      field.clear();
-    } else {
-      field.push_back(static_cast<char>(b));
-    }
-  }
-  if (!field.empty() || fields.size() != 6 || fields[0] != "ZBMODEM1")
-    return false;
-  auto number = [](const std::string& s, int* v) {
-    if (s.empty() || s.size() > 7 || !std::all_of(s.begin(), s.end(), ::isdigit))
-      return false;
-    *v = std::stoi(s);
-    return true;
-  };
-  DevConfig c;
-  if (!number(fields[1], &c.speed) || !SerialPort::IsSpeedSettable(c.speed) || c.speed < 300)
-    return false;
-  if (fields[2] != "0" && fields[2] != "1")
-    return false;
-  c.hardwareFlow = fields[2] == "1";
-  if (!IsValidInitString(fields[3]))
-    return false;
-  c.init = fields[3];
-  if (fields[4] != "0" && fields[4] != "1")
-    return false;
-  c.waitDialTone = fields[4] == "1";
-  if (!number(fields[5], &c.setupLimitS) || c.setupLimitS < kMinSetupLimitS ||
-      c.setupLimitS > kMaxSetupLimitS)
-    return false;
-  *out = c;
-  return true;
-}
 
 struct CModemLines::OpenLine {
   enum Mode { IDLE, DIALING, OFFERED, CONNECTED, DISCONNECTED, HANGING, GONE };
@@ -227,7 +73,9 @@ struct CModemLines::OpenLine {
   int fd = -1;
   int wakeFd = -1;
   bool modemLines = false;
+  int guardMs = kDefaultGuardMs;
   DevConfig config;
+  LineLock lock;
   std::thread worker;
   // Guarded by the layer's mutex.
   Mode mode = IDLE;
@@ -235,7 +83,11 @@ struct CModemLines::OpenLine {
   uint32_t discMode = 0;
   bool everConnected = false;
   bool stop = false;
+  bool callMayStand = false; // an earlier call on the device was not seen to end
+  bool deviceGone = false;   // the device hung up or failed
+  int32_t dropRequest = 0;   // the Drop request the hang-up answers when done
   TimePoint deadline{};
+  TimePoint lfDeadline{}; // a held "CONNECT" waits for its line feed until then
   CModemAnswerParser parser;
 
   void Wake() const {
@@ -261,13 +113,9 @@ std::vector<LineConfig> CModemLines::ReadLineConfigs() {
     if (l.path.empty())
       break;
     l.name = p.getString(kSection, "Name" + i, "Modem on " + l.path);
+    // A refused init string stays: the line's opening refuses it before anything is written,
+    // and the line check names it.
     l.init = p.getString(kSection, "Init" + i, kDefaultInit);
-    if (!IsValidInitString(l.init)) {
-      ZB_TRACE("modem line %zu: the init string is not one line beginning with AT; the default "
-               "is used",
-               n);
-      l.init = kDefaultInit;
-    }
     l.speed = p.getInt(kSection, "Speed" + i, 115200);
     if (!SerialPort::IsSpeedSettable(l.speed) || l.speed < 300)
       l.speed = 115200;
@@ -386,6 +234,7 @@ int32_t CModemLines::SetDevConfig(uint32_t device, const DevConfig& config) {
 int32_t CModemLines::Open(uint32_t device, uint32_t* lineOut) {
   DevConfig config;
   std::string path;
+  bool callMayStand;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_initialized)
@@ -393,38 +242,56 @@ int32_t CModemLines::Open(uint32_t device, uint32_t* lineOut) {
     if (device >= m_lines.size())
       return LINEERR_BADDEVICEID;
     path = m_lines[device].path;
+    callMayStand = m_callMayStand.count(device) != 0;
   }
   GetDevConfig(device, &config);
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    ZB_TRACE("modem line %u: %s cannot be opened: %s", device, path.c_str(), std::strerror(errno));
-    return LINEERR_OPERATIONFAILED;
-  }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return LINEERR_ALLOCATED;
+  if (!IsValidInitString(config.init)) {
+    ZB_TRACE("modem line %u: the init string is refused", device);
+    return LINEERR_INVALPARAM; // before anything reaches the device
   }
   auto line = std::make_shared<OpenLine>();
+  int fd = -1;
+  const int err = SerialPort::OpenExclusive(path, line->lock, &fd);
+  if (err == EBUSY)
+    return LINEERR_ALLOCATED;
+  if (err != 0) {
+    ZB_TRACE("modem line %u: %s cannot be opened: %s", device, path.c_str(), std::strerror(err));
+    return LINEERR_OPERATIONFAILED;
+  }
   line->device = device;
   line->fd = fd;
   line->config = config;
   line->modemLines = HasModemLines(fd);
   if (!SetUp(fd, config)) {
     ZB_TRACE("modem line %u: the device cannot be set up: %s", device, std::strerror(errno));
-    ::close(fd);
+    SerialPort::CloseExclusive(fd, line->lock);
     return LINEERR_OPERATIONFAILED;
   }
   if (line->modemLines)
     SetDtr(fd, true);
   Drain(fd);
-  bool ok = WriteAll(fd, config.init + "\r") && WaitForOk(fd, After(kOkWaitMs));
-  if (ok && !config.waitDialTone)
-    ok = WriteAll(fd, "ATX3\r") && WaitForOk(fd, After(kOkWaitMs));
-  if (!ok) {
-    ZB_TRACE("modem line %u: the init string was not answered OK", device);
-    ::close(fd);
-    return LINEERR_NOMODEMANSWER;
+  if (callMayStand) {
+    // The last call was not seen to end: nothing may be written into it. Only a modem that
+    // ends it now is used again; otherwise the line stays busy.
+    callMayStand = !EndCall(fd, line->modemLines, kDefaultGuardMs);
+    if (!callMayStand) {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_callMayStand.erase(device);
+    }
   }
+  if (!callMayStand) {
+    bool ok =
+        WriteAll(fd, config.init + "\r") && WaitForAnswer(fd, After(kOpenOkWaitMs)) == Answer::Ok;
+    if (ok && !config.waitDialTone)
+      ok = WriteAll(fd, "ATX3\r") && WaitForAnswer(fd, After(kOpenOkWaitMs)) == Answer::Ok;
+    if (!ok) {
+      ZB_TRACE("modem line %u: the init string was not answered OK", device);
+      SerialPort::CloseExclusive(fd, line->lock);
+      return LINEERR_NOMODEMANSWER;
+    }
+    line->guardMs = QueryGuardMs(fd);
+  }
+  line->callMayStand = callMayStand;
   line->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -451,10 +318,11 @@ int32_t CModemLines::Close(uint32_t handle) {
   line->Wake();
   if (line->worker.joinable())
     line->worker.join();
+  if (line->dropRequest > 0) // every request is answered
+    Notify({LINE_REPLY, line->device, 0, static_cast<uint64_t>(line->dropRequest), 0, 0});
   if (line->modemLines)
     SetDtr(line->fd, false);
-  ::flock(line->fd, LOCK_UN);
-  ::close(line->fd);
+  SerialPort::CloseExclusive(line->fd, line->lock);
   ::close(line->wakeFd);
   return 0;
 }
@@ -482,7 +350,8 @@ int32_t CModemLines::GetAddressStatus(uint32_t handle, AddressStatus* out) const
   if (!line)
     return LINEERR_INVALLINEHANDLE;
   std::lock_guard<std::mutex> lock(m_mutex);
-  out->addressFeatures = line->call == 0 && line->mode != OpenLine::GONE
+  // A line whose last call may still stand is busy.
+  out->addressFeatures = line->call == 0 && line->mode != OpenLine::GONE && !line->callMayStand
                              ? static_cast<uint32_t>(LINEADDRFEATURE_MAKECALL)
                              : 0u;
   return 0;
@@ -526,13 +395,18 @@ int32_t CModemLines::TranslateAddress(const std::string& number, Translated* out
   return TranslateNumber(number, location, out);
 }
 
+int32_t CModemLines::NewRequestLocked() {
+  const int32_t id = m_nextRequest++;
+  if (m_nextRequest <= 0)
+    m_nextRequest = 1;
+  return id;
+}
+
 int32_t CModemLines::Reply(uint32_t device, int32_t result) {
   int32_t id;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    id = m_nextRequest++;
-    if (m_nextRequest <= 0)
-      m_nextRequest = 1;
+    id = NewRequestLocked();
   }
   Notify({LINE_REPLY, device, 0, static_cast<uint64_t>(id),
           static_cast<uint64_t>(static_cast<int64_t>(result)), 0});
@@ -583,7 +457,7 @@ int32_t CModemLines::MakeCall(uint32_t handle, const std::string& part, bool par
     return LINEERR_INVALLINEHANDLE;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (line->call != 0)
+    if (line->call != 0 || line->callMayStand)
       return LINEERR_CALLUNAVAIL;
     if (line->mode != OpenLine::IDLE)
       return LINEERR_INVALCALLSTATE;
@@ -617,6 +491,7 @@ int32_t CModemLines::Drop(uint32_t call) {
   if (!line)
     return LINEERR_INVALCALLHANDLE;
   bool carrierLost = false;
+  int32_t request = 0;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (line->mode == OpenLine::CONNECTED) {
@@ -632,13 +507,17 @@ int32_t CModemLines::Drop(uint32_t call) {
     if (line->mode != OpenLine::HANGING && line->state != LINECALLSTATE_IDLE) {
       line->mode = OpenLine::HANGING;
       line->parser.EndDial();
+      line->dropRequest = NewRequestLocked();
+      request = line->dropRequest;
     }
   }
   if (carrierLost)
     Notify({LINE_CALLSTATE, line->device, call, LINECALLSTATE_DISCONNECTED,
             LINEDISCONNECTMODE_NORMAL, 0});
-  line->Wake();
-  return Reply(line->device, 0);
+  if (request == 0)
+    return Reply(line->device, 0); // nothing (more) to hang up
+  line->Wake();                    // the worker answers the request once the call is idle
+  return request;
 }
 
 int32_t CModemLines::DeallocateCall(uint32_t call) {
@@ -730,6 +609,25 @@ void CModemLines::Notify(const LineEvent& event) {
     wake();
 }
 
+void CModemLines::ApplyStates(OpenLine& line, const std::vector<AnswerState>& states,
+                              std::vector<LineEvent>* events) {
+  for (const AnswerState& st : states) {
+    if (line.mode != OpenLine::DIALING)
+      break;
+    line.state = st.state;
+    line.discMode = st.mode;
+    if (st.state == LINECALLSTATE_CONNECTED) {
+      line.mode = OpenLine::CONNECTED;
+      line.everConnected = true;
+    } else if (st.dialOffered) {
+      line.mode = OpenLine::OFFERED;
+    } else if (st.final) {
+      line.mode = OpenLine::DISCONNECTED;
+    }
+    events->push_back({LINE_CALLSTATE, line.device, line.call, st.state, st.mode, 0});
+  }
+}
+
 void CModemLines::Worker(std::shared_ptr<OpenLine> line) {
   uint8_t buf[256];
   for (;;) {
@@ -741,7 +639,8 @@ void CModemLines::Worker(std::shared_ptr<OpenLine> line) {
         return;
       mode = line->mode;
       if (mode == OpenLine::DIALING)
-        timeoutMs = RealMsUntil(line->deadline);
+        timeoutMs = RealMsUntil(std::min(
+            line->deadline, line->parser.HoldsConnect() ? line->lfDeadline : line->deadline));
     }
     if (mode == OpenLine::HANGING) {
       RunHangUp(*line);
@@ -767,7 +666,14 @@ void CModemLines::Worker(std::shared_ptr<OpenLine> line) {
     bool gone = (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
     if (r == 0 || (mode == OpenLine::CONNECTED && line->modemLines)) {
       std::lock_guard<std::mutex> lock(m_mutex);
-      if (line->mode == OpenLine::DIALING && clock().now() >= line->deadline) {
+      const auto now = clock().now();
+      if (line->mode == OpenLine::DIALING && line->parser.HoldsConnect() &&
+          (now >= line->lfDeadline || now >= line->deadline)) {
+        // The "CONNECT" line ended by its carriage return alone.
+        std::vector<AnswerState> states;
+        line->parser.Flush(&states);
+        ApplyStates(*line, states, &events);
+      } else if (line->mode == OpenLine::DIALING && now >= line->deadline) {
         // No answer within the set-up limit: the dialling is abandoned.
         WriteAll(line->fd, "\r");
         line->parser.EndDial();
@@ -781,32 +687,24 @@ void CModemLines::Worker(std::shared_ptr<OpenLine> line) {
       }
     }
     if (!gone && (p[0].revents & POLLIN)) {
-      const ssize_t n = ::read(line->fd, buf, sizeof buf);
+      // While dialling, one byte at a time: the modem's answers end where the call's data
+      // begin, and nothing of the data may be taken here.
+      const ssize_t n = ::read(line->fd, buf, mode == OpenLine::DIALING ? 1 : sizeof buf);
       if (n > 0) {
         std::vector<AnswerState> states;
         std::lock_guard<std::mutex> lock(m_mutex);
+        const bool held = line->parser.HoldsConnect();
         line->parser.Feed(buf, static_cast<size_t>(n), &states);
-        for (const AnswerState& s : states) {
-          if (line->mode != OpenLine::DIALING)
-            break;
-          line->state = s.state;
-          line->discMode = s.mode;
-          if (s.state == LINECALLSTATE_CONNECTED) {
-            line->mode = OpenLine::CONNECTED;
-            line->everConnected = true;
-          } else if (s.dialOffered) {
-            line->mode = OpenLine::OFFERED;
-          } else if (s.final) {
-            line->mode = OpenLine::DISCONNECTED;
-          }
-          events.push_back({LINE_CALLSTATE, line->device, line->call, s.state, s.mode, 0});
-        }
+        if (!held && line->parser.HoldsConnect())
+          line->lfDeadline = After(kConnectLfMs);
+        ApplyStates(*line, states, &events);
       } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
         gone = true;
       }
     }
     if (gone) {
       std::lock_guard<std::mutex> lock(m_mutex);
+      line->deviceGone = true;
       if (line->mode == OpenLine::CONNECTED || line->mode == OpenLine::DIALING ||
           line->mode == OpenLine::OFFERED) {
         // The carrier dropped (or the device went during the call).
@@ -832,36 +730,48 @@ void CModemLines::RunHangUp(OpenLine& line) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     connected = line.everConnected;
-    gone = line.state == LINECALLSTATE_DISCONNECTED && line.discMode == LINEDISCONNECTMODE_NORMAL &&
-           connected;
+    // The far end hung up, or the device went: nothing is left to end.
+    gone = line.deviceGone || (line.state == LINECALLSTATE_DISCONNECTED &&
+                               line.discMode == LINEDISCONNECTMODE_NORMAL && connected);
   }
-  if (!gone) {
-    if (connected) {
-      if (line.modemLines) {
-        SetDtr(line.fd, false);
-        clock().sleepFor(Clock::Duration(kDtrLowMs));
-        SetDtr(line.fd, true);
-      }
-      // The modem may still be in data mode: the escape between its guard times.
-      clock().sleepFor(Clock::Duration(kHangUpGuardMs));
-      WriteAll(line.fd, "+++");
-      clock().sleepFor(Clock::Duration(kHangUpGuardMs));
-    } else {
-      WriteAll(line.fd, "\r"); // any character ends a dialling under way
-    }
+  bool ended = true;
+  if (!gone && connected) {
+    ended = EndCall(line.fd, line.modemLines, line.guardMs);
+  } else if (!gone) {
+    WriteAll(line.fd, "\r"); // any character ends a dialling under way
     Drain(line.fd);
-    if (!WriteAll(line.fd, "ATH\r") || !WaitForOk(line.fd, After(kOkWaitMs)))
-      ZB_TRACE("modem hang-up: no OK to ATH");
+    const Answer a =
+        WriteAll(line.fd, "ATH\r") ? WaitForAnswer(line.fd, After(kOkWaitMs)) : Answer::None;
+    // A call that came up just as it was given up would still stand.
+    ended = a == Answer::Ok || a == Answer::NoCarrier;
   }
+  if (!ended)
+    ZB_TRACE("modem hang-up: the modem did not confirm the end of the call");
+  // A device that hung up meanwhile has no line left to report closed.
+  gone = gone || DeviceGone(line.fd);
   LineEvent idle;
+  int32_t request;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
+    request = line.dropRequest;
+    line.dropRequest = 0;
     line.mode = gone ? OpenLine::GONE : OpenLine::IDLE;
     line.state = LINECALLSTATE_IDLE;
     line.parser.EndDial();
-    idle = {LINE_CALLSTATE, line.device, line.call, LINECALLSTATE_IDLE, 0, 0};
+    if (!ended) {
+      line.callMayStand = true;
+      m_callMayStand.insert(line.device);
+    }
+    idle = {LINE_CALLSTATE,
+            line.device,
+            line.call,
+            LINECALLSTATE_IDLE,
+            ended ? 0u : static_cast<uint32_t>(LINEIDLE_CALLMAYSTAND),
+            0};
   }
   Notify(idle);
+  if (request > 0)
+    Notify({LINE_REPLY, line.device, 0, static_cast<uint64_t>(request), 0, 0});
 }
 
 } // namespace zb::modem

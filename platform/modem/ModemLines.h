@@ -9,21 +9,36 @@
 // (default 115200), "DialCaps<n>" (which of '$', 'W', '@' the modem handles itself; default
 // none). Any number of lines, 0 included, initialises.
 //
+// Opening a line takes the device for this program alone (platform/core/SerialPort.h: the lock
+// file, the exclusive opening): a device another program holds is LINEERR_ALLOCATED. An init
+// string that is no pure setting line (ModemDevice.h) is refused before anything is written
+// (LINEERR_INVALPARAM); otherwise it is sent and must be answered "OK", and the modem's escape
+// guard time (S12) is read.
+//
 // Requests: MakeCall, Dial and Drop return a request identifier (> 0) and answer it with
-// LINE_REPLY (parameter 2 the result) once the command was written; every request is answered.
-// The rest answer at once (0 or a LineError).
+// LINE_REPLY (parameter 2 the result): the dial commands once written, Drop once the call is
+// idle (after its IDLE state); every request is answered. The rest answer at once (0 or a
+// LineError).
 //
 // Events: a worker thread per open line reads the modem's answers (ModemAnswer.h) and, while a
 // call is connected, watches the carrier (carrier detect where the device has modem lines, else
-// the hang-up of the descriptor, reading no data: the data belong to the link's reader). It
-// queues the events and calls the wake function given to Initialize, from whichever thread
-// queued them; the telephony manager takes them with TakeEvent on its own thread.
+// the hang-up of the descriptor, reading no data: the data belong to the link's reader). While
+// dialling it reads byte by byte, and a "CONNECT" line is taken whole, with the line feed after
+// its carriage return, before the call is reported connected: the data that follow begin with
+// the far end's first byte. It queues the events and calls the wake function given to
+// Initialize, from whichever thread queued them; the telephony manager takes them with
+// TakeEvent on its own thread.
 //
-// Hang-up (Drop): DTR low for one second where the device has modem lines, then, while the
-// modem may be in data mode, "+++" between two one-second guard times, then "ATH"; the call is
-// idle on "OK" or after 3 s. All pauses go through the program's clock (zb::clock()).
+// Hang-up (Drop) of a connected call: the escape and "ATH", each answered "OK", then DTR drops
+// when the line is closed (ModemDevice.h, EndCall). The call is IDLE afterwards; when the modem
+// did not confirm the end, IDLE carries LINEIDLE_CALLMAYSTAND and the device stays busy (its
+// address cannot make a call, and no init string is written into the call) until an opening of
+// the line ends the call through the modem. All pauses go through the program's clock
+// (zb::clock()).
 
 #include "platform/modem/Dialing.h"
+#include "platform/modem/ModemAnswer.h"
+#include "platform/modem/ModemDevice.h"
 #include "platform/modem/ModemTypes.h"
 
 #include <condition_variable>
@@ -33,6 +48,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,8 +75,6 @@ struct DevConfig {
   // false for a block that is not one of ours or holds a value out of range.
   static bool FromBytes(const std::vector<uint8_t>& bytes, DevConfig* out);
 };
-// One line of printable characters beginning with "AT", at most 60 characters.
-bool IsValidInitString(const std::string& init);
 constexpr int kMinSetupLimitS = 5;
 constexpr int kMaxSetupLimitS = 255;
 
@@ -156,7 +170,11 @@ private:
   std::shared_ptr<OpenLine> FindLine(uint32_t line) const;
   std::shared_ptr<OpenLine> FindCall(uint32_t call) const;
   int32_t StartDial(const std::shared_ptr<OpenLine>& line, const std::string& part, bool partial);
+  // The call states of the modem's answers, with the mutex held.
+  static void ApplyStates(OpenLine& line, const std::vector<AnswerState>& states,
+                          std::vector<LineEvent>* events);
   int32_t Reply(uint32_t device, int32_t result);
+  int32_t NewRequestLocked();
   void Worker(std::shared_ptr<OpenLine> line);
   void RunHangUp(OpenLine& line);
 
@@ -168,6 +186,7 @@ private:
   std::vector<LineConfig> m_lines;
   std::map<uint32_t, DevConfig> m_configs;
   std::map<uint32_t, std::shared_ptr<OpenLine>> m_open; // by line handle
+  std::set<uint32_t> m_callMayStand; // devices whose last call was not seen to end
   uint32_t m_nextHandle = 1;
   int32_t m_nextRequest = 1;
   Locations m_locations;

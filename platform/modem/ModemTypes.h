@@ -21,6 +21,11 @@ enum CallState : uint32_t {
   LINECALLSTATE_DISCONNECTED = 0x4000,
 };
 
+// The detail of IDLE after a hang-up whose end the modem did not confirm (neither the escape
+// nor the hang-up command was answered, nor did the carrier go): the call may still stand, and
+// the line stays busy until its modem answers again.
+constexpr uint32_t LINEIDLE_CALLMAYSTAND = 1;
+
 // Disconnect modes, in the order of their messages (32018 + mode).
 enum DisconnectMode : uint32_t {
   LINEDISCONNECTMODE_NORMAL = 0,

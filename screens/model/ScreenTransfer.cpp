@@ -34,7 +34,7 @@ CScreenLink::CScreenLink(CSysData& committed) {
   if (!state.m_bInteractive)
     return;
   m_version = state.m_connKind == CONN_LOCAL ? state.m_localVersion : state.m_remoteVersion;
-  m_addr = ConnectedAddress();
+  m_addr = RequestAddress();
   OlderLayout layout{};
   switch (ChooseTransferLayout(m_version, &layout)) {
   case TransferLayout::Current:

@@ -49,7 +49,8 @@ class SysDataTransferTest : public FrameFixture {
 protected:
   void SetUp() override {
     FrameFixture::SetUp();
-    Fast(200);
+    // The 10 ms between items pass sooner; a reply still has 6 s of real time.
+    Fast(5);
     committed = std::make_unique<CSysData>();
     work = std::make_unique<CSysData>();
   }
@@ -130,20 +131,24 @@ TEST_F(SysDataTransferTest, ALoadBringsTheWholeImageAndASaveSendsItBack) {
   EXPECT_EQ(LockCount(), 0);
 }
 
-// Where the requests go: the local exchange on a local connection, the relayed one otherwise;
-// the status line says which.
+// Where the requests go: the local exchange on a local connection, else the remote one (over
+// the PC's own call the packets carry the dialled exchange's own address); the status line says
+// which.
 TEST_F(SysDataTransferTest, TheRequestsGoToTheExchangeOfTheConnection) {
   struct Case {
     const char* name;
     int conn;
     bool load;
-    int address;
+    int address; // the request address
+    int wire;    // the address byte the packets carry
     const char* status;
   } const cases[] = {
-      {"load local", CONN_LOCAL, true, ADDR_LOCAL, "<10024>"},
-      {"load relayed", CONN_REMOTE, true, ADDR_REMOTE, "<10025>"},
-      {"save local", CONN_LOCAL, false, ADDR_LOCAL, "<10027>"},
-      {"save relayed", CONN_REMOTE, false, ADDR_REMOTE, "<10028>"},
+      {"load local", CONN_LOCAL, true, ADDR_LOCAL, ADDR_LOCAL, "<10024>"},
+      {"load relayed", CONN_REMOTE, true, ADDR_REMOTE, ADDR_REMOTE, "<10025>"},
+      {"load dialled", CONN_DIRECT, true, ADDR_REMOTE, ADDR_DIRECT, "<10025>"},
+      {"save local", CONN_LOCAL, false, ADDR_LOCAL, ADDR_LOCAL, "<10027>"},
+      {"save relayed", CONN_REMOTE, false, ADDR_REMOTE, ADDR_REMOTE, "<10028>"},
+      {"save dialled", CONN_DIRECT, false, ADDR_REMOTE, ADDR_DIRECT, "<10028>"},
   };
   sim.FillRandom(5);
   ConnectLocally();
@@ -151,22 +156,24 @@ TEST_F(SysDataTransferTest, TheRequestsGoToTheExchangeOfTheConnection) {
     SCOPED_TRACE(c.name);
     SetConnection(c.conn);
     sim.ClearRequests();
+    view = RecordingView();
+    view.cancelAt = 20; // the first items tell
     ASSERT_TRUE(Begin(c.load));
     EXPECT_EQ(transfer.Address(), c.address);
     EXPECT_EQ(view.status, c.status);
     ASSERT_TRUE(RunToEnd());
-    EXPECT_EQ(transfer.GetOutcome(), CSysDataTransfer::SUCCEEDED);
+    EXPECT_EQ(transfer.GetOutcome(), CSysDataTransfer::CANCELLED);
     const std::vector<Bytes> requests = sim.Requests();
     ASSERT_FALSE(requests.empty());
     for (const Bytes& r : requests)
-      ASSERT_EQ(r[2], c.address);
+      ASSERT_EQ(r[2], c.wire);
   }
 }
 
 // The failure ends, by the connection and the fault of the 30th reply.
 struct FailureCase {
   const char* name;
-  int conn; // CONN_LOCAL, or CONN_REMOTE relayed by the local exchange
+  int conn; // CONN_LOCAL, CONN_REMOTE relayed by the local exchange, or CONN_DIRECT
   bool load;
   SimFault fault;
   int param;
@@ -191,6 +198,10 @@ TEST_P(SysDataTransferFailureTest, EndsAsItsFaultRequires) {
   SetConnection(c.conn);
   frame.m_bDataLoaded = c.load ? 0 : 1;
   sim.SetFault(30, c.fault, c.param);
+  // The reply's time limit passes on a faster clock, yet slowly enough that the replies before
+  // it are in on a loaded machine.
+  if (c.fault == SIM_FAULT_SILENCE)
+    Fast(20);
   ASSERT_TRUE(Begin(c.load));
   ASSERT_TRUE(RunToEnd());
   EXPECT_EQ(transfer.GetOutcome(), c.outcome);
@@ -268,6 +279,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CSysDataTransfer::FAILED, LINK_ERROR_ANSWER, CONN_LOCAL, true, -1},
         FailureCase{"refused by the relayed exchange", CONN_REMOTE, true, SIM_FAULT_ERROR_ANSWER,
                     2, CSysDataTransfer::REMOTE_LOST, LINK_ERROR_ANSWER, CONN_LOCAL, true, -1},
+        FailureCase{"refused over the PC's own call", CONN_DIRECT, true, SIM_FAULT_ERROR_ANSWER,
+                    2, CSysDataTransfer::FAILED, LINK_ERROR_ANSWER, CONN_DIRECT, true, -1},
+        FailureCase{"no reply over the PC's own call", CONN_DIRECT, true, SIM_FAULT_SILENCE, 0,
+                    CSysDataTransfer::FAILED, LINK_NO_REPLY, CONN_DIRECT, true, ADDR_DIRECT},
         FailureCase{"reply of the wrong length", CONN_LOCAL, true, SIM_FAULT_WRONG_LENGTH, 0,
                     CSysDataTransfer::FAILED, 1, CONN_LOCAL, true, -1},
         FailureCase{"line lost", CONN_LOCAL, true, SIM_FAULT_DROP_LINE, 0,

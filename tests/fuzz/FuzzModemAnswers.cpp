@@ -2,7 +2,8 @@
 // commands: the first byte's bits say which dial commands are partial parts; the rest, split at
 // 0xFF, is what the modem answers to each. Only the call states of the answer table come out,
 // each dial command gets at most one final state, a final state ends its command's answers,
-// and nothing comes out while no dial command awaits an answer.
+// nothing comes out while no dial command awaits an answer, and where the answer is cut does
+// not change what comes out.
 
 #include "FuzzSupport.h"
 #include "platform/modem/ModemAnswer.h"
@@ -50,10 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool partial = (partialBits >> (command % 8)) & 1;
     parser.BeginDial(partial);
     std::vector<AnswerState> states;
-    // Fed in two pieces: a line may be cut anywhere.
+    // Fed in two pieces: a line may be cut anywhere, also between the carriage return and the
+    // line feed of "CONNECT", which is held until its line feed, or until the wait for it ends.
     const size_t mid = at + (end - at) / 2;
     parser.Feed(data + at, mid - at, &states);
     parser.Feed(data + mid, end - mid, &states);
+    parser.Flush(&states);
+    // The same answer in one piece gives the same states.
+    CModemAnswerParser whole;
+    whole.BeginDial(partial);
+    std::vector<AnswerState> wholeStates;
+    whole.Feed(data + at, end - at, &wholeStates);
+    whole.Flush(&wholeStates);
+    ZB_FUZZ_CHECK(wholeStates == states);
     int finals = 0;
     for (size_t i = 0; i < states.size(); ++i) {
       ZB_FUZZ_CHECK(InTable(states[i]));

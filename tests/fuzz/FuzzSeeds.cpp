@@ -129,6 +129,9 @@ int main(int argc, char** argv) {
            "ATDT123\r\nBUSY\r\n\xff"
            "NO DIAL TONE\r\nNO CARRIER\r\n\xff"
            "CARRIER 2400\r\nERROR\r\n");
+  // Modem settings: 0 and an init string, 1 and a lock file's text.
+  Seed("fuzz_modem_settings", "init", std::string(1, '\0') + "AT&F E0 S12=50 +MS=V34;X4&D2");
+  Seed("fuzz_modem_settings", "lock", std::string(1, '\1') + "      4711\n");
   // Books: the separator's byte (0 a comma, 1 a semicolon), then the file.
   Seed("fuzz_tel_book", "comma",
        std::string(1, '\0') + "Alpha,123\r\n\"Smith, John\",0123\r\n\"Say \"\"Hi\"\"\",55\r\n"

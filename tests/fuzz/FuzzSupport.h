@@ -41,8 +41,9 @@ inline const std::string& Scratch() {
       std::abort();
     }
     const std::string dir = pattern;
-    for (const char* sub : {"home", "config", "data", "cache"})
+    for (const char* sub : {"home", "config", "data", "cache", "lock"})
       fs::create_directories(dir + "/" + sub);
+    ::setenv("ZB470PC_LOCK_DIR", (dir + "/lock").c_str(), 1);
     ::setenv("ZB470PC_PROFILE", (dir + "/config/ZB470PC.ini").c_str(), 1);
     ::setenv("HOME", (dir + "/home").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);

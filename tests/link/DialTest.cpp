@@ -1,7 +1,9 @@
 // The dialled connection against the simulated exchange behind its modem front over a
 // pseudo-terminal: the dial dialog (offscreen) and the telephony manager from Indirect Remote to
-// the connected exchange and back, the failures of a call, the password's answers, the numbers,
-// the line check, dialling in parts, the restart of a dialled exchange.
+// the connected exchange and back, a modem's result line in pieces, the hang-up through the
+// escape, a call the modem does not end, the far end hanging up during a Load, the failures of
+// a call, the password's answers, the numbers, the line check (a line another program holds,
+// an init string that acts), dialling in parts, the restart of a dialled exchange.
 
 #include "link/CapiClient.h"
 #include "link/CommLink.h"
@@ -10,23 +12,31 @@
 #include "link/PbxPacket.h"
 #include "link/ZbTelephonyApi.h"
 #include "link/ui/ZbDialDialog.h"
+#include "platform/core/LineLock.h"
 #include "platform/core/Profile.h"
 #include "sysdata/SysData.h"
 #include "tests/link/FrameTestSupport.h"
+#include "tests/support/KeptProfileSection.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/SimModemLine.h"
 #include "tools/zbsim/capisim/CapiSimControl.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
+#include <fstream>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -50,7 +60,7 @@ protected:
     // No ISDN here: the modem road only.
     zb::profile().writeString("Main", "CapiLibrary", "libzb-test-no-capi.so");
     zb::profile().writeInt("Dialing Locations", "Count", 0);
-    m_clock = std::make_unique<zb::ScaledClock>(50);
+    m_clock = std::make_unique<zb::ScaledClock>(20);
     zb::setClock(m_clock.get());
     modem = std::make_unique<zbtest::SimModemLine>();
     InstallDialDialog();
@@ -68,6 +78,14 @@ protected:
     zb::setClock(nullptr);
     TestHost::Uninstall();
     SetUiBridge(nullptr);
+  }
+
+  // A manager made anew, reading the modem lines again.
+  void RecreateManager() {
+    api->Shutdown();
+    SetTelephonyApi(nullptr);
+    api = std::make_unique<CTelephonyApi>(0, -1);
+    SetTelephonyApi(api.get());
   }
 
   int RunScripted(CTelephonyApi& a) {
@@ -116,6 +134,13 @@ protected:
       dlg.Machine().OnDial();
     };
   }
+  // A slower test clock for a test whose steps meet the program's own time limits (the modem's
+  // OK to the line check, a password answer) on a loaded machine: those limits are the
+  // program's, not the test's, and a 20-fold clock leaves them a few hundred milliseconds.
+  void Slower() {
+    m_clock = std::make_unique<zb::ScaledClock>(5);
+    zb::setClock(m_clock.get());
+  }
   // Indirect Remote as the frame runs it.
   int ConnectIndirect() {
     frame.requested = CONN_DIRECT;
@@ -146,6 +171,9 @@ protected:
   }
 
   zbtest::WithQtApp m_app;
+  // What SetUp and the tests write into the profile goes back as it was.
+  zbtest::KeptProfileSection m_main{"Main"};
+  zbtest::KeptProfileSection m_locations{"Dialing Locations"};
   BoxBridge ui;
   TestFrame frame;
   std::unique_ptr<zb::ScaledClock> m_clock;
@@ -173,7 +201,7 @@ TEST_F(DialTest, IndirectRemoteConnectsReadsTheVersionAndDisconnectHangsUp) {
   EXPECT_EQ(frame.current, CONN_DIRECT);
   EXPECT_EQ(frame.panes[PANE_CONN_STATE], "<7>");
   EXPECT_EQ(frame.panes[PANE_VERSION], "Q301ZB470  /1.00");
-  EXPECT_EQ(ConnectedAddress(), ADDR_DIRECT);
+  EXPECT_EQ(RequestAddress(), ADDR_REMOTE);
   EXPECT_EQ(api->m_usedDeviceId, 0);
   // The saved values of the dial.
   EXPECT_EQ(frame.PhoneNumber(), "555-1234");
@@ -186,11 +214,162 @@ TEST_F(DialTest, IndirectRemoteConnectsReadsTheVersionAndDisconnectHangsUp) {
   for (const auto& r : modem->sim.Requests())
     EXPECT_EQ(r[2], ADDR_DIRECT);
 
+  // The hang-up: the escape taken as one, "ATH", and nothing of it reached the exchange.
+  ui.boxes.clear();
   Disconnect();
   EXPECT_TRUE(Until([&] { return modem->sim.ModemHangUps() == 1; }));
   EXPECT_EQ(frame.current, CONN_NONE);
   EXPECT_EQ(CurrentCommLink(), nullptr);
   EXPECT_FALSE(api->m_callInProgress);
+  EXPECT_EQ(modem->sim.ModemEscapes(), 1);
+  EXPECT_EQ(modem->sim.ModemCommands().back(), "ATH");
+  EXPECT_EQ(modem->sim.NoiseBytes(), 0u);
+  EXPECT_EQ(ui.boxes, (std::vector<std::string>{"<10007>"}));
+}
+
+// The modem's "CONNECT" line handed over in two pieces, cut at every byte position, or paced at
+// a line rate: the password goes out and is answered whatever the cut.
+TEST_F(DialTest, AConnectLineInPiecesLogsIn) {
+  const std::string result = "\r\nCONNECT 57600\r\n";
+  std::vector<SimModem> ways;
+  for (size_t split = 1; split < result.size(); ++split) {
+    SimModem m = modem->sim.ModemSettings();
+    m.resultSplit = static_cast<int>(split);
+    m.resultGapMs = 500;
+    ways.push_back(m);
+  }
+  SimModem paced = modem->sim.ModemSettings();
+  paced.resultRate = 38400;
+  ways.push_back(paced);
+  int call = 0;
+  for (const SimModem& way : ways) {
+    SCOPED_TRACE(::testing::Message()
+                 << "cut at " << way.resultSplit << ", paced " << way.resultRate);
+    modem->sim.SetModem(way);
+    script = Dial("555");
+    ASSERT_EQ(ConnectIndirect(), 1) << ::testing::PrintToString(ui.boxes);
+    EXPECT_TRUE(modem->sim.DialledAccepted());
+    Disconnect();
+    ASSERT_TRUE(Until([&] { return modem->sim.ModemHangUps() == call + 1; }));
+    ++call;
+  }
+}
+
+// The far end hangs up while a Load waits for a reply: the modem's "NO CARRIER" is no reply, the
+// wait ends as for a lost line, and the hang-up that follows does not wait out its time limit
+// for an IDLE state that came already.
+TEST_F(DialTest, AFarEndHangUpDuringALoadEndsAtOnce) {
+  zb::ScaledClock slower(5); // the 30-s limit of the wait for IDLE is 6 s here
+  zb::setClock(&slower);
+  script = Dial("1");
+  ASSERT_EQ(ConnectIndirect(), 1);
+  CCommLink* link = CurrentCommLink();
+  ASSERT_NE(link, nullptr);
+  ui.boxes.clear();
+  modem->sim.SetFault(20, SIM_FAULT_DROP_LINE); // in place of a reply: the call ends
+  link->LockMailbox();                          // as the frame's Load holds it
+  CSysData data;
+  int result = LINK_OK;
+  for (int id = 1; id <= 249 && result == LINK_OK; ++id)
+    result = data.ReadItem(nullptr, ADDR_REMOTE, id, nullptr);
+  EXPECT_EQ(result, LINK_LOST);
+  // The frame ends the Load: not connected, the link and with it the call gone.
+  const auto start = zb::clock().now();
+  frame.current = frame.requested = CONN_NONE;
+  DeleteCommLink();
+  const auto took = zb::clock().now() - start;
+  EXPECT_LT(took, std::chrono::milliseconds(CTelephonyApi::kCallStateLimitMs));
+  EXPECT_FALSE(api->m_callInProgress);
+  EXPECT_GE(ui.Count(CMD_CALL_ENDED), 1);
+  PumpNotices();
+  // At most the notice of the far end's hang-up; the frame tells of the line.
+  for (const std::string& b : ui.boxes)
+    EXPECT_EQ(b.rfind("<32018>", 0), 0u) << ::testing::PrintToString(ui.boxes);
+  zb::setClock(m_clock.get());
+}
+
+// A modem that takes no escape and ignores DTR keeps the call up: Disconnect says so instead of
+// "ended", and the next Indirect Remote finds the line busy and writes nothing into the call;
+// once the far end ended the call, the line is used again.
+TEST_F(DialTest, ACallTheModemDoesNotEndIsNotReportedAsEnded) {
+  zb::profile().writeString("Modem Lines", "Init1", "ATE0V1Q0X4&D0S2=128");
+  RecreateManager();
+  script = Dial("1");
+  ASSERT_EQ(ConnectIndirect(), 1);
+  ui.boxes.clear();
+  Disconnect();
+  EXPECT_EQ(frame.current, CONN_NONE);
+  EXPECT_EQ(CurrentCommLink(), nullptr);
+  EXPECT_TRUE(Shown(32047));
+  EXPECT_FALSE(Shown(10007)) << "the call was not ended";
+  EXPECT_TRUE(modem->sim.ModemInCall());
+
+  const size_t commands = modem->sim.ModemCommands().size();
+  ui.boxes.clear();
+  script = [](CDialDlg& dlg) {
+    Dial("1")(dlg);
+    EXPECT_FALSE(dlg.Machine().Dialling());
+    dlg.Machine().OnCancelDial();
+  };
+  EXPECT_EQ(ConnectIndirect(), 0);
+  EXPECT_TRUE(Shown(32006)) << ::testing::PrintToString(ui.boxes);
+  EXPECT_EQ(modem->sim.ModemCommands().size(), commands) << "nothing written as a command";
+  EXPECT_TRUE(modem->sim.ModemInCall());
+
+  modem->sim.ModemRemoteHangUp();
+  modem->Reopen();
+  script = Dial("1");
+  EXPECT_EQ(ConnectIndirect(), 1);
+  zb::profile().deleteKey("Modem Lines", "Init1");
+}
+
+// An init string that would act (here: dial) is refused before anything reaches the modem, with
+// a message that names it; Dial stays off.
+TEST_F(DialTest, AnInitStringThatActsIsRefusedBeforeAnythingIsWritten) {
+  zb::profile().writeString("Modem Lines", "Init1", "ATE0DT5551234");
+  RecreateManager();
+  CDialDlg dlg(*api);
+  dlg.OnInitDialog();
+  dlg.Machine().OnPhoneNumberChange("42");
+  dlg.Machine().OnPasswordChange("1234");
+  EXPECT_FALSE(dlg.Machine().GetFields().dialEnabled);
+  EXPECT_NE(std::find(ui.boxes.begin(), ui.boxes.end(), InitRefusedText("ATE0DT5551234")),
+            ui.boxes.end())
+      << ::testing::PrintToString(ui.boxes);
+  EXPECT_NE(InitRefusedText("ATE0DT5551234").find("\"ATE0DT5551234\""), std::string::npos);
+  dlg.Machine().OnDial();
+  EXPECT_EQ(modem->sim.DtrRises(), 0) << "the device was not even opened";
+  EXPECT_TRUE(modem->sim.ModemCommands().empty());
+  dlg.Machine().OnCancelDial();
+  zb::profile().deleteKey("Modem Lines", "Init1");
+}
+
+// Configure Line keeps its dialog open on an init string that acts, naming it, and takes one
+// that holds settings only.
+TEST_F(DialTest, ConfigureLineRefusesAnInitStringThatActs) {
+  DevConfig config;
+  config.init = "ATE0V1";
+  bool refusedKeptOpen = false;
+  // The test's steps run inside the dialog's own loop, once it is shown.
+  QTimer steps;
+  QObject::connect(&steps, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dlg)
+      return;
+    steps.stop();
+    auto* init = dlg->findChild<QLineEdit*>();
+    auto* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    init->setText("ATE0DT5551234");
+    ok->click();
+    refusedKeptOpen =
+        dlg->isVisible() && ui.boxes == std::vector<std::string>{InitRefusedText("ATE0DT5551234")};
+    init->setText("AT&FE0");
+    ok->click();
+  });
+  steps.start(10);
+  EXPECT_TRUE(EditModemConfig(nullptr, config));
+  EXPECT_TRUE(refusedKeptOpen) << ::testing::PrintToString(ui.boxes);
+  EXPECT_EQ(config.init, "AT&FE0");
 }
 
 struct FailCase {
@@ -232,6 +411,7 @@ struct AnswerCase {
 };
 
 TEST_F(DialTest, RefusedPasswordsEndTheCall) {
+  Slower();
   const AnswerCase cases[] = {{"Wrong", 5, 30502}, {"Another", 7, 30501}, {"Damaged", 18, 30202}};
   int hangUps = 0;
   for (const AnswerCase& c : cases) {
@@ -358,16 +538,35 @@ TEST_F(DialTest, CanonicalNumbersAndUntranslatableOnes) {
   m.OnCancelDial();
 }
 
+// Another program holds the line by its flock or by its lock file: 32005, no line kept, and
+// Dial dials nothing.
 TEST_F(DialTest, ALineHeldElsewhereShows32005AndIsNotKept) {
-  const int other = ::open(modem->Path().c_str(), O_RDWR | O_NOCTTY);
-  ASSERT_GE(other, 0);
-  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-  CDialDlg dlg(*api);
-  dlg.OnInitDialog();
-  EXPECT_TRUE(Shown(32005));
-  EXPECT_EQ(api->m_usedDeviceId, -1);
-  ::close(other);
-  dlg.Machine().OnCancelDial();
+  const std::string lock = zb::LineLock::PathFor(modem->Path());
+  for (bool lockFile : {false, true}) {
+    SCOPED_TRACE(lockFile ? "a live lock file" : "a flock");
+    ui.boxes.clear();
+    int other = -1;
+    if (lockFile) {
+      std::ofstream(lock) << "         1\n";
+    } else {
+      other = ::open(modem->Path().c_str(), O_RDWR | O_NOCTTY);
+      ASSERT_GE(other, 0);
+      ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    }
+    CDialDlg dlg(*api);
+    dlg.OnInitDialog();
+    EXPECT_TRUE(Shown(32005));
+    EXPECT_EQ(api->m_usedDeviceId, -1);
+    dlg.Machine().OnPhoneNumberChange("42");
+    dlg.Machine().OnPasswordChange("1234");
+    dlg.Machine().OnDial();
+    EXPECT_FALSE(dlg.Machine().Dialling());
+    EXPECT_TRUE(modem->sim.ModemCommands().empty());
+    dlg.Machine().OnCancelDial();
+    if (other >= 0)
+      ::close(other);
+    ::unlink(lock.c_str());
+  }
 }
 
 TEST_F(DialTest, UseCapiDisablesTheLineControls) {
@@ -384,6 +583,7 @@ TEST_F(DialTest, UseCapiDisablesTheLineControls) {
 }
 
 TEST_F(DialTest, AWaitCharacterDialsInPartsWithItsPrompt) {
+  Slower();
   script = Dial("0W5551234");
   ASSERT_EQ(ConnectIndirect(), 1);
   EXPECT_TRUE(Dialled("ATDT0;"));
@@ -423,13 +623,26 @@ TEST_F(DialTest, RestartOfADialledConnectionAsksAndCallsAgain) {
   ASSERT_EQ(ConnectIndirect(), 1);
   ui.yesNoAnswer = ID_YES;
   modem->SetOutcome("42", SIM_MODEM_BUSY); // the new call fails
-  ui.boxes.clear();
+  // The exchange drops the call as it restarts; it answers again by the time of the question.
   // The 200 ms between the restart and the hang-up must be long enough for the simulator to
   // read the request before the link goes: a slower clock.
   zb::ScaledClock slower(5);
   zb::setClock(&slower);
+  const auto start = zb::clock().now();
+  std::chrono::milliseconds untilQuestion{0};
+  ui.onBox = [&](const std::string& text) {
+    if (text.find("<10032>") != std::string::npos) {
+      untilQuestion =
+          std::chrono::duration_cast<std::chrono::milliseconds>(zb::clock().now() - start);
+      modem->Reopen();
+    }
+  };
+  ui.boxes.clear();
   RestartDirect(1);
   zb::setClock(m_clock.get());
+  // The pause of the restart and a hang-up, not the time limit of a wait for the call's end.
+  EXPECT_GE(untilQuestion.count(), kRestartPauseMs);
+  EXPECT_LT(untilQuestion.count(), kRestartPauseMs + CTelephonyApi::kCallStateLimitMs / 3);
   // Command 21 to address 4 went out before the call ended.
   bool restart = false;
   for (const auto& r : modem->sim.RequestsTo(ADDR_DIRECT))
@@ -443,6 +656,12 @@ TEST_F(DialTest, RestartOfADialledConnectionAsksAndCallsAgain) {
   EXPECT_TRUE(Shown(32016));
   EXPECT_EQ(frame.current, CONN_NONE);
   EXPECT_EQ(frame.panes[PANE_CONN_STATE], "<4>");
+  // The drop that the restart brings is expected: the end of the connection is told once, and
+  // not as the far end's doing.
+  EXPECT_EQ(std::count(ui.boxes.begin(), ui.boxes.end(), "<10007>"), 1)
+      << ::testing::PrintToString(ui.boxes);
+  EXPECT_FALSE(Shown(32018));
+  ui.onBox = nullptr;
 }
 
 TEST_F(DialTest, IsdnCallThroughTheSimulatedController) {
@@ -479,8 +698,24 @@ TEST_F(DialTest, IsdnCallThroughTheSimulatedController) {
   for (int id = 1; id <= 249; ++id)
     ASSERT_EQ(data.ReadItem(nullptr, ADDR_LOCAL, id, nullptr), 0) << id;
   EXPECT_EQ(data.m_dataArea, isdn.Image());
-  // The remote side clears the call: the connection ends.
-  zbcapisim_remote_clear();
+  // The remote side clears the call while a Load waits for a reply: the wait ends as for a lost
+  // line, not with the time-out; then the connection ends.
+  const size_t asked = isdn.RequestCount() + 10;
+  isdn.SetFault(10, SIM_FAULT_SILENCE);
+  std::thread clearing([&] {
+    for (int i = 0; i < 10000 && isdn.RequestCount() < asked; ++i)
+      ::usleep(1000);
+    zbcapisim_remote_clear();
+  });
+  CCommLink* link = CurrentCommLink();
+  ASSERT_NE(link, nullptr);
+  link->LockMailbox(); // as the frame's Load holds it
+  int result = LINK_OK;
+  for (int id = 1; id <= 249 && result == LINK_OK; ++id)
+    result = data.ReadItem(nullptr, ADDR_REMOTE, id, nullptr);
+  clearing.join();
+  EXPECT_EQ(result, LINK_LOST);
+  link->UnlockMailbox();
   EXPECT_TRUE(Until([&] { return frame.current == CONN_NONE; }));
   EXPECT_EQ(CurrentCommLink(), nullptr);
   api->Shutdown();
@@ -491,6 +726,7 @@ TEST_F(DialTest, IsdnCallThroughTheSimulatedController) {
 }
 
 TEST_F(DialTest, PictureInAMainWindow) {
+  Slower();
   QMainWindow window;
   window.resize(1024, 768);
   window.setWindowTitle("ZB470PC");

@@ -65,11 +65,15 @@ public:
   int MessageBox(const std::string& text, MsgIcon icon, int buttons) override {
     boxes.push_back(text);
     icons.push_back(icon);
+    if (onBox)
+      onBox(text);
     return buttons == MB_YES_NO ? yesNoAnswer : ID_OK;
   }
   std::vector<std::string> boxes;
   std::vector<MsgIcon> icons;
   int yesNoAnswer = ID_OK;
+  // What happens while a box is shown (the world goes on while the user reads it).
+  std::function<void(const std::string&)> onBox;
 };
 
 // The simulator fixture with the test frame and the recording bridge installed in place of the

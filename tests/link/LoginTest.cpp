@@ -2,6 +2,7 @@
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
 #include "link/LocalLogin.h"
+#include "platform/core/LineLock.h"
 #include "platform/core/Profile.h"
 #include "tests/link/FrameTestSupport.h"
 
@@ -9,7 +10,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -167,6 +170,24 @@ TEST_F(LoginTest, NothingStartsWithoutAPasswordOrALine) {
   EXPECT_EQ(ui.boxes.back(), "<10050>\n\n" + CommOpenProblem(0, "/nonexistent/tty", ENOENT));
   EXPECT_EQ(frame.savedPassword, "") << "an unticked box forgets the password at OK";
   EXPECT_FALSE(l.AnyTimerArmed());
+}
+
+// A serial port whose device another program holds (its live lock file) is not opened: the login
+// does not start, the box says why, and nothing reaches the device; once the lock is gone the
+// port opens.
+TEST_F(LoginTest, APortAnotherProgramHoldsIsNotOpened) {
+  CLocalLogin l(&view);
+  sim.SetLogin(login);
+  DeleteCommLink();
+  const std::string lock = zb::LineLock::PathFor(sim.DevicePath());
+  std::ofstream(lock) << "         1\n";
+  EXPECT_FALSE(l.OnOK("4711", false));
+  EXPECT_EQ(ui.boxes.back(), "<10050>\n\n" + CommOpenProblem(0, sim.DevicePath(), EBUSY));
+  EXPECT_EQ(sim.DtrRises(), 0) << "the device was not opened";
+  ::unlink(lock.c_str());
+  DeleteCommLink();
+  CLocalLogin again(&view);
+  EXPECT_EQ(Login("4711", again), ID_OK);
 }
 
 // The line drops at the version read that follows a login; once the exchange is back, the next

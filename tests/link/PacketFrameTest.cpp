@@ -137,6 +137,15 @@ TEST_F(PacketTest, MadeUpFrames) {
   EXPECT_EQ(MakeCallEndedFrame().Bytes(), (Bytes{0x00, 0x04, 0x80, 0x00, 0x90, 0x10}));
   EXPECT_EQ(MakeLineLostFrame(false).Bytes(), (Bytes{0x00, 0x04, 0x80, 0x00, 0x13, 0x93}));
   EXPECT_EQ(MakeLineLostFrame(true).Bytes(), (Bytes{0x00, 0x04, 0x80, 0x00, 0x90, 0x10}));
+  // Their bytes equal an error answer of the exchange; only the mark tells them apart.
+  EXPECT_TRUE(MakeCallEndedFrame().m_madeUp);
+  EXPECT_TRUE(MakeLineLostFrame(false).m_madeUp);
+  CPbxFrame exchanges;
+  const Bytes same{0x00, 0x04, 0x80, 0x00, 0x13, 0x93};
+  exchanges.Append(same.size(), same.data());
+  exchanges.ParseHeader();
+  EXPECT_TRUE(exchanges.IsErrorAnswer());
+  EXPECT_FALSE(exchanges.m_madeUp);
 }
 
 } // namespace

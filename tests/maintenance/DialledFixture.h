@@ -76,6 +76,10 @@ protected:
   // The dial dialog's part: the call and the password; OK once the password was answered.
   int Dial(CTelephonyApi& a) {
     ++calls;
+    // The exchange's restart ended the last call and, with the carrier, the simulated line: it is
+    // served again once the exchange is back.
+    if (modem->sim.LineDown())
+      modem->Reopen();
     a.m_pDialDlg = &dialog;
     dialog.answered = false;
     a.m_numberToDial = a.m_displayedNumber = "1";

@@ -186,9 +186,10 @@ const FaultCase kFaults[] = {
     {"silence_erase", 2, SIM_FAULT_SILENCE, 0, 200, "<10099>", 3},
     {"silence_write", 4, SIM_FAULT_SILENCE, 0, 200, "<10099>", 3},
     {"silence_sum", 6, SIM_FAULT_SILENCE, 0, 200, "<10099>", 3},
-    {"refused_maintenance", 1, SIM_FAULT_REFUSE, 3, 50, "<10101>", 1},
-    {"refused_erase", 2, SIM_FAULT_REFUSE, 3, 50, "<10098>", 3},
-    {"refused_write", 3, SIM_FAULT_REFUSE, 3, 50, "<10030>", 3},
+    // A refusal is asked again like a lost answer, three sends in all.
+    {"refused_maintenance", 1, SIM_FAULT_REFUSE, 3, 50, "<10099>", 3},
+    {"refused_erase", 2, SIM_FAULT_REFUSE, 3, 50, "<10099>", 3},
+    {"refused_write", 3, SIM_FAULT_REFUSE, 3, 50, "<10099>", 3},
     {"refused_sum", 6, SIM_FAULT_REFUSE, 3, 50, "<10030>", 3},
     {"drop_maintenance", 1, SIM_FAULT_DROP_LINE, 0, 50, "<31002>", 1},
     {"drop_erase", 2, SIM_FAULT_DROP_LINE, 0, 50, "<31002>", 1},
@@ -236,10 +237,11 @@ TEST_F(EmergencyDownloadTest, AFrameNotTakenAndAnErrorAnswerAreSteppedOver) {
 
 TEST_F(EmergencyDownloadTest, ASecondRunGoesOnWithHigherTimerIds) {
   RunAsTheSettingsDialogDoes([&] {
-    sim.SetFault(1, SIM_FAULT_REFUSE, 3);
+    for (int n = 1; n <= 3; ++n)
+      sim.SetFault(n, SIM_FAULT_REFUSE, 3);
     machine->OnStart();
     ASSERT_TRUE(RunToEnd());
-    ASSERT_EQ(ui.boxes, (std::vector<std::string>{"<10101>"}));
+    ASSERT_EQ(ui.boxes, (std::vector<std::string>{"<10099>"}));
     const uint32_t first = machine->Queue().m_timerCounter;
     EXPECT_GE(first, 1u);
     ui.boxes.clear();

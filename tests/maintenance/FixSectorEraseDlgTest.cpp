@@ -1,5 +1,5 @@
 // The fix sector erase dialog offscreen through its registered class: No sends nothing, Yes runs
-// the erase and the dialog closes with OK; its picture.
+// the erase and the dialog closes with OK, No leaves a silent exchange; its picture.
 #include "maintenance/ui/FixSectorEraseDlg.h"
 #include "maintenance/ui/MaintenanceDialogs.h"
 #include "shell/DialogRegistry.h"
@@ -72,6 +72,20 @@ TEST_F(FixSectorEraseDlgTest, YesErasesAndClosesWithOk) {
             ID_OK);
   EXPECT_EQ(sim.FixSectorErases(), 1);
   EXPECT_EQ(frame.current, CONN_NONE);
+}
+
+// Nothing is timed or repeated: an exchange that falls silent at the erase leaves the dialog
+// waiting, and No ends it.
+TEST_F(FixSectorEraseDlgTest, NoLeavesAnEraseThatIsNeverAnswered) {
+  sim.SetSilentFrom(CMD_ERASE);
+  EXPECT_EQ(Run([&](CFixSectorEraseDlg& dlg) {
+              dlg.Controls().button(CFixSectorEraseDlg::IDC_YES)->click();
+              ASSERT_TRUE(QTest::qWaitFor([&] { return sim.RequestCount() == 2; }, 20000));
+              EXPECT_TRUE(dlg.Controls().button(CFixSectorEraseDlg::IDC_NO)->isEnabled());
+              dlg.Controls().button(CFixSectorEraseDlg::IDC_NO)->click();
+            }),
+            ID_CANCEL);
+  EXPECT_EQ(frame.current, CONN_LOCAL);
 }
 
 } // namespace

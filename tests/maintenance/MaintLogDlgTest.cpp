@@ -212,6 +212,29 @@ TEST_F(MaintLogDlgTest, MemoryDialogReadsIntoItsGridAndKeepsItsSize) {
   EXPECT_EQ(again.height(), 420);
 }
 
+// A read or write waits for its answer without a time-out, all four buttons disabled; Escape and
+// the close box still end the dialog when the exchange stays silent.
+TEST_F(MaintLogDlgTest, EscapeOrTheCloseBoxLeavesAMemoryReadThatIsNeverAnswered) {
+  sim.SetSilent(true);
+  for (const bool closeBox : {false, true}) {
+    CMemoryReadWriteDlg dlg;
+    dlg.OnInitDialog();
+    dlg.show();
+    const auto& c = dlg.Controls();
+    c.lineEdit(CMemoryReadWriteDlg::IDC_ADDRESS)->setText("800000");
+    c.lineEdit(CMemoryReadWriteDlg::IDC_SIZE)->setText("10");
+    const size_t before = sim.RequestCount();
+    c.button(CMemoryReadWriteDlg::IDC_READ)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.RequestCount() == before + 1; }, 20000));
+    EXPECT_FALSE(Enabled(c, CMemoryReadWriteDlg::IDC_CANCEL));
+    if (closeBox)
+      dlg.close();
+    else
+      QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible()) << (closeBox ? "close box" : "Escape");
+  }
+}
+
 TEST_F(MaintLogDlgTest, TraceDialogFillsItsBarAndEscapeDoesNothing) {
   sim.SeedTrace(5);
   const std::string path = dir.file("trace.bin");

@@ -148,13 +148,16 @@ TEST_F(MemoryTest, SizesAndProgramAreasAreCheckedBeforeAnythingIsSent) {
     const char* size;
     const char* box; // nullptr: sent
   };
+  // The last 24-bit address is FFFFFF: nothing may run past it (it would wrap to 000000).
   const Case cases[] = {
       {"800000", "201", "<10852>"}, {"800000", "0", "<10852>"},   {"800000", "", "<10852>"},
       {"", "10", "<10854>"},        {"27FFFF", "1", "<10851>"},   {"280000", "1", nullptr},
       {"3FFFFF", "1", nullptr},     {"400000", "1", "<10851>"},   {"67FFFF", "1", "<10851>"},
       {"680000", "1", nullptr},     {"3FFF80", "100", "<10851>"}, {"3FFF80", "80", nullptr},
-      {"27FFF0", "20", "<10851>"},  {"800000", "200", nullptr},
+      {"27FFF0", "20", "<10851>"},  {"800000", "200", nullptr},   {"FFFF00", "200", "<10851>"},
+      {"FFFFFF", "2", "<10851>"},   {"FFFF00", "100", nullptr},   {"FFFFFF", "1", nullptr},
   };
+
   for (const Case& c : cases) {
     const size_t before = sim.RequestCount();
     view.address = c.address;
@@ -171,12 +174,17 @@ TEST_F(MemoryTest, SizesAndProgramAreasAreCheckedBeforeAnythingIsSent) {
       EXPECT_EQ(sim.RequestCount(), before) << c.address << " " << c.size;
     }
   }
-  // Read takes the same size checks; 0x200 was accepted above.
-  view.address = "800000";
-  view.size = "201";
-  ui.boxes.clear();
-  memory.OnRead();
-  EXPECT_EQ(ui.boxes, std::vector<std::string>{"<10852>"});
+  // Read takes the same size checks; 0x200 was accepted above; and it ends at FFFFFF too.
+  for (const Case& c : {Case{"800000", "201", "<10852>"}, Case{"FFFF00", "200", "<10851>"},
+                        Case{"FFFE01", "200", "<10851>"}}) {
+    const size_t before = sim.RequestCount();
+    view.address = c.address;
+    view.size = c.size;
+    ui.boxes.clear();
+    memory.OnRead();
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{c.box}) << c.address << " " << c.size;
+    EXPECT_EQ(sim.RequestCount(), before) << c.address << " " << c.size;
+  }
 }
 
 TEST_F(MemoryTest, AGridThatHoldsFewerBytesThanTheSizeIsNeitherWrittenNorSaved) {

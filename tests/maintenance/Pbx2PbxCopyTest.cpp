@@ -197,8 +197,6 @@ TEST_F(Pbx2PbxCopyTest, ProgressFramesShowThePercentageOnlyWithATotal) {
   sim.ClearRequests();
   machine->OnOK();
   ASSERT_TRUE(RunUntil([&] { return sim.RequestCount() == 1; }));
-  machine->OnCancel(); // Escape: nothing while the copy runs
-  EXPECT_EQ(view.ended, 0);
   // A stray answer of a command nobody awaits is passed over.
   sim.SendRaw(CZbSim::MakeFrame(1, CMD_COPY_SOFTWARE, 0, {}));
   // The remote exchange answers 25 'r' relayed (kind 3).
@@ -214,8 +212,6 @@ TEST_F(Pbx2PbxCopyTest, ProgressFramesShowThePercentageOnlyWithATotal) {
   ASSERT_TRUE(RunUntil([&] { return machine->GetPhase() == CPbx2PbxCopy::LEAVING; }));
   EXPECT_EQ(view.percent, "75 %") << "a total of 0 changes nothing";
   EXPECT_EQ(view.progress.back(), 75);
-  machine->OnCancel();
-  EXPECT_EQ(view.ended, 0);
   ASSERT_TRUE(RunUntil([&] { return sim.RequestCount() == 3; }));
   EXPECT_EQ(Sent().back(), (Request{ADDR_REMOTE, CMD_MAINTENANCE_MODE, 0}));
   sim.SendRaw(CZbSim::MakeFrame(3, CMD_MAINTENANCE_MODE, 0, {}));

@@ -1,7 +1,8 @@
 // The PBX to PBX dialog offscreen over a relayed connection to the simulated exchanges: opened
-// through its command with the language file's texts, a copy from the remote standby system with
-// Escape ignored meanwhile, the standby origin withdrawn for an invalid version, a refused
-// maintenance mode, and its picture.
+// through its command with the language file's texts, a copy from the remote standby system, the
+// standby origin withdrawn for an invalid version, a refused maintenance mode, Escape and the
+// close box leaving a silent exchange with the destination out of maintenance mode, and its
+// picture.
 #include "maintenance/ui/Pbx2PbxDlg.h"
 #include "maintenance/ui/MaintenanceDialogs.h"
 #include "shell/CommandIds.h"
@@ -9,6 +10,7 @@
 #include "shell/DialogRegistry.h"
 #include "tests/maintenance/FrameBridge.h"
 #include "tests/maintenance/RelayedConnection.h"
+#include "tests/maintenance/SilentExchange.h"
 #include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
@@ -62,7 +64,7 @@ protected:
   TempFolder dir;
 };
 
-TEST_F(Pbx2PbxDlgTest, TheRemoteStandbyCopiedThroughTheCommandWithEscapeIgnored) {
+TEST_F(Pbx2PbxDlgTest, TheRemoteStandbyCopiedThroughTheCommand) {
   ASSERT_EQ(frame.LoadLanguageFile(dir.write("German.LNG", "BEGIN\tPBX2PBX\r\n"
                                                            "\tTitle\t\"Von Anlage zu Anlage\"\r\n"
                                                            "\tOrigin\t\"Quelle\"\r\n"
@@ -115,9 +117,6 @@ TEST_F(Pbx2PbxDlgTest, TheRemoteStandbyCopiedThroughTheCommandWithEscapeIgnored)
     EXPECT_TRUE(Radio(*dlg, D::IDC_REMOTE_PBX)->isChecked()) << "the running copy's choice stays";
     EXPECT_TRUE(Radio(*dlg, D::IDC_STANDBY)->isChecked());
     EXPECT_EQ(Text(*dlg, D::IDC_DEST_EXCHANGE), "Hier");
-    QTest::keyClick(dlg, Qt::Key_Escape);
-    dlg->close();
-    EXPECT_TRUE(dlg->isVisible()) << "Escape and the close box wait for the end of the copy";
     const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
     std::filesystem::create_directories(out);
     EXPECT_TRUE(dlg->grab().save(QString::fromStdString((out / "CPbx2PbxDlg.png").string())));
@@ -173,5 +172,46 @@ TEST_F(Pbx2PbxDlgTest, AnInvalidRemoteStandbyAndARefusedMaintenanceMode) {
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(dlg.Result(), ID_CANCEL);
 }
+
+// The exchanges fall silent at one request of a copy from the local active system into the
+// remote standby; the dialog waits, Escape or the close box ends it, and 25 0 goes out once to
+// the destination before it closes.
+class Pbx2PbxDlgSilence : public Pbx2PbxDlgTest,
+                          public ::testing::WithParamInterface<SilentCase> {};
+
+TEST_P(Pbx2PbxDlgSilence, EscapeOrTheCloseBoxEndsTheWait) {
+  const SilentCase& c = GetParam();
+  D dlg;
+  dlg.OnInitDialog();
+  dlg.show();
+  auto* ok = dlg.Controls().button(D::IDC_OK);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 10000));
+  sim.ClearRequests();
+  sim.SetSilentFrom(c.command, c.nth);
+  ok->click();
+  // The request the exchanges fall silent at has arrived.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return CountRequests(sim, c.command) == c.nth; }, 10000));
+  EXPECT_TRUE(sim.RemoteInMaintenanceMode() || c.nth == 2);
+  EXPECT_FALSE(Enabled(dlg, D::IDC_CANCEL));
+  Leave(c, dlg);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.Result(), ID_CANCEL);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return CountRequests(sim, CMD_MAINTENANCE_MODE, 0) == c.modeOffs; }, 10000));
+  const auto last = sim.Requests().back();
+  EXPECT_EQ(std::vector<uint8_t>(last.begin() + 2, last.end() - 1),
+            (std::vector<uint8_t>{ADDR_REMOTE, CMD_MAINTENANCE_MODE, 0}))
+      << "to the destination";
+  EXPECT_FALSE(sim.RemoteInMaintenanceMode());
+  EXPECT_TRUE(gui.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, Pbx2PbxDlgSilence,
+    ::testing::Values(SilentCase{"maintenance_mode", CMD_MAINTENANCE_MODE, 1, false, 1},
+                      SilentCase{"maintenance_mode_close_box", CMD_MAINTENANCE_MODE, 1, true, 1},
+                      SilentCase{"copy", CMD_COPY_SOFTWARE, 1, false, 1},
+                      SilentCase{"leaving", CMD_MAINTENANCE_MODE, 2, false, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -225,6 +225,23 @@ TEST_F(SettingsDlgTest, SaveWritesTheClockAndTheAcknowledgementEndsTheDialog) {
   EXPECT_EQ(gui.boxes[1], "12:30:00  Monday, January 01, '01\n<10302>");
 }
 
+// The write has no time-out: an exchange that never acknowledges it leaves the dialog open
+// and waiting, and Cancel still ends it.
+TEST_F(SettingsDlgTest, CancelEndsAWriteThatASilentExchangeNeverAcknowledges) {
+  OpenClock();
+  sim.SetSilentFrom(CMD_WRITE_CLOCK);
+  clockDlg->Controls().button(CSystemClockDlg::IDC_SAVE)->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clockDlg->Clock().Awaiting() == CMD_WRITE_CLOCK; },
+                              20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sim.RequestCount() == 2u; }, 20000));
+  QApplication::processEvents();
+  EXPECT_TRUE(clockDlg->isVisible());
+  clockDlg->Controls().button(CSystemClockDlg::IDC_CANCEL)->click();
+  EXPECT_FALSE(clockDlg->isVisible());
+  EXPECT_EQ(clockDlg->Result(), ID_CANCEL);
+  EXPECT_EQ(gui.boxes.size(), 1u) << "only the question before the write";
+}
+
 TEST_F(SettingsDlgTest, AnErrorAnswerDisablesSaveAndCancelStillCloses) {
   sim.SetFault(1, SIM_FAULT_ERROR_ANSWER, 2);
   OpenClock();

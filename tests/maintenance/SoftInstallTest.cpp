@@ -57,7 +57,10 @@ protected:
   }
   void Connect() {
     frame.current = frame.requested = CONN_LOCAL;
-    frame.localVersion = sim.ActiveSystem() == 1 ? version1 : version2;
+    // As the login reads it: the version of the system the exchange runs.
+    const auto running = sim.SoftwareSystem(sim.ActiveSystem());
+    frame.localVersion.assign(running.begin() + kRomVersionAddress,
+                              running.begin() + kRomVersionAddress + 16);
     ASSERT_NE(Link(), nullptr);
   }
   // The exchange restarted: a new line to it, and the login reads its version.
@@ -73,7 +76,6 @@ protected:
     std::string path = dir.file("soft.s");
     writeFile(path, text.empty() ? InstallFile(fileVersion) : text);
     ReadSoftFile(*machine, view, path);
-    version2 = fileVersion;
   }
   bool RunUntil(const std::function<bool()>& pred) {
     return RunFrameUntil(
@@ -110,7 +112,6 @@ protected:
   TempFolder dir;
   std::unique_ptr<CSoftInstall> machine;
   std::vector<uint8_t> configuration;
-  std::string version1 = kExchange, version2 = kExchange;
 };
 
 // The commands of a complete install, runs of item reads, flash writes and item writes each
@@ -273,7 +274,6 @@ protected:
     CSysData defaults;
     CSysDataFile file(&defaults);
     ASSERT_EQ(file.Save(AppPaths().FolderFile("default.dma")), 1);
-    version1 = kOlder;
     sim.SetSystemVersion(1, kOlder);
     sim.SetImage(configuration);
     sim.SetDataMemory(0x8184C3, {0x5A});
@@ -319,6 +319,43 @@ TEST_F(OlderExchangeTest, ARefusedWriteNeverSwitchesTheSystem) {
   EXPECT_EQ(sim.ActiveSystem(), 1);
   EXPECT_EQ(view.buttons, (Buttons4{false, false, false, true}));
 }
+
+// The writes before command 10 are neither timed nor repeated by the Part's sequence: an exchange
+// that refuses the first with an error answer, or falls silent at it, ends the install before
+// any change; the silent one after the minute that guards the change, with Cancel.
+struct ChangeFault {
+  const char* name;
+  std::function<void(CZbSim&)> make;
+  std::string message;
+};
+
+void PrintTo(const ChangeFault& f, std::ostream* os) {
+  *os << f.name;
+}
+
+class OlderExchangeChangeFaults : public OlderExchangeTest,
+                                  public ::testing::WithParamInterface<ChangeFault> {};
+
+TEST_P(OlderExchangeChangeFaults, EndBeforeTheChangeWithCancel) {
+  const ChangeFault& f = GetParam();
+  f.make(sim);
+  machine->OnStart(0);
+  ASSERT_TRUE(RunUntil([&] { return !ui.boxes.empty() && ui.boxes.back() == f.message; }))
+      << ::testing::PrintToString(ui.boxes);
+  EXPECT_EQ(view.buttons, (Buttons4{false, false, false, true}));
+  EXPECT_FALSE(Sent(CMD_CHANGE_SYSTEM));
+  EXPECT_EQ(sim.ActiveSystem(), 1);
+  machine->OnCancel();
+  EXPECT_EQ(view.ended, ID_CANCEL);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, OlderExchangeChangeFaults,
+    ::testing::Values(
+        ChangeFault{"error_answer", [](CZbSim& s) { s.SetErrorAnswerTo(CMD_WRITE_MEMORY, 5); },
+                    "<31017>: <30502>"},
+        ChangeFault{"silent", [](CZbSim& s) { s.SetSilentFrom(CMD_WRITE_MEMORY); }, "<10099>"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The model's defaults that an older exchange's backup cannot do without: missing, or refused
 // by its header. Either stops before any item is read or anything is put at risk.
@@ -436,7 +473,7 @@ INSTANTIATE_TEST_SUITE_P(
     Restore, SoftInstallRestoreFaults,
     ::testing::Values(RestoreFault{"error_answer",
                                    [](CZbSim& s) { s.SetFault(5, SIM_FAULT_ERROR_ANSWER, 5); },
-                                   "<31018>", false},
+                                   "<31017>: <30502>", false},
                       RestoreFault{"line_dropped",
                                    [](CZbSim& s) { s.SetFault(5, SIM_FAULT_DROP_LINE); }, "<31002>",
                                    true}),
@@ -444,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A fault in a long phase: the phase it comes in, how the simulator makes it, the message, the
 // buttons afterwards, and whether the standby system was erased.
-// (31018 the error answer's text, 31002 the lost line's.)
+// (31017 and 30502 the text of the exchange's error answer with code 5, 31002 the lost line's.)
 struct PhaseFault {
   const char* name;
   CSoftInstall::Phase phase;
@@ -488,7 +525,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PhaseFault{"backup_error_answer",
                                  CSoftInstall::BACKUP,
                                  [](CZbSim& s) { s.SetFault(1, SIM_FAULT_ERROR_ANSWER, 5); },
-                                 "<31018>",
+                                 "<31017>: <30502>",
                                  {true, true, false, true},
                                  false},
                       PhaseFault{"backup_line_dropped",
@@ -529,6 +566,42 @@ INSTANTIATE_TEST_SUITE_P(
                                  {false, false, false, true},
                                  true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The exchange refuses command 10 with an error answer: it runs its old system with its data, so
+// the install ends with the exchange's code and nothing is restored.
+TEST_F(SoftInstallTest, ARefusedChangeEndsWithTheExchangesCodeAndRestoresNothing) {
+  Open();
+  sim.SetErrorAnswerTo(CMD_CHANGE_SYSTEM, 5);
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED)) << machine->GetPhase();
+  EXPECT_EQ(ui.boxes.back(), "<31017>: <30502>");
+  EXPECT_EQ(view.buttons, (Buttons4{false, false, false, true}));
+  EXPECT_EQ(sim.SystemChanges(), 0);
+  EXPECT_EQ(sim.ActiveSystem(), 1);
+  EXPECT_EQ(frame.current, CONN_LOCAL) << "the line stands";
+  sim.ClearRequests();
+  machine->OnReconnect(0);
+  EXPECT_EQ(view.connects, 0);
+  EXPECT_EQ(machine->GetPhase(), CSoftInstall::FAILED);
+  EXPECT_EQ(sim.RequestCount(), 0u) << "nothing written back";
+  machine->OnCancel();
+  EXPECT_EQ(view.ended, ID_CANCEL);
+}
+
+// The exchange came back on another software than the file's (here its old system): the data go
+// back, and the end says which version runs instead of claiming the new software.
+TEST_F(SoftInstallTest, TheEndNamesTheVersionThatRunsWhenItIsNotTheFiles) {
+  Open();
+  machine->OnStart(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::RECONNECT_WANTED));
+  sim.SetActiveSystem(1);
+  machine->OnReconnect(0);
+  ASSERT_TRUE(RunToPhase(CSoftInstall::COMPLETED));
+  const std::string text = "<10041> " + kExchange;
+  EXPECT_EQ(view.status.back(), text);
+  EXPECT_EQ(ui.boxes.back(), text);
+  EXPECT_EQ(sim.Image(), configuration) << "the data went back all the same";
+}
 
 TEST_F(SoftInstallTest, ALineThatDropsLateStillOffersReconnect) {
   Open();
@@ -602,6 +675,27 @@ TEST_F(RelayedInstallTest, TheChangeAndTheRestoreAreFollowedByTheRelease) {
   EXPECT_EQ(requests.back()[3], CMD_RELEASE_RELAYED);
   EXPECT_EQ(sim.RemoteImage(), saved);
   EXPECT_EQ(view.status.back(), "<10040>");
+}
+
+// The line lost (or any error answer) while a file is read and no run goes on ends nothing: the
+// file is read to its end and File Load and Start come back.
+TEST_F(SoftInstallTest, AnErrorFrameWhileAFileIsReadLeavesNoRunToEnd) {
+  machine = std::make_unique<CSoftInstall>(&view, reader, image);
+  machine->OnInitDialog();
+  const std::string path = dir.file("soft.s");
+  writeFile(path, InstallFile(kFile));
+  machine->OnFileChosen(path);
+  ASSERT_EQ(machine->GetPhase(), CSoftInstall::READING);
+  CPbxFrame lost = MakeLineLostFrame(false);
+  lost.ParseHeader();
+  machine->OnFrame(lost);
+  while (view.readArmed) {
+    view.readArmed = false;
+    machine->OnReadTimer();
+  }
+  EXPECT_EQ(machine->GetPhase(), CSoftInstall::IDLE);
+  EXPECT_EQ(view.buttons, (Buttons4{true, true, false, true}));
+  EXPECT_TRUE(ui.boxes.empty());
 }
 
 TEST_F(SoftInstallTest, EscapeAndCancelDoNothingWhileTheRunGoesOn) {

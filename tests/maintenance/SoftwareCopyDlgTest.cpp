@@ -1,5 +1,6 @@
-// The software copy dialog offscreen, opened through its command: Escape ignored during the
-// copy, the systems shown again, OK closing, and its picture.
+// The software copy dialog offscreen, opened through its command: a copy with the systems shown
+// again, OK closing, and its picture; Escape and the close box leaving a silent exchange, with
+// the exchange taken out of maintenance mode.
 #include "maintenance/ui/SoftwareCopyDlg.h"
 #include "maintenance/ui/MaintenanceDialogs.h"
 #include "shell/CommandIds.h"
@@ -7,6 +8,7 @@
 #include "shell/DialogRegistry.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/FrameBridge.h"
+#include "tests/maintenance/SilentExchange.h"
 #include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 
@@ -45,7 +47,7 @@ protected:
   FrameBridge gui;
 };
 
-TEST_F(SoftwareCopyDlgTest, ACopyThroughTheCommandWithEscapeIgnoredMeanwhile) {
+TEST_F(SoftwareCopyDlgTest, ACopyThroughTheCommand) {
   bool acted = false;
   QTimer::singleShot(0, [&] {
     auto* dlg = qobject_cast<CSoftwareCopyDlg*>(QApplication::activeModalWidget());
@@ -65,9 +67,6 @@ TEST_F(SoftwareCopyDlgTest, ACopyThroughTheCommandWithEscapeIgnoredMeanwhile) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return dlg->Controls().progress(CSoftwareCopyDlg::IDC_PROGRESS)->value() == 75; },
         10000));
-    QTest::keyClick(dlg, Qt::Key_Escape);
-    dlg->close();
-    EXPECT_TRUE(dlg->isVisible()) << "Escape and the close box wait for the end of the copy";
     const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
     std::filesystem::create_directories(out);
     EXPECT_TRUE(dlg->grab().save(QString::fromStdString((out / "CSoftwareCopyDlg.png").string())));
@@ -95,5 +94,41 @@ TEST_F(SoftwareCopyDlgTest, EscapeClosesItWhenNoCopyRuns) {
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(dlg.Result(), ID_CANCEL);
 }
+
+// The exchange falls silent at one request of the copy; the dialog waits, Escape or the close box
+// ends it, and 25 0 goes out once before it closes.
+class SoftwareCopyDlgSilence : public SoftwareCopyDlgTest,
+                               public ::testing::WithParamInterface<SilentCase> {};
+
+TEST_P(SoftwareCopyDlgSilence, EscapeOrTheCloseBoxEndsTheWait) {
+  const SilentCase& c = GetParam();
+  CSoftwareCopyDlg dlg;
+  dlg.OnInitDialog();
+  dlg.show();
+  auto* ok = dlg.Controls().button(CSoftwareCopyDlg::IDC_OK);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 10000));
+  sim.ClearRequests();
+  sim.SetSilentFrom(c.command, c.nth);
+  ok->click();
+  // The request the exchange falls silent at has arrived.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return CountRequests(sim, c.command) == c.nth; }, 10000));
+  EXPECT_FALSE(dlg.Controls().button(CSoftwareCopyDlg::IDC_CANCEL)->isEnabled());
+  Leave(c, dlg);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.Result(), ID_CANCEL);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return CountRequests(sim, CMD_MAINTENANCE_MODE, 0) == c.modeOffs; }, 10000));
+  EXPECT_EQ(sim.Requests().back()[3], CMD_MAINTENANCE_MODE);
+  EXPECT_FALSE(sim.InMaintenanceMode());
+  EXPECT_TRUE(gui.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, SoftwareCopyDlgSilence,
+    ::testing::Values(SilentCase{"maintenance_mode", CMD_MAINTENANCE_MODE, 1, false, 1},
+                      SilentCase{"copy", CMD_COPY_SOFTWARE, 1, false, 1},
+                      SilentCase{"copy_close_box", CMD_COPY_SOFTWARE, 1, true, 1},
+                      SilentCase{"leaving", CMD_MAINTENANCE_MODE, 2, false, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -106,10 +106,9 @@ TEST_F(SoftwareCopyTest, TheStandbyBecomesACopyAndTheSystemsAreReadAgain) {
   machine->OnOK();
   EXPECT_FALSE(view.ok || view.cancel);
   EXPECT_EQ(view.percent, "<10035>");
-  EXPECT_FALSE(machine->CanClose());
-  machine->OnCancel(); // Escape: nothing
+  EXPECT_TRUE(machine->MaintenanceModeAsked());
   ASSERT_TRUE(RunUntil([&] { return view.shows == 2; }));
-  EXPECT_EQ(view.ended, 0);
+  EXPECT_FALSE(machine->MaintenanceModeAsked());
   auto expected = std::vector<std::vector<uint8_t>>{
       {CMD_MAINTENANCE_MODE, 'r'}, {CMD_COPY_SOFTWARE, 0, 0}, {CMD_MAINTENANCE_MODE, 0}};
   expected.insert(expected.end(), kReading.begin(), kReading.end());
@@ -170,7 +169,7 @@ TEST_F(SoftwareCopyTest, MaintenanceModeRefusedShowsItsOwnTextAndCopiesNothing) 
   expected.insert(expected.end(), kReading.begin(), kReading.end());
   EXPECT_EQ(Sent(), expected) << "no copy, no 25 0";
   EXPECT_NE(view.percent, "<10058>");
-  EXPECT_TRUE(machine->CanClose());
+  EXPECT_FALSE(machine->MaintenanceModeAsked());
   EXPECT_FALSE(machine->Started()) << "OK starts the copy again";
 }
 
@@ -186,6 +185,44 @@ TEST_F(SoftwareCopyTest, AnErrorAnswerLeavesOnlyCancel) {
   EXPECT_EQ(sim.RequestCount(), 3u);
   machine->OnCancel();
   EXPECT_EQ(view.ended, ID_CANCEL);
+  EXPECT_EQ(sim.RequestCount(), 3u) << "no 25 0 without 25 'r'";
 }
+
+// An error answer of the exchange while the copy runs leaves only Cancel; closing then takes the
+// exchange out of maintenance mode. After a lost line (the frame's made-up error answer) nothing
+// can be sent.
+class SoftwareCopyErrorTest : public SoftwareCopyTest,
+                              public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SoftwareCopyErrorTest, ClosingAfterAnErrorAnswerInMaintenanceMode) {
+  const bool lineLost = GetParam();
+  Open();
+  ASSERT_TRUE(Ready());
+  sim.SetFault(2, SIM_FAULT_ERROR_ANSWER, 6); // the answer to 8
+  machine->OnOK();
+  ASSERT_TRUE(RunUntil([&] { return machine->GetPhase() == CSoftwareCopy::DEAD; }));
+  ASSERT_TRUE(sim.InMaintenanceMode());
+  if (lineLost) {
+    CPbxFrame lost = MakeLineLostFrame(false);
+    lost.ParseHeader();
+    machine->OnFrame(lost);
+  }
+  EXPECT_EQ(machine->MaintenanceModeAsked(), !lineLost);
+  EXPECT_TRUE(view.cancel);
+  EXPECT_FALSE(view.ok);
+  sim.ClearRequests();
+  machine->OnCancel();
+  EXPECT_EQ(view.ended, ID_CANCEL);
+  if (lineLost) {
+    EXPECT_EQ(sim.RequestCount(), 0u);
+    return;
+  }
+  ASSERT_TRUE(RunUntil([&] { return sim.RequestCount() == 1; }));
+  EXPECT_EQ(Sent(), (std::vector<std::vector<uint8_t>>{{CMD_MAINTENANCE_MODE, 0}}));
+  EXPECT_FALSE(sim.InMaintenanceMode());
+}
+
+INSTANTIATE_TEST_SUITE_P(Closing, SoftwareCopyErrorTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "LineLost" : "ErrorAnswer"; });
 
 } // namespace

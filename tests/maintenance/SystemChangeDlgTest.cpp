@@ -1,6 +1,6 @@
 // The system change dialog offscreen, opened through its command as the main frame does: the
-// change sent and the connection ended, Enter without a change keeping the connection, its texts
-// and its picture.
+// change sent and the connection ended, Enter closing it (the connection ended) also while the
+// change waits for a silent exchange, its texts and its picture.
 #include "maintenance/ui/SystemChangeDlg.h"
 #include "maintenance/ui/MaintenanceDialogs.h"
 #include "shell/CommandIds.h"
@@ -90,17 +90,42 @@ TEST_F(SystemChangeDlgTest, TheChangeIsSentAndTheConnectionEnds) {
   EXPECT_EQ(frame.current, CONN_NONE) << "disconnected after the OK result";
 }
 
-TEST_F(SystemChangeDlgTest, EnterWithoutAChangeKeepsTheConnection) {
+TEST_F(SystemChangeDlgTest, EnterWithoutAChangeEndsTheConnection) {
   RunCommand([&](CSystemChangeDlg& dlg) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return ChangeEnabled(dlg); }, 10000));
     dlg.Controls().button(CSystemChangeDlg::IDC_CHANGE_IMMEDIATELY)->setFocus();
     QTest::keyClick(&dlg, Qt::Key_Return);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(dlg.Result(), ID_CANCEL);
+    EXPECT_EQ(dlg.Result(), ID_OK);
   });
-  EXPECT_TRUE(gui.boxes.empty());
+  EXPECT_EQ(gui.boxes, (std::vector<std::string>{"<10007>"}));
   EXPECT_EQ(sim.SystemChanges(), 0);
-  EXPECT_EQ(frame.current, CONN_LOCAL);
+  EXPECT_EQ(frame.current, CONN_NONE);
+}
+
+// With the standby software below 1.0 the change first writes two bytes; an exchange that falls
+// silent at the first write leaves the dialog waiting until Enter closes it. No command 10 goes
+// out, and the connection ends.
+TEST_F(SystemChangeDlgTest, EnterLeavesAChangeThatWaitsForASilentExchange) {
+  sim.SetSystemVersion(2, "Q301ZB470  /0.95");
+  RunCommand([&](CSystemChangeDlg& dlg) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ChangeEnabled(dlg); }, 10000));
+    sim.SetSilentFrom(CMD_WRITE_MEMORY);
+    dlg.Controls().button(CSystemChangeDlg::IDC_CHANGE_IMMEDIATELY)->click();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !sim.Requests().empty() && sim.Requests().back()[3] == CMD_WRITE_MEMORY; },
+        10000));
+    EXPECT_FALSE(ChangeEnabled(dlg));
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_TRUE(dlg.isVisible()) << "Escape does nothing";
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.Result(), ID_OK);
+  });
+  EXPECT_EQ(gui.boxes, (std::vector<std::string>{"<10095>", "<10007>"}));
+  EXPECT_EQ(sim.SystemChanges(), 0);
+  EXPECT_EQ(sim.ActiveSystem(), 1);
+  EXPECT_EQ(frame.current, CONN_NONE);
 }
 
 TEST_F(SystemChangeDlgTest, TextsComeFromTheSectionAndTheStateTextsHaveDefaults) {

@@ -1,7 +1,7 @@
 // The built-in voice message information against the simulated exchange, through its registered
 // dialog class: the blocks of a load and a save, the .vmi file, a file of the wrong size, refused
 // reads and writes, an area answer for a third area, an error answer, no connection, a button
-// pressed while a transfer runs.
+// pressed while a transfer runs, an exchange that falls silent left by Escape or the close box.
 #include "maintenance/ui/VoiceMsgInfoDlg.h"
 #include "maintenance/ui/MaintenanceDialogs.h"
 #include "shell/DialogRegistry.h"
@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -206,6 +207,63 @@ TEST_F(VoiceMsgInfoDlgTest, AnErrorAnswerClosesTheDialogByItself) {
   std::erase(gui.boxes, "<10007>");
   EXPECT_EQ(gui.boxes, std::vector<std::string>{"<31017>: <31007>"});
 }
+
+// The dialog arms no time-out: an exchange that falls silent in the middle of a load or a save
+// leaves the transfer waiting, and Escape or the close box still closes the dialog at once,
+// with no message and the older file as it was.
+struct SilentTransfer {
+  const char* name;
+  int button;
+  uint8_t command; // silent from its second request on
+  bool closeBox;   // else Escape
+};
+
+void PrintTo(const SilentTransfer& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class VoiceMsgInfoSilentTest : public VoiceMsgInfoDlgTest,
+                               public ::testing::WithParamInterface<SilentTransfer> {};
+
+TEST_P(VoiceMsgInfoSilentTest, EscapeOrTheCloseBoxEndsTheWait) {
+  const SilentTransfer& c = GetParam();
+  const std::string older(16 + 1300, 'o');
+  writeFile(Path("s.vmi"), older);
+  sim.SetSilentFrom(c.command, 2);
+  bool waited = false, guarded = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    dlg->m_chooseFile = [&](bool) { return Path("s.vmi"); };
+    dlg->Controls().button(c.button)->click();
+    waited = QTest::qWaitFor(
+        [&] {
+          const auto blocks = Blocks();
+          return std::count_if(blocks.begin(), blocks.end(),
+                               [&](const auto& b) { return std::get<0>(b) == c.command; }) == 2;
+        },
+        10000);
+    if (c.closeBox)
+      dlg->close();
+    else
+      QTest::keyClick(dlg, Qt::Key_Escape);
+    QTimer::singleShot(20000, dlg, [dlg, &guarded] { // a guard only
+      guarded = true;
+      dlg->done(QDialog::Rejected);
+    });
+  });
+  EXPECT_EQ(RunDialogClass("CVoiceMsgInfoDlg"), ID_CANCEL);
+  EXPECT_FALSE(guarded) << "closed by the key, not by the guard";
+  EXPECT_TRUE(waited) << "the second block was asked for";
+  EXPECT_TRUE(gui.boxes.empty()) << ::testing::PrintToString(gui.boxes);
+  EXPECT_EQ(readFile(Path("s.vmi")), older);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VoiceMsgInfoSilentTest,
+    ::testing::Values(SilentTransfer{"load_escape", D::IDC_LOAD, 6, false},
+                      SilentTransfer{"save_close_box", D::IDC_SAVE, 22, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VoiceMsgInfoDlgTest, WithoutAConnectionNothingIsSent) {
   frame.current = frame.requested = CONN_NONE;

@@ -1,17 +1,25 @@
 // The modem layer against the simulated exchange's modem front over a pseudo-terminal: the
-// modem's answers as call states, the dialling in parts, the set-up limit, the hang-up by the
-// escape and by closing the device, the far end hanging up, the exclusive lock, the init string
-// of the line's configuration; and the translation of numbers from a few locations.
+// modem's answers as call states, a "CONNECT" line in pieces, the dialling in parts, the set-up
+// limit, the hang-up by the escape and by closing the device, a call the modem does not end, the
+// far end hanging up, a line another program holds, the init string of the line's configuration
+// and the settings an init string may hold; and the translation of numbers from a few
+// locations. Every test leaves the dialling locations as it found them.
 
 #include "platform/modem/ModemLines.h"
 #include "platform/core/Clock.h"
+#include "platform/core/LineLock.h"
 #include "platform/core/Profile.h"
 #include "platform/modem/Dialing.h"
 #include "platform/modem/ModemAnswer.h"
+#include "tests/support/KeptProfileSection.h"
 #include "tests/support/SimModemLine.h"
 
 #include <atomic>
+#include <cstdio>
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <poll.h>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -33,6 +41,21 @@ protected:
     lines.Shutdown();
     zb::setClock(nullptr);
   }
+  // Dials and waits for the call to come up; the call's handle.
+  uint32_t Connect(uint32_t line, const std::string& number = "1") {
+    uint32_t call = 0;
+    EXPECT_GT(lines.MakeCall(line, number, false, &call), 0);
+    auto seen = StatesUntil({LINECALLSTATE_CONNECTED, LINECALLSTATE_DISCONNECTED});
+    EXPECT_TRUE(!seen.empty() && seen.back().p1 == LINECALLSTATE_CONNECTED);
+    return call;
+  }
+  // The init string of the next opening.
+  void NextInit(const std::string& init) {
+    DevConfig config;
+    ASSERT_EQ(lines.GetDevConfig(0, &config), 0);
+    config.init = init;
+    ASSERT_EQ(lines.SetDevConfig(0, config), 0);
+  }
   // The next event, waiting for it (a generous bound against a hang, not a timing).
   bool Next(LineEvent* e) {
     for (int i = 0; i < 100; ++i) {
@@ -43,13 +66,13 @@ protected:
     return false;
   }
   // Events until a call state in stop (or a missing event); the call states seen. A reply met
-  // on the way is kept in m_reply: a fast call's states may come before the reply to its request.
+  // on the way is kept in m_replies: a fast call's states may come before the reply to its request.
   std::vector<LineEvent> StatesUntil(std::initializer_list<uint32_t> stop) {
     std::vector<LineEvent> seen;
     LineEvent e;
     while (Next(&e)) {
       if (e.message == LINE_REPLY)
-        m_reply = e;
+        m_replies.push_back(e);
       if (e.message != LINE_CALLSTATE)
         continue;
       seen.push_back(e);
@@ -60,14 +83,27 @@ protected:
     ADD_FAILURE() << "no call state of the awaited ones came";
     return seen;
   }
+  // Whether the reply to request came, met already or waited for now.
+  bool ReplyCame(int32_t request) {
+    for (LineEvent e;;) {
+      for (const LineEvent& r : m_replies)
+        if (r.p1 == static_cast<uint64_t>(request))
+          return true;
+      if (!Next(&e))
+        return false;
+      if (e.message == LINE_REPLY)
+        m_replies.push_back(e);
+    }
+  }
   uint32_t OpenLine() {
     uint32_t h = 0;
     EXPECT_EQ(lines.Open(0, &h), 0);
     return h;
   }
 
-  zb::ScaledClock m_clock{50};
-  LineEvent m_reply{};
+  zbtest::KeptProfileSection m_locations{"Dialing Locations"};
+  zb::ScaledClock m_clock{20};
+  std::vector<LineEvent> m_replies;
   zbtest::SimModemLine modem;
   CModemLines lines;
   uint32_t count = 0;
@@ -99,16 +135,11 @@ TEST_F(ModemLinesTest, AnswersBecomeCallStates) {
     uint32_t call = 0;
     const int32_t request = lines.MakeCall(line, "555-1234", false, &call);
     ASSERT_GT(request, 0);
-    m_reply = LineEvent{};
     auto seen =
         StatesUntil({LINECALLSTATE_CONNECTED, LINECALLSTATE_BUSY, LINECALLSTATE_DISCONNECTED});
     ASSERT_FALSE(seen.empty());
     // The request's reply, before or among the call's states.
-    for (LineEvent e; m_reply.message != LINE_REPLY && Next(&e);)
-      if (e.message == LINE_REPLY)
-        m_reply = e;
-    EXPECT_EQ(m_reply.message, static_cast<uint32_t>(LINE_REPLY));
-    EXPECT_EQ(m_reply.p1, static_cast<uint64_t>(request));
+    EXPECT_TRUE(ReplyCame(request));
     EXPECT_EQ(seen.back().p1, c.state);
     EXPECT_EQ(seen.back().p2, c.mode);
     EXPECT_EQ(seen.back().handle, call);
@@ -118,8 +149,10 @@ TEST_F(ModemLinesTest, AnswersBecomeCallStates) {
         ringback |= e.p1 == LINECALLSTATE_RINGBACK;
       EXPECT_TRUE(ringback);
     }
-    ASSERT_GT(lines.Drop(call), 0);
+    const int32_t drop = lines.Drop(call);
+    ASSERT_GT(drop, 0);
     StatesUntil({LINECALLSTATE_IDLE});
+    EXPECT_TRUE(ReplyCame(drop)) << "the drop was answered; nothing of it is left for the next";
     EXPECT_EQ(lines.DeallocateCall(call), 0);
     EXPECT_EQ(lines.Close(line), 0);
   }
@@ -184,33 +217,127 @@ TEST_F(ModemLinesTest, NoAnswerWithinTheSetUpLimit) {
   lines.Close(line);
 }
 
+// The escape is recognised only with the guard time's silence before and after it: the hang-up
+// waits clearly longer than the modem's guard time (S12, read from the modem), takes the escape's
+// "OK", then "ATH" with its "OK"; none of it reaches the exchange.
 TEST_F(ModemLinesTest, HangUpByEscapeAndByClosingTheDevice) {
-  // The escape and ATH.
-  uint32_t line = OpenLine();
-  uint32_t call = 0;
-  ASSERT_GT(lines.MakeCall(line, "1", false, &call), 0);
-  StatesUntil({LINECALLSTATE_CONNECTED});
-  int fd = -1;
-  ASSERT_EQ(lines.GetCallId(call, &fd), 0);
-  ::close(fd);
-  ASSERT_TRUE(modem.sim.ModemInDataMode());
-  ASSERT_GT(lines.Drop(call), 0);
-  StatesUntil({LINECALLSTATE_IDLE});
-  EXPECT_EQ(modem.sim.ModemHangUps(), 1);
-  EXPECT_FALSE(modem.sim.ModemInCall());
-  const auto commands = modem.sim.ModemCommands();
-  EXPECT_EQ(commands.back(), "ATH");
-  lines.DeallocateCall(call);
-  lines.Close(line);
+  struct Case {
+    const char* name;
+    const char* init;
+    int guard; // S12 the modem ends up with
+  } const cases[] = {
+      {"default guard time", kDefaultInit, 50},
+      {"longer guard time", "ATE0V1Q0X4&D2S12=100", 100},
+  };
+  int hangUps = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextInit(c.init);
+    const uint32_t line = OpenLine();
+    EXPECT_EQ(modem.sim.ModemSettings().guard, c.guard);
+    const uint32_t call = Connect(line);
+    int fd = -1;
+    ASSERT_EQ(lines.GetCallId(call, &fd), 0);
+    ::close(fd);
+    ASSERT_TRUE(modem.sim.ModemInDataMode());
+    const int escapes = modem.sim.ModemEscapes();
+    ASSERT_GT(lines.Drop(call), 0);
+    auto idle = StatesUntil({LINECALLSTATE_IDLE});
+    EXPECT_EQ(idle.back().p2, 0u) << "the end of the call was confirmed";
+    EXPECT_EQ(modem.sim.ModemEscapes(), escapes + 1);
+    EXPECT_EQ(modem.sim.ModemHangUps(), ++hangUps);
+    EXPECT_FALSE(modem.sim.ModemInCall());
+    EXPECT_EQ(modem.sim.ModemCommands().back(), "ATH");
+    EXPECT_EQ(modem.sim.NoiseBytes(), 0u) << "escape bytes reached the exchange";
+    lines.DeallocateCall(call);
+    lines.Close(line);
+  }
 
   // Closing the device while connected: DTR drops.
-  line = OpenLine();
-  ASSERT_GT(lines.MakeCall(line, "2", false, &call), 0);
-  StatesUntil({LINECALLSTATE_CONNECTED});
+  const uint32_t line = OpenLine();
+  Connect(line, "2");
   lines.Close(line);
-  for (int i = 0; i < 500 && modem.sim.ModemHangUps() < 2; ++i)
+  for (int i = 0; i < 500 && modem.sim.ModemHangUps() < hangUps + 1; ++i)
     ::usleep(10000);
-  EXPECT_EQ(modem.sim.ModemHangUps(), 2);
+  EXPECT_EQ(modem.sim.ModemHangUps(), hangUps + 1);
+}
+
+// A modem that takes no escape and ignores DTR keeps the call up: the hang-up says so, and the
+// line stays busy (no init string written into the call, no new call) until an opening finds
+// the modem answering again.
+TEST_F(ModemLinesTest, ACallTheModemDoesNotEndKeepsTheLineBusy) {
+  NextInit("ATE0V1Q0X4&D0S2=128");
+  uint32_t line = OpenLine();
+  uint32_t call = Connect(line);
+  ASSERT_GT(lines.Drop(call), 0);
+  auto idle = StatesUntil({LINECALLSTATE_IDLE});
+  EXPECT_EQ(idle.back().p2, static_cast<uint64_t>(LINEIDLE_CALLMAYSTAND));
+  lines.DeallocateCall(call);
+  lines.Close(line);
+  ASSERT_TRUE(modem.sim.ModemInCall()) << "the simulated modem kept the call";
+
+  const size_t commands = modem.sim.ModemCommands().size();
+  line = OpenLine();
+  AddressStatus status;
+  ASSERT_EQ(lines.GetAddressStatus(line, &status), 0);
+  EXPECT_FALSE(status.addressFeatures & LINEADDRFEATURE_MAKECALL);
+  EXPECT_EQ(lines.MakeCall(line, "1", false, &call), LINEERR_CALLUNAVAIL);
+  lines.Close(line);
+  EXPECT_EQ(modem.sim.ModemCommands().size(), commands) << "nothing was sent as a command";
+  EXPECT_TRUE(modem.sim.ModemInCall());
+
+  // The far end ends the call; the modem answers again, and the line is free.
+  modem.sim.ModemRemoteHangUp();
+  modem.Reopen();
+  line = OpenLine();
+  ASSERT_EQ(lines.GetAddressStatus(line, &status), 0);
+  EXPECT_TRUE(status.addressFeatures & LINEADDRFEATURE_MAKECALL);
+  const auto sent = modem.sim.ModemCommands();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), kDefaultInit), sent.end());
+  lines.Close(line);
+}
+
+// The modem's "CONNECT" result cut into two reads at every byte position: the call's data
+// begin with the exchange's first byte, never with the rest of the result line.
+TEST_F(ModemLinesTest, AConnectLineInPiecesIsTakenWhole) {
+  const std::string result = "\r\nCONNECT 57600\r\n";
+  const std::vector<uint8_t> answer = CZbSim::MakeFrame(0x01, 17, 0, {});
+  for (size_t split = 1; split < result.size(); ++split) {
+    SCOPED_TRACE(split);
+    SimModem settings = modem.sim.ModemSettings();
+    settings.resultSplit = static_cast<int>(split);
+    settings.resultGapMs = 500;
+    modem.sim.SetModem(settings);
+    const uint32_t line = OpenLine();
+    const uint32_t call = Connect(line);
+    int fd = -1;
+    ASSERT_EQ(lines.GetCallId(call, &fd), 0);
+    const std::vector<uint8_t> request = [] {
+      std::vector<uint8_t> r = {0x00, 0x00, 0x04, 17, 13};
+      for (char ch : std::string("VZBRLOGIN1234"))
+        r.push_back(static_cast<uint8_t>(ch));
+      unsigned sum = 0;
+      for (size_t i = 2; i < r.size(); ++i)
+        sum += r[i];
+      r.push_back(static_cast<uint8_t>(sum));
+      r[1] = static_cast<uint8_t>(r.size() - 2);
+      return r;
+    }();
+    ASSERT_EQ(::write(fd, request.data(), request.size()), static_cast<ssize_t>(request.size()));
+    std::vector<uint8_t> got;
+    for (int i = 0; i < 100 && got.size() < answer.size(); ++i) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0)
+        continue;
+      uint8_t buf[64];
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n > 0)
+        got.insert(got.end(), buf, buf + n);
+    }
+    EXPECT_EQ(got, answer);
+    ::close(fd);
+    lines.Close(line);
+  }
 }
 
 TEST_F(ModemLinesTest, FarEndHangingUpIsANormalDisconnect) {
@@ -231,22 +358,89 @@ TEST_F(ModemLinesTest, FarEndHangingUpIsANormalDisconnect) {
   lines.Close(again);
 }
 
+// Another program's hold on the device keeps the line closed, and nothing reaches the modem.
 TEST_F(ModemLinesTest, LineHeldElsewhereIsAllocated) {
-  const int other = ::open(modem.Path().c_str(), O_RDWR | O_NOCTTY);
-  ASSERT_GE(other, 0);
-  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  const std::string lock = zb::LineLock::PathFor(modem.Path());
+  const auto lockFile = [&](const char* pid) {
+    std::ofstream(lock) << pid;
+    return -1;
+  };
+  const auto flocked = [&](const char*) {
+    const int fd = ::open(modem.Path().c_str(), O_RDWR | O_NOCTTY);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    return fd;
+  };
+  struct Case {
+    const char* name;
+    std::function<int(const char*)> hold; // the descriptor it keeps, or -1
+    const char* pid;
+  } const cases[] = {
+      {"its flock", flocked, ""},
+      {"its live lock file", lockFile, "         1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t commands = modem.sim.ModemCommands().size();
+    const int other = c.hold(c.pid);
+    uint32_t h = 0;
+    EXPECT_EQ(lines.Open(0, &h), LINEERR_ALLOCATED);
+    EXPECT_EQ(modem.sim.ModemCommands().size(), commands);
+    if (other >= 0)
+      ::close(other);
+    ::unlink(lock.c_str());
+    ASSERT_EQ(lines.Open(0, &h), 0);
+    lines.Close(h);
+  }
+}
+
+// An init string holds settings only; one that acts is refused before anything is written.
+TEST_F(ModemLinesTest, InitStringsHoldSettingsOnly) {
+  struct Case {
+    const char* init;
+    bool valid;
+  } const cases[] = {
+      {"ATE0V1Q0X4&D2", true},
+      {"at&f e0 s7=60 s12?", true},
+      {"AT&FS0=0\\N3%C1", true},
+      {"AT+MS=V34;+IFC=2,2", true},
+      {"AT+IFC?", true},
+      {"ATDT5551234", false},
+      {"ATE0D1", false},
+      {"ATA", false},
+      {"ATH0", false},
+      {"ATO", false},
+      {"ATZ", false},
+      {"ATZ&F", false},
+      {"AT&FE0Z", false},
+      {"AT+CHUP", false},
+      {"ATS7", false},
+      {"AT&", false},
+      {"ATE0;D1", false},
+      {"AT\rATD666", false},
+      {"ZAT", false},
+      {"", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsValidInitString(c.init), c.valid) << c.init;
+
+  zb::profile().writeString("Modem Lines", "Init1", "ATE0DT666");
+  lines.Shutdown();
+  ASSERT_EQ(lines.Initialize({}, &count), 0);
+  DevConfig config;
+  ASSERT_EQ(lines.GetDevConfig(0, &config), 0);
+  EXPECT_EQ(config.init, "ATE0DT666") << "kept, so that the refusal can name it";
   uint32_t h = 0;
-  EXPECT_EQ(lines.Open(0, &h), LINEERR_ALLOCATED);
-  ::close(other);
-  EXPECT_EQ(lines.Open(0, &h), 0);
-  lines.Close(h);
+  EXPECT_EQ(lines.Open(0, &h), LINEERR_INVALPARAM);
+  EXPECT_TRUE(modem.sim.ModemCommands().empty());
+  EXPECT_EQ(modem.sim.DtrRises(), 0) << "the device was not even opened";
+  zb::profile().deleteKey("Modem Lines", "Init1");
 }
 
 TEST_F(ModemLinesTest, ConfiguredInitStringIsSentAtTheNextCall) {
   DevConfig config;
   ASSERT_EQ(lines.GetDevConfig(0, &config), 0);
   EXPECT_EQ(config.init, kDefaultInit);
-  config.init = "ATZ&F";
+  config.init = "AT&FE0";
   ASSERT_EQ(lines.SetDevConfig(0, config), 0);
   config.init = "ATZ\rATD666";
   EXPECT_EQ(lines.SetDevConfig(0, config), LINEERR_INVALPARAM);
@@ -254,7 +448,7 @@ TEST_F(ModemLinesTest, ConfiguredInitStringIsSentAtTheNextCall) {
   lines.Close(line);
   const auto commands = modem.sim.ModemCommands();
   ASSERT_FALSE(commands.empty());
-  EXPECT_EQ(commands.back(), "ATZ&F");
+  EXPECT_EQ(commands.front(), "AT&FE0");
 }
 
 TEST_F(ModemLinesTest, PulseLocationDialsAtdp) {
@@ -369,6 +563,7 @@ TEST(ModemTranslateTest, NumbersByLocation) {
 }
 
 TEST(ModemTranslateTest, LocationsRoundTripAndDefaultToTheLocale) {
+  zbtest::KeptProfileSection kept("Dialing Locations");
   zb::profile().writeInt("Dialing Locations", "Count", 0);
   ::setenv("LC_ALL", "de_DE.UTF-8", 1);
   Locations first = ReadLocations();
@@ -395,6 +590,8 @@ TEST(ModemConfigTest, BlockRoundTripAndChecks) {
   EXPECT_EQ(back, c);
   for (const char* init : {"", "ZAT", "AT\r", "AT\x01", "ATD;\n"})
     EXPECT_FALSE(IsValidInitString(init)) << init;
+  c.init = "ATE0D1";
+  EXPECT_FALSE(DevConfig::FromBytes(c.ToBytes(), &back));
   EXPECT_FALSE(DevConfig::FromBytes({'x'}, &back));
 }
 

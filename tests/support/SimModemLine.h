@@ -1,9 +1,11 @@
 #pragma once
 // The simulated exchange behind its modem front, declared as modem line 1 of the profile
 // (section "Modem Lines") through a symbolic link, so that the line is served again behind the
-// same path after the far end hung up and the pseudo-terminal was closed (Reopen).
+// same path after the far end hung up and the pseudo-terminal was closed (Reopen). The section
+// is given back as it was found when the line goes, with whatever a test wrote into it.
 
 #include "platform/core/Profile.h"
+#include "tests/support/KeptProfileSection.h"
 #include "tools/zbsim/ZbSim.h"
 
 #include <filesystem>
@@ -22,7 +24,6 @@ public:
              ("zbmodem-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter()));
     SimModem modem;
     modem.enabled = true;
-    modem.guardMs = 5;
     sim.SetModem(modem);
     SimDialled dialled;
     dialled.enabled = true;
@@ -48,7 +49,6 @@ public:
   }
   void SetOutcome(const std::string& number, SimModemOutcome outcome) {
     m_modem.enabled = true;
-    m_modem.guardMs = 5;
     m_modem.outcomes[number] = outcome;
     sim.SetModem(m_modem);
   }
@@ -57,6 +57,7 @@ public:
   CZbSim sim;
 
 private:
+  KeptProfileSection m_kept{"Modem Lines"}; // taken before the constructor writes the line
   static int& Counter() {
     static int n = 0;
     return n;

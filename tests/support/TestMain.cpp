@@ -2,7 +2,8 @@
 // own: the profile (ZB470PC_PROFILE, beside which the component registry lies), the XDG folders
 // and HOME all point into a fresh temporary folder, whatever the environment holds, so that a
 // test program run by hand (outside ctest, with --gtest_filter) never reads or rewrites the
-// user's profile, component registry or data. The folder goes when the program ends.
+// user's profile, component registry or data. The lock files of the serial devices it opens
+// (ZB470PC_LOCK_DIR) go there too, never into /var/lock. The folder goes when the program ends.
 //
 // The program's own assertions are on in every test program, whatever the build
 // (ZB470PC_ASSERT=1): a command registered twice, say, stops the test there.
@@ -49,7 +50,10 @@ bool UseScratchHome(const std::string& home) {
   const std::string profile = home + "/config/Velmarode/ZB470PC.ini";
   std::error_code ec;
   fs::create_directories(home + "/config/Velmarode", ec);
-  return !ec && ::setenv("ZB470PC_PROFILE", profile.c_str(), 1) == 0;
+  const std::string locks = home + "/lock";
+  return !ec && ::mkdir(locks.c_str(), 0700) == 0 &&
+         ::setenv("ZB470PC_LOCK_DIR", locks.c_str(), 1) == 0 &&
+         ::setenv("ZB470PC_PROFILE", profile.c_str(), 1) == 0;
 }
 
 } // namespace

@@ -27,6 +27,18 @@ int openRaw(const std::string& path) {
   return fd;
 }
 
+// The device end whose path the simulator printed, opened raw; -1 when there is none.
+int openPrinted(SimProcess& sim) {
+  std::string path = sim.firstLine();
+  if (path.empty())
+    return -1;
+  path.pop_back();
+  return openRaw(path);
+}
+
+// Command 4 (the active system's version) at address 0: length, address, command, u8 1, sum.
+const std::string kVersionRequest("\x00\x04\x00\x04\x01\x05", 6);
+
 void writeText(int fd, const std::string& text) {
   ASSERT_EQ(static_cast<ssize_t>(text.size()), ::write(fd, text.data(), text.size()));
 }
@@ -36,15 +48,57 @@ TEST(ZbSimProgram, HelpListsEveryOption) {
   std::string help = sim.allOutput();
   EXPECT_EQ(0, sim.exitStatus());
   for (const char* option :
-       {"--password", "--no-login", "--version", "--seed", "--raw", "--dma", "--rate", "--delay",
-        "--system1", "--system2", "--software", "--active", "--dialled", "--prefix", "--link",
-        "--help", "CommDevices"})
+       {"--password",    "--no-login", "--version",   "--seed",        "--raw",
+        "--dma",         "--rate",     "--delay",     "--system1",     "--system2",
+        "--software",    "--active",   "--dialled",   "--prefix",      "--link",
+        "--modem",       "--guard",    "--no-escape", "--dtr-ignored", "--result-split",
+        "--result-rate", "--help",     "CommDevices"})
     EXPECT_NE(std::string::npos, help.find(option)) << option << " missing in:\n" << help;
+  EXPECT_NE(std::string::npos, help.find("--silent-from CMD[:N]")) << help;
+  EXPECT_NE(std::string::npos, help.find("--error-answer CMD:STATUS")) << help;
 }
 
 TEST(ZbSimProgram, UnknownOptionIsRefused) {
   SimProcess sim({"--colour", "blue"});
   EXPECT_EQ(2, sim.exitStatus());
+}
+
+TEST(ZbSimProgram, AMalformedFaultIsRefused) {
+  for (const char* value : {"x", "4:", "4:0", "256", "4;2"}) {
+    SimProcess sim({"--silent-from", value});
+    EXPECT_EQ(2, sim.exitStatus()) << value;
+  }
+  for (const char* value : {"x", "10", "10:", "10:x", "10:256", "256:1", "10:5x"}) {
+    SimProcess sim({"--error-answer", value});
+    EXPECT_EQ(2, sim.exitStatus()) << value;
+  }
+}
+
+// --error-answer 4:5: the request is refused with an error answer of status 5, once.
+TEST(ZbSimProgram, AnswersACommandWithAnErrorAnswer) {
+  SimProcess sim({"--no-login", "--error-answer", "4:5"});
+  int fd = openPrinted(sim);
+  ASSERT_GE(fd, 0);
+  writeText(fd, kVersionRequest);
+  const std::string refusal("\x00\x04\x80\x00\x05\x85", 6);
+  EXPECT_EQ(refusal, SimProcess::readUntil(fd, refusal, 2000));
+  writeText(fd, kVersionRequest);
+  EXPECT_NE(std::string::npos, SimProcess::readUntil(fd, "ZB470", 2000).find("ZB470"));
+  ::close(fd);
+}
+
+// --silent-from 4:2: the first request of command 4 is answered, the second and what follows
+// are not, as when the exchange falls silent in the middle of a dialog.
+TEST(ZbSimProgram, FallsSilentAtTheNthRequestOfTheCommand) {
+  SimProcess sim({"--no-login", "--silent-from", "4:2"});
+  int fd = openPrinted(sim);
+  ASSERT_GE(fd, 0);
+  writeText(fd, kVersionRequest);
+  EXPECT_NE(std::string::npos, SimProcess::readUntil(fd, "ZB470", 2000).find("ZB470"));
+  writeText(fd, kVersionRequest);
+  writeText(fd, std::string("\x00\x03\x00\x0D\x0D", 5)); // command 13, the active system
+  EXPECT_EQ("", SimProcess::readUntil(fd, "ZB470", 300)) << "silent from then on";
+  ::close(fd);
 }
 
 // Run by hand, the simulator asks for its password on opening like an exchange on a cable.
@@ -90,6 +144,32 @@ TEST(ZbSimProgram, NoLoginSendsNoPromptOnOpening) {
   ASSERT_GE(fd, 0);
   // No XON and no prompt: the line is silent until a framed request comes.
   EXPECT_EQ("", SimProcess::readUntil(fd, "\x11", 300));
+  ::close(fd);
+}
+
+// The modem front's options by hand: the guard time answered to "ATS12?", a result line in two
+// pieces, and DTR ignored: the call stands in data mode when the port is opened again.
+TEST(ZbSimProgram, ModemOptionsTakeEffect) {
+  SimProcess sim(
+      {"--modem", "--dialled", "1234", "--guard", "200", "--result-split", "3", "--dtr-ignored"});
+  std::string path = sim.firstLine();
+  ASSERT_FALSE(path.empty());
+  path.pop_back();
+  int fd = openRaw(path);
+  ASSERT_GE(fd, 0);
+  writeText(fd, "ATS12?\r");
+  const std::string guard = SimProcess::readUntil(fd, "OK\r\n", 5000);
+  EXPECT_NE(guard.find("010"), std::string::npos) << guard;
+  writeText(fd, "ATDT1\r");
+  EXPECT_NE(SimProcess::readUntil(fd, "CONNECT 57600\r\n", 5000).find("CONNECT 57600\r\n"),
+            std::string::npos);
+  ::close(fd);
+  // Opened again: still in the call, so the dialled exchange answers its password request.
+  fd = openRaw(path);
+  ASSERT_GE(fd, 0);
+  const std::string password = std::string("\x00\x08\x04\x11\x04", 5) + "1234" + "\xe3";
+  writeText(fd, password);
+  EXPECT_EQ(SimProcess::readUntil(fd, "\x12", 5000), std::string("\x00\x04\x01\x11\x00\x12", 6));
   ::close(fd);
 }
 

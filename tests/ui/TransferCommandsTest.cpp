@@ -1,8 +1,12 @@
 // Load from PBX and Save to PBX against the simulated exchange over a pseudo-terminal: the whole
-// image both ways, Cancel, and every failure end of the timer-5 step machine.
+// image both ways, Cancel, every failure end of the timer-5 step machine, the request address
+// by the connection, and a Load over a modem call whose far end hangs up.
 #include "app/core/TransferPlan.h"
 #include "link/ItemTransfer.h"
+#include "link/ZbTelephonyApi.h"
+#include "link/ui/ZbDialDialog.h"
 #include "sysdata/SysDataFile.h"
+#include "tests/support/SimModemLine.h"
 #include "tests/ui/DataTestSupport.h"
 
 #include <QAbstractButton>
@@ -169,6 +173,9 @@ TEST_F(TransferCommandsTest, FailureEndsOfLoadAndSave) {
        false},
       {"error answer remote", CONN_REMOTE, false, SIM_FAULT_ERROR_ANSWER, 2, CONN_LOCAL, true,
        false},
+      // Over the PC's own call there is no local exchange to fall back to: the call stays.
+      {"error answer dialled", CONN_DIRECT, false, SIM_FAULT_ERROR_ANSWER, 2, CONN_DIRECT, true,
+       false},
       {"wrong length", CONN_LOCAL, false, SIM_FAULT_WRONG_LENGTH, 0, CONN_LOCAL, true, false},
   };
   RegisterViewClass("CTransferTestForm", [](CPC470Doc*) { return new QWidget; });
@@ -183,7 +190,7 @@ TEST_F(TransferCommandsTest, FailureEndsOfLoadAndSave) {
     sim.ClearFaults();
     sim.ClearRequests();
     frame->m_connKind = frame->m_connRequested = c.conn;
-    frame->m_remoteVersion = c.conn == CONN_REMOTE ? frame->m_localVersion : "";
+    frame->m_remoteVersion = c.conn != CONN_LOCAL ? frame->m_localVersion : "";
     frame->m_bDataLoaded = c.save ? 1 : 0;
     frame->m_strDataFile.clear();
     // The ends that change the connection also end Interactive mode with its forms.
@@ -248,6 +255,109 @@ TEST_F(TransferCommandsTest, FailureEndsOfLoadAndSave) {
     }
     EXPECT_EQ(sent30, c.command30);
   }
+}
+
+// The request address of every caller follows the connection (0 local, 2 otherwise), and a Load
+// that timed out on address 2 resets the relayed step with command 30: over a relayed
+// connection at the local exchange, over the PC's own call at the dialled exchange.
+TEST_F(TransferCommandsTest, CommandThirtyAfterATimeOutFollowsTheRequestAddress) {
+  struct Case {
+    const char* name;
+    int conn;
+    int address;     // the request address
+    int command30To; // where command 30 goes; -1: it is not sent
+  } const cases[] = {
+      {"local", CONN_LOCAL, ADDR_LOCAL, -1},
+      {"relayed", CONN_REMOTE, ADDR_REMOTE, ADDR_LOCAL},
+      {"dialled", CONN_DIRECT, ADDR_REMOTE, ADDR_DIRECT},
+  };
+  ConnectLocally();
+  zb::ScaledClock fast(200);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame->m_connKind = frame->m_connRequested = c.conn;
+    frame->m_remoteVersion = c.conn != CONN_LOCAL ? frame->m_localVersion : "";
+    EXPECT_EQ(RequestAddress(), c.address);
+    zb::setClock(&fast);
+    sim.ClearFaults();
+    sim.ClearRequests();
+    sim.SetFault(20, SIM_FAULT_SILENCE);
+    bridge.shown.clear();
+    frame->OnCommand(2105);
+    ASSERT_TRUE(TransferEnded());
+    zb::setClock(nullptr);
+    EXPECT_EQ(frame->m_transfer.Address(), c.address);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{GetMessageText(10023), GetMessageText(10098)}));
+    if (c.command30To >= 0)
+      waitUntil([&] { return sim.RequestCount() > 0 && sim.Requests().back()[3] == 30; }, 500);
+    const std::vector<Bytes> requests = sim.Requests();
+    ASSERT_FALSE(requests.empty());
+    const bool sent30 = requests.back()[3] == 30;
+    EXPECT_EQ(sent30, c.command30To >= 0);
+    if (sent30) {
+      EXPECT_EQ(requests.back()[2], c.command30To);
+    }
+  }
+}
+
+// The far end of a modem call hangs up during a Load: the Load ends with message 10, once, and no
+// other message than the call's end may come with it; the connection and the call are gone.
+TEST_F(TransferCommandsTest, AFarEndHangUpDuringALoadOverAModemCallShowsMessage10Once) {
+  zbtest::SimModemLine modem;
+  modem.sim.FillRandom(21);
+  profile->writeString("Main", "LoginPrefix", "VZBRLOGIN");
+  profile->writeString("Main", "CapiLibrary", "libzb-test-no-capi.so");
+  InstallDialDialog();
+  frame->m_pTelephony.reset();
+  frame->m_pTelephony = std::make_unique<CTelephonyApi>(0, -1);
+  SetTelephonyApi(frame->m_pTelephony.get());
+  // The frame's message loop for the link's notices.
+  size_t handled = 0;
+  const auto pump = [&] {
+    while (handled < bridge.posted.size())
+      frame->OnCommand(bridge.posted[handled++]);
+    if (CCommLink* link = CurrentCommLink())
+      if (link->LockCount() == 0 && link->Mailbox().ByteCount() > 0)
+        OnFrameReady();
+  };
+  CTelephonyApi::SetDialogRunner([&](CTelephonyApi& api) {
+    CDialDlg dlg(api);
+    dlg.OnInitDialog();
+    dlg.Machine().OnPhoneNumberChange("1");
+    dlg.Machine().OnPasswordChange("1234");
+    dlg.Machine().OnDial();
+    waitUntil(
+        [&] {
+          pump();
+          return dlg.Machine().Ended();
+        },
+        10000);
+    return dlg.Result();
+  });
+  ASSERT_EQ(PlaceDirectCall(), 1);
+  ASSERT_EQ(frame->m_connKind, CONN_DIRECT);
+  modem.sim.SetFault(40, SIM_FAULT_DROP_LINE);
+  bridge.shown.clear();
+  frame->OnCommand(2105);
+  // Within 12 s of the hang-up, with the call's own time limits of 30 s.
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        pump();
+        return !frame->IsTimerActive(5) && !frame->m_progressDlg.isVisible() &&
+               !frame->m_pTelephony->m_callInProgress && handled == bridge.posted.size();
+      },
+      12000));
+  const std::vector<std::string> shown = Shown();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), GetMessageText(10)), 1)
+      << ::testing::PrintToString(shown);
+  for (const std::string& text : shown)
+    EXPECT_TRUE(text == GetMessageText(10023) || text == GetMessageText(10) ||
+                text.rfind(GetMessageText(32018), 0) == 0)
+        << text;
+  EXPECT_EQ(frame->m_connKind, CONN_NONE);
+  EXPECT_EQ(CurrentCommLink(), nullptr);
+  EXPECT_EQ(frame->m_bDataLoaded, 0);
+  CTelephonyApi::SetDialogRunner(nullptr);
 }
 
 TEST_F(TransferCommandsTest, AnOlderExchangeLoadsThroughItsLayoutOverTheDefaultData) {

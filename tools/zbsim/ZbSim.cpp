@@ -171,8 +171,11 @@ void CZbSim::Run() {
           std::lock_guard<std::mutex> lock(m_mutex);
           m_rx += static_cast<uint64_t>(n);
         }
-        if (OnModemBytes(buf, static_cast<size_t>(n)))
+        std::vector<uint8_t> data;
+        if (OnModemBytes(buf, static_cast<size_t>(n), &data))
           continue;
+        const uint8_t* bytes = data.data(); // what goes on to the exchange
+        n = static_cast<ssize_t>(data.size());
         if (m_rxBuf.empty()) {
           m_rxStart = Clock::now();
           std::lock_guard<std::mutex> lock(m_writeMutex);
@@ -182,23 +185,21 @@ void CZbSim::Run() {
             ++m_paced.requests;
           }
         }
-        m_rxBuf.insert(m_rxBuf.end(), buf, buf + n);
+        m_rxBuf.insert(m_rxBuf.end(), bytes, bytes + n);
         if (m_loginStep != LOGIN_OFF && m_loginStep != LOGIN_DONE) {
           m_rxBuf.erase(m_rxBuf.end() - n, m_rxBuf.end());
-          OnLoginBytes(buf, static_cast<size_t>(n));
+          OnLoginBytes(bytes, static_cast<size_t>(n));
         } else if (m_login.enabled && m_loginStep == LOGIN_OFF && !InBootMode()) {
           m_rxBuf.clear(); // not logged in: nothing framed is answered
         }
         // Frames one after another; bytes that cannot begin a request (a length beyond 1023,
         // XON/XOFF of the port's flow control, noise) are passed over.
         while (m_rxBuf.size() >= 2) {
-          if (m_rxBuf[0] > 0x03) {
-            m_rxBuf.erase(m_rxBuf.begin());
-            continue;
-          }
           size_t len = Word(m_rxBuf, 0);
-          if (len < 3) {
+          if (m_rxBuf[0] > 0x03 || len < 3) {
             m_rxBuf.erase(m_rxBuf.begin());
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_noise;
             continue;
           }
           if (m_rxBuf.size() < len + 2)
@@ -364,12 +365,15 @@ void CZbSim::OnDtrEvents() {
         m_speedSwitchPending = false;
         {
           std::lock_guard<std::mutex> lock(m_mutex);
-          m_dialledAccepted = false; // a new call
-          m_modemData = false;       // a modem wakes in command mode
-          m_modemCall = false;
+          if (!(m_modem.enabled && m_modem.dtrIgnored && m_modemCall)) {
+            m_dialledAccepted = false; // a new call
+            m_modemData = false;       // a modem wakes in command mode
+            m_modemCall = false;
+            m_modemPartial.clear();
+            m_escapePending = false;
+            m_escapePluses = 0;
+          }
           m_modemLine.clear();
-          m_modemPartial.clear();
-          m_escapePending = false;
         }
         if (!login.enabled || InBootMode())
           continue;
@@ -398,10 +402,13 @@ void CZbSim::OnDtrEvents() {
       } else if (e->mask & IN_CLOSE) {
         if (m_opens > 0 && --m_opens == 0 && !m_speedSwitchPending) {
           {
-            // DTR dropping hangs the modem up.
+            // DTR dropping hangs the modem up, unless it ignores DTR (&D0): then the call and
+            // its data mode stay.
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_modem.enabled)
+            if (m_modem.enabled && !m_modem.dtrIgnored)
               ModemHangUpLocked();
+            if (m_modem.enabled)
+              m_modemLine.clear();
           }
           m_loginStep = LOGIN_OFF;
           m_rxBuf.clear();
@@ -542,6 +549,17 @@ int CZbSim::LastRestartCode() const {
 }
 
 void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
+  {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (frame[3] == m_errorCommand) {
+      m_errorCommand = -1;
+      m_requests.push_back(frame);
+      const uint8_t status = m_errorStatus;
+      lock.unlock();
+      WriteLine(MakeFrame(0x80, 0, status, {}));
+      return;
+    }
+  }
   if (frame.size() >= 6 && frame[3] == 21) {
     // Restart: the exchange on the cable restarts at once and the line drops.
     bool local = frame[2] == 0;
@@ -578,14 +596,23 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
   }
   if (frame.size() >= 6 && (frame[3] == CMD_CHANGE_SYSTEM || frame[3] == CMD_RESTART) &&
       frame[2] == ADDR_DIRECT) {
-    // The exchange of a dialled call restarts the same way, without an answer; the caller hangs
-    // up. Before the password it refuses like any other request.
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_dialled.enabled && m_dialledAccepted) {
-      m_requests.push_back(frame);
-      if (frame[3] == CMD_CHANGE_SYSTEM)
-        ChangeSystemLocked(frame[4]);
-      m_dialledAccepted = false;
+    // The exchange of a dialled call restarts the same way, without an answer, and drops the
+    // call (behind a modem: "NO CARRIER" and the carrier gone). Before the password it refuses
+    // like any other request.
+    bool restarts = false;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_dialled.enabled && m_dialledAccepted) {
+        m_requests.push_back(frame);
+        if (frame[3] == CMD_CHANGE_SYSTEM)
+          ChangeSystemLocked(frame[4]);
+        m_dialledAccepted = false;
+        restarts = true;
+      }
+    }
+    if (restarts) {
+      if (ModemCallEnds())
+        CloseMaster();
       return;
     }
   }
@@ -595,6 +622,10 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_requests.push_back(frame);
+    if (frame[3] == m_silentCommand && --m_silentCountdown == 0) {
+      m_silent = true;
+      m_silentCommand = -1;
+    }
     reply = Answer(frame);
     if (reply.empty())
       return; // a request that gets no answer
@@ -614,6 +645,7 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
   case SIM_FAULT_SILENCE:
     return;
   case SIM_FAULT_DROP_LINE:
+    ModemCallEnds(); // a modem says so before its carrier goes
     CloseMaster();
     return;
   case SIM_FAULT_DELAY:
@@ -947,6 +979,18 @@ void CZbSim::SetVersionLocked(const std::string& version) {
 void CZbSim::SetSilent(bool silent) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_silent = silent;
+}
+
+void CZbSim::SetSilentFrom(uint8_t command, int nth) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_silentCommand = command;
+  m_silentCountdown = std::max(nth, 1);
+}
+
+void CZbSim::SetErrorAnswerTo(uint8_t command, uint8_t status) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_errorCommand = command;
+  m_errorStatus = status;
 }
 
 void CZbSim::SetReplyDelay(int ms) {

@@ -42,7 +42,8 @@ enum SimFault {
   SIM_FAULT_ERROR_ANSWER,    // an error answer with status param instead of the reply
   SIM_FAULT_WRONG_COMMAND,   // the reply carries command byte + 1
   SIM_FAULT_WRONG_LENGTH,    // the reply carries 2 data bytes more
-  SIM_FAULT_DROP_LINE,       // the line drops (master closed) instead of the reply
+  SIM_FAULT_DROP_LINE,       // the line drops (master closed) instead of the reply; behind a
+                             // modem, "NO CARRIER" comes first
   SIM_FAULT_DELAY,           // the reply comes param ms late
   SIM_FAULT_REFUSE,          // the command's echo with status param and no data
   SIM_FAULT_ECHO_ADDRESS,    // a write answer echoes address param instead of the one written
@@ -77,8 +78,9 @@ struct SimLogin {
 // accepted on this call (every other request gets an error answer). Command 17 carries one
 // byte n and n characters, the login prefix followed by the password; its answer's status is
 // 0 when both match, 5 when either does not, 7 while another terminal is logged in, or the
-// status a test set. After it, commands 4, 1, 0, 21 and 30 are served. Every opening of the
-// device end is a new call.
+// status a test set. After it, commands 4, 1, 0, 21 and 30 are served; a restart (21) ends the
+// call (behind a modem: "NO CARRIER", then the line drops). Every opening of the device end is
+// a new call.
 struct SimDialled {
   bool enabled = false;
   std::string prefix;
@@ -91,8 +93,20 @@ struct SimDialled {
 // mode: every line beginning with "AT" is recorded and answered "OK", except "ATD" (with "T" or
 // "P"), whose number gets the outcome set for it (default CONNECT): a part ending in ";" answers
 // "OK" and waits for the rest; CONNECT enters data mode, where the exchange is the dialled one
-// (SimDialled); "+++" between two guard times returns to command mode; "ATH" and the closing of
-// the device end (DTR dropping) hang up. RemoteHangUp writes "NO CARRIER" and closes the line.
+// (SimDialled); "ATH" hangs up; "ATS12?" answers the guard time. RemoteHangUp writes
+// "NO CARRIER" and closes the line.
+//
+// The escape: in data mode "+++" (each '+' within the guard time of the one before) after a
+// silence of at least the guard time, followed by a silence of the guard time, answers "OK" and
+// returns to command mode with the call kept; bytes that break either silence make the '+'s data
+// for the exchange. The guard time is S12 (50ths of a second, default 50: one second) on the
+// program's clock (zb::clock()), so that a test's fast clock keeps the real proportions.
+//
+// The settings of an AT line are kept: "S12=n" the guard time, "S2=n" (n above 127 switches the
+// escape off), "&D0" (DTR ignored: closing the device end leaves the call up and the modem in
+// data mode), "&D1"/"&D2" (DTR dropping ends the call, as by default). Result lines may come in
+// two writes cut at a byte position, or paced at a line rate, as a UART with a receive trigger
+// or a slow line hands them over.
 enum SimModemOutcome {
   SIM_MODEM_CONNECT,
   SIM_MODEM_BUSY,
@@ -107,7 +121,12 @@ struct SimModem {
   bool enabled = false;
   std::map<std::string, SimModemOutcome> outcomes; // by the whole number dialled
   std::string connectText = "CONNECT 57600";
-  int guardMs = 1000; // the escape's guard time
+  int guard = 50;          // S12, the escape's guard time in 50ths of a second
+  bool escape = true;      // S2 below 128
+  bool dtrIgnored = false; // &D0
+  int resultSplit = 0;     // > 0: each result in two writes, the second from this byte on
+  int resultGapMs = 100;   // between the two writes, on the program's clock
+  int resultRate = 0;      // > 0: results paced at this rate (bit/s), byte by byte
 };
 
 // The remote exchange that the exchange on the cable calls and relays to (address 2). With it
@@ -216,12 +235,17 @@ public:
   bool DialledAccepted() const;
   // The modem front; its outcomes may change while a call stands.
   void SetModem(const SimModem& modem);
-  // Every AT command line received, in order; the calls hung up (ATH, the escape then ATH, or
-  // DTR dropping during a call); whether a call is up (data mode or escaped).
+  // Every AT command line received, in order; the calls hung up (ATH, the escape then ATH, DTR
+  // dropping during a call, or the far end); whether a call is up (data mode or escaped).
   std::vector<std::string> ModemCommands() const;
   int ModemHangUps() const;
   bool ModemInCall() const;
   bool ModemInDataMode() const;
+  // Escapes recognised; the settings the AT lines left (guard, escape, DTR); bytes that reached
+  // the exchange and began no request (the escape's or a command's characters in data mode).
+  int ModemEscapes() const;
+  SimModem ModemSettings() const;
+  uint64_t NoiseBytes() const;
   // The far end hangs up: "NO CARRIER", then the line drops.
   void ModemRemoteHangUp();
   // The relayed remote exchange; set before the program connects to it.
@@ -288,6 +312,13 @@ public:
 
   // Switches.
   void SetSilent(bool silent);
+  // Falls silent (SetSilent(true)) when the nth request of command from now on arrives: that
+  // request and every later one are still served but never answered, as when the exchange's
+  // answers stop reaching the line.
+  void SetSilentFrom(uint8_t command, int nth = 1);
+  // The next request of command is answered with an error answer (kind 0x80, command 0) of
+  // status instead of being carried out, as by an exchange that refuses it.
+  void SetErrorAnswerTo(uint8_t command, uint8_t status);
   void SetReplyDelay(int ms);
   // Pacing of both directions at this line rate (bit/s, 10 bits a byte); 0 = as fast as the
   // pseudo-terminal goes.
@@ -366,10 +397,20 @@ private:
   void WritePaced(const uint8_t* bytes, size_t count);
   void CloseMaster();
   void OnDtrEvents();
-  // The modem front's share of received bytes: true when it took them (command mode, escape).
-  bool OnModemBytes(const uint8_t* bytes, size_t count);
+  // The modem front's share of received bytes: true when it took them all; otherwise *data
+  // holds what goes on to the exchange (everything without a modem front; in data mode what is
+  // no escape).
+  bool OnModemBytes(const uint8_t* bytes, size_t count, std::vector<uint8_t>* data);
   void ModemLine(const std::string& line);
+  // Takes the settings an AT line carries; with the lock held.
+  void ModemSettingsLocked(const std::string& upper);
+  // A result line as the modem hands it over (cut or paced as set).
+  void WriteResult(const std::string& text);
   void ModemHangUpLocked();
+  // The far end of a modem call hangs up: "NO CARRIER", and a moment later the caller drops the
+  // line, which stands for the carrier going. false when no modem call stood.
+  bool ModemCallEnds();
+  static constexpr int kNoCarrierToDropMs = 100; // on the program's clock
   // Milliseconds until a pending escape completes (-1: none); completes it when due.
   int ModemEscapeTimeout();
   void OnLoginBytes(const uint8_t* bytes, size_t count);
@@ -392,6 +433,10 @@ private:
   CSimLogs m_logs;
   CSimVoiceMessages m_voice;
   bool m_silent = false;
+  int m_silentCommand = -1; // SetSilentFrom: the command counted, -1 none
+  int m_silentCountdown = 0;
+  int m_errorCommand = -1; // SetErrorAnswerTo: the command refused, -1 none
+  uint8_t m_errorStatus = 0;
   int m_delayMs = 0;
   int m_rate = 0;
   std::map<int, PendingFault> m_faults; // by reply number
@@ -419,9 +464,12 @@ private:
   std::string m_modemPartial; // the parts dialled so far
   std::vector<std::string> m_modemCommands;
   int m_modemHangUps = 0;
+  int m_escapePluses = 0; // '+'s of an escape under way
   bool m_escapePending = false;
-  std::chrono::steady_clock::time_point m_escapeDue{};
-  std::chrono::steady_clock::time_point m_lastRx{};
+  int m_escapes = 0;
+  uint64_t m_noise = 0;
+  std::chrono::steady_clock::time_point m_escapeDue{}; // program clock
+  std::chrono::steady_clock::time_point m_lastRx{};    // program clock
   bool m_dialledAccepted = false;
   SimRelay m_relay;
   std::unique_ptr<CSysData> m_remoteData;

@@ -18,6 +18,7 @@
 
 #include "tools/zbsim/ZbSim.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -51,6 +52,12 @@ const char kUsage[] =
     "  --dma FILE       load the system data from a system data file (.DMA)\n"
     "  --rate BITS      pace the line at this rate in bit/s (default: no pacing)\n"
     "  --delay MS       answer every request MS milliseconds late\n"
+    "  --silent-from CMD[:N]\n"
+    "                   fall silent at the Nth request (default the first) of command CMD\n"
+    "                   (decimal): it and everything after it are served but never answered\n"
+    "  --error-answer CMD:STATUS\n"
+    "                   answer the first request of command CMD with an error answer of\n"
+    "                   STATUS (both decimal) instead of carrying it out\n"
     "  --system1 FILE   seed software system 1 from an S-record file\n"
     "  --system2 FILE   seed software system 2 from an S-record file\n"
     "  --software FILE  seed the active software system from an S-record file\n"
@@ -60,6 +67,12 @@ const char kUsage[] =
     "  --prefix TEXT    the login prefix the dialled exchange expects before its password\n"
     "  --modem          answer as a modem first (AT commands; ATD connects to the dialled\n"
     "                   exchange; declare the path in profile section \"Modem Lines\", Line1)\n"
+    "  --guard MS       the modem's escape guard time (S12 x 20 ms; default 1000)\n"
+    "  --no-escape      the modem takes no \"+++\" escape (as with S2=128)\n"
+    "  --dtr-ignored    the modem ignores DTR (as with &D0): closing the port leaves the call up\n"
+    "  --result-split N the modem's result lines come in two writes, the second from byte N on\n"
+    "                   (100 ms apart), as a UART hands over a line in pieces\n"
+    "  --result-rate BITS  the modem's result lines come byte by byte at this line rate\n"
     "  --relay TEXT     relay a remote exchange (address 2) with this password; its code and\n"
     "                   login prefix default to the values data/ZB470PC-install.ini ships\n"
     "  --relay-code D   the 9-digit code the relayed connect must bring\n"
@@ -128,6 +141,7 @@ int main(int argc, char** argv) {
   relay.prefix = "VZBRLOGIN";
   SimLogin login;
   login.enabled = true;
+  SimModem modem;
   std::string smdrFile;
   std::string link;
   for (int i = 1; i < argc; ++i) {
@@ -145,9 +159,15 @@ int main(int argc, char** argv) {
       continue;
     }
     if (a == "--modem") {
-      SimModem modem;
       modem.enabled = true;
-      sim.SetModem(modem);
+      continue;
+    }
+    if (a == "--no-escape") {
+      modem.escape = false;
+      continue;
+    }
+    if (a == "--dtr-ignored") {
+      modem.dtrIgnored = true;
       continue;
     }
     if (i + 1 >= argc)
@@ -169,12 +189,33 @@ int main(int argc, char** argv) {
     } else if (a == "--smdr") {
       smdrFile = v;
       login.enabled = false;
+    } else if (a == "--guard") {
+      modem.guard = std::max(0, std::min(255, std::atoi(v.c_str()) / 20));
+    } else if (a == "--result-split") {
+      modem.resultSplit = std::atoi(v.c_str());
+    } else if (a == "--result-rate") {
+      modem.resultRate = std::atoi(v.c_str());
     } else if (a == "--link") {
       link = v;
     } else if (a == "--rate") {
       sim.SetLineRate(std::atoi(v.c_str()));
     } else if (a == "--delay") {
       sim.SetReplyDelay(std::atoi(v.c_str()));
+    } else if (a == "--silent-from") {
+      char* rest = nullptr;
+      const unsigned long command = std::strtoul(v.c_str(), &rest, 10);
+      const int nth = *rest == ':' ? std::atoi(rest + 1) : 1;
+      if (rest == v.c_str() || command > 255 || (*rest != '\0' && *rest != ':') || nth < 1)
+        return Usage();
+      sim.SetSilentFrom(static_cast<uint8_t>(command), nth);
+    } else if (a == "--error-answer") {
+      char* rest = nullptr;
+      const unsigned long command = std::strtoul(v.c_str(), &rest, 10);
+      char* end = nullptr;
+      const unsigned long status = *rest == ':' ? std::strtoul(rest + 1, &end, 10) : 256;
+      if (rest == v.c_str() || command > 255 || status > 255 || end == rest + 1 || *end != '\0')
+        return Usage();
+      sim.SetErrorAnswerTo(static_cast<uint8_t>(command), static_cast<uint8_t>(status));
     } else if (a == "--version") {
       sim.SetVersion(v);
     } else if (a == "--password") {
@@ -210,6 +251,7 @@ int main(int argc, char** argv) {
     login.enabled = false;
   sim.SetLogin(login);
   sim.SetDialled(dialled);
+  sim.SetModem(modem);
   if (relay.enabled)
     sim.SetRelay(relay);
   if (int err = sim.Start()) {
