@@ -14,6 +14,7 @@
 #include "app/core/CommandEnabling.h"
 #include "app/core/FontProfile.h"
 #include "app/core/SysDataTransfer.h"
+#include "link/ConnectionMemory.h"
 #include "link/ZbTelephonyApi.h"
 #include "platform/qt/TimerSet.h"
 #include "screens/model/PC470Doc.h"
@@ -173,15 +174,10 @@ public:
   std::string m_strStateRemote;
   std::string m_strStateLocal;
   std::string m_strStateOffline;
-  std::string m_lclPwd; // connection passwords, plain in memory, encrypted in the profile
-  std::string m_telPwd;
+  // The connections' saved passwords, telephone number and dial history: read with section
+  // "Main", written back with it, installed for the link while the frame lives.
+  CConnectionMemory m_connection;
   QDateTime m_connectTime;
-  int m_bPasswordSave = 0;
-  std::string m_countryName;
-  std::string m_areaCode;
-  std::string m_phoneNumber;
-  int m_bUsedCountryAndArea = 0;
-  int m_bHistoryValid = 0;
   int m_capiSelect = 0;    // telephony: CAPI chosen for calls ("CapiSelect")
   int m_usedDeviceId = -1; // telephony: the line device in use ("UsedDeviceID")
   // The telephony manager of the PC's own calls, for the frame's life.
@@ -320,8 +316,8 @@ public:
   // The Window menu: cascade, tile one above another, tile side by side.
   void OnWindowArrange(int id);
 
-  // ILinkHost: the restart code and the saved login values the frame keeps; its timers, blink
-  // text, connection clock and Interactive mode for the link's connect and notice handlers.
+  // ILinkHost: the restart code the frame keeps; its timers, blink text, connection clock and
+  // Interactive mode for the link's connect and notice handlers.
   void MarkConnectTime() override;
   void EndInteractiveMode() override { EndInteractiveAfterTransfer(); }
   void SetBlinkText(const std::string& text) override { m_strBlink = text; }
@@ -329,23 +325,6 @@ public:
   void KillFrameTimer(int id) override { KillTimer(id); }
   int RestartCode() const override { return m_restartCode; }
   void SetRestartCode(int code) override { m_restartCode = static_cast<uint8_t>(code); }
-  std::string SavedLocalPassword() const override { return m_lclPwd; }
-  void SetSavedLocalPassword(const std::string& password) override { m_lclPwd = password; }
-  bool PasswordSave() const override { return m_bPasswordSave != 0; }
-  void SetPasswordSave(bool save) override { m_bPasswordSave = save ? 1 : 0; }
-  std::string PhoneNumber() const override { return m_phoneNumber; }
-  DialHistory GetDialHistory() const override {
-    return {m_countryName, m_areaCode, m_bUsedCountryAndArea != 0, m_bHistoryValid != 0};
-  }
-  void SetDialHistory(const DialHistory& h) override {
-    m_countryName = h.countryName;
-    m_areaCode = h.areaCode;
-    m_bUsedCountryAndArea = h.useCountryAndArea ? 1 : 0;
-    m_bHistoryValid = h.valid ? 1 : 0;
-  }
-  void SetPhoneNumber(const std::string& number) override { m_phoneNumber = number; }
-  std::string SavedRemotePassword() const override { return m_telPwd; }
-  void SetSavedRemotePassword(const std::string& password) override { m_telPwd = password; }
   // The frame repaints meanwhile but takes no input.
   void PauseWithoutInput(int milliseconds) override;
   int RunRemoteConnectDialog() override;
