@@ -125,7 +125,14 @@ void CSysDataTransfer::Step() {
   if (m_outcome != RUNNING || m_image == nullptr)
     return;
   if (m_item >= kEndItemId) {
-    EndSuccess();
+    // A load ends with the line quiet: a reply sent twice would have shifted the items read.
+    const int end = m_load ? EndItemReads() : LINK_OK;
+    if (end == LINK_OK)
+      EndSuccess();
+    else if (end == LINK_LOST)
+      EndLineLost(end);
+    else
+      EndFailed(end);
     return;
   }
   if (m_view && m_view->TakeCancel()) {

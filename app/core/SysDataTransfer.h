@@ -17,6 +17,9 @@
 //         10 ms, so that the window stays alive and Cancel is honoured between items.
 // Ends:   each stops the status blink and closes the progress window; a load that did not
 //         succeed leaves no data loaded.
+//   A load's last item is followed by the end check of the whole run (EndItemReads): the line
+//   must stay quiet, else a reply came twice and the items read may be shifted: FAILED with its
+//   code (10096), or LINE_LOST when the line went meanwhile.
 //   SUCCEEDED  every item went: data loaded, Interactive mode off, the working image copied from
 //              the committed one, the mailbox unlocked; a load shows the System Program Menu
 //              and names the exchange in the title ("PBX2PBX" "LocalPBX"/"RemotePBX").

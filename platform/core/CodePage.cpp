@@ -224,6 +224,12 @@ void setActiveCodePage(const std::string& codePage) {
   g_activeRead = true;
 }
 
+void forgetActiveCodePage() {
+  std::lock_guard<std::mutex> lock(g_activeMutex);
+  g_active.clear();
+  g_activeRead = false;
+}
+
 std::string toUtf8(std::string_view bytes) {
   return bytesToUtf8(bytes, activeCodePage());
 }

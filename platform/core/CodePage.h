@@ -28,6 +28,8 @@ std::string utf8ToBytes(std::string_view utf8, const std::string& codePage);
 std::string activeCodePage();
 // Sets the active code page for the rest of the run (start-up and tests).
 void setActiveCodePage(const std::string& codePage);
+// Forgets the active code page: the next use reads the profile again (a test's own profile).
+void forgetActiveCodePage();
 
 // Through the active code page.
 std::string toUtf8(std::string_view bytes);

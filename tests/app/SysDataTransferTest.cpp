@@ -291,6 +291,27 @@ INSTANTIATE_TEST_SUITE_P(
                     CSysDataTransfer::LINE_LOST, LINK_LOST, CONN_NONE, false, -1}),
     zbtest::CaseName());
 
+// The last reply of a load comes again a little later: the end check of the run sees it, and the
+// load fails with nothing loaded.
+TEST_F(SysDataTransferTest, AReplySentTwiceAtTheEndFailsTheLoad) {
+  zb::setClock(nullptr); // the end check's quiet time in full
+  sim.FillRandom(58);
+  ConnectLocally();
+  sim.SetCommandFault(CMD_READ_ITEM, TransferProgressTotal(*committed, false), SIM_FAULT_DUPLICATE,
+                      30);
+  ASSERT_TRUE(Begin(true));
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(transfer.GetOutcome(), CSysDataTransfer::FAILED);
+  EXPECT_EQ(transfer.Result(), LINK_ANSWERED_TWICE);
+  EXPECT_EQ(transfer.Item(), CSysDataTransfer::kEndItemId) << "found by the end check";
+  EXPECT_EQ(ui.boxes, (std::vector<std::string>{ItemTransferErrorText(LINK_ANSWERED_TWICE)}));
+  EXPECT_EQ(frame.m_bDataLoaded, 0);
+  EXPECT_EQ(view.loadedName, "");
+  EXPECT_FALSE(view.open);
+  EXPECT_EQ(frame.current, CONN_LOCAL);
+  EXPECT_EQ(LockCount(), 0);
+}
+
 TEST_F(SysDataTransferTest, CancelEndsALoadBetweenItems) {
   sim.FillRandom(7);
   ConnectLocally();

@@ -111,13 +111,15 @@ TEST(CodePage, ActiveCodePageComesFromTheProfileAndCanBeSet) {
   zb::Profile p(dir.file("p.ini"));
   ASSERT_EQ(0, p.writeString("Main", "CodePage", "CP932"));
   zb::setProfile(&p);
-  // Read at first use in this process: the test's own profile says CP932.
+  zb::forgetActiveCodePage();
+  // Read at first use after that: the test's own profile says CP932.
   EXPECT_EQ("CP932", zb::activeCodePage());
   EXPECT_EQ("\xEF\xBD\xBF", zb::toUtf8("\xBF"));
   zb::setActiveCodePage("CP1252");
   EXPECT_EQ("\xC2\xBF", zb::toUtf8("\xBF"));
   EXPECT_EQ("\x80", zb::fromUtf8("\xE2\x82\xAC"));
   zb::setProfile(nullptr);
+  zb::forgetActiveCodePage();
 }
 
 } // namespace
