@@ -327,7 +327,6 @@ public:
   void SetRestartCode(int code) override { m_restartCode = static_cast<uint8_t>(code); }
   // The frame repaints meanwhile but takes no input.
   void PauseWithoutInput(int milliseconds) override;
-  int RunRemoteConnectDialog() override;
 
 private:
   QAction* AddMenuItem(QMenu* menu, int id, const char* text, bool checkable = false);

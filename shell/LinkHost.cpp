@@ -1,7 +1,7 @@
 #include "shell/LinkHost.h"
 
-#include "shell/MessageText.h"
 #include "shell/ConnKinds.h"
+#include "shell/MessageText.h"
 #include "shell/UiBridge.h"
 
 #include "platform/core/Clock.h"
@@ -31,10 +31,6 @@ std::string ConnStateText(int connKind) {
 
 void ILinkHost::PauseWithoutInput(int milliseconds) {
   zb::clock().sleepFor(std::chrono::milliseconds(milliseconds));
-}
-
-int ILinkHost::RunRemoteConnectDialog() {
-  return ID_CANCEL;
 }
 
 ILinkHost& LinkHost() {
