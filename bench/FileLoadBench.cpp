@@ -6,7 +6,7 @@
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
 #include "maintenance/SRecordWriter.h"
-#include "maintenance/ui/Pc2PbxDlg.h"
+#include "maintenance/software/ui/Pc2PbxDlg.h"
 
 #include <QAbstractButton>
 #include <QApplication>
