@@ -160,7 +160,14 @@ void CMainFrame::OnTransferStep() {
   if (doc == nullptr || m_pTransferImage == nullptr)
     return;
   if (m_transferStep >= kEndItemId) {
-    EndTransferSuccess();
+    // A load ends with the line quiet: a reply sent twice would have shifted the items read.
+    const int end = m_transferDir == DIR_LOAD ? EndItemReads() : LINK_OK;
+    if (end == LINK_OK)
+      EndTransferSuccess();
+    else if (end == LINK_LOST)
+      EndTransferLineLost();
+    else
+      EndTransferFailed(end);
     return;
   }
   if (m_progressDlg.m_bCancel) {

@@ -262,6 +262,7 @@ int CCommLink::SendBytes(const uint8_t* bytes, size_t count) {
     ZB_TRACE("write failed: the line is gone");
     m_mailbox.SetLineLost(true);
   }
+  m_bytesWritten += n;
   return static_cast<int>(n);
 }
 

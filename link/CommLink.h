@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CBlockRun;
 class CPbxFrame;
 class CPbxPacket;
 
@@ -59,6 +60,8 @@ public:
   // Serialises the finished packet and writes it. What an earlier request that timed out or
   // got a damaged reply left in the mailbox is dropped first.
   int SendPacket(const CPbxPacket& packet);
+  // The bytes written on the link since it was made (user-interface thread).
+  uint64_t BytesWritten() const { return m_bytesWritten; }
 
   void LockMailbox();
   // The last unlock posts the line-lost notice again when one was put off (DeferLineLost).
@@ -78,6 +81,12 @@ public:
   // quietMs (clock time, at most 30 rounds), and marks the link stale: after a reply that was
   // not the one asked for, the replies still under way are not taken for the next requests'.
   void Drain(int quietMs);
+  // Waits as the run asks before its next block or its end (CBlockRun::WaitLeft), taking what
+  // arrives meanwhile: notices and progress reports are handed on, answers of the run's command
+  // go to the run. LINK_ANSWERED_TWICE when one of them was owed to no request (the link is then
+  // stale), else LINK_OK; a line lost meanwhile ends the wait (nothing more can come), and is
+  // reported as every lost line is.
+  int WaitQuiet(CBlockRun& run);
   CommMailbox& Mailbox() { return m_mailbox; }
   int Fd() const;
   const zb::SerialSettings& ActiveLineSettings() const { return m_lineSettings; }
@@ -104,6 +113,7 @@ private:
   int m_devicePort = 0;
   std::string m_devicePath;
   bool m_lineLostDeferred = false;
+  uint64_t m_bytesWritten = 0;
 };
 
 // The fixed text of a serial port that cannot be used ("line fault"), UTF-8.

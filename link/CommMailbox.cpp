@@ -23,6 +23,7 @@ int CommMailbox::Put(const uint8_t* bytes, int count, bool* postDataArrived) {
   std::memcpy(m_data + m_byteCount, bytes, static_cast<size_t>(n));
   m_byteCount += n;
   ++m_deposits;
+  m_bytesDeposited += static_cast<uint64_t>(n);
   if (postDataArrived)
     *postDataArrived = m_lockCount == 0;
   m_dataCv.notify_all();
@@ -98,6 +99,11 @@ int CommMailbox::LockCount() const {
 int CommMailbox::ByteCount() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_byteCount;
+}
+
+uint64_t CommMailbox::BytesDeposited() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_bytesDeposited;
 }
 
 std::vector<uint8_t> CommMailbox::Peek() const {

@@ -49,8 +49,9 @@ public:
   void Discard();
   int ByteCount() const;
 
-  // Test access: the bytes held.
+  // Test access: the bytes held; the bytes deposited since the mailbox was made.
   std::vector<uint8_t> Peek() const;
+  uint64_t BytesDeposited() const;
 
 private:
   mutable std::mutex m_mutex;
@@ -60,6 +61,7 @@ private:
   int m_byteCount = 0;
   uint8_t m_data[kCapacity] = {};
   uint64_t m_deposits = 0;
+  uint64_t m_bytesDeposited = 0;
   bool m_lineLost = false;
   bool m_stopped = false;
   bool m_modemCall = false;

@@ -1,5 +1,6 @@
 #include "link/Commcode.h"
 
+#include "link/BlockRun.h"
 #include "link/CommLink.h"
 #include "link/CommMailbox.h"
 #include "link/IsdnChannel.h"
@@ -291,8 +292,11 @@ int CPbxFrame::WaitReply() {
       // Notices and reports that came in the same read after the reply are handed on too.
       for (size_t next = start + len + 2; next < m_bytes.size() && m_bytes.size() - next >= 6;) {
         size_t nlen = static_cast<size_t>(m_bytes[next] << 8 | m_bytes[next + 1]);
-        if (!HandOn(m_bytes.data() + next, std::min(nlen + 2, m_bytes.size() - next)))
+        if (!HandOn(m_bytes.data() + next, std::min(nlen + 2, m_bytes.size() - next))) {
           ZB_TRACE("frame after the reply passed over");
+          if (m_bytes[next + 2] != KIND_ERROR)
+            m_passedOver.push_back(m_bytes[next + 3]);
+        }
         next += nlen + 2;
       }
       return IsErrorAnswer() ? LINK_ERROR_ANSWER : LINK_OK;
@@ -300,4 +304,26 @@ int CPbxFrame::WaitReply() {
   }
   link->MarkStale();
   return LINK_NO_REPLY;
+}
+
+int CCommLink::WaitQuiet(CBlockRun& run) {
+  for (int left = run.WaitLeft(); left > 0; left = run.WaitLeft()) {
+    if (!IsCtsOn())
+      break; // nothing more can come: the line is as quiet as it gets (its loss is reported apart)
+    CPbxFrame got;
+    m_mailbox.TakeFrames(got, left);
+    if (got.m_malformed)
+      MarkStale();
+    for (size_t at = 0; at + 6 <= got.Size();) {
+      const size_t len = static_cast<size_t>(got.m_bytes[at] << 8 | got.m_bytes[at + 1]);
+      const size_t count = std::min(len + 2, got.Size() - at);
+      if (!HandOn(got.Data() + at, count) && got.m_bytes[at + 2] != KIND_ERROR &&
+          got.m_bytes[at + 3] == run.Command() && run.OnAnswer() == CBlockRun::TWICE) {
+        MarkStale();
+        return LINK_ANSWERED_TWICE;
+      }
+      at += len + 2;
+    }
+  }
+  return LINK_OK;
 }

@@ -1,6 +1,7 @@
 // sections: "MainFrame"
 #include "link/ItemTransfer.h"
 
+#include "link/BlockRun.h"
 #include "link/CommLink.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
@@ -18,7 +19,9 @@
 namespace {
 
 // How long the line must be quiet after a refused reply before the next request goes.
-constexpr int kDrainQuietMs = 300;
+constexpr int kDrainQuietMs = CBlockRun::kQuietMs;
+// What the block rule takes as a reply's time-out: the reply's whole wait (WaitReply).
+constexpr int kReplyWaitMs = 30000;
 
 // The header of the reply that ended the last item transfer with an error answer (user-interface
 // thread only).
@@ -83,6 +86,8 @@ int ReadItemBlocks(int id, CSysItemInfo* item, int address, int blockWords, CPro
   int blockWordsNow = e * w;
   int remaining = w * item->m_count;
   int first = 0;
+  CBlockRun run;
+  run.Begin(CMD_READ_ITEM);
   while (remaining > 0) {
     if (remaining < blockWordsNow) {
       blockWordsNow = remaining;
@@ -92,6 +97,7 @@ int ReadItemBlocks(int id, CSysItemInfo* item, int address, int blockWords, CPro
     PutHeader(packet, id, first, blockWordsNow);
     packet.Finish();
     link->SendPacket(packet);
+    run.Sent(kReplyWaitMs);
     CPbxFrame reply;
     int result = reply.WaitReply();
     if (result == LINK_ERROR_ANSWER)
@@ -99,22 +105,41 @@ int ReadItemBlocks(int id, CSysItemInfo* item, int address, int blockWords, CPro
     if (result != LINK_OK)
       return result;
     // A reply carries no item or block number: it is matched to its request by its command
-    // byte alone. A reply that the exchange sent twice is taken for the next request's; its
-    // copy is caught here when the two blocks differ in length, and the line is drained so that
-    // requests and replies are in step again for the next request. Blocks of equal length
-    // cannot be told apart: such a copy would pass for the next block's data.
+    // byte alone. A copy of a reply that came in the same read is owed to no request: the
+    // replies are out of step. A copy that came later is taken for the next request's: it is
+    // caught here when the two blocks differ in length (the line is drained so that requests
+    // and replies are in step again), else by the end check of the whole load (EndItemReads).
+    if (reply.m_command == CMD_READ_ITEM)
+      run.OnAnswer();
+    for (uint8_t command : reply.m_passedOver)
+      if (command == CMD_READ_ITEM && run.OnAnswer() == CBlockRun::TWICE) {
+        link->MarkStale();
+        return LINK_ANSWERED_TWICE;
+      }
     if (reply.IsDamaged() || reply.m_command != CMD_READ_ITEM ||
         reply.m_dataLength != 2 * blockWordsNow || reply.Remaining() < 2u * blockWordsNow) {
       link->Drain(kDrainQuietMs);
       return 1;
     }
     ElementsFromWire(id, *item, first, e, reply.Data() + reply.m_cursor);
+    run.BlockDone(); // one request, one reply: the next goes at once
     first += e;
     remaining -= blockWordsNow;
     if (step)
       step->StepIt();
   }
   return 0;
+}
+
+int EndItemReads() {
+  CCommLink* link = CurrentCommLink();
+  if (!link)
+    return LINK_LOST;
+  MailboxLock lock(link);
+  CBlockRun run;
+  run.Begin(CMD_READ_ITEM);
+  run.RunDone();
+  return link->WaitQuiet(run);
 }
 
 int WriteItemBlocks(int id, const CSysItemInfo* item, int address, int blockWords, int first,
@@ -167,6 +192,8 @@ std::string ItemTransferErrorText(int result) {
     return CPbxFrame().GetErrorText(result);
   if (result == LINK_ERROR_ANSWER)
     return g_lastErrorAnswer.GetErrorText(0);
+  if (result == LINK_ANSWERED_TWICE)
+    return GetMessageText(10096);
   return GetMessageText(31009);
 }
 

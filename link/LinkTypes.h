@@ -16,6 +16,7 @@ enum : uint8_t { ADDR_LOCAL = 0, ADDR_REMOTE = 2, ADDR_DIRECT = 4 };
 // Link results.
 enum {
   LINK_OK = 0,
+  LINK_ANSWERED_TWICE = 2, // an answer came that no request was owed: the run is out of step
   LINK_NO_REPLY = 17,     // no complete reply within the wait
   LINK_LOST = 19,         // clear-to-send dropped or the connection ended
   LINK_ERROR_ANSWER = 144 // the reply is an error answer; its code is in the status byte

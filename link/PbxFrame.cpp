@@ -57,6 +57,7 @@ void CPbxFrame::Clear() {
   m_dataLength = 0;
   m_damaged = false;
   m_malformed = false;
+  m_passedOver.clear();
   m_madeUp = false;
 }
 

@@ -65,6 +65,9 @@ public:
   // Set by CCommLink::ReadFrame when it met a frame with an impossible length and dropped what
   // was buffered.
   bool m_malformed = false;
+  // WaitReply: the command bytes of the answers that came after the reply in the same read and
+  // were passed over.
+  std::vector<uint8_t> m_passedOver;
   // The error answer was made up by the program (the line lost, the call ended); the exchange
   // sent none.
   bool m_madeUp = false;

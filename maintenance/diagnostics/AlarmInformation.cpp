@@ -1,5 +1,5 @@
 // sections: "AlarmInformation"
-// messages: 10801
+// messages: 10096 10801
 #include "maintenance/diagnostics/AlarmInformation.h"
 
 #include "link/CommLink.h"
@@ -109,6 +109,7 @@ void CAlarmInformation::Send(uint8_t command, const uint8_t* param) {
   CCommLink* link = GetCommLink(LINK_SERIAL, 0);
   if (link == nullptr)
     return; // the time-out brings the buttons back
+  m_run.Sent(kAnswerMs);
   CPbxPacket packet(command, address);
   if (param != nullptr)
     packet.PutByte(*param);
@@ -119,7 +120,9 @@ void CAlarmInformation::Send(uint8_t command, const uint8_t* param) {
 void CAlarmInformation::OnRead(int tab) {
   m_view->EnableButtons(false, false, false);
   m_timers.Kill(TIMER_SECOND_HALF);
+  m_timers.Kill(TIMER_QUIET);
   m_half = 0;
+  m_run.Begin(tab == TAB_MAJOR ? CMD_READ_MAJOR_ALARMS : CMD_READ_MINOR_ALARMS);
   if (tab == TAB_MAJOR) {
     const uint8_t first = 0;
     Send(CMD_READ_MAJOR_ALARMS, &first);
@@ -132,6 +135,7 @@ void CAlarmInformation::OnRead(int tab) {
 void CAlarmInformation::Idle() {
   m_awaiting = -1;
   m_half = 0;
+  m_run.Stop();
   m_timers.KillAll();
   m_view->TimersChanged();
   m_view->EnableButtons(true, true, true);
@@ -142,8 +146,11 @@ void CAlarmInformation::OnTimer(int id) {
   if (id == TIMER_ANSWER) {
     m_awaiting = -1;
     m_half = 0;
+    m_run.Stop();
     m_timers.Kill(TIMER_SECOND_HALF);
     m_view->EnableButtons(true, true, true);
+  } else if (id == TIMER_QUIET) {
+    OnQuiet();
   } else if (id == TIMER_SECOND_HALF && m_awaiting == CMD_READ_MAJOR_ALARMS) {
     const uint8_t second = 1;
     Send(CMD_READ_MAJOR_ALARMS, &second);
@@ -156,29 +163,38 @@ void CAlarmInformation::OnFrame(CPbxFrame& frame) {
     return;
   if (frame.m_kind == KIND_ERROR && frame.m_command == ERROR_ANSWER) {
     frame.m_cursor = static_cast<uint32_t>(frame.DataEnd());
-    if (m_awaiting >= 0) {
+    if (m_run.Waiting()) {
+      Idle(); // the read was answered: it ends without its log
+    } else if (m_awaiting >= 0) {
       // The request is answered: Read waits for the time-out to come back.
       m_awaiting = -1;
       m_half = 0;
+      m_run.Stop();
       m_timers.Kill(TIMER_SECOND_HALF);
+      m_timers.Kill(TIMER_QUIET);
       m_view->EnableButtons(false, false, false);
     }
     UiBridge().MessageBox(frame.GetErrorText(frame.m_status), MsgIcon::None, MB_OK_ONLY);
     return;
   }
-  if (frame.m_kind == KIND_ERROR || frame.m_command != m_awaiting ||
-      m_timers.IsArmed(TIMER_SECOND_HALF))
-    return; // not ours, or no request of its command awaits it
+  if (frame.m_kind == KIND_ERROR || frame.m_command != m_awaiting)
+    return; // not ours
+  const CBlockRun::Verdict verdict = m_run.OnAnswer();
+  if (verdict != CBlockRun::TAKE) {
+    frame.m_cursor = static_cast<uint32_t>(frame.DataEnd()); // no request of its command awaits it
+    if (verdict == CBlockRun::TWICE) {
+      Idle();
+      UiBridge().MessageBox(GetMessageText(10096), MsgIcon::None, MB_OK_ONLY);
+    }
+    return;
+  }
   m_timers.Kill(TIMER_ANSWER);
   if (m_awaiting == CMD_READ_MINOR_ALARMS) {
-    CMinorAlarmLog received;
-    if (!ReadAlarmWords(frame, received.Words())) {
+    if (!ReadAlarmWords(frame, m_incomingMinor.Words())) {
       Idle();
       return;
     }
-    m_minor = received;
-    Idle();
-    FillMinorLog();
+    SetTimer(TIMER_QUIET, m_run.RunDone());
     return;
   }
   // The halves gather in a copy: the log and its grids change only when both came.
@@ -192,12 +208,28 @@ void CAlarmInformation::OnFrame(CPbxFrame& frame) {
   }
   if (m_half == 0) {
     m_half = 1;
+    m_run.BlockDone(); // one request, one answer: nothing to wait for beyond the pause
     SetTimer(TIMER_SECOND_HALF, kHalfPauseMs);
     return;
   }
-  m_major = m_incoming;
+  SetTimer(TIMER_QUIET, m_run.RunDone());
+}
+
+void CAlarmInformation::OnQuiet() {
+  if (const int left = m_run.WaitLeft(); left > 0) {
+    SetTimer(TIMER_QUIET, left);
+    return;
+  }
+  const bool major = m_awaiting == CMD_READ_MAJOR_ALARMS;
+  if (major)
+    m_major = m_incoming;
+  else
+    m_minor = m_incomingMinor;
   Idle();
-  FillMajorLog();
+  if (major)
+    FillMajorLog();
+  else
+    FillMinorLog();
 }
 
 void CAlarmInformation::FillMajorLog() {

@@ -5,10 +5,13 @@
 // Requests:  major log  27 u8 0 (736 bytes), 200 ms later 27 u8 1 (740 bytes)
 //            minor log  28 (322 bytes)
 // Timers:    100 the answer's time-out (10 s: only the buttons come back), 101 the pause before
-//            the second half. One-shot, on the program's clock.
+//            the second half, 102 the end check. One-shot, on the program's clock.
 //
-// An answer is taken only while a request of its own command awaits one; one whose data length
-// is not the one awaited, that is cut short or damaged is skipped and the dialog is idle again.
+// A read keeps the block-transfer rule (link/BlockRun.h): an answer is taken only while a
+// request of its own command awaits one; after the last answer the line must stay quiet for a
+// moment before the grids are filled; an answer owed to no request ends the read with 10096 and
+// the grids as they were. An answer whose data length is not the one awaited, that is cut short
+// or damaged is skipped and the dialog is idle again.
 // An error answer is shown; while a request awaited it, Read stays disabled until the time-out
 // brings the buttons back; one that comes while nothing is awaited leaves the buttons as they
 // are. The grids are filled only from a complete log: a major read that fails half-way keeps
@@ -17,6 +20,7 @@
 // The view is told what the grids show: texts by (grid, row, column), the highlighted row, the
 // current cell and the reset status.
 
+#include "link/BlockRun.h"
 #include "link/PbxListener.h"
 #include "maintenance/diagnostics/AlarmLog.h"
 #include "platform/core/DueTimers.h"
@@ -37,7 +41,7 @@ public:
     GRID_MINOR = 1052
   };
   enum Tab { TAB_MAJOR = 0, TAB_MINOR = 1 };
-  enum { TIMER_ANSWER = 100, TIMER_SECOND_HALF = 101 };
+  enum { TIMER_ANSWER = 100, TIMER_SECOND_HALF = 101, TIMER_QUIET = 102 };
   static constexpr int kAnswerMs = 10000;
   static constexpr int kHalfPauseMs = 200;
   // The back colour of the selected row of the major log (light green) and of the others.
@@ -104,6 +108,8 @@ private:
   void Send(uint8_t command, const uint8_t* param);
   void SetTimer(int id, int ms);
   void Idle();
+  // The end check of a read has passed: the log received is shown.
+  void OnQuiet();
 
   IView* m_view;
   bool m_busy = true;
@@ -113,5 +119,7 @@ private:
   CMajorAlarmLog m_major;
   CMajorAlarmLog m_incoming; // the halves of a major read under way
   CMinorAlarmLog m_minor;
+  CMinorAlarmLog m_incomingMinor; // a minor log awaiting the end check
+  CBlockRun m_run;
   CDueTimers m_timers;
 };

@@ -1,5 +1,5 @@
 // sections: "ISDNTraceData"
-// messages: 10098 10099
+// messages: 10097 10098 10099
 #include "maintenance/diagnostics/IsdnTrace.h"
 
 #include "link/CommLink.h"
@@ -65,6 +65,7 @@ void CIsdnTrace::OnFileChosen(const std::string& path) {
   m_attempts = kAttempts;
   m_address = RequestAddress();
   m_running = true;
+  m_run.Begin(CMD_READ_ISDN_TRACE);
   Request();
 }
 
@@ -75,8 +76,33 @@ void CIsdnTrace::Request() {
     packet.Finish();
     link->SendPacket(packet);
   }
+  m_run.Sent(kBlockMs);
   m_timers.Set(TIMER_BLOCK, kBlockMs);
   m_view->TimersChanged();
+}
+
+void CIsdnTrace::NextBlock() {
+  const int wait = m_block < kBlocks ? m_run.BlockDone() : m_run.RunDone();
+  if (wait > 0) {
+    m_timers.Set(TIMER_QUIET, wait);
+    m_view->TimersChanged();
+    return;
+  }
+  OnQuiet();
+}
+
+void CIsdnTrace::OnQuiet() {
+  if (const int left = m_run.WaitLeft(); left > 0) {
+    m_timers.Set(TIMER_QUIET, left);
+    m_view->TimersChanged();
+    return;
+  }
+  if (m_block < kBlocks) {
+    Request();
+    return;
+  }
+  const CLngSection* s = FindLngSection("ISDNTraceData");
+  Finish(true, s ? s->GetValue("DoneMsg", "") : std::string());
 }
 
 void CIsdnTrace::Retry(int message) {
@@ -89,8 +115,14 @@ void CIsdnTrace::Retry(int message) {
 
 void CIsdnTrace::OnTimer(int id) {
   m_timers.Kill(id);
-  if (id == TIMER_BLOCK && m_running)
+  if (!m_running)
+    return;
+  if (id == TIMER_BLOCK) {
+    m_run.TimedOut();
     Retry(10099);
+  } else if (id == TIMER_QUIET) {
+    OnQuiet();
+  }
 }
 
 std::string CIsdnTrace::PutInPlace() {
@@ -118,9 +150,10 @@ void CIsdnTrace::Discard() {
 }
 
 void CIsdnTrace::Finish(bool saveEnabled, const std::string& text) {
-  m_timers.Kill(TIMER_BLOCK);
+  m_timers.KillAll();
   m_view->TimersChanged();
   m_running = false;
+  m_run.Stop();
   const std::string error = PutInPlace();
   m_view->EnableButtons(saveEnabled, true);
   UiBridge().MessageBox(text, MsgIcon::None, MB_OK_ONLY);
@@ -131,6 +164,7 @@ void CIsdnTrace::Finish(bool saveEnabled, const std::string& text) {
 void CIsdnTrace::OnClose() {
   m_timers.KillAll();
   m_running = false;
+  m_run.Stop();
   const std::string error = PutInPlace();
   if (!error.empty())
     UiBridge().MessageBox(error, MsgIcon::Exclamation, MB_OK_ONLY);
@@ -150,7 +184,14 @@ void CIsdnTrace::OnFrame(CPbxFrame& frame) {
     return;
   }
   if (frame.m_kind == KIND_ERROR || frame.m_command != CMD_READ_ISDN_TRACE || !m_running)
-    return; // not ours, or no block awaited
+    return; // not ours, or no transfer
+  const CBlockRun::Verdict verdict = m_run.OnAnswer();
+  if (verdict != CBlockRun::TAKE) {
+    frame.m_cursor = static_cast<uint32_t>(std::max<size_t>(frame.DataEnd(), frame.m_cursor));
+    if (verdict == CBlockRun::TWICE)
+      Abandon(GetMessageText(10097));
+    return;
+  }
   m_timers.Kill(TIMER_BLOCK);
   std::array<uint8_t, kBlockBytes> block{};
   if (!ReadTraceBlock(frame, block)) {
@@ -172,20 +213,21 @@ void CIsdnTrace::OnFrame(CPbxFrame& frame) {
     done += static_cast<size_t>(n);
   }
   if (cause != 0) {
-    // The older file stays as it was.
-    Discard();
-    m_running = false;
-    m_view->TimersChanged();
-    m_view->EnableButtons(true, true);
-    UiBridge().MessageBox(SaveErrorText(m_path, cause), MsgIcon::Exclamation, MB_OK_ONLY);
+    Abandon(SaveErrorText(m_path, cause), MsgIcon::Exclamation);
     return;
   }
   ++m_block;
   m_view->SetProgress(m_block);
-  if (m_block < kBlocks) {
-    Request();
-    return;
-  }
-  const CLngSection* s = FindLngSection("ISDNTraceData");
-  Finish(true, s ? s->GetValue("DoneMsg", "") : std::string());
+  NextBlock();
+}
+
+void CIsdnTrace::Abandon(const std::string& text, MsgIcon icon) {
+  // The older file stays as it was.
+  Discard();
+  m_timers.KillAll();
+  m_running = false;
+  m_run.Stop();
+  m_view->TimersChanged();
+  m_view->EnableButtons(true, true);
+  UiBridge().MessageBox(text, icon, MB_OK_ONLY);
 }

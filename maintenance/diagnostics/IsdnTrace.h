@@ -10,13 +10,21 @@
 // with 10098 (refused) or 10099 (time-out). An error answer ends it with Save disabled. A block
 // is written only at its own offset and only from an answer of 512 data bytes.
 //
+// The answers keep the block-transfer rule (link/BlockRun.h): an answer that comes while no
+// request awaits one is dropped; after a block was asked for again the next waits until the
+// block's answers are in and the line is quiet (timer 101); after the last block the line must
+// stay quiet for a moment before the transfer is complete. An answer owed to no request ends
+// the transfer with 10097, the target as it was.
+//
 // The blocks go to a temporary file beside the target, which replaces the target when the
-// transfer ends in any way (complete, failed, stopped, or the dialog closed): a shorter file
-// then holds the blocks received so far. A file that cannot be made, or a block that cannot be
-// written, shows the file-error message; the target then stays as it was.
+// transfer ends in any other way (complete, failed, stopped, or the dialog closed): a shorter
+// file then holds the blocks received so far. A file that cannot be made, or a block that
+// cannot be written, shows the file-error message; the target then stays as it was.
 
+#include "link/BlockRun.h"
 #include "link/PbxListener.h"
 #include "platform/core/DueTimers.h"
+#include "shell/UiBridge.h"
 
 #include <array>
 #include <cstdint>
@@ -34,7 +42,7 @@ public:
   static constexpr int kBlocks = 280;
   static constexpr int kBlockBytes = 512;
   static constexpr int kAttempts = 3;
-  enum { TIMER_BLOCK = 100 };
+  enum { TIMER_BLOCK = 100, TIMER_QUIET = 101 };
   static constexpr int kBlockMs = 10000;
 
   class IView {
@@ -68,6 +76,9 @@ public:
 
 private:
   void Request();
+  // The block's answer is written: the next block, after the wait the rule asks for.
+  void NextBlock();
+  void OnQuiet();
   // One attempt used: the same block again, or the end with message.
   void Retry(int message);
   // Ends the transfer: the file in place, message (0: none) or text shown.
@@ -75,6 +86,8 @@ private:
   // Closes the temporary file and puts it in place of the target; the error text or empty.
   std::string PutInPlace();
   void Discard();
+  // Ends the transfer with the file discarded (the target as it was) and text shown.
+  void Abandon(const std::string& text, MsgIcon icon = MsgIcon::None);
 
   IView* m_view;
   CDueTimers m_timers;
@@ -84,4 +97,5 @@ private:
   int m_block = 0;
   int m_attempts = 0;
   bool m_running = false;
+  CBlockRun m_run;
 };

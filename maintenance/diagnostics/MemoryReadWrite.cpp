@@ -1,5 +1,5 @@
 // sections: "MemoryRead/Write"
-// messages: 10098 10851 10852 10853 10854
+// messages: 10096 10098 10851 10852 10853 10854
 #include "maintenance/diagnostics/MemoryReadWrite.h"
 
 #include "link/CommLink.h"
@@ -30,7 +30,23 @@ void Tell(int message) {
 
 } // namespace
 
-CMemoryReadWrite::CMemoryReadWrite(IView* view) : m_view(view) {}
+CMemoryReadWrite::CMemoryReadWrite(IView* view)
+    : m_view(view), m_timers([this](int id) { OnTimer(id); }) {}
+
+void CMemoryReadWrite::RunDueTimers() {
+  m_timers.RunDue();
+  m_view->TimersChanged();
+}
+
+void CMemoryReadWrite::OnTimer(int id) {
+  m_timers.Kill(id);
+  if (id != TIMER_QUIET || !m_run.Waiting())
+    return;
+  if (const int left = m_run.WaitLeft(); left > 0)
+    m_timers.Set(TIMER_QUIET, left);
+  else
+    ShowAnswer();
+}
 
 bool CMemoryReadWrite::TouchesProgramArea(uint32_t address, uint32_t count) {
   const uint64_t first = address;
@@ -96,6 +112,7 @@ void CMemoryReadWrite::Send(uint8_t command, uint32_t address, int count,
     return; // nothing is sent; the buttons stay as they are
   m_view->EnableButtons(false, false, false, false);
   m_awaiting = command;
+  m_run.Begin(command);
   m_requestAddress = address;
   m_requestCount = count;
   CPbxPacket packet(command, m_address);
@@ -106,6 +123,7 @@ void CMemoryReadWrite::Send(uint8_t command, uint32_t address, int count,
       packet.PutByte(b);
   packet.Finish();
   link->SendPacket(packet);
+  m_run.Sent(0);
 }
 
 void CMemoryReadWrite::OnRead() {
@@ -193,6 +211,9 @@ void CMemoryReadWrite::OnFrame(CPbxFrame& frame) {
   if (frame.m_kind == KIND_ERROR && frame.m_command == ERROR_ANSWER) {
     frame.m_cursor = static_cast<uint32_t>(frame.DataEnd());
     m_awaiting = -1;
+    m_run.Stop();
+    m_timers.KillAll();
+    m_view->TimersChanged();
     m_dead = true;
     // Read and Write are gone for good; the bytes read can still be saved.
     m_view->EnableButtons(false, false, m_held > 0, true);
@@ -201,23 +222,51 @@ void CMemoryReadWrite::OnFrame(CPbxFrame& frame) {
   }
   if (frame.m_kind == KIND_ERROR || frame.m_command != m_awaiting)
     return; // not ours, or no request of its command awaits it
-  m_awaiting = -1;
   const size_t start = std::min<size_t>(frame.m_cursor, frame.Size());
+  const CBlockRun::Verdict verdict = m_run.OnAnswer();
+  if (verdict != CBlockRun::TAKE) {
+    frame.m_cursor = static_cast<uint32_t>(std::max(frame.DataEnd(), start));
+    if (verdict == CBlockRun::TWICE) {
+      m_awaiting = -1;
+      m_timers.KillAll();
+      m_view->TimersChanged();
+      Tell(10096);
+      EnableAll();
+    }
+    return;
+  }
   const size_t length = frame.m_dataLength;
   const bool sound = !frame.IsDamaged() && frame.m_status == 0 && frame.Remaining() > length;
-  int shown = m_requestCount;
   if (!sound) {
+    m_awaiting = -1;
+    m_run.Stop();
     Tell(10098);
-  } else if (frame.m_command == CMD_READ_MEMORY) {
-    const size_t n = std::min<size_t>(length, static_cast<size_t>(m_requestCount));
-    ShowBytes(std::vector<uint8_t>(frame.Data() + start, frame.Data() + start + n));
-    shown = static_cast<int>(n);
+    EnableAll();
+    m_view->SetFieldTexts(Format("%06X", m_requestAddress),
+                          Format("%04X", unsigned(m_requestCount)));
+  } else {
+    const size_t n = frame.m_command == CMD_READ_MEMORY
+                         ? std::min<size_t>(length, static_cast<size_t>(m_requestCount))
+                         : 0;
+    m_answer.assign(frame.Data() + start, frame.Data() + start + n);
+    m_timers.Set(TIMER_QUIET, m_run.RunDone());
+    m_view->TimersChanged();
+  }
+  frame.m_cursor = static_cast<uint32_t>(std::max(frame.DataEnd(), start));
+}
+
+void CMemoryReadWrite::ShowAnswer() {
+  const bool read = m_awaiting == CMD_READ_MEMORY;
+  m_awaiting = -1;
+  int shown = m_requestCount;
+  if (read) {
+    ShowBytes(m_answer);
+    shown = static_cast<int>(m_answer.size());
   } else {
     const CLngSection* s = FindLngSection("MemoryRead/Write");
     UiBridge().MessageBox(s ? s->GetValue("DoneMsg", "") : std::string(), MsgIcon::None,
                           MB_OK_ONLY);
   }
-  frame.m_cursor = static_cast<uint32_t>(std::max(frame.DataEnd(), start));
   EnableAll();
   m_view->SetFieldTexts(Format("%06X", m_requestAddress), Format("%04X", unsigned(shown)));
 }

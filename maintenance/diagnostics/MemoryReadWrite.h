@@ -12,14 +12,19 @@
 // address, FFFFFF (10851: an exchange that decodes 24 address bits would wrap them to 000000,
 // inside program area 1); a write whose bytes touch a program area, 0x000000-0x27FFFF or
 // 0x400000-0x67FFFF (10851); a write or save of more bytes than the grid holds (10853).
-// An answer is taken only while a request of its own command awaits one. The rows of a read
+// An answer is taken only while a request of its own command awaits one, and it is shown only
+// once the line stayed quiet for a moment after it (the block-transfer rule, link/BlockRun.h;
+// timer 1 on the program's clock, the buttons disabled meanwhile): an answer owed to no request
+// shows 10096 and leaves the grid as it was. The rows of a read
 // carry the address and the count of the request (the fields show them again), whatever the
 // fields say when the answer comes. A non-zero status or a damaged answer shows 10098 and leaves
 // the grid as it was. An error answer is shown and disables Read and Write for the rest of the
 // dialog.
 
+#include "link/BlockRun.h"
 #include "link/PbxListener.h"
 #include "maintenance/GridDefinition.h"
+#include "platform/core/DueTimers.h"
 
 #include <cstdint>
 #include <string>
@@ -51,9 +56,15 @@ public:
     // The save-file dialog of the dump: the path chosen, empty when cancelled.
     virtual std::string ChooseTextFile() = 0;
     virtual bool HasWindow() const { return true; }
+    virtual void TimersChanged() {}
   };
+  enum { TIMER_QUIET = 1 };
 
   explicit CMemoryReadWrite(IView* view);
+
+  void OnTimer(int id);
+  void RunDueTimers();
+  long NextDueMs() const { return m_timers.NextDueMs(); }
 
   // The caption of column 0 ("Address" of the section; "Address" without it).
   void OnInitDialog(const std::string& addressCaption);
@@ -86,6 +97,8 @@ private:
   void Send(uint8_t command, uint32_t address, int count, const std::vector<uint8_t>* bytes);
   void ShowBytes(const std::vector<uint8_t>& bytes);
   void EnableAll();
+  // The answer taken has passed the end check: shown (a read) or told (a write).
+  void ShowAnswer();
 
   IView* m_view;
   CGridDefinition m_def;
@@ -96,4 +109,7 @@ private:
   int m_requestCount = 0;
   int m_held = 0; // bytes in the grid
   bool m_dead = false;
+  std::vector<uint8_t> m_answer; // the bytes of a read answer awaiting the end check
+  CBlockRun m_run;
+  CDueTimers m_timers;
 };

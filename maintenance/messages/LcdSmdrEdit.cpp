@@ -1,4 +1,4 @@
-// messages: 10098 10099 10101 30101 31002
+// messages: 10096 10098 10099 10101 30101 31002
 #include "maintenance/messages/LcdSmdrEdit.h"
 
 #include "link/CommLink.h"
@@ -204,6 +204,7 @@ void CLcdSmdrData::OnLoadFromPbx() {
     return;
   m_address = kReadAddress;
   m_scratch.assign(m_image, m_image + kLcdSmdrImageSize);
+  m_run.Begin(CMD_READ_MEMORY);
   SetTimer(TIMER_READ, 0);
 }
 
@@ -244,7 +245,8 @@ void CLcdSmdrData::SendRead() {
   std::vector<uint8_t> params;
   PutBe(params, m_block, 2);
   PutBe(params, m_address, 4);
-  Send(CMD_READ_MEMORY, params, TIMER_READ_ANSWER, kReadAnswerMs);
+  if (Send(CMD_READ_MEMORY, params, TIMER_READ_ANSWER, kReadAnswerMs))
+    m_run.Sent(kReadAnswerMs);
 }
 
 void CLcdSmdrData::SendWrite() {
@@ -261,6 +263,7 @@ void CLcdSmdrData::EndTransfer(const std::string& text) {
   m_timers.KillAll();
   m_phase = IDLE;
   m_awaiting = 0;
+  m_run.Stop();
   m_scratch.clear();
   m_scratch.shrink_to_fit();
   m_view->SetProgress(0);
@@ -291,17 +294,12 @@ void CLcdSmdrData::OnTimer(int id) {
   m_timers.Kill(id);
   switch (id) {
   case TIMER_READ:
-    if (m_phase != LOADING)
-      return;
-    if (m_left == 0) {
-      std::copy(m_scratch.begin(), m_scratch.end(), m_image);
-      EndTransfer("");
-      m_loaded = 1;
-      UpdateMenu();
-      SyncTable(0);
-      return;
-    }
-    SendRead();
+    if (m_phase == LOADING)
+      SendRead();
+    return;
+  case TIMER_READ_QUIET:
+    if (m_phase == LOADING)
+      OnReadQuiet();
     return;
   case TIMER_ERASE:
     if (m_phase == ERASING)
@@ -319,6 +317,7 @@ void CLcdSmdrData::OnTimer(int id) {
     SendWrite();
     return;
   case TIMER_READ_ANSWER:
+    m_run.TimedOut();
     Retry(TIMER_READ, 10099);
     return;
   case TIMER_ERASE_ANSWER:
@@ -360,8 +359,17 @@ void CLcdSmdrData::OnFrame(CPbxFrame& frame) {
     EndTransfer(GetMessageText(10098));
     return;
   }
-  if (frame.m_command != m_awaiting)
+  if (m_phase == LOADING && frame.m_command == CMD_READ_MEMORY) {
+    const CBlockRun::Verdict verdict = m_run.OnAnswer();
+    if (verdict != CBlockRun::TAKE) {
+      frame.m_cursor = static_cast<uint32_t>(frame.DataEnd());
+      if (verdict == CBlockRun::TWICE)
+        EndTransfer(GetMessageText(10096));
+      return;
+    }
+  } else if (frame.m_command != m_awaiting) {
     return; // a late answer of a request sent again: nothing awaits it
+  }
   m_awaiting = 0;
   switch (frame.m_command) {
   case CMD_READ_MEMORY:
@@ -391,7 +399,24 @@ void CLcdSmdrData::OnReadAnswer(CPbxFrame& frame) {
     return;
   }
   Advance();
-  SetTimer(TIMER_READ, 0);
+  const int wait = m_left == 0 ? m_run.RunDone() : m_run.BlockDone();
+  SetTimer(wait > 0 || m_left == 0 ? TIMER_READ_QUIET : TIMER_READ, wait);
+}
+
+void CLcdSmdrData::OnReadQuiet() {
+  if (const int left = m_run.WaitLeft(); left > 0) {
+    SetTimer(TIMER_READ_QUIET, left);
+    return;
+  }
+  if (m_left > 0) {
+    SendRead();
+    return;
+  }
+  std::copy(m_scratch.begin(), m_scratch.end(), m_image);
+  EndTransfer("");
+  m_loaded = 1;
+  UpdateMenu();
+  SyncTable(0);
 }
 
 void CLcdSmdrData::OnModeAnswer(CPbxFrame& frame) {

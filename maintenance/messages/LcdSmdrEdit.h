@@ -7,7 +7,10 @@
 //
 // Load:  6 (u16 length, u32 address from 0x630000; 279 blocks, the last of 136 bytes), each
 //        answered within 10 s (timer 4), three sends a block; the blocks go into a scratch image
-//        that replaces the program's image only when the last block has arrived.
+//        that replaces the program's image only when the last block has arrived and the line
+//        stayed quiet after it. The answers keep the block-transfer rule (link/BlockRun.h, its
+//        waits on timer 8): an answer owed to no request ends the load with 10096, the image as
+//        it was.
 // Save:  25 'r' -> 7 0xFE (120 s, timer 5) -> 5 blocks to 0x230000 onwards (10 s each, timer 6)
 //        -> 25 0. The two maintenance-mode requests wait 60 s (timer 7) and are sent three times.
 // Timers 1, 2 and 3 send the next read, erase and write. All one-shot, on the program's clock.
@@ -19,6 +22,7 @@
 // connection no transfer starts and the lost-line text is shown. Open, Save and Save as keep the
 // loaded flag until a file has been read; files are written through a renamed temporary file.
 
+#include "link/BlockRun.h"
 #include "link/PbxListener.h"
 #include "maintenance/GridDefinition.h"
 #include "maintenance/messages/LcdSmdrTables.h"
@@ -64,6 +68,7 @@ public:
     TIMER_ERASE_ANSWER = 5,
     TIMER_WRITE_ANSWER = 6,
     TIMER_MODE_ANSWER = 7,
+    TIMER_READ_QUIET = 8,
   };
   static constexpr int kReadAnswerMs = 10000;
   static constexpr int kEraseAnswerMs = 120000;
@@ -128,6 +133,8 @@ private:
   void Retry(int timer, int message);
   void EndTransfer(const std::string& text);
   void OnReadAnswer(CPbxFrame& frame);
+  // The wait of the rule after a block has passed: the next read, or the load complete.
+  void OnReadQuiet();
   void OnModeAnswer(CPbxFrame& frame);
   void OnEraseAnswer(CPbxFrame& frame);
   void OnWriteAnswer(CPbxFrame& frame);
@@ -153,5 +160,6 @@ private:
   uint8_t m_modeSent = 0;
   uint8_t m_awaiting = 0;
   uint8_t m_addressByte = 0;
+  CBlockRun m_run;
   CDueTimers m_timers;
 };

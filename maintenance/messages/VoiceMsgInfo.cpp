@@ -1,4 +1,4 @@
-// messages: 31002
+// messages: 10094 10097 31002
 #include "maintenance/messages/VoiceMsgInfo.h"
 
 #include "link/CommLink.h"
@@ -7,6 +7,7 @@
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
 #include "shell/FrameState.h"
+#include "shell/MessageText.h"
 #include "shell/TextFile.h"
 #include "shell/UiBridge.h"
 
@@ -38,6 +39,28 @@ bool CanCreate(const std::string& path) {
 }
 
 } // namespace
+
+CVoiceMsgInfo::CVoiceMsgInfo(IView* view)
+    : m_view(view), m_timers([this](int id) { OnTimer(id); }) {}
+
+void CVoiceMsgInfo::RunDueTimers() {
+  m_timers.RunDue();
+  if (m_view)
+    m_view->TimersChanged();
+}
+
+void CVoiceMsgInfo::OnTimer(int id) {
+  m_timers.Kill(id);
+  if (id != TIMER_QUIET || !m_run.Waiting())
+    return;
+  if (const int left = m_run.WaitLeft(); left > 0) {
+    m_timers.Set(TIMER_QUIET, left);
+  } else if (m_area == 2) {
+    OnLastBlock();
+  } else {
+    NextBlock();
+  }
+}
 
 bool CVoiceMsgInfo::Begin(int direction, const std::string& path) {
   if (IsRunning())
@@ -123,13 +146,35 @@ void CVoiceMsgInfo::NextBlock() {
   }
   a.address += m_block;
   a.left -= m_block;
-  if (a.left == 0)
+  SkipEmptyAreas();
+  if (Send(m_direction == 0 ? CMD_READ_MEMORY : CMD_WRITE_MEMORY, params))
+    m_run.Sent(0);
+}
+
+void CVoiceMsgInfo::SkipEmptyAreas() {
+  while (m_area < 2 && m_areas[m_area].left == 0)
     ++m_area;
-  Send(m_direction == 0 ? CMD_READ_MEMORY : CMD_WRITE_MEMORY, params);
+}
+
+void CVoiceMsgInfo::BlockDone() {
+  const int wait = m_area == 2 ? m_run.RunDone() : m_run.BlockDone();
+  if (wait > 0) {
+    m_timers.Set(TIMER_QUIET, wait);
+    if (m_view)
+      m_view->TimersChanged();
+  } else if (m_area == 2) {
+    OnLastBlock();
+  } else {
+    NextBlock();
+  }
 }
 
 void CVoiceMsgInfo::End(const std::string& text) {
   m_awaiting = 0;
+  m_run.Stop();
+  m_timers.KillAll();
+  if (m_view)
+    m_view->TimersChanged();
   m_file.clear();
   Tell(text);
 }
@@ -146,6 +191,15 @@ void CVoiceMsgInfo::OnFrame(CPbxFrame& frame) {
   }
   if (frame.m_kind == KIND_ERROR || frame.m_kind == KIND_PROGRESS || frame.m_command != m_awaiting)
     return; // not awaited: ignored
+  if (m_awaiting != CMD_VOICE_MESSAGE_TABLE) {
+    const CBlockRun::Verdict verdict = m_run.OnAnswer();
+    if (verdict != CBlockRun::TAKE) {
+      frame.m_cursor = static_cast<uint32_t>(frame.DataEnd());
+      if (verdict == CBlockRun::TWICE)
+        End(m_direction == 0 ? GetMessageText(10097) : GetMessageText(10094));
+      return;
+    }
+  }
   switch (m_awaiting) {
   case CMD_VOICE_MESSAGE_TABLE:
     OnAreaAnswer(frame);
@@ -189,13 +243,12 @@ void CVoiceMsgInfo::OnAreaAnswer(CPbxFrame& frame) {
     }
     m_filePos = kVersionBytes;
   }
-  // An area of no bytes has nothing to move.
-  while (m_area < 2 && m_areas[m_area].left == 0)
-    ++m_area;
+  SkipEmptyAreas();
   if (m_area == 2) {
     OnLastBlock();
     return;
   }
+  m_run.Begin(m_direction == 0 ? CMD_READ_MEMORY : CMD_WRITE_MEMORY);
   NextBlock();
 }
 
@@ -221,10 +274,7 @@ void CVoiceMsgInfo::OnReadAnswer(CPbxFrame& frame) {
     End(kLoadError);
     return;
   }
-  if (m_area == 2)
-    OnLastBlock();
-  else
-    NextBlock();
+  BlockDone();
 }
 
 void CVoiceMsgInfo::OnWriteAnswer(CPbxFrame& frame) {
@@ -232,8 +282,6 @@ void CVoiceMsgInfo::OnWriteAnswer(CPbxFrame& frame) {
   frame.m_cursor = static_cast<uint32_t>(frame.DataEnd());
   if (!done)
     End(kSaveError);
-  else if (m_area == 2)
-    OnLastBlock();
   else
-    NextBlock();
+    BlockDone();
 }

@@ -9,13 +9,20 @@
 //
 // A load gathers the file in memory and writes it at the end through a temporary file renamed
 // over the name, so a failed load never touches an older file. A save reads the whole file first
-// and sends nothing when its length is not 16 + both areas ("Size Error"). A refused or short
-// answer ends the transfer ("Load Error", "Save Error"), as does an area answer for an area other
-// than 0 or 1. An error answer shows its text and closes the dialog. Without a connection
-// nothing is sent and the lost-line text is shown; a button pressed while a transfer runs is
-// ignored. Only the awaited answer moves the machine; other frames are ignored.
+// and sends nothing when its length is not 16 + both areas ("Size Error"). An area of no bytes
+// is passed over, wherever it comes. A refused or short answer ends the transfer ("Load Error",
+// "Save Error"), as does an area answer for an area other than 0 or 1. An error answer shows its
+// text and closes the dialog. Without a connection nothing is sent and the lost-line text is
+// shown; a button pressed while a transfer runs is ignored. Only the awaited answer moves the
+// machine; other frames are ignored.
+//
+// The blocks keep the block-transfer rule (link/BlockRun.h): after the last block the line must
+// stay quiet for a moment (timer 1, on the program's clock) before the end is told; an answer
+// owed to no request ends a load with 10097 (no file written) and a save with 10094.
 
+#include "link/BlockRun.h"
 #include "link/PbxListener.h"
+#include "platform/core/DueTimers.h"
 
 #include <cstdint>
 #include <string>
@@ -30,12 +37,18 @@ public:
     virtual ~IView() = default;
     virtual void EndDialog(int result) = 0;
     virtual bool HasWindow() const { return true; }
+    virtual void TimersChanged() {}
   };
 
   static constexpr uint16_t kBlockBytes = 512;
   static constexpr size_t kVersionBytes = 16;
+  enum { TIMER_QUIET = 1 };
 
-  explicit CVoiceMsgInfo(IView* view) : m_view(view) {}
+  explicit CVoiceMsgInfo(IView* view);
+
+  void OnTimer(int id);
+  void RunDueTimers();
+  long NextDueMs() const { return m_timers.NextDueMs(); }
 
   // Whether the buttons would start a transfer (none running).
   bool IsRunning() const { return m_awaiting != 0; }
@@ -65,6 +78,10 @@ private:
   void AskArea(uint8_t area);
   // Sends the next block of the current area (read or write).
   void NextBlock();
+  // Moves the current area past the areas of no bytes.
+  void SkipEmptyAreas();
+  // A block's answer was taken: the next block, or the end check after the last.
+  void BlockDone();
   void End(const std::string& text);
   // After the last block's answer: the file written (load), the end told.
   void OnLastBlock();
@@ -83,4 +100,6 @@ private:
   std::string m_version;
   uint8_t m_address = 0;
   uint8_t m_awaiting = 0;
+  CBlockRun m_run;
+  CDueTimers m_timers;
 };

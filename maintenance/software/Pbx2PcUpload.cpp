@@ -91,7 +91,7 @@ void CPbx2PcUpload::OnStart(int system) {
   ::fchmod(m_fd, 0666 & ~mask);
   m_running = true;
   m_cancel = false;
-  m_awaiting = false;
+  m_run.Begin(CMD_READ_MEMORY);
   m_sum = 0;
   m_next = m_system == SYSTEM_STANDBY ? kStandbyBase : 0;
   m_end = m_next + kSystemSize;
@@ -123,8 +123,10 @@ void CPbx2PcUpload::OnTimer(int id) {
   if (id == TIMER_SEND) {
     SendRequest();
   } else if (id == TIMER_ANSWER) {
-    m_awaiting = false;
+    m_run.TimedOut();
     UseRetry(10099);
+  } else if (id == TIMER_QUIET) {
+    OnQuiet();
   }
   if (m_view)
     m_view->TimersChanged();
@@ -146,7 +148,7 @@ void CPbx2PcUpload::SendRequest() {
   packet.Finish();
   link->SendPacket(packet);
   ++m_sent;
-  m_awaiting = true;
+  m_run.Sent(kAnswerMs);
   m_timers.Set(TIMER_ANSWER, kAnswerMs);
 }
 
@@ -163,7 +165,7 @@ void CPbx2PcUpload::UseRetry(int message) {
 void CPbx2PcUpload::Fail(const std::string& text) {
   m_timers.KillAll();
   m_running = false;
-  m_awaiting = false;
+  m_run.Stop();
   CloseTemp(false);
   if (m_view)
     m_view->SetStatusText(text);
@@ -213,12 +215,14 @@ void CPbx2PcUpload::OnFrame(CPbxFrame& frame) {
   if (frame.m_kind == KIND_ERROR || frame.m_kind == KIND_PROGRESS ||
       frame.m_command != CMD_READ_MEMORY)
     return; // not for this dialog: the time-out runs on
-  if (!m_running || !m_awaiting) {
+  const CBlockRun::Verdict verdict = m_running ? m_run.OnAnswer() : CBlockRun::DROP;
+  if (verdict != CBlockRun::TAKE) {
     frame.m_cursor = static_cast<uint32_t>(end); // no request awaits it
+    if (verdict == CBlockRun::TWICE)
+      Fail(Text(10097));
     return;
   }
   m_timers.Kill(TIMER_ANSWER);
-  m_awaiting = false;
   OnMemoryAnswer(frame);
   frame.m_cursor = static_cast<uint32_t>(end);
   if (m_view)
@@ -245,12 +249,23 @@ void CPbx2PcUpload::OnMemoryAnswer(CPbxFrame& frame) {
     return;
   m_next += kBlockSize;
   ShowProgress();
-  if (m_next >= m_end) {
+  if (m_next < m_end && m_cancel) {
+    Fail(Text(10054));
+    return;
+  }
+  const int wait = m_next >= m_end ? m_run.RunDone() : m_run.BlockDone();
+  m_timers.Set(wait > 0 || m_next >= m_end ? TIMER_QUIET : TIMER_SEND, wait);
+}
+
+void CPbx2PcUpload::OnQuiet() {
+  if (const int left = m_run.WaitLeft(); left > 0) {
+    m_timers.Set(TIMER_QUIET, left);
+  } else if (m_next >= m_end) {
     Finish();
   } else if (m_cancel) {
     Fail(Text(10054));
   } else {
-    m_timers.Set(TIMER_SEND, 0);
+    SendRequest();
   }
 }
 

@@ -9,17 +9,22 @@
 // Requests:  6 (u16 512, u32 address) one at a time, 0x000000.. (active) or 0x400000..
 //            (standby), 5120 of them; each answered within 10 s or sent again, three sends in
 //            all (10099); a negative, damaged or short answer uses a send as well (10098).
-// Timers:    1 sends the next request (0 ms), 2 the answer's time-out (10 s). One-shot, on the
-//            program's clock.
+// Timers:    1 sends the next request (0 ms), 2 the answer's time-out (10 s), 3 the wait of
+//            the block-transfer rule. One-shot, on the program's clock.
 //
 // The file is written to a temporary file beside the chosen one, which replaces the chosen file
 // only after the "CK" line: a failure, a cancel or an error answer removes the temporary file and
 // leaves an older file of the chosen name as it was. A file that cannot be created is reported
 // with the file-error text of its cause and nothing is sent.
 //
-// An answer to command 6 takes the request only while one awaits; any other answer is ignored
-// and leaves the time-out running. An error answer (a lost line among them) ends the dialog.
+// The answers to command 6 keep the block-transfer rule (link/BlockRun.h): an answer is taken
+// only while a request awaits one; after a block was asked for again, the next waits until the
+// block's answers are in and the line is quiet; after the last block the line must stay quiet
+// for a moment before the "CK" line is written. An answer owed to no request ends the run with
+// 10097 and the older file kept. Answers to other commands are ignored and leave the time-out
+// running. An error answer (a lost line among them) ends the dialog.
 
+#include "link/BlockRun.h"
 #include "link/PbxListener.h"
 #include "platform/core/DueTimers.h"
 #include "maintenance/SRecordWriter.h"
@@ -46,7 +51,7 @@ public:
     virtual bool HasWindow() const { return true; }
   };
 
-  enum { TIMER_SEND = 1, TIMER_ANSWER = 2 };
+  enum { TIMER_SEND = 1, TIMER_ANSWER = 2, TIMER_QUIET = 3 };
   enum { SYSTEM_ACTIVE = 0, SYSTEM_STANDBY = 1 };
   static constexpr int kAnswerMs = 10000;
   static constexpr int kSends = 3;
@@ -89,6 +94,8 @@ public:
 private:
   void SendRequest();
   void OnMemoryAnswer(CPbxFrame& frame);
+  // The wait of the rule has passed (or none was asked): the next block, the end or the cancel.
+  void OnQuiet();
   // A send used without data: a time-out or a negative answer. message when none remains.
   void UseRetry(int message);
   // Ends the run: message box and status (text), buttons back, the temporary file removed.
@@ -103,7 +110,7 @@ private:
   int m_system = SYSTEM_ACTIVE;
   bool m_running = false;
   bool m_cancel = false;
-  bool m_awaiting = false;
+  CBlockRun m_run;
   int m_fd = -1;
   std::string m_tempPath;
   uint32_t m_next = 0;
@@ -116,4 +123,4 @@ private:
   CSRecordWriter m_writer;
   CDueTimers m_timers;
 };
-// messages: 10033 10051 10052 10053 10054 10098 10099 31002
+// messages: 10033 10051 10052 10053 10054 10097 10098 10099 31002

@@ -248,7 +248,25 @@ int main(int argc, char** argv) {
     Seed("fuzz_alarm_trace", "trace_block", std::string(1, '\3') + frame(29, block));
     Seed("fuzz_alarm_trace", "major_words", std::string(1, '\4') + majorText);
   }
+  {
+    // The block rule's exchange, steered byte by byte: the blocks less one, the time-out in
+    // seconds less one, then for every request its fate (0 once, 1 late, 2 twice, 3 refused,
+    // 4 never) and how long its answer takes (of 255 parts of the time-out).
+    const auto steer = [](std::initializer_list<int> bytes) {
+      std::string out;
+      for (int b : bytes)
+        out.push_back(static_cast<char>(b));
+      return out;
+    };
+    Seed("fuzz_block_run", "in_step", steer({4, 9, 0, 10, 0, 10, 0, 10, 0, 10, 0, 10}));
+    Seed("fuzz_block_run", "late_after_asked_again", steer({1, 9, 1, 20, 0, 10, 0, 10}));
+    Seed("fuzz_block_run", "twice", steer({2, 9, 0, 10, 2, 10, 0, 10}));
+    Seed("fuzz_block_run", "never_then_once", steer({1, 9, 4, 0, 0, 30, 0, 10}));
+    Seed("fuzz_block_run", "refused_then_late", steer({1, 0, 3, 5, 1, 200, 0, 5, 0, 5}));
+    Seed("fuzz_block_run", "late_twice_never", steer({2, 9, 1, 10, 1, 250, 4, 0, 0, 5, 0, 5}));
+  }
   for (unsigned i = 0; i < 8; ++i) {
+    Seed("fuzz_block_run", "random" + std::to_string(i), Random(400 + i, 16u << (i % 4)));
     Seed("fuzz_software_systems", "random" + std::to_string(i), Random(300 + i, 64u << (i % 4)));
     Seed("fuzz_link_exchange", "random" + std::to_string(i), Random(100 + i, 64u << (i % 4)));
     Seed("fuzz_field_mapper", "random" + std::to_string(i), Random(200 + i, 64u << (i % 4)));

@@ -9,6 +9,7 @@
 #include "link/PbxListener.h"
 #include "shell/LngSection.h"
 #include "tests/link/LinkTestSupport.h"
+#include "tests/support/ExchangeSettled.h"
 
 #include <chrono>
 #include <functional>
@@ -105,6 +106,14 @@ protected:
     CCommLink* link = CurrentCommLink();
     if (link && link->Mailbox().ByteCount() > 0)
       OnFrameReady();
+  }
+
+  // runTimers, fired only when nothing is under way with the exchange (ExchangeSettled).
+  std::function<void()> WhenSettled(std::function<void()> runTimers) {
+    return [this, runTimers] {
+      if (zbtest::ExchangeSettled(sim))
+        runTimers();
+    };
   }
 
   // Does the frame's part (PumpLinkNotices) and runTimers until pred holds; false after limit

@@ -48,19 +48,53 @@ TEST(ZbSimProgram, HelpListsEveryOption) {
   std::string help = sim.allOutput();
   EXPECT_EQ(0, sim.exitStatus());
   for (const char* option :
-       {"--password",    "--no-login", "--version",   "--seed",        "--raw",
-        "--dma",         "--rate",     "--delay",     "--system1",     "--system2",
-        "--software",    "--active",   "--dialled",   "--prefix",      "--link",
-        "--modem",       "--guard",    "--no-escape", "--dtr-ignored", "--result-split",
-        "--result-rate", "--help",     "CommDevices"})
+       {"--password",    "--no-login", "--version",   "--seed",         "--raw",
+        "--dma",         "--rate",     "--delay",     "--system1",      "--system2",
+        "--software",    "--active",   "--dialled",   "--prefix",       "--link",
+        "--modem",       "--guard",    "--no-escape", "--dtr-ignored",  "--result-split",
+        "--result-rate", "--help",     "CommDevices", "--answer-late",  "--answer-twice"})
     EXPECT_NE(std::string::npos, help.find(option)) << option << " missing in:\n" << help;
   EXPECT_NE(std::string::npos, help.find("--silent-from CMD[:N]")) << help;
   EXPECT_NE(std::string::npos, help.find("--error-answer CMD:STATUS")) << help;
 }
 
 TEST(ZbSimProgram, UnknownOptionIsRefused) {
-  SimProcess sim({"--colour", "blue"});
-  EXPECT_EQ(2, sim.exitStatus());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--colour", "blue"}, {"--answer-twice", "x"},
+        {"--answer-late", "6:0"}, {"--answer-late", "256"}}) {
+    SimProcess sim(args);
+    EXPECT_EQ(2, sim.exitStatus()) << args[0] << " " << args[1];
+  }
+}
+
+// The answer faults by hand, on the version request (command 4): answered twice, or answered
+// only once the next request came (then before that request's own answer). (When the held answer
+// goes out, the programs' tests show; here the bytes that come.)
+TEST(ZbSimProgram, AnswersComeTwiceOrLateAsAsked) {
+  const std::string request("\x00\x03\x00\x04\x04", 5);
+  const std::string version = "Q301ZB470  /1.00";
+  std::string answer = std::string("\x00\x14\x01\x04\x00", 5) + version;
+  unsigned sum = 1 + 4;
+  for (char ch : version)
+    sum += static_cast<unsigned char>(ch);
+  answer.push_back(static_cast<char>(sum & 0xFF));
+  struct Case {
+    const char* option;
+    int requests;
+  };
+  for (const Case& c : {Case{"--answer-twice", 1}, Case{"--answer-late", 2}}) {
+    SCOPED_TRACE(c.option);
+    SimProcess sim({"--no-login", c.option, "4:1"});
+    std::string path = sim.firstLine();
+    ASSERT_FALSE(path.empty());
+    path.pop_back();
+    int fd = openRaw(path);
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < c.requests; ++i)
+      writeText(fd, request);
+    EXPECT_EQ(SimProcess::readUntil(fd, answer + answer, 5000), answer + answer);
+    ::close(fd);
+  }
 }
 
 TEST(ZbSimProgram, AMalformedFaultIsRefused) {

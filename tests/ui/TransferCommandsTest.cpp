@@ -6,6 +6,7 @@
 #include "link/ZbTelephonyApi.h"
 #include "link/ui/ZbDialDialog.h"
 #include "sysdata/SysDataFile.h"
+#include "tests/support/ExchangeSettled.h"
 #include "tests/support/SimModemLine.h"
 #include "tests/ui/DataTestSupport.h"
 
@@ -186,6 +187,9 @@ TEST_F(TransferCommandsTest, FailureEndsOfLoadAndSave) {
       sim.Stop();
       ConnectLocally();
     }
+    // A reply of the last case that came too late for the fast clock on a busy machine is in
+    // before this case begins (its first request drops it).
+    ASSERT_TRUE(waitUntil([&] { return zbtest::ExchangeAnswered(sim); }));
     zb::setClock(&fast);
     sim.ClearFaults();
     sim.ClearRequests();
@@ -254,6 +258,43 @@ TEST_F(TransferCommandsTest, FailureEndsOfLoadAndSave) {
       sent30 = !requests.empty() && requests.back()[2] == ADDR_LOCAL && requests.back()[3] == 30;
     }
     EXPECT_EQ(sent30, c.command30);
+  }
+}
+
+// A read reply that the exchange sent twice passes for the next block's when the blocks after it
+// are all of its length: the load ends with the line quiet or fails, and then fails with 10096,
+// loading nothing, as it does when the last reply comes twice.
+TEST_F(TransferCommandsTest, AReplySentTwiceEndsTheLoadWithNothingLoaded) {
+  // The word counts of the load's blocks, in order.
+  CSysData& image = Doc().m_sysData;
+  std::vector<int> words;
+  for (int id = 1; id < 250; ++id)
+    if (const CSysItemInfo* item = image.GetItem(id)) {
+      const int per = ItemBlockElements(id, *item, image.m_blockWords, false) * (item->m_size / 2);
+      for (int left = item->m_count * (item->m_size / 2); per > 0 && left > 0; left -= per)
+        words.push_back(std::min(per, left));
+    }
+  // The first block of the last run of blocks of one length.
+  size_t run = words.size() - 1;
+  while (run > 0 && words[run - 1] == words.back())
+    --run;
+  ASSERT_LT(run + 1, words.size()) << "a block of that length follows the one sent twice";
+  sim.FillRandom(58);
+  ConnectLocally();
+  for (size_t reply : {run + 1, words.size()}) {
+    SCOPED_TRACE(reply);
+    sim.ClearFaults();
+    bridge.shown.clear();
+    sim.SetCommandFault(CMD_READ_ITEM, static_cast<int>(reply), SIM_FAULT_DUPLICATE);
+    frame->OnCommand(2105);
+    ASSERT_TRUE(TransferEnded());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{GetMessageText(10023), GetMessageText(10096)}));
+    EXPECT_EQ(frame->m_bDataLoaded, 0);
+    EXPECT_EQ(frame->m_connKind, CONN_LOCAL);
+    EXPECT_EQ(LockCount(), 0);
+    EXPECT_TRUE(frame->isEnabled());
+    // The replies still on their way are in before the next load, which drops them.
+    ASSERT_TRUE(waitUntil([&] { return zbtest::ExchangeAnswered(sim); }));
   }
 }
 

@@ -85,6 +85,8 @@ int CZbSim::Start() {
   m_opens = 0;
   m_stopRequested = false;
   m_dropRequested = false;
+  m_handled = 0;
+  m_written = 0;
   m_master = m;
   m_thread = std::thread([this] {
     // Paced lines wake for every piece of 16 bytes: the default timer slack (50 us) would make
@@ -166,6 +168,12 @@ void CZbSim::Run() {
     if (p[0].revents & POLLIN) {
       ssize_t n = ::read(m, buf, sizeof buf);
       if (n > 0) {
+        // Counted once whatever the bytes brought is done, on every way out of this block.
+        struct Handled {
+          std::atomic<uint64_t>& total;
+          uint64_t n;
+          ~Handled() { total += n; }
+        } handled{m_handled, static_cast<uint64_t>(n)};
         m_dtr = true;
         {
           std::lock_guard<std::mutex> lock(m_mutex);
@@ -553,7 +561,7 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (frame[3] == m_errorCommand) {
       m_errorCommand = -1;
-      m_requests.push_back(frame);
+      RecordRequestLocked(frame);
       const uint8_t status = m_errorStatus;
       lock.unlock();
       WriteLine(MakeFrame(0x80, 0, status, {}));
@@ -568,7 +576,7 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
       ++m_restarts;
       m_lastRestart = frame[4];
       if (local)
-        m_requests.push_back(frame);
+        RecordRequestLocked(frame);
       if (local && m_flash.InBoot() && frame[4] == kLeaveBoot) {
         // Out of boot mode into the software written, with the system data cleared.
         m_flash.SetBoot(false);
@@ -588,7 +596,7 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
     // and the exchange restarts: no answer, the line drops.
     {
       std::lock_guard<std::mutex> lock(m_mutex);
-      m_requests.push_back(frame);
+      RecordRequestLocked(frame);
       ChangeSystemLocked(frame[4]);
     }
     CloseMaster();
@@ -603,7 +611,7 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       if (m_dialled.enabled && m_dialledAccepted) {
-        m_requests.push_back(frame);
+        RecordRequestLocked(frame);
         if (frame[3] == CMD_CHANGE_SYSTEM)
           ChangeSystemLocked(frame[4]);
         m_dialledAccepted = false;
@@ -619,9 +627,21 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
   std::vector<uint8_t> reply;
   PendingFault fault{SIM_FAULT_NONE, 0, {}};
   int delay;
+  std::vector<uint8_t> held;
+  int heldPause = 0;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_requests.push_back(frame);
+    held.swap(m_held);
+    heldPause = m_heldPause;
+  }
+  if (!held.empty()) {
+    // A reply held back comes late: after the request that followed it.
+    WriteLine(held);
+    std::this_thread::sleep_for(std::chrono::milliseconds(heldPause));
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    RecordRequestLocked(frame);
     if (frame[3] == m_silentCommand && --m_silentCountdown == 0) {
       m_silent = true;
       m_silentCommand = -1;
@@ -634,6 +654,11 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
     if (it != m_faults.end()) {
       fault = it->second;
       m_faults.erase(it);
+    }
+    auto byCommand = m_commandFaults.find({frame[3], ++m_commandReplies[frame[3]]});
+    if (byCommand != m_commandFaults.end()) {
+      fault = byCommand->second;
+      m_commandFaults.erase(byCommand);
     }
     if (m_silent)
       fault.fault = SIM_FAULT_SILENCE;
@@ -722,6 +747,15 @@ void CZbSim::HandleFrame(const std::vector<uint8_t>& frame) {
         {static_cast<uint8_t>(fault.param >> 8), static_cast<uint8_t>(fault.param), 0, 100}));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     break;
+  case SIM_FAULT_LATE:
+  case SIM_FAULT_DUPLICATE_LATE: {
+    if (fault.fault == SIM_FAULT_DUPLICATE_LATE)
+      WriteLine(reply);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_held = reply;
+    m_heldPause = fault.param;
+    return;
+  }
   case SIM_FAULT_DUPLICATE:
     WriteLine(reply);
     std::this_thread::sleep_for(std::chrono::milliseconds(fault.param));
@@ -747,6 +781,8 @@ void CZbSim::WriteLine(const std::vector<uint8_t>& bytes) {
   }
   if (rate <= 0) {
     WritePaced(bytes.data(), bytes.size());
+    std::lock_guard<std::mutex> l(m_mutex);
+    m_lastWrite = Clock::now();
     return;
   }
   // Paced: small pieces, each written when the line would have carried it. The answer to a
@@ -766,6 +802,8 @@ void CZbSim::WriteLine(const std::vector<uint8_t>& bytes) {
   }
   m_paced.lateSeconds += std::chrono::duration<double>(Clock::now() - t).count();
   m_lineFree = t;
+  std::lock_guard<std::mutex> l(m_mutex);
+  m_lastWrite = Clock::now();
 }
 
 void CZbSim::WritePaced(const uint8_t* bytes, size_t count) {
@@ -778,6 +816,7 @@ void CZbSim::WritePaced(const uint8_t* bytes, size_t count) {
     ssize_t n = ::write(m, bytes + done, count - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
+      m_written += static_cast<uint64_t>(n);
       continue;
     }
     if (n < 0 && errno != EAGAIN && errno != EINTR)
@@ -1008,9 +1047,20 @@ void CZbSim::SetFault(int nth, SimFault fault, int param, std::vector<uint8_t> b
   m_faults[m_replies + nth] = PendingFault{fault, param, std::move(bytes)};
 }
 
+void CZbSim::SetCommandFault(uint8_t command, int nth, SimFault fault, int param) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_commandFaults[{command, m_commandReplies[command] + nth}] = PendingFault{fault, param, {}};
+}
+
 void CZbSim::ClearFaults() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_faults.clear();
+  m_commandFaults.clear();
+  m_held.clear();
+}
+
+CZbSim::LineTotals CZbSim::Totals() const {
+  return LineTotals{m_handled.load(), m_written.load()};
 }
 
 void CZbSim::SendErrorNotice(uint8_t status) {
@@ -1031,6 +1081,16 @@ std::vector<std::vector<uint8_t>> CZbSim::Requests() const {
   return m_requests;
 }
 
+void CZbSim::RecordRequestLocked(const std::vector<uint8_t>& frame) {
+  m_requests.push_back(frame);
+  m_requestTimes.push_back({Clock::now(), m_lastWrite});
+}
+
+std::vector<CZbSim::RequestTime> CZbSim::RequestTimes() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_requestTimes;
+}
+
 size_t CZbSim::RequestCount() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_requests.size();
@@ -1040,6 +1100,7 @@ void CZbSim::ClearRequests() {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_requests.clear();
+    m_requestTimes.clear();
     m_rx = m_tx = 0;
   }
   std::lock_guard<std::mutex> lock(m_writeMutex);

@@ -51,6 +51,10 @@ enum SimFault {
   SIM_FAULT_PROGRESS_BEFORE, // a progress report (param blocks done of 100), 50 ms later the reply
   SIM_FAULT_DUPLICATE,       // the reply, and param ms later the same reply again
   SIM_FAULT_WRONG_DATA,      // the reply's last data byte + param, its checksum made to fit
+  SIM_FAULT_LATE,            // the reply is held until the next request came (the program timed
+                             // out and sent it again), then written, param ms before that
+                             // request is answered
+  SIM_FAULT_DUPLICATE_LATE,  // the reply, and its copy held as SIM_FAULT_LATE holds a reply
 };
 
 // The exchange's side of the text-mode login on the serial cable. With it on, the simulator
@@ -325,6 +329,8 @@ public:
   void SetLineRate(int bitsPerSecond);
   // Applies a fault to the nth reply from now (1 = the next one).
   void SetFault(int nth, SimFault fault, int param = 0, std::vector<uint8_t> bytes = {});
+  // Applies a fault to the nth reply to command from now (1 = the next one).
+  void SetCommandFault(uint8_t command, int nth, SimFault fault, int param = 0);
   void ClearFaults();
 
   // SMDR output: each line ended by CR LF, paced at the line rate (SetLineRate), no framing.
@@ -344,6 +350,13 @@ public:
   // The requests that carried this address byte, in order.
   std::vector<std::vector<uint8_t>> RequestsTo(uint8_t address) const;
   size_t RequestCount() const;
+  // For each request of Requests(): when it came, and when the last write on the line before it
+  // ended (a default time point when nothing was written since the start). Real time.
+  struct RequestTime {
+    std::chrono::steady_clock::time_point came{};
+    std::chrono::steady_clock::time_point lastWrite{};
+  };
+  std::vector<RequestTime> RequestTimes() const;
   void ClearRequests();
   // Bytes received and sent on the line since the start or the last ClearRequests().
   uint64_t BytesReceived() const;
@@ -359,6 +372,14 @@ public:
     uint64_t requests = 0; // requests that found the line idle
   };
   PacedTimes PacedLineTimes() const;
+  // Since Start (not cleared by ClearRequests): the bytes read from the line and handled to the
+  // end (answers written), and the bytes written. A test knows that nothing is under way when the program
+  // wrote as many bytes as were handled and took as many as were written.
+  struct LineTotals {
+    uint64_t handled = 0;
+    uint64_t written = 0;
+  };
+  LineTotals Totals() const;
 
   // Builds a reply frame: length, kind, command, status, data, checksum.
   static std::vector<uint8_t> MakeFrame(uint8_t kind, uint8_t command, uint8_t status,
@@ -394,6 +415,8 @@ private:
   // Commands 1 and 0 on image.
   std::vector<uint8_t> AnswerItems(const std::vector<uint8_t>& frame, CSysDataImage& image);
   void WriteLine(const std::vector<uint8_t>& bytes);
+  // Keeps a request and the time it came (m_mutex held).
+  void RecordRequestLocked(const std::vector<uint8_t>& frame);
   void WritePaced(const uint8_t* bytes, size_t count);
   void CloseMaster();
   void OnDtrEvents();
@@ -441,7 +464,15 @@ private:
   int m_rate = 0;
   std::map<int, PendingFault> m_faults; // by reply number
   int m_replies = 0;
+  std::map<std::pair<uint8_t, int>, PendingFault> m_commandFaults; // by command, its reply number
+  std::map<uint8_t, int> m_commandReplies;
+  std::vector<uint8_t> m_held; // a late reply (SIM_FAULT_LATE) and its pause
+  int m_heldPause = 0;
+  std::atomic<uint64_t> m_handled{0};
+  std::atomic<uint64_t> m_written{0};
   std::vector<std::vector<uint8_t>> m_requests;
+  std::vector<RequestTime> m_requestTimes;      // beside m_requests
+  std::chrono::steady_clock::time_point m_lastWrite{}; // the end of the last write on the line
   uint64_t m_rx = 0, m_tx = 0;
 
   std::string m_devicePath;

@@ -52,6 +52,12 @@ const char kUsage[] =
     "  --dma FILE       load the system data from a system data file (.DMA)\n"
     "  --rate BITS      pace the line at this rate in bit/s (default: no pacing)\n"
     "  --delay MS       answer every request MS milliseconds late\n"
+    "  --answer-late C[:N]\n"
+    "                   hold the Nth answer (default the first) to command C until the next\n"
+    "                   request came (the program timed out and sent it again), then send it\n"
+    "                   before that request's own answer (C 6 the memory read, 29 the trace)\n"
+    "  --answer-twice C[:N]\n"
+    "                   send the Nth answer (default the first) to command C twice\n"
     "  --silent-from CMD[:N]\n"
     "                   fall silent at the Nth request (default the first) of command CMD\n"
     "                   (decimal): it and everything after it are served but never answered\n"
@@ -84,6 +90,20 @@ const char kUsage[] =
     "                   exchange drops the line and it comes back on a new pseudo-terminal\n"
     "                   (its path printed too); point COM1 at PATH to follow it\n"
     "  --help           print this help and exit\n";
+
+// "C" or "C:N": the command and the number of its answer (from 1); false for anything else.
+bool CommandAnswer(const std::string& v, int& command, int& nth) {
+  char* end = nullptr;
+  const long c = std::strtol(v.c_str(), &end, 10);
+  long n = 1;
+  if (end != v.c_str() && *end == ':')
+    n = std::strtol(end + 1, &end, 10);
+  if (end == v.c_str() || *end != '\0' || c < 0 || c > 255 || n < 1 || n > 1000000)
+    return false;
+  command = static_cast<int>(c);
+  nth = static_cast<int>(n);
+  return true;
+}
 
 int Usage() {
   std::fprintf(stderr, "usage: zbsim [OPTION]... (zbsim --help lists the options)\n");
@@ -201,11 +221,15 @@ int main(int argc, char** argv) {
       sim.SetLineRate(std::atoi(v.c_str()));
     } else if (a == "--delay") {
       sim.SetReplyDelay(std::atoi(v.c_str()));
+    } else if (a == "--answer-late" || a == "--answer-twice") {
+      int command = 0, nth = 0;
+      if (!CommandAnswer(v, command, nth))
+        return Usage();
+      sim.SetCommandFault(static_cast<uint8_t>(command), nth,
+                          a == "--answer-late" ? SIM_FAULT_LATE : SIM_FAULT_DUPLICATE);
     } else if (a == "--silent-from") {
-      char* rest = nullptr;
-      const unsigned long command = std::strtoul(v.c_str(), &rest, 10);
-      const int nth = *rest == ':' ? std::atoi(rest + 1) : 1;
-      if (rest == v.c_str() || command > 255 || (*rest != '\0' && *rest != ':') || nth < 1)
+      int command = 0, nth = 0;
+      if (!CommandAnswer(v, command, nth))
         return Usage();
       sim.SetSilentFrom(static_cast<uint8_t>(command), nth);
     } else if (a == "--error-answer") {

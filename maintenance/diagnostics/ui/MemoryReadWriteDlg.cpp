@@ -40,7 +40,10 @@ const char* const kProfileSection = "Systemdata\\Memory Edit";
 
 } // namespace
 
-CMemoryReadWriteDlg::CMemoryReadWriteDlg(QWidget* parent) : QDialog(parent), m_memory(this) {
+CMemoryReadWriteDlg::CMemoryReadWriteDlg(QWidget* parent)
+    : QDialog(parent), m_memory(this),
+      m_wake(
+          this, [this] { return m_memory.NextDueMs(); }, [this] { m_memory.RunDueTimers(); }) {
   zb::RegisterHostedGridControl();
   m_controls.build(this, kTemplate);
   setSizeGripEnabled(true);
@@ -72,6 +75,7 @@ CMemoryReadWriteDlg::CMemoryReadWriteDlg(QWidget* parent) : QDialog(parent), m_m
 
 CMemoryReadWriteDlg::~CMemoryReadWriteDlg() {
   m_ended = true;
+  m_wake.Stop();
   OnDestroy();
   m_grid.DestroyEditors();
 }
@@ -207,5 +211,6 @@ std::string CMemoryReadWriteDlg::ChooseTextFile() {
 void CMemoryReadWriteDlg::done(int result) {
   OnDestroy();
   m_ended = true;
+  m_wake.Stop();
   QDialog::done(result);
 }

@@ -8,6 +8,7 @@
 #include "maintenance/diagnostics/MemoryReadWrite.h"
 #include "maintenance/ui/MaintGrid.h"
 #include "platform/qt/DialogTemplate.h"
+#include "platform/qt/DueTimerPump.h"
 
 #include <QDialog>
 #include <QRect>
@@ -68,6 +69,10 @@ public:
   void BuildGrid(CGridDefinition& def) override;
   std::string ChooseTextFile() override;
   bool HasWindow() const override { return !m_ended; }
+  void TimersChanged() override {
+    if (!m_ended)
+      m_wake.Update();
+  }
 
   void done(int result) override;
 
@@ -80,6 +85,7 @@ private:
 
   zb::DialogBuilder m_controls;
   CMemoryReadWrite m_memory;
+  CDueTimerPump m_wake;
   CMaintGrid m_grid;
   QRect m_cancelRect; // size, and the top within the client area
   bool m_initialised = false;

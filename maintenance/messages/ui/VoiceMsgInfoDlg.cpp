@@ -23,7 +23,10 @@ const zb::DlgTemplateRegistration kRegistration{"CVoiceMsgInfoDlg", kTemplate};
 
 } // namespace
 
-CVoiceMsgInfoDlg::CVoiceMsgInfoDlg(QWidget* parent) : QDialog(parent), m_transfer(this) {
+CVoiceMsgInfoDlg::CVoiceMsgInfoDlg(QWidget* parent)
+    : QDialog(parent), m_transfer(this),
+      m_wake(
+          this, [this] { return m_transfer.NextDueMs(); }, [this] { m_transfer.RunDueTimers(); }) {
   m_controls.build(this, kTemplate);
   if (auto* b = m_controls.button(IDC_LOAD))
     connect(b, &QAbstractButton::clicked, this, [this] { OnLoadFromPbx(); });
@@ -33,6 +36,7 @@ CVoiceMsgInfoDlg::CVoiceMsgInfoDlg(QWidget* parent) : QDialog(parent), m_transfe
 
 CVoiceMsgInfoDlg::~CVoiceMsgInfoDlg() {
   m_ended = true;
+  m_wake.Stop();
 }
 
 int CVoiceMsgInfoDlg::DoModal() {
@@ -75,6 +79,7 @@ void CVoiceMsgInfoDlg::OnSaveToPbx() {
 void CVoiceMsgInfoDlg::EndDialog(int result) {
   m_result = result;
   m_ended = true;
+  m_wake.Stop();
   done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
 }
 

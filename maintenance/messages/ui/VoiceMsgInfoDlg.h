@@ -7,6 +7,7 @@
 
 #include "maintenance/messages/VoiceMsgInfo.h"
 #include "platform/qt/DialogTemplate.h"
+#include "platform/qt/DueTimerPump.h"
 
 #include <QDialog>
 #include <functional>
@@ -34,6 +35,10 @@ public:
   // CVoiceMsgInfo::IView
   void EndDialog(int result) override;
   bool HasWindow() const override { return !m_ended; }
+  void TimersChanged() override {
+    if (!m_ended)
+      m_wake.Update();
+  }
 
   void accept() override {}
   void reject() override;
@@ -43,6 +48,7 @@ private:
 
   zb::DialogBuilder m_controls;
   CVoiceMsgInfo m_transfer;
+  CDueTimerPump m_wake;
   int m_result = 2; // ID_CANCEL
   bool m_ended = false;
 };

@@ -1,7 +1,8 @@
 // The alarm information's state machine against the simulated exchange over a pseudo-terminal:
 // the rows and slots of both logs, the details of a selected row, the reset status, the two
 // halves of the major log and what ends a read early (an error answer, a wrong length, silence,
-// the line dropped); the saves against golden files; the code texts and the time stamps.
+// the line dropped, an answer that came twice); the saves against golden files; the code texts
+// and the time stamps.
 #include "maintenance/diagnostics/AlarmInformation.h"
 #include "link/PbxFrame.h"
 #include "shell/LngSection.h"
@@ -81,9 +82,10 @@ protected:
     alarm.OnInitDialog();
     sim.ClearRequests();
   }
-  // Until pred holds, with the machine's timers firing; false after 20 s of real time.
+  // Until pred holds, with the machine's timers firing when no answer is on its way; false
+  // after 20 s of real time.
   bool RunUntil(const std::function<bool()>& pred) {
-    return RunFrameUntil(pred, [&] { alarm.RunDueTimers(); });
+    return RunFrameUntil(pred, WhenSettled([&] { alarm.RunDueTimers(); }));
   }
   // Until pred holds, with no timer firing.
   bool RunWithoutTimers(const std::function<bool()>& pred) { return RunFrameUntil(pred); }
@@ -287,8 +289,49 @@ TEST_F(AlarmTest, AnAnswerOfAnotherCommandIsIgnored) {
   ASSERT_TRUE(RunWithoutTimers([&] { return sim.RequestCount() == 1; }));
   sim.SendRaw(CZbSim::MakeFrame(1, CMD_READ_MAJOR_ALARMS, 0, std::vector<uint8_t>(736, 0x11)));
   sim.SendRaw(CZbSim::MakeFrame(1, CMD_READ_MINOR_ALARMS, 0, MinorLogBytes(1, {{0, 0x4242}})));
-  ASSERT_TRUE(RunWithoutTimers([&] { return view.Idle(); }));
+  ASSERT_TRUE(RunUntil([&] { return view.Idle(); })); // (the log shows after the end check)
   EXPECT_EQ(view.Cell(kMinor, 1, 1), "Code is 42");
+}
+
+// An answer that came twice: whether its copy comes within the read or only in the next read,
+// the read that sees it ends with 10096 and the grids keep the last complete log.
+TEST_F(AlarmTest, AnAnswerThatCameTwiceShowsNoLog) {
+  struct Case {
+    const char* name;
+    int tab;
+    int answer; // of the tab's command, from 1
+    SimFault fault;
+    int reads;
+  };
+  const Case cases[] = {
+      {"the minor log twice, the copy in the next read", CAlarmInformation::TAB_MINOR, 1,
+       SIM_FAULT_DUPLICATE_LATE, 2},
+      {"the major log's second half twice", CAlarmInformation::TAB_MAJOR, 2, SIM_FAULT_DUPLICATE,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.SetMinorAlarmLog(MinorLogBytes(1, {{0, 0x0101}}));
+    sim.SetMajorAlarmLog(MajorLogBytes(1, 0x0001, FourEntries()));
+    sim.ClearFaults();
+    sim.SetCommandFault(c.tab == CAlarmInformation::TAB_MINOR ? CMD_READ_MINOR_ALARMS
+                                                               : CMD_READ_MAJOR_ALARMS,
+                        c.answer, c.fault);
+    for (int read = 1; read < c.reads; ++read) {
+      ASSERT_TRUE(Read(c.tab));
+      EXPECT_TRUE(ui.boxes.empty());
+    }
+    // The exchange's log changes; the read that sees the answer twice shows nothing of it.
+    sim.SetMinorAlarmLog(MinorLogBytes(2, {{0, 0x0101}, {1, 0x0202}}));
+    sim.SetMajorAlarmLog(MajorLogBytes(2, 0x0002, FourEntries()));
+    ui.boxes.clear();
+    ASSERT_TRUE(Read(c.tab));
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"<10096>"});
+    const int kept = c.tab == CAlarmInformation::TAB_MINOR ? alarm.MinorLog().Count()
+                                                           : alarm.MajorLog().Count();
+    EXPECT_EQ(kept, c.reads == 2 ? 1 : 0) << "the log of the last complete read";
+    EXPECT_EQ(alarm.Awaiting(), -1);
+  }
 }
 
 TEST_F(AlarmTest, SilenceBringsTheButtonsBackWithoutAWord) {

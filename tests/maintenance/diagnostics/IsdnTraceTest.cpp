@@ -1,7 +1,8 @@
 // The ISDN trace's state machine against the simulated exchange over a pseudo-terminal: a whole
 // transfer into a file equal to the exchange's trace memory, the progress, a refused block asked
 // for again and written once in its place, short answers, silence, an error answer, the line
-// dropped, a cancelled transfer, and files that cannot be made or written.
+// dropped, a cancelled transfer, files that cannot be made or written, and answers that come
+// late or twice.
 #include "maintenance/diagnostics/IsdnTrace.h"
 #include "link/PbxFrame.h"
 #include "tests/maintenance/MachineFixture.h"
@@ -124,6 +125,53 @@ TEST_F(TraceTest, SilenceUntilTheAttemptsRunOutEndsWithTheTimeOutMessage) {
   EXPECT_EQ(BlocksAsked(), (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(ui.boxes, std::vector<std::string>{"<10099>"});
   EXPECT_TRUE(view.save);
+}
+
+// An answer that comes after its block was asked for again, or twice: the transfer ends with
+// the exchange's trace in the file, or with 10097 and the older file as it was. The timers fire
+// only when no answer is on its way, so a time-out or the quiet wait never passes one by.
+TEST_F(TraceTest, AnswersThatComeLateOrTwiceNeverPassForAnotherBlock) {
+  struct Case {
+    const char* name;
+    int answer; // of command 29, from 1
+    SimFault fault;
+    bool repeatLate; // the answer to the block asked for again comes late as well
+    bool saved;
+  };
+  const Case cases[] = {
+      {"block 0 late", 1, SIM_FAULT_LATE, false, true},
+      {"block 140 late", 141, SIM_FAULT_LATE, false, true},
+      {"block 3 late, and again late", 4, SIM_FAULT_LATE, true, false},
+      {"block 4 twice", 5, SIM_FAULT_DUPLICATE, false, false},
+      {"block 4 twice, the copy after the next request", 5, SIM_FAULT_DUPLICATE_LATE, false,
+       false},
+      {"the last block twice", 280, SIM_FAULT_DUPLICATE, false, false},
+  };
+  Fast(100); // the 10 s time-out
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(path, "older trace");
+    sim.ClearFaults();
+    sim.ClearRequests();
+    ui.boxes.clear();
+    sim.SetCommandFault(CMD_READ_ISDN_TRACE, c.answer, c.fault);
+    if (c.repeatLate)
+      sim.SetCommandFault(CMD_READ_ISDN_TRACE, c.answer + 1, SIM_FAULT_LATE);
+    trace.OnFileChosen(path);
+    ASSERT_TRUE(RunFrameUntil([&] { return !trace.IsRunning(); },
+                              WhenSettled([&] { trace.RunDueTimers(); }),
+                              std::chrono::seconds(60)));
+    if (c.saved) {
+      EXPECT_EQ(ui.boxes, std::vector<std::string>{"The ISDN trace data has been saved."});
+      EXPECT_EQ(readFile(path), Memory(280));
+      EXPECT_EQ(BlocksAsked().size(), 281u) << "the late block asked for twice";
+    } else {
+      EXPECT_EQ(ui.boxes, std::vector<std::string>{"<10097>"});
+      EXPECT_EQ(readFile(path), "older trace");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".~part"));
+    EXPECT_TRUE(view.save && view.cancel);
+  }
 }
 
 TEST_F(TraceTest, AnErrorAnswerEndsTheTransferWithSaveDisabled) {

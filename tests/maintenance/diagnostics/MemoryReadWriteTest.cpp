@@ -1,8 +1,8 @@
 // The memory dialog's state machine against the simulated exchange over a pseudo-terminal: the
 // rows of a read, the refusals before anything is sent (sizes, program areas, a grid that holds
 // too few bytes, an empty address), a write that lands in the exchange's data memory, the
-// captions of a read whose address field changed meanwhile, refused and error answers, and the
-// dump against its golden file.
+// captions of a read whose address field changed meanwhile, refused and error answers, answers
+// that came twice, and the dump against its golden file.
 #include "maintenance/diagnostics/MemoryReadWrite.h"
 #include "link/PbxFrame.h"
 #include "tests/maintenance/MachineFixture.h"
@@ -53,7 +53,11 @@ protected:
     memory.OnInitDialog("Address");
     sim.ClearRequests();
   }
-  bool RunUntil(const std::function<bool()>& pred) { return RunFrameUntil(pred); }
+  // Until pred holds, with the machine's timer (the quiet wait after an answer) firing when no
+  // answer is on its way.
+  bool RunUntil(const std::function<bool()>& pred) {
+    return RunFrameUntil(pred, WhenSettled([&] { memory.RunDueTimers(); }));
+  }
   bool Read(const std::string& address, const std::string& size) {
     view.address = address;
     view.size = size;
@@ -270,6 +274,29 @@ TEST_F(MemoryTest, AnErrorAnswerEndsReadAndWriteForGood) {
   EXPECT_FALSE(view.read || view.write);
   EXPECT_TRUE(view.save && view.cancel) << "the bytes read can still be saved";
   EXPECT_EQ(memory.GridBytes().size(), 0x20u);
+}
+
+// An answer that came twice, its copy within the request's quiet wait or only after the next
+// request: the request that sees it shows 10096 and the grid keeps the bytes of the last read.
+TEST_F(MemoryTest, AnAnswerThatCameTwiceIsNeitherShownNorTakenForTheNextRequest) {
+  std::vector<uint8_t> first(0x10, 0x11), second(0x10, 0x22);
+  sim.SetDataMemory(kData, first);
+  sim.SetDataMemory(kData + 0x100, second);
+  // The first read's answer twice, the copy after the next read's request.
+  sim.SetCommandFault(CMD_READ_MEMORY, 1, SIM_FAULT_DUPLICATE_LATE);
+  ASSERT_TRUE(Read("800000", "10"));
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(memory.GridBytes(), first);
+  ASSERT_TRUE(Read("800100", "10"));
+  EXPECT_EQ(ui.boxes, std::vector<std::string>{"<10096>"});
+  EXPECT_EQ(memory.GridBytes(), first) << "the copy is not the second read's bytes";
+  EXPECT_TRUE(view.read && view.write && view.save && view.cancel);
+  // A write acknowledged twice: no "done".
+  ui.boxes.clear();
+  sim.SetCommandFault(CMD_WRITE_MEMORY, 1, SIM_FAULT_DUPLICATE);
+  ASSERT_TRUE(Write("800000", "10"));
+  EXPECT_EQ(ui.boxes, std::vector<std::string>{"<10096>"});
+  EXPECT_TRUE(view.read && view.write);
 }
 
 TEST_F(MemoryTest, AnAnswerThatNoRequestAwaitsIsIgnored) {

@@ -1,6 +1,7 @@
 // The LCD/SMDR editor's transfers against the simulated exchange over a pseudo-terminal: the
 // blocks of a load and a save, and how each ends when the exchange refuses, stays silent,
-// answers too much, or the line drops; the loaded image saved as an .LLN file.
+// answers too much or late or twice, or the line drops; the loaded image saved as an .LLN
+// file.
 #include "maintenance/messages/LcdSmdrEdit.h"
 #include "link/PbxFrame.h"
 #include "maintenance/messages/LcdSmdrImage.h"
@@ -184,6 +185,54 @@ TEST_F(LcdSmdrEditTest, ALongerAnswerIsRetriedAndNothingIsWrittenPastTheImage) {
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(Blocks(CMD_READ_MEMORY).size(), 281u);
   EXPECT_TRUE(image == sim.MessageArea(2));
+}
+
+// A block answered after it was asked for again loads in its place; an answer that came twice
+// ends the load with 10096 and the image as it was. The timers fire only when no answer is on
+// its way, so a time-out or the quiet wait never passes one by.
+TEST_F(LcdSmdrEditTest, AnswersThatComeLateOrTwiceNeverLoadAnotherBlock) {
+  struct Case {
+    const char* name;
+    int answer; // of command 6, from 1
+    SimFault fault;
+    bool repeatLate; // the answer to the block asked for again comes late as well
+    bool loads;
+  };
+  const Case cases[] = {
+      {"block 20 late", 21, SIM_FAULT_LATE, false, true},
+      {"block 19 late, and again late", 20, SIM_FAULT_LATE, true, false},
+      {"block 19 twice", 20, SIM_FAULT_DUPLICATE, false, false},
+      {"block 19 twice, the copy after the next request", 20, SIM_FAULT_DUPLICATE_LATE, false,
+       false},
+      {"the last block twice", 279, SIM_FAULT_DUPLICATE, false, false},
+  };
+  Fast(100); // the 10 s time-out
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::fill(image.begin(), image.end(), 0x20);
+    const Bytes was = image;
+    loaded = 0;
+    sim.ClearFaults();
+    sim.ClearRequests();
+    ui.boxes.clear();
+    sim.SetCommandFault(CMD_READ_MEMORY, c.answer, c.fault);
+    if (c.repeatLate)
+      sim.SetCommandFault(CMD_READ_MEMORY, c.answer + 1, SIM_FAULT_LATE);
+    machine.OnLoadFromPbx();
+    ASSERT_TRUE(RunMachineUntil([&] { return Ended(); },
+                                WhenSettled([&] { machine.RunDueTimers(); }), 600000));
+    EXPECT_FALSE(view.running);
+    if (c.loads) {
+      EXPECT_TRUE(ui.boxes.empty()) << ::testing::PrintToString(ui.boxes);
+      EXPECT_TRUE(image == sim.MessageArea(2));
+      EXPECT_EQ(loaded, 1);
+      EXPECT_EQ(Blocks(CMD_READ_MEMORY).size(), 280u) << "the late block asked for twice";
+    } else {
+      EXPECT_EQ(ui.boxes, std::vector<std::string>{"<10096>"});
+      EXPECT_TRUE(image == was);
+      EXPECT_EQ(loaded, 0);
+    }
+  }
 }
 
 TEST_F(LcdSmdrEditTest, MaintenanceModeRefusedErasesNothing) {

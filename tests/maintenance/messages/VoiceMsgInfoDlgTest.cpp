@@ -7,6 +7,7 @@
 #include "shell/DialogRegistry.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/FrameBridge.h"
+#include "tests/maintenance/messages/MemoryRequests.h"
 #include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
@@ -82,14 +83,7 @@ protected:
     return RunDialogClass("CVoiceMsgInfoDlg");
   }
   // The (command, length, address) of every read or write sent.
-  std::vector<std::tuple<int, int, uint32_t>> Blocks() const {
-    std::vector<std::tuple<int, int, uint32_t>> v;
-    for (const auto& r : sim.Requests())
-      if (r[3] == 6 || r[3] == 22)
-        v.emplace_back(r[3], r[4] << 8 | r[5],
-                       uint32_t{r[6]} << 24 | uint32_t{r[7]} << 16 | uint32_t{r[8]} << 8 | r[9]);
-    return v;
-  }
+  std::vector<std::tuple<int, int, uint32_t>> Blocks() const { return MemoryBlocks(sim); }
   std::string Path(const char* name) const { return dir.path() + "/" + name; }
 
   WithQtApp m_app;

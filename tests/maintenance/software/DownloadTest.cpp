@@ -142,20 +142,26 @@ TEST_F(DownloadTest, AnAnswerEchoingAnAddressNeverWrittenIsIgnored) {
 }
 
 TEST_F(DownloadTest, TwoAnswersLostAfterTheLastChunkAreSentAgainAfterTheFlush) {
-  // A slower clock than the fixture's: the bounds below are read against it, and a busy machine
-  // must not stretch a moment's delay into seconds of clock.
+  // A slower clock than the fixture's: the bounds below are read against it.
   Fast(10);
   sim.SetFault(6, SIM_FAULT_SILENCE);
   sim.SetFault(7, SIM_FAULT_SILENCE);
   Start();
-  ASSERT_TRUE(RunUntil([&] { return WriteAddresses().size() == 5; }));
-  auto lastSent = zb::clock().now();
   ASSERT_TRUE(RunUntil([&] { return WriteAddresses().size() == 7; }));
-  // The flush counts from the last answer, which came shortly before the last write went out;
-  // the requests' own time-outs would take 60 s.
-  auto waited = zb::clock().now() - lastSent;
-  EXPECT_GE(waited, std::chrono::milliseconds(4500));
-  EXPECT_LT(waited, std::chrono::milliseconds(30000));
+  // The flush counts from the last answer: the simulator's record gives the time from the end of
+  // the last answer it wrote to the first write sent again, which no load of the machine can
+  // make shorter than the flush. The requests' own time-outs would take 60 s.
+  const auto requests = sim.Requests();
+  const auto times = sim.RequestTimes();
+  ASSERT_EQ(times.size(), requests.size());
+  size_t written = 0, again = 0;
+  for (; again < requests.size() && written < 6; ++again)
+    written += requests[again][3] == CMD_WRITE_FLASH;
+  ASSERT_EQ(written, 6u);
+  const CZbSim::RequestTime repeat = times[again - 1];
+  const auto waited = repeat.came - repeat.lastWrite;
+  EXPECT_GE(waited, zb::clock().realDuration(std::chrono::milliseconds(4500)));
+  EXPECT_LT(waited, zb::clock().realDuration(std::chrono::milliseconds(45000)));
   ASSERT_TRUE(RunToEnd());
   ExpectCompleted();
   auto writes = WriteAddresses();

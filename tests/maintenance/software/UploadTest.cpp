@@ -76,9 +76,10 @@ protected:
     ASSERT_TRUE(view.start);
     machine->OnStart(system);
   }
+  // The machine's timers fire only when no answer is on its way (WhenSettled).
   bool RunUntil(const std::function<bool()>& pred, int limitMs = 900000) {
     return RunMachineUntil(
-        pred, [&] { machine->RunDueTimers(); }, limitMs);
+        pred, WhenSettled([&] { machine->RunDueTimers(); }), limitMs);
   }
   bool RunToEnd() {
     return RunUntil([&] { return !machine->IsRunning(); });
@@ -240,6 +241,34 @@ TEST_F(UploadFaultTest, EachFailureKeepsTheOlderFile) {
        3,
        0},
       {"cancel", [](CZbSim&) {}, true, {"<10054>"}, 1, 0},
+      // An answer owed to no request: the blocks since may hold another block's bytes.
+      {"block 7 answered twice",
+       [](CZbSim& s) { s.SetCommandFault(CMD_READ_MEMORY, 8, SIM_FAULT_DUPLICATE); },
+       false,
+       {"<10097>"},
+       8,
+       0},
+      {"block 7 answered twice, the copy after the next request",
+       [](CZbSim& s) { s.SetCommandFault(CMD_READ_MEMORY, 8, SIM_FAULT_DUPLICATE_LATE); },
+       false,
+       {"<10097>"},
+       9,
+       0},
+      {"block 7 late, and asked again late as well",
+       [](CZbSim& s) {
+         s.SetCommandFault(CMD_READ_MEMORY, 8, SIM_FAULT_LATE);
+         s.SetCommandFault(CMD_READ_MEMORY, 9, SIM_FAULT_LATE);
+       },
+       false,
+       {"<10097>"},
+       10,
+       0},
+      {"the last block answered twice",
+       [](CZbSim& s) { s.SetCommandFault(CMD_READ_MEMORY, 5120, SIM_FAULT_DUPLICATE); },
+       false,
+       {"<10097>"},
+       5120,
+       0},
       {"error answer",
        [](CZbSim& s) { s.SetFault(4, SIM_FAULT_ERROR_ANSWER, 5); },
        false,
@@ -280,6 +309,31 @@ TEST_F(UploadFaultTest, EachFailureKeepsTheOlderFile) {
     EXPECT_EQ(readFile(target), older);
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"pbx.s"})) << "no temporary file";
   }
+}
+
+// A block answered only after it was asked for again: its late answer and the answer to the
+// repeat are both its own, even when the answer to the repeat comes only once the program could
+// have asked for the next block; the file holds the system and its "CK" line its sum. (The
+// timers fire as they fall due: the answer to the repeat comes 50 ms after the late one.)
+TEST_F(UploadFaultTest, ABlockAnsweredAfterItWasAskedAgainIsSavedInItsPlace) {
+  const auto active = MakeSystem(3, kActiveVersion);
+  sim.SetSoftwareSystem(1, active);
+  sim.SetCommandFault(CMD_READ_MEMORY, 201, SIM_FAULT_LATE, 50); // block 200, in the sum
+  Fast(10); // the wait for the repeat's answer lasts 2 s of real time
+  Start(CPbx2PcUpload::SYSTEM_ACTIVE);
+  ASSERT_TRUE(RunMachineUntil([&] { return !machine->IsRunning(); },
+                              [&] { machine->RunDueTimers(); }, 900000));
+  EXPECT_EQ(ui.boxes, (std::vector<std::string>{"<10053>"}));
+  const auto reads = ReadAddresses();
+  ASSERT_EQ(reads.size(), 5121u);
+  EXPECT_EQ(reads[200], 200u * 512);
+  EXPECT_EQ(reads[201], 200u * 512) << "asked again after the time-out";
+  EXPECT_EQ(reads[202], 201u * 512);
+  CRomImage image;
+  ReadBack(target, image);
+  EXPECT_TRUE(
+      std::equal(active.begin() + kRomSendStart, active.end(), image.Buffer() + kRomSendStart));
+  EXPECT_EQ(image.GetVersion(), kActiveVersion) << "the CK line matches the image sum";
 }
 
 TEST_F(UploadFaultTest, ShortAndLongAnswersUseRetriesAndTheBlockIsAskedAgain) {
