@@ -26,8 +26,8 @@
 
 #include "link/BlockRun.h"
 #include "link/PbxListener.h"
-#include "platform/core/DueTimers.h"
 #include "maintenance/SRecordWriter.h"
+#include "platform/core/DueTimers.h"
 
 #include <cstdint>
 #include <string>

@@ -17,8 +17,8 @@
 // frame whose total is 0 changes nothing; a done count above the total shows 100 %.
 
 #include "link/PbxListener.h"
-#include "platform/core/DueTimers.h"
 #include "maintenance/software/SoftwareSystems.h"
+#include "platform/core/DueTimers.h"
 
 #include <cstdint>
 #include <string>

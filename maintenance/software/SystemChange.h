@@ -21,8 +21,8 @@
 // writes before command 10 await their answers.
 
 #include "link/PbxListener.h"
-#include "platform/core/DueTimers.h"
 #include "maintenance/software/SoftwareSystems.h"
+#include "platform/core/DueTimers.h"
 
 #include <cstdint>
 #include <string>

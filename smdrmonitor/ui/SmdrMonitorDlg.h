@@ -10,8 +10,8 @@
 // mailbox locked and DTR dropped around the monitor, the question whether to capture at once,
 // and the link deleted afterwards.
 
-#include "smdrmonitor/SmdrMonitor.h"
 #include "platform/qt/DialogTemplate.h"
+#include "smdrmonitor/SmdrMonitor.h"
 
 #include <QDialog>
 #include <functional>

@@ -6,8 +6,8 @@
 #include "link/CapiMessage.h"
 #include "maintenance/messages/LcdSmdrImage.h"
 #include "sysdata/SysDataOlder.h"
-#include "tests/maintenance/diagnostics/AlarmLogFixture.h"
 #include "tests/maintenance/RomFileBuilder.h"
+#include "tests/maintenance/diagnostics/AlarmLogFixture.h"
 #include "tests/sysdata/DmaTestUtil.h"
 
 #include <cstdio>

@@ -217,8 +217,8 @@ TEST(LayerRulesSelfCheck, BreakingIncludesAreRecognised) {
       {{"link/CommParam.h", 1, "maintenance/DueTimers.h", false}, true},
       {{"link/ui/CommParamDlg.h", 1, "maintenance/ui/DueTimerPump.h", false}, true},
       {{"link/TelBook.h", 1, "screens/model/TextFields.h", false}, true},
-      {{"maintenance/diagnostics/ui/DiagnosticDlg.cpp", 1, "forms/system/SettingFormDef.h", false}, true},
-      {{"maintenance/diagnostics/ui/DiagnosticDlg.cpp", 1, "screens/SysDataGrid.h", false}, true},
+      {{"maintenance/diagnostics/ui/X.cpp", 1, "forms/system/SettingFormDef.h", false}, true},
+      {{"maintenance/diagnostics/ui/X.cpp", 1, "screens/SysDataGrid.h", false}, true},
       // Upwards, and Qt in a plain folder.
       {{"link/X.cpp", 1, "app/MainFrame.h", false}, true},
       {{"platform/core/X.cpp", 1, "link/LinkTypes.h", false}, true},
@@ -235,7 +235,7 @@ TEST(LayerRulesSelfCheck, BreakingIncludesAreRecognised) {
       // A maintenance room includes no sibling room, the kit no room, a plain room no ui/.
       {{"maintenance/software/X.cpp", 1, "maintenance/diagnostics/DiagnosticRun.h", false}, true},
       {{"maintenance/settings/X.cpp", 1, "maintenance/messages/LcdSmdrTables.h", false}, true},
-      {{"maintenance/diagnostics/ui/X.cpp", 1, "maintenance/software/ui/DownloadDlg.h", false}, true},
+      {{"maintenance/settings/ui/X.cpp", 1, "maintenance/software/ui/DownloadDlg.h", false}, true},
       {{"maintenance/messages/ui/X.cpp", 1, "maintenance/settings/SystemClock.h", false}, true},
       {{"maintenance/settings/ui/X.cpp", 1, "smdrmonitor/ui/SmdrMonitorDlg.h", false}, true},
       {{"maintenance/X.cpp", 1, "maintenance/software/Pc2PbxDownload.h", false}, true},

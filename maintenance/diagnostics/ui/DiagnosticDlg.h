@@ -10,8 +10,8 @@
 // still outstanding is then no longer awaited. The window size is kept in the profile section
 // "Systemdata\Diagnostic".
 
-#include "maintenance/diagnostics/DiagnosticRun.h"
 #include "maintenance/GridDefinition.h"
+#include "maintenance/diagnostics/DiagnosticRun.h"
 #include "maintenance/ui/MaintGrid.h"
 #include "platform/qt/DialogTemplate.h"
 #include "platform/qt/DueTimerPump.h"

@@ -9,8 +9,8 @@
 // configures Cancel is disabled.
 
 #include "maintenance/settings/IsdnConfig.h"
-#include "platform/qt/DueTimerPump.h"
 #include "platform/qt/DialogTemplate.h"
+#include "platform/qt/DueTimerPump.h"
 
 #include <QDialog>
 

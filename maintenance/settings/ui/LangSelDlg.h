@@ -7,8 +7,8 @@
 // with DoModal; Cancel, Escape and the close box end it, sending nothing.
 
 #include "maintenance/settings/LangSel.h"
-#include "platform/qt/DueTimerPump.h"
 #include "platform/qt/DialogTemplate.h"
+#include "platform/qt/DueTimerPump.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "maintenance/software/ui/DownloadDlg.h"
 
-#include "maintenance/ui/DialogTexts.h"
 #include "maintenance/software/ui/RomSoftFile.h"
+#include "maintenance/ui/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/UiBridge.h"
 

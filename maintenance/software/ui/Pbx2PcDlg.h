@@ -8,8 +8,8 @@
 // only cancels the upload at its next answer).
 
 #include "maintenance/software/Pbx2PcUpload.h"
-#include "platform/qt/DueTimerPump.h"
 #include "platform/qt/DialogTemplate.h"
+#include "platform/qt/DueTimerPump.h"
 
 #include <QDialog>
 #include <functional>

@@ -6,8 +6,8 @@
 #include "maintenance/diagnostics/AlarmInformation.h"
 #include "link/PbxFrame.h"
 #include "shell/LngSection.h"
-#include "tests/maintenance/diagnostics/AlarmLogFixture.h"
 #include "tests/maintenance/MachineFixture.h"
+#include "tests/maintenance/diagnostics/AlarmLogFixture.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

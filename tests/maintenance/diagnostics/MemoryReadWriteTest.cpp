@@ -227,8 +227,8 @@ TEST_F(MemoryTest, TheDumpIsItsGoldenFile) {
   view.path = dir.file("dump.txt");
   memory.OnSave();
   EXPECT_TRUE(ui.boxes.empty());
-  EXPECT_EQ(readFile(view.path),
-            readFile(std::string(ZB_SOURCE_DIR) + "/tests/maintenance/diagnostics/golden/MemoryDump.txt"));
+  EXPECT_EQ(readFile(view.path), readFile(std::string(ZB_SOURCE_DIR) +
+                                          "/tests/maintenance/diagnostics/golden/MemoryDump.txt"));
   // The layout's own example.
   EXPECT_EQ(CMemoryReadWrite::DumpText(0x1234, {0x0A, 0x0B, 0x0C}),
             "         +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F\n"

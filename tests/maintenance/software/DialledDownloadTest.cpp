@@ -1,9 +1,9 @@
 // The PC to PBX download over a dialled modem call: the simulated exchange behind its modem
 // front serves the download's commands at address 4 and ends with the file in its standby
 // system.
-#include "maintenance/software/Pc2PbxDownload.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
+#include "maintenance/software/Pc2PbxDownload.h"
 #include "tests/maintenance/software/DialledFixture.h"
 #include "tests/maintenance/software/DownloadTestSupport.h"
 #include "tests/maintenance/software/InstallView.h"

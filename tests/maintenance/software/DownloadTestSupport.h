@@ -4,9 +4,9 @@
 // machine's timers are driven by a loop on a scaled clock.
 
 #include "link/ConnectState.h"
-#include "maintenance/software/Pc2PbxDownload.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
+#include "maintenance/software/Pc2PbxDownload.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/maintenance/RomFileBuilder.h"
 #include "tests/support/TempFolder.h"

@@ -6,11 +6,11 @@
 #include "link/CommParam.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
-#include "maintenance/software/ui/SoftwareDialogs.h"
 #include "maintenance/software/ui/RomSoftFile.h"
+#include "maintenance/software/ui/SoftwareDialogs.h"
 #include "shell/DialogRegistry.h"
-#include "tests/maintenance/software/DownloadTestSupport.h"
 #include "tests/maintenance/FrameBridge.h"
+#include "tests/maintenance/software/DownloadTestSupport.h"
 #include "tests/support/CommandTable.h"
 #include "tests/support/QtApp.h"
 

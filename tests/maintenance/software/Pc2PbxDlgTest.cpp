@@ -1,8 +1,8 @@
 // The download dialog offscreen: its texts, the file filter, a full run against the simulated
 // exchange, the keys that do nothing while it runs, and the file kept for the next dialog.
 #include "maintenance/software/ui/Pc2PbxDlg.h"
-#include "tests/maintenance/software/DownloadTestSupport.h"
 #include "tests/maintenance/FrameBridge.h"
+#include "tests/maintenance/software/DownloadTestSupport.h"
 #include "tests/support/QtApp.h"
 
 #include <QAbstractButton>

@@ -13,10 +13,10 @@
 #include "sysdata/SysDataFile.h"
 #include "sysdata/SysDataOlder.h"
 #include "tests/link/FrameTestSupport.h"
+#include "tests/maintenance/RomFileBuilder.h"
 #include "tests/maintenance/software/InstallView.h"
 #include "tests/maintenance/software/NewLine.h"
 #include "tests/maintenance/software/RelayedConnection.h"
-#include "tests/maintenance/RomFileBuilder.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // read back, the lines left out and the sum, and the faults, after each of which an older file
 // of the chosen name is as it was and no temporary file is left.
 #include "link/PbxFrame.h"
-#include "maintenance/software/Pbx2PcUpload.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
 #include "maintenance/SoftVersion.h"
+#include "maintenance/software/Pbx2PcUpload.h"
 #include "shell/FrameState.h"
 #include "shell/TextFile.h"
 #include "tests/maintenance/MachineFixture.h"
