@@ -1,13 +1,13 @@
 #include "app/AboutDlg.h"
 
 #include "app/MainFrame.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogRegistry.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
 
-#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -65,23 +65,15 @@ QPixmap ProgramIconPixmap(int size) {
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent)
-    : QDialog(parent), m_timers([this](int id) { OnTimer(id); }),
-      m_wake(
-          this, [this] { return m_timers.NextDueMs(); }, [this] { m_timers.RunDue(); }) {
-  m_controls.build(this, kTemplate);
+    : CMachineDialog(parent, kTemplate), m_timers([this](int id) { OnTimer(id); }) {
+  PumpTimers([this] { return m_timers.NextDueMs(); }, [this] { m_timers.RunDue(); });
   if (auto* icon = m_controls.label(IDC_ICON))
     icon->setPixmap(ProgramIconPixmap(32));
-  if (auto* ok = m_controls.button(IDC_OK))
-    connect(ok, &QAbstractButton::clicked, this, &QDialog::accept);
+  OnClicked(this, m_controls, IDC_OK, [this] { accept(); });
   // Every child's typed characters pass the words first.
   for (QWidget* w : findChildren<QWidget*>())
     w->installEventFilter(this);
   setWindowIcon(QIcon(ProgramIconPixmap(32)));
-}
-
-int CAboutDlg::DoModal() {
-  OnInitDialog();
-  return exec() == QDialog::Accepted ? 1 : 2;
 }
 
 void CAboutDlg::OnInitDialog() {
@@ -126,7 +118,7 @@ void CAboutDlg::OnChar(char c) {
 
 void CAboutDlg::SetTimer(int id, int ms) {
   m_timers.Set(id, ms);
-  m_wake.Update();
+  TimersChanged();
 }
 
 bool CAboutDlg::RunHidden(const char* dialogClass) {

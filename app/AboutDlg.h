@@ -6,14 +6,11 @@
 
 #include "app/core/AboutWords.h"
 #include "platform/core/DueTimers.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/DueTimerPump.h"
-
-#include <QDialog>
+#include "platform/qt/MachineDialog.h"
 
 class CMainFrame;
 
-class CAboutDlg : public QDialog {
+class CAboutDlg : public CMachineDialog {
   Q_OBJECT
 
 public:
@@ -23,11 +20,10 @@ public:
 
   explicit CAboutDlg(QWidget* parent = nullptr);
 
-  int DoModal();
-  void OnInitDialog();
+  // DoModal: ID_OK (OK, Enter, or a hidden word that ran its function), else ID_CANCEL.
+  void OnInitDialog() override;
   void OnTimer(int id);
 
-  const zb::DialogBuilder& Controls() const { return m_controls; }
   const CDueTimers& Timers() const { return m_timers; }
 
 protected:
@@ -41,10 +37,8 @@ private:
   // Runs a registered dialog class; false when the class is not registered.
   bool RunHidden(const char* dialogClass);
 
-  zb::DialogBuilder m_controls;
   CAboutWords m_words;
   CDueTimers m_timers;
-  CDueTimerPump m_wake;
   CMainFrame* m_pFrame = nullptr;
 };
 

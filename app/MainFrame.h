@@ -359,7 +359,6 @@ public:
   void SetSavedRemotePassword(const std::string& password) override { m_telPwd = password; }
   // The frame repaints meanwhile but takes no input.
   void PauseWithoutInput(int milliseconds) override;
-  int RunRemoteConnectDialog() override;
 
 private:
   QAction* AddMenuItem(QMenu* menu, int id, const char* text, bool checkable = false);

@@ -4,7 +4,6 @@
 // messages: 10006 10021
 #include "app/MainFrame.h"
 #include "link/ConnectState.h"
-#include "link/ui/ConnectRemoteDlg.h"
 #include "platform/core/Clock.h"
 #include "shell/MessageText.h"
 
@@ -30,11 +29,6 @@ void CMainFrame::OnDisconnect() {
     SetShortTitle();
   }
   Disconnect();
-}
-
-int CMainFrame::RunRemoteConnectDialog() {
-  CConnectRemoteDlg dlg;
-  return dlg.DoModal();
 }
 
 void CMainFrame::PauseWithoutInput(int milliseconds) {

@@ -3,6 +3,7 @@
 
 #include "shell/UiBridge.h"
 #include "link/CommLink.h"
+#include "shell/DialogRegistry.h"
 #include "shell/LinkHost.h"
 #include "shell/FrameState.h"
 #include "shell/MessageText.h"
@@ -280,7 +281,7 @@ void RestartRemote(uint8_t code) {
   // The line may have gone while the exchange restarted: only a local connection is relayed.
   if (FrameState().m_connKind != CONN_LOCAL)
     return;
-  if (host.RunRemoteConnectDialog() == ID_OK)
+  if (RunDialogClass(kRemoteConnectClass) == ID_OK)
     CompleteRemoteConnect();
   else
     host.SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);

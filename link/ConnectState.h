@@ -24,6 +24,10 @@ int CompleteLocalConnect(bool show);
 // whatever the version read gives; a failed read is reported and leaves the version unknown, so
 // that transfers that depend on it refuse (ConnectedVersion). 0, or the version read's result.
 int CompleteRemoteConnect();
+// The relayed connect dialog's class in the dialog registry (shell/DialogRegistry.h): the link's
+// registration registers it; it ends with ID_OK when the remote exchange accepted the password.
+// Without it there is no dialog, and the relayed connection does not come up.
+inline constexpr const char* kRemoteConnectClass = "CConnectRemoteDlg";
 int CompleteDirectConnect();
 // After a connect procedure failed or was cancelled.
 void SetNotConnected();

@@ -18,6 +18,7 @@
 
 #include "link/ZbTelephonyApi.h"
 #include "platform/core/DueTimers.h"
+#include "platform/core/MachineView.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,14 +30,10 @@ class CPbxPacket;
 
 class CDialCall {
 public:
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     // The fields changed: show them.
     virtual void Refresh() = 0;
-    // Ends the dialog with ID_OK or ID_CANCEL.
-    virtual void EndDialog(int result) = 0;
-    virtual void TimersChanged() {}
     // Configure Line: edits config; false when cancelled.
     virtual bool EditDevConfig(zb::modem::DevConfig& config) = 0;
     // Dialing Properties: edits the locations; false when cancelled.

@@ -15,22 +15,18 @@
 // of 60 s from the first DTR toggle of a try.
 
 #include "platform/core/DueTimers.h"
+#include "platform/core/MachineView.h"
 
 #include <string>
 
 class CLocalLogin {
 public:
   // What the machine asks of its dialog.
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
-    // Ends the dialog with ID_OK or ID_CANCEL (app/UiBridge.h).
-    virtual void EndDialog(int result) = 0;
     // Enables or disables the OK button and the password edit.
     virtual void EnableInput(bool enable) = 0;
     virtual void FocusPassword() = 0;
-    // The armed timers changed: the dialog looks at NextDueMs() again.
-    virtual void TimersChanged() {}
   };
 
   enum {

@@ -22,6 +22,7 @@
 // with none nothing is sent (the port is never opened from here).
 
 #include "platform/core/DueTimers.h"
+#include "platform/core/MachineView.h"
 
 #include <string>
 
@@ -30,17 +31,12 @@ class CPbxPacket;
 
 class CRemoteConnect {
 public:
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
-    // Ends the dialog with ID_OK or ID_CANCEL (shell/UiBridge.h).
-    virtual void EndDialog(int result) = 0;
     // Enables or disables OK, the number edit and the password edit.
     virtual void EnableInput(bool enable) = 0;
     virtual void FocusNumber() = 0;
     virtual void FocusPassword() = 0;
-    // The armed timers changed: the dialog looks at NextDueMs() again.
-    virtual void TimersChanged() {}
   };
 
   enum State { STATE_IDLE, STATE_CONNECTING, STATE_LOGGING_IN, STATE_ENDED };

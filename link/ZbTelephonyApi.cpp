@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Trace.h"
 #include "shell/CommandIds.h"
+#include "shell/DialogRegistry.h"
 #include "shell/LinkHost.h"
 #include "shell/MessageText.h"
 #include "shell/UiBridge.h"
@@ -21,7 +22,6 @@ using namespace zb::modem;
 namespace {
 
 CTelephonyApi* g_api = nullptr;
-CTelephonyApi::DialogRunner g_runner;
 CTelephonyApi::Pump g_pump;
 std::atomic<void (*)()> g_wake{nullptr};
 // Set whenever a wait of that kind ends: an outer wait of the same kind then ends aborted.
@@ -63,10 +63,6 @@ CTelephonyApi* TelephonyApi() {
 
 void SetTelephonyApi(CTelephonyApi* api) {
   g_api = api;
-}
-
-void CTelephonyApi::SetDialogRunner(DialogRunner runner) {
-  g_runner = std::move(runner);
 }
 
 void CTelephonyApi::SetPump(Pump pump) {
@@ -176,9 +172,8 @@ int CTelephonyApi::PlaceCall() {
 }
 
 int CTelephonyApi::RunDialDialog() {
-  if (!g_runner)
-    return ID_CANCEL;
-  return g_runner(*this);
+  const int result = RunDialogClass(kDialDialogClass);
+  return result < 0 ? ID_CANCEL : result;
 }
 
 int CTelephonyApi::MakeCall() {

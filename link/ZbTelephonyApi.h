@@ -18,6 +18,9 @@
 #include <memory>
 #include <string>
 
+// The dial dialog's class in the dialog registry.
+inline constexpr const char* kDialDialogClass = "CDialDlg";
+
 // Commands posted to the open dial dialog.
 enum { DIAL_CMD_TRANSLATE_CHANGED = 106, DIAL_CMD_LINE_CREATED = 107 };
 
@@ -33,10 +36,6 @@ public:
 
 class CTelephonyApi {
 public:
-  // Runs the dial dialog modally for the manager: ID_OK or ID_CANCEL. link/ui installs the
-  // program's; without one there is no dialog (ID_CANCEL).
-  using DialogRunner = std::function<int(CTelephonyApi&)>;
-  static void SetDialogRunner(DialogRunner runner);
   // One round of the user-interface thread's events, waiting up to realMs for one (the waits
   // pump through it). link/ui installs the Qt event loop's; without one the layer's events are
   // waited for.
@@ -54,6 +53,9 @@ public:
   int Initialize();
   int Shutdown();
   int PlaceCall();
+  // Runs the dial dialog modally: the class kDialDialogClass of the dialog registry
+  // (shell/DialogRegistry.h), which link/ui registers and which dials for the program's manager
+  // (TelephonyApi()). Its result (ID_OK, ID_CANCEL); ID_CANCEL without one (no dialog).
   int RunDialDialog();
   int MakeCall();
   int DialCallInParts(const zb::modem::DevCaps& caps, const std::string& toDial,

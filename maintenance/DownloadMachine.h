@@ -7,6 +7,7 @@
 
 #include "maintenance/RequestQueue.h"
 #include "platform/core/DueTimers.h"
+#include "platform/core/MachineView.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,9 +19,8 @@ class CRomSoftReader;
 
 class CDownloadMachine : public CRequestQueue::IOwner {
 public:
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     virtual void EnableButtons(bool fileLoad, bool start, bool cancel) = 0;
     virtual void SetStatusText(const std::string& text) = 0;
     // The path and, on a second line, the image's version.
@@ -29,11 +29,6 @@ public:
     virtual void SetProgress(int position) = 0;
     // Timer 1: runs OnReadTimer once the event queue is empty.
     virtual void ArmReadTimer() = 0;
-    // The due timers changed: look again at NextDueMs().
-    virtual void TimersChanged() {}
-    virtual void EndDialog(int result) = 0;
-    // Whether the dialog's window exists; frames are ignored without it.
-    virtual bool HasWindow() const { return true; }
   };
 
   enum { TIMER_READ = 1 };

@@ -7,7 +7,7 @@
 //
 // Timer ids of requests are the timer counter × 16 (16, 32, ...): never 0 and never one of the
 // owner's own ids 1 to 5, also when the counter wraps. The owner's timer handler stops the
-// timer it receives (all timers are one-shot) and hands every id that is not its own to
+// timer it receives (all timers are one-shot) and hands every id that IsRequestTimer accepts to
 // OnTimeOut.
 //
 // All of it runs on the user-interface thread.
@@ -48,6 +48,8 @@ public:
   // The largest counter: its id (× 16) is still a positive int.
   static constexpr uint32_t kMaxCounter = 0x07FFFFFF;
   static constexpr int kIdlePumpMs = 2;
+  // The timer ids of requests (multiples of 16 from 16 on); an owner's own ids are none of them.
+  static constexpr bool IsRequestTimer(int id) { return id >= 16 && id % 16 == 0; }
 
   CRequestQueue(IOwner* owner, int pumpTimerId, int sendIntervalMs);
   ~CRequestQueue();

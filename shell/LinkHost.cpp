@@ -1,7 +1,7 @@
 #include "shell/LinkHost.h"
 
-#include "shell/MessageText.h"
 #include "shell/ConnKinds.h"
+#include "shell/MessageText.h"
 #include "shell/UiBridge.h"
 
 #include "platform/core/Clock.h"
@@ -102,10 +102,6 @@ void ILinkHost::SetPhoneNumber(const std::string& number) {
 
 void ILinkHost::PauseWithoutInput(int milliseconds) {
   zb::clock().sleepFor(std::chrono::milliseconds(milliseconds));
-}
-
-int ILinkHost::RunRemoteConnectDialog() {
-  return ID_CANCEL;
 }
 
 bool ILinkHost::PasswordSave() const {

@@ -79,9 +79,6 @@ public:
   // --- Dialogs and waits the restart of a remote exchange asks for ---
   // Waits milliseconds on the program's clock while the window repaints but takes no input.
   virtual void PauseWithoutInput(int milliseconds);
-  // Runs the relayed connect dialog modally: ID_OK when the remote exchange accepted the
-  // password. Without a main frame there is no dialog: ID_CANCEL.
-  virtual int RunRemoteConnectDialog();
 };
 
 // The connection-state pane's text of a connection kind (messages 4 to 7).

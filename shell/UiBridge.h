@@ -2,13 +2,15 @@
 // What the plain C++ layers need of the user interface. The main frame implements it; tests
 // install a fake. Texts are bytes in the model/language folder's code page.
 
+#include "platform/core/DialogResult.h"
+
 #include <string>
 
 enum class MsgIcon { None, Information, Exclamation, Stop, Question };
 
-// Buttons and results of a message box, with the values the exchange-side code compares to.
+// Buttons of a message box (its results: MsgResult), with the values the exchange-side code
+// compares to.
 enum MsgButtons { MB_OK_ONLY = 0, MB_OK_CANCEL = 1, MB_YES_NO_CANCEL = 3, MB_YES_NO = 4 };
-enum MsgResult { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
 
 class IUiBridge {
 public:

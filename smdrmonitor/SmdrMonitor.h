@@ -13,6 +13,8 @@
 // then and at every later Capture. A capture file that cannot be created, or a write that fails,
 // is reported with the file-error message of its cause, and the monitor goes back to state 2.
 
+#include "platform/core/MachineView.h"
+
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -24,9 +26,8 @@ public:
   enum { STATE_CAPTURING = 0, STATE_PAUSED = 1, STATE_IDLE = 2 };
   static constexpr size_t kMaxLines = 200;
 
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     virtual void AppendLine(const std::string& text) = 0;
     virtual void RemoveFirstLine() = 0;
     virtual void SelectLastLine() = 0;
@@ -37,7 +38,6 @@ public:
     virtual void UpdateCaptureItems(int state) = 0;
     // The save-file choice: the full path, or empty when cancelled.
     virtual std::string ChooseCaptureFile() = 0;
-    virtual void EndDialog(int result) = 0;
   };
 
   explicit CSmdrMonitor(IView* view);

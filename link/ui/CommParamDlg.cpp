@@ -2,12 +2,12 @@
 #include "link/ui/CommParamDlg.h"
 
 #include "link/CommLink.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
-#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
@@ -45,14 +45,10 @@ const int kListIds[COMM_LIST_COUNT] = {CCommParamDlg::IDC_PORT,   CCommParamDlg:
 } // namespace
 
 CCommParamDlg::CCommParamDlg(QWidget* parent)
-    : QDialog(parent), m_keys([this] { OnEmergencyDownload(); }),
-      m_pump(
-          this, [this] { return m_keys.NextDueMs(); }, [this] { m_keys.RunDueTimers(); }) {
-  m_controls.build(this, kTemplate);
-  if (auto* b = m_controls.button(IDC_OK))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnOK(); });
-  if (auto* b = m_controls.button(IDC_CANCEL))
-    connect(b, &QAbstractButton::clicked, this, [this] { reject(); });
+    : CMachineDialog(parent, kTemplate), m_keys([this] { OnEmergencyDownload(); }) {
+  PumpTimersOf(m_keys);
+  OnClicked(this, m_controls, IDC_OK, [this] { OnOK(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { reject(); });
   // Every control watches the keys, the lists' drop-down views as well.
   for (int id : kListIds)
     if (QComboBox* list = m_controls.comboBox(id))
@@ -62,14 +58,6 @@ CCommParamDlg::CCommParamDlg(QWidget* parent)
     w->installEventFilter(this);
 }
 
-CCommParamDlg::~CCommParamDlg() = default;
-
-int CCommParamDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return m_result;
-}
-
 QComboBox* CCommParamDlg::List(int list) const {
   return list >= 0 && list < COMM_LIST_COUNT ? m_controls.comboBox(kListIds[list]) : nullptr;
 }
@@ -77,23 +65,15 @@ QComboBox* CCommParamDlg::List(int list) const {
 void CCommParamDlg::OnInitDialog() {
   // With the section every text comes from it (a missing key gives an empty text); without it
   // the template's texts stay.
-  const CLngSection* section = FindLngSection("ParameterSet");
-  if (section != nullptr) {
-    setWindowTitle(zb::toQString(section->GetValue("Title", "")));
-    static const struct {
-      int id;
-      const char* key;
-    } kTexts[] = {{IDC_PORT_LABEL, "Port"},
-                  {IDC_SPEED_LABEL, "Speed"},
-                  {IDC_DBITS_LABEL, "DataBits"},
-                  {IDC_SBITS_LABEL, "StopBits"},
-                  {IDC_PARITY_LABEL, "Parity"},
-                  {IDC_NEWLINE_LABEL, "NewLine"},
-                  {IDC_OK, "Ok"},
-                  {IDC_CANCEL, "Cancel"}};
-    for (const auto& t : kTexts)
-      m_controls.setControlText(t.id, zb::toQString(section->GetValue(t.key, "")));
-  }
+  const CLngSection* section = ApplySectionTexts(this, m_controls, FindLngSection("ParameterSet"),
+                                                 {{IDC_PORT_LABEL, "Port"},
+                                                  {IDC_SPEED_LABEL, "Speed"},
+                                                  {IDC_DBITS_LABEL, "DataBits"},
+                                                  {IDC_SBITS_LABEL, "StopBits"},
+                                                  {IDC_PARITY_LABEL, "Parity"},
+                                                  {IDC_NEWLINE_LABEL, "NewLine"},
+                                                  {IDC_OK, "Ok"},
+                                                  {IDC_CANCEL, "Cancel"}});
 
   // Opening the link loads the saved settings, or writes the defaults on a first run. A link
   // opened only for that is closed again by Cancel.
@@ -167,9 +147,7 @@ void CCommParamDlg::reject() {
 
 void CCommParamDlg::EndDialog(int result) {
   m_keys.KillTimers();
-  m_pump.Stop();
-  m_result = result;
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
+  CMachineDialog::EndDialog(result);
 }
 
 bool CCommParamDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -191,6 +169,6 @@ bool CCommParamDlg::eventFilter(QObject* watched, QEvent* event) {
   for (char c : typed)
     m_keys.OnChar(c);
   if (!typed.empty())
-    m_pump.Update();
+    TimersChanged();
   return QDialog::eventFilter(watched, event);
 }

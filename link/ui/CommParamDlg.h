@@ -10,15 +10,13 @@
 // Created on the caller's stack without a parent window and run with DoModal.
 
 #include "link/CommParam.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/DueTimerPump.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
 #include <QPointer>
 
 class QComboBox;
 
-class CCommParamDlg : public QDialog {
+class CCommParamDlg : public CMachineDialog {
   Q_OBJECT
 
 public:
@@ -40,22 +38,20 @@ public:
   };
 
   explicit CCommParamDlg(QWidget* parent = nullptr);
-  ~CCommParamDlg() override;
 
-  // ID_OK after the settings were saved and the link re-created; ID_CANCEL when cancelled.
-  int DoModal();
-  // Texts, lists and the saved selections. DoModal calls it; tests that drive the dialog without
-  // a modal loop call it themselves.
-  void OnInitDialog();
+  // DoModal: ID_OK after the settings were saved and the link re-created; ID_CANCEL when
+  // cancelled.
+  // Texts, lists and the saved selections.
+  void OnInitDialog() override;
   // Saves the lists' values (a list without a selection keeps its saved value), re-creates the
   // serial link and ends the dialog with ID_OK.
   void OnOK();
 
   // The list control of a CommParamList.
   QComboBox* List(int list) const;
-  const zb::DialogBuilder& Controls() const { return m_controls; }
   const CCommParamKeys& Keys() const { return m_keys; }
-  int Result() const { return m_result; }
+  // The access code's timers stop with the dialog.
+  void EndDialog(int result) override;
 
   // Enter is OK; Escape and the close box cancel (nothing is stored).
   void accept() override { OnOK(); }
@@ -70,12 +66,8 @@ private:
   void OnEmergencyDownload();
   // The value of a list's selected item; the saved value when the list has no selection.
   int ListValue(int list, int saved) const;
-  void EndDialog(int result);
 
-  zb::DialogBuilder m_controls;
   CCommParamKeys m_keys;
-  CDueTimerPump m_pump;
-  int m_result = 2; // ID_CANCEL
   // Whether the dialog's opening made the link (none was there before).
   bool m_openedLink = false;
   // The key event last seen and where: a key a control leaves goes on to its parents, and is

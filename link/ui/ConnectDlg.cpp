@@ -1,13 +1,13 @@
 // sections: "ConnectLocal"
 #include "link/ui/ConnectDlg.h"
 
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/FrameState.h"
 #include "shell/LinkHost.h"
 #include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -28,25 +28,11 @@ const zb::DlgTemplateRegistration kRegistration{"CConnectDlg", kTemplate};
 
 } // namespace
 
-CConnectDlg::CConnectDlg(QWidget* parent)
-    : QDialog(parent), m_login(this),
-      m_wake(
-          this, [this] { return m_login.NextDueMs(); }, [this] { m_login.RunDueTimers(); }) {
-  m_controls.build(this, kTemplate);
-  if (auto* b = m_controls.button(IDC_OK))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnOK(); });
-  if (auto* b = m_controls.button(IDC_CANCEL))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnCancelLogin(); });
-  if (auto* b = m_controls.checkBox(IDC_SAVE_PASSWORD))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnSavePassword(); });
-}
-
-CConnectDlg::~CConnectDlg() = default;
-
-int CConnectDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return m_result;
+CConnectDlg::CConnectDlg(QWidget* parent) : CMachineDialog(parent, kTemplate), m_login(this) {
+  PumpTimersOf(m_login);
+  OnClicked(this, m_controls, IDC_OK, [this] { OnOK(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { OnCancelLogin(); });
+  OnClicked(this, m_controls, IDC_SAVE_PASSWORD, [this] { OnSavePassword(); });
 }
 
 void CConnectDlg::OnInitDialog() {
@@ -54,20 +40,11 @@ void CConnectDlg::OnInitDialog() {
     edit->setText(zb::toQString(CLocalLogin::InitialPassword()));
   if (auto* box = m_controls.checkBox(IDC_SAVE_PASSWORD))
     box->setChecked(CLocalLogin::InitialSavePassword());
-  // With the section every text comes from it (a missing key gives an empty text); without
-  // it the template's texts stay.
-  if (const CLngSection* s = FindLngSection("ConnectLocal")) {
-    setWindowTitle(zb::toQString(s->GetValue("Title", "")));
-    static const struct {
-      int id;
-      const char* key;
-    } kTexts[] = {{IDC_PASSWORD_LABEL, "Password"},
-                  {IDC_SAVE_PASSWORD, "SavePassword"},
-                  {IDC_OK, "Ok"},
-                  {IDC_CANCEL, "Cancel"}};
-    for (const auto& t : kTexts)
-      m_controls.setControlText(t.id, zb::toQString(s->GetValue(t.key, "")));
-  }
+  ApplySectionTexts(this, m_controls, FindLngSection("ConnectLocal"),
+                    {{IDC_PASSWORD_LABEL, "Password"},
+                     {IDC_SAVE_PASSWORD, "SavePassword"},
+                     {IDC_OK, "Ok"},
+                     {IDC_CANCEL, "Cancel"}});
   FocusPassword();
 }
 
@@ -80,7 +57,7 @@ void CConnectDlg::OnOK() {
 }
 
 void CConnectDlg::OnCancelLogin() {
-  m_wake.Stop();
+  StopPump();
   m_login.OnCancelLogin();
 }
 
@@ -89,19 +66,8 @@ void CConnectDlg::OnSavePassword() {
   m_login.OnSavePassword(box && box->isChecked());
 }
 
-void CConnectDlg::TimersChanged() {
-  m_wake.Update();
-}
-
-void CConnectDlg::EndDialog(int result) {
-  m_wake.Stop();
-  m_result = result;
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
-}
-
 void CConnectDlg::EnableInput(bool enable) {
-  if (auto* b = m_controls.button(IDC_OK))
-    b->setEnabled(enable);
+  ::EnableButtons(m_controls, {{IDC_OK, enable}});
   if (auto* edit = m_controls.lineEdit(IDC_PASSWORD))
     edit->setEnabled(enable);
 }

@@ -1,13 +1,12 @@
 #include "link/ui/ConnectRemoteDlg.h"
 
 #include "link/ui/TelNumberSelectDlg.h"
-
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -49,53 +48,28 @@ void SetTelBookOpener(TelBookOpener opener) {
 }
 
 CConnectRemoteDlg::CConnectRemoteDlg(QWidget* parent)
-    : QDialog(parent), m_machine(this),
-      m_wake(
-          this, [this] { return m_machine.NextDueMs(); }, [this] { m_machine.RunDueTimers(); }) {
-  m_controls.build(this, kTemplate);
+    : CMachineDialog(parent, kTemplate), m_machine(this) {
+  PumpTimersOf(m_machine);
   if (auto* edit = m_controls.lineEdit(IDC_PASSWORD)) {
     // Prefix and password go with one length byte.
     edit->setMaxLength(static_cast<int>(CRemoteConnect::kMaxPasswordChars));
     connect(edit, &QLineEdit::textEdited, this, [this] { OnPasswordChange(); });
   }
-  if (auto* b = m_controls.button(IDC_TEL_BOOK))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnTelBook(); });
-  if (auto* b = m_controls.button(IDC_OK))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnOK(); });
-  if (auto* b = m_controls.button(IDC_CANCEL))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnCancelConnect(); });
-  if (auto* b = m_controls.checkBox(IDC_SAVE_PASSWORD))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnSavePassword(); });
-}
-
-CConnectRemoteDlg::~CConnectRemoteDlg() = default;
-
-int CConnectRemoteDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  m_open = false;
-  return m_result;
+  OnClicked(this, m_controls, IDC_TEL_BOOK, [this] { OnTelBook(); });
+  OnClicked(this, m_controls, IDC_OK, [this] { OnOK(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { OnCancelConnect(); });
+  OnClicked(this, m_controls, IDC_SAVE_PASSWORD, [this] { OnSavePassword(); });
 }
 
 void CConnectRemoteDlg::OnInitDialog() {
   m_machine.OnInitDialog();
-  m_result = ID_CANCEL;
-  // With the section every text comes from it (a missing key gives an empty text); without
-  // it the template's texts stay.
-  if (const CLngSection* s = FindLngSection("ConnectRemote")) {
-    setWindowTitle(zb::toQString(s->GetValue("Title", "")));
-    static const struct {
-      int id;
-      const char* key;
-    } kTexts[] = {{IDC_NUMBER_LABEL, "TelNumber"},
-                  {IDC_TEL_BOOK, "TelBook"},
-                  {IDC_PASSWORD_LABEL, "Password"},
-                  {IDC_SAVE_PASSWORD, "SavePassword"},
-                  {IDC_OK, "Ok"},
-                  {IDC_CANCEL, "Cancel"}};
-    for (const auto& t : kTexts)
-      m_controls.setControlText(t.id, zb::toQString(s->GetValue(t.key, "")));
-  }
+  ApplySectionTexts(this, m_controls, FindLngSection("ConnectRemote"),
+                    {{IDC_NUMBER_LABEL, "TelNumber"},
+                     {IDC_TEL_BOOK, "TelBook"},
+                     {IDC_PASSWORD_LABEL, "Password"},
+                     {IDC_SAVE_PASSWORD, "SavePassword"},
+                     {IDC_OK, "Ok"},
+                     {IDC_CANCEL, "Cancel"}});
   if (auto* edit = m_controls.lineEdit(IDC_NUMBER))
     edit->setText(zb::toQString(CRemoteConnect::InitialNumber()));
   if (auto* edit = m_controls.lineEdit(IDC_PASSWORD))
@@ -136,7 +110,7 @@ void CConnectRemoteDlg::OnOK() {
 }
 
 void CConnectRemoteDlg::OnCancelConnect() {
-  m_wake.Stop();
+  StopPump();
   m_machine.OnCancel(Number(), SaveTicked());
 }
 
@@ -150,28 +124,16 @@ void CConnectRemoteDlg::OnPasswordChange() {
 
 void CConnectRemoteDlg::OnFrame(CPbxFrame& frame) {
   // Before the dialog is shown and after it closed, frames are not its business.
-  if (!m_open)
+  if (!m_open || Ended())
     return;
   m_machine.OnFrame(frame);
-}
-
-void CConnectRemoteDlg::TimersChanged() {
-  m_wake.Update();
-}
-
-void CConnectRemoteDlg::EndDialog(int result) {
-  m_wake.Stop();
-  m_open = false;
-  m_result = result;
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void CConnectRemoteDlg::EnableInput(bool enable) {
   for (int id : {IDC_NUMBER, IDC_PASSWORD})
     if (auto* edit = m_controls.lineEdit(id))
       edit->setEnabled(enable);
-  if (auto* b = m_controls.button(IDC_OK))
-    b->setEnabled(enable);
+  ::EnableButtons(m_controls, {{IDC_OK, enable}});
 }
 
 void CConnectRemoteDlg::FocusNumber() {

@@ -7,10 +7,8 @@
 
 #include "link/PbxListener.h"
 #include "link/RemoteConnect.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/DueTimerPump.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +19,7 @@ using TelBookOpener = std::function<bool(QWidget* parent, std::string& number)>;
 // Installs opener; null returns to the program's own (the telephone book dialog).
 void SetTelBookOpener(TelBookOpener opener);
 
-class CConnectRemoteDlg : public QDialog, public CPbxListener, public CRemoteConnect::IView {
+class CConnectRemoteDlg : public CMachineDialog, public CPbxListener, public CRemoteConnect::IView {
   Q_OBJECT
 
 public:
@@ -37,13 +35,11 @@ public:
   };
 
   explicit CConnectRemoteDlg(QWidget* parent = nullptr);
-  ~CConnectRemoteDlg() override;
 
-  // ID_OK when the remote exchange accepted the password, ID_CANCEL when the user cancelled.
-  int DoModal();
-  // Texts from "ConnectRemote", the last number, the saved password and the check box. DoModal
-  // calls it; tests that drive the dialog without a modal loop call it themselves.
-  void OnInitDialog();
+  // DoModal: ID_OK when the remote exchange accepted the password, ID_CANCEL when the user
+  // cancelled.
+  // Texts from "ConnectRemote", the last number, the saved password and the check box.
+  void OnInitDialog() override;
 
   void OnTelBook();
   void OnOK();
@@ -53,16 +49,12 @@ public:
   // CPbxListener: frames are taken only while the dialog is open.
   void OnFrame(CPbxFrame& frame) override;
 
-  const zb::DialogBuilder& Controls() const { return m_controls; }
   CRemoteConnect& Machine() { return m_machine; }
-  int Result() const { return m_result; }
 
   // CRemoteConnect::IView
-  void EndDialog(int result) override;
   void EnableInput(bool enable) override;
   void FocusNumber() override;
   void FocusPassword() override;
-  void TimersChanged() override;
 
   // Escape and the close box cancel as the Cancel button does.
   void reject() override;
@@ -72,10 +64,7 @@ private:
   std::string Password() const;
   bool SaveTicked() const;
 
-  zb::DialogBuilder m_controls;
   CRemoteConnect m_machine;
-  CDueTimerPump m_wake;
-  bool m_open = false;
-  int m_result = 2; // ID_CANCEL
+  bool m_open = false; // from OnInitDialog on
 };
 // sections: "ConnectRemote"

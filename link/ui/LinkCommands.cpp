@@ -7,6 +7,7 @@
 #include "link/ZbTelephonyApi.h"
 #include "link/ui/CommParamDlg.h"
 #include "link/ui/ConnectDlg.h"
+#include "link/ui/ConnectRemoteDlg.h"
 #include "link/ui/ZbDialDialog.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
@@ -45,7 +46,7 @@ void RunRemoteConnect() {
   }
   if (frame.m_connKind != CONN_LOCAL)
     return;
-  if (LinkHost().RunRemoteConnectDialog() == ID_OK)
+  if (RunDialogClass(kRemoteConnectClass) == ID_OK)
     CompleteRemoteConnect();
   else
     LinkHost().SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);
@@ -97,6 +98,10 @@ void RunRestart(const RestartCommand& command) {
 
 void RegisterLinkCommands() {
   RegisterHandlerCommand(ID_CONNECT_LOCAL, RunLocalConnect);
+  RegisterDialogClass(kRemoteConnectClass, [] {
+    CConnectRemoteDlg dlg;
+    return dlg.DoModal();
+  });
   RegisterHandlerCommand(ID_CONNECT_REMOTE, RunRemoteConnect);
   InstallDialDialog();
   RegisterHandlerCommand(ID_CONNECT_INDIRECT, OnConnectIndirect);

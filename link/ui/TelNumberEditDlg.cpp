@@ -2,12 +2,12 @@
 #include "link/ui/TelNumberEditDlg.h"
 
 #include "link/TelBook.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
-#include <QAbstractButton>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -44,12 +44,9 @@ public:
 
 CTelNumberEditDlg::CTelNumberEditDlg(QWidget* parent, const std::string& name,
                                      const std::string& number)
-    : QDialog(parent), m_name(name), m_number(number) {
-  m_controls.build(this, kTemplate);
-  if (auto* b = m_controls.button(IDC_OK))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnOK(); });
-  if (auto* b = m_controls.button(IDC_CANCEL))
-    connect(b, &QAbstractButton::clicked, this, [this] { reject(); });
+    : CMachineDialog(parent, kTemplate), m_name(name), m_number(number) {
+  OnClicked(this, m_controls, IDC_OK, [this] { OnOK(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { reject(); });
   for (int id : {IDC_NAME, IDC_NUMBER})
     if (auto* edit = m_controls.lineEdit(id)) {
       edit->setValidator(new NoControlCharacters(edit));
@@ -57,31 +54,16 @@ CTelNumberEditDlg::CTelNumberEditDlg(QWidget* parent, const std::string& name,
     }
 }
 
-int CTelNumberEditDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return m_result;
-}
-
 const char* CTelNumberEditDlg::SectionName() const {
   return m_name.empty() ? "TelNumberAdd" : "TelNumberEdit";
 }
 
 void CTelNumberEditDlg::OnInitDialog() {
-  // With the section every text comes from it (a missing key gives an empty text); without it
-  // the template's texts stay.
-  if (const CLngSection* s = FindLngSection(SectionName())) {
-    setWindowTitle(zb::toQString(s->GetValue("Title", "")));
-    static const struct {
-      int id;
-      const char* key;
-    } kTexts[] = {{IDC_NAME_LABEL, "Name"},
-                  {IDC_NUMBER_LABEL, "TelNumber"},
-                  {IDC_OK, "Ok"},
-                  {IDC_CANCEL, "Cancel"}};
-    for (const auto& t : kTexts)
-      m_controls.setControlText(t.id, zb::toQString(s->GetValue(t.key, "")));
-  }
+  ApplySectionTexts(this, m_controls, FindLngSection(SectionName()),
+                    {{IDC_NAME_LABEL, "Name"},
+                     {IDC_NUMBER_LABEL, "TelNumber"},
+                     {IDC_OK, "Ok"},
+                     {IDC_CANCEL, "Cancel"}});
   if (auto* edit = m_controls.lineEdit(IDC_NAME)) {
     edit->setMaxLength(kBookNameMax);
     edit->setText(zb::toQString(m_name));
@@ -111,13 +93,4 @@ void CTelNumberEditDlg::OnOK() {
   m_name = name;
   m_number = number;
   EndDialog(ID_OK);
-}
-
-void CTelNumberEditDlg::reject() {
-  EndDialog(ID_CANCEL);
-}
-
-void CTelNumberEditDlg::EndDialog(int result) {
-  m_result = result;
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
 }

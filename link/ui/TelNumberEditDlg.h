@@ -5,12 +5,11 @@
 // file or in the list; a refused key or paste beeps), the name at most 256 characters, the
 // number at most 32. OK ends it only with both texts given.
 
-#include "platform/qt/DialogTemplate.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
 #include <string>
 
-class CTelNumberEditDlg : public QDialog {
+class CTelNumberEditDlg : public CMachineDialog {
   Q_OBJECT
 
 public:
@@ -25,27 +24,15 @@ public:
 
   CTelNumberEditDlg(QWidget* parent, const std::string& name, const std::string& number);
 
-  // ID_OK or ID_CANCEL (shell/UiBridge.h).
-  int DoModal();
-  // Texts, limits, the given name and number, focus on the name edit. DoModal calls it; tests
-  // that drive the dialog without a modal loop call it themselves.
-  void OnInitDialog();
+  // DoModal: ID_OK or ID_CANCEL (Escape, the close box and Cancel).
+  // Texts, limits, the given name and number, focus on the name edit.
+  void OnInitDialog() override;
   void OnOK();
 
   // The section the texts come from.
   const char* SectionName() const;
-  const zb::DialogBuilder& Controls() const { return m_controls; }
-  int Result() const { return m_result; }
-
-  void reject() override;
 
   // The texts as given, and after OK as typed (both non-empty then).
   std::string m_name;
   std::string m_number;
-
-private:
-  void EndDialog(int result);
-
-  zb::DialogBuilder m_controls;
-  int m_result = 2; // ID_CANCEL
 };

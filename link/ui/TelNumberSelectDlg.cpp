@@ -3,6 +3,7 @@
 
 #include "platform/component/ComponentHost.h"
 #include "platform/core/Profile.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/AppPaths.h"
 #include "shell/FrameState.h"
@@ -10,7 +11,6 @@
 #include "shell/MessageText.h"
 #include "shell/UiBridge.h"
 
-#include <QAbstractButton>
 #include <QFile>
 #include <QFileDialog>
 #include <QScrollBar>
@@ -90,6 +90,12 @@ void RegisterGridFactory() {
   (void)done;
 }
 
+// The template, with the grid's factory registered before the dialog builds it.
+const zb::DlgTemplate& GridTemplate() {
+  RegisterGridFactory();
+  return kTemplate;
+}
+
 bool FileExists(const std::string& path) {
   std::error_code ec;
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
@@ -97,9 +103,7 @@ bool FileExists(const std::string& path) {
 
 } // namespace
 
-CTelNumberSelectDlg::CTelNumberSelectDlg(QWidget* parent) : QDialog(parent) {
-  RegisterGridFactory();
-  m_controls.build(this, kTemplate);
+CTelNumberSelectDlg::CTelNumberSelectDlg(QWidget* parent) : CMachineDialog(parent, GridTemplate()) {
   m_grid.Attach(m_controls.control(IDC_GRID));
   const std::pair<int, void (CTelNumberSelectDlg::*)()> buttons[] = {
       {IDC_ADD, &CTelNumberSelectDlg::OnAdd},          {IDC_EDIT, &CTelNumberSelectDlg::OnEdit},
@@ -107,8 +111,7 @@ CTelNumberSelectDlg::CTelNumberSelectDlg(QWidget* parent) : QDialog(parent) {
       {IDC_EXPORT, &CTelNumberSelectDlg::OnExport},    {IDC_OK, &CTelNumberSelectDlg::OnOK},
       {IDC_CANCEL, &CTelNumberSelectDlg::OnCancelBook}};
   for (const auto& [id, handler] : buttons)
-    if (auto* b = m_controls.button(id))
-      connect(b, &QAbstractButton::clicked, this, [this, h = handler] { (this->*h)(); });
+    OnClicked(this, m_controls, id, [this, h = handler] { (this->*h)(); });
   // The up-down controls: the upper arrow is a positive change, the lower one a negative one.
   const std::pair<int, int (CTelNumberSelectDlg::*)(int)> spins[] = {
       {IDC_SORT_NAME, &CTelNumberSelectDlg::OnSortName},
@@ -125,12 +128,6 @@ CTelNumberSelectDlg::CTelNumberSelectDlg(QWidget* parent) : QDialog(parent) {
 
 CTelNumberSelectDlg::~CTelNumberSelectDlg() {
   m_grid.Attach(nullptr);
-}
-
-int CTelNumberSelectDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return m_result;
 }
 
 std::string CTelNumberSelectDlg::DefaultBookPath() {
@@ -158,24 +155,20 @@ void CTelNumberSelectDlg::OnInitDialog() {
   std::string numberHeader = "Tel Number";
   // With the section every text comes from it (a missing key gives an empty text); without it
   // the template's texts stay.
-  if (const CLngSection* s = FindLngSection("TelNumberSelect")) {
-    static const struct {
-      int id;
-      const char* key;
-    } kTexts[] = {{IDC_LIST_CAPTION, "TelNumberList"},
-                  {IDC_ADD, "Add"},
-                  {IDC_EDIT, "Edit"},
-                  {IDC_DELETE, "Delete"},
-                  {IDC_BOOK_GROUP, "TelBookData"},
-                  {IDC_EXPORT, "Export"},
-                  {IDC_IMPORT, "Import"},
-                  {IDC_SORT_GROUP, "Sorting"},
-                  {IDC_NAME_LABEL, "Name"},
-                  {IDC_NUMBER_LABEL, "TelNumber"},
-                  {IDC_OK, "Ok"},
-                  {IDC_CANCEL, "Cancel"}};
-    for (const auto& t : kTexts)
-      m_controls.setControlText(t.id, zb::toQString(s->GetValue(t.key, "")));
+  // (The caption, the title with the book's path, follows below.)
+  if (const CLngSection* s = ApplySectionTexts(this, m_controls, FindLngSection("TelNumberSelect"),
+                                               {{IDC_LIST_CAPTION, "TelNumberList"},
+                                                {IDC_ADD, "Add"},
+                                                {IDC_EDIT, "Edit"},
+                                                {IDC_DELETE, "Delete"},
+                                                {IDC_BOOK_GROUP, "TelBookData"},
+                                                {IDC_EXPORT, "Export"},
+                                                {IDC_IMPORT, "Import"},
+                                                {IDC_SORT_GROUP, "Sorting"},
+                                                {IDC_NAME_LABEL, "Name"},
+                                                {IDC_NUMBER_LABEL, "TelNumber"},
+                                                {IDC_OK, "Ok"},
+                                                {IDC_CANCEL, "Cancel"}})) {
     if (std::string v = s->GetValue("Name", ""); !v.empty())
       nameHeader = v;
     if (std::string v = s->GetValue("TelNumber", ""); !v.empty())
@@ -464,11 +457,6 @@ void CTelNumberSelectDlg::OnCancelBook() {
 void CTelNumberSelectDlg::reject() {
   // Esc and the window's close box close the book as the Cancel button does.
   OnCancelBook();
-}
-
-void CTelNumberSelectDlg::EndDialog(int result) {
-  m_result = result;
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
 }
 
 bool ChooseBookNumber(std::string& number) {

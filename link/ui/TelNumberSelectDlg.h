@@ -18,15 +18,14 @@
 
 #include "link/TelBook.h"
 #include "link/ui/TelNumberEditDlg.h"
-#include "platform/qt/DialogTemplate.h"
+#include "platform/qt/MachineDialog.h"
 #include "screens/MyGrid.h"
 
-#include <QDialog>
 #include <functional>
 #include <string>
 #include <vector>
 
-class CTelNumberSelectDlg : public QDialog {
+class CTelNumberSelectDlg : public CMachineDialog {
   Q_OBJECT
 
 public:
@@ -51,11 +50,9 @@ public:
   explicit CTelNumberSelectDlg(QWidget* parent = nullptr);
   ~CTelNumberSelectDlg() override;
 
-  // ID_OK or ID_CANCEL (shell/UiBridge.h).
-  int DoModal();
-  // Texts, the list grid, the book path and the book read into the list. DoModal calls it;
-  // tests that drive the dialog without a modal loop call it themselves.
-  void OnInitDialog();
+  // DoModal: ID_OK or ID_CANCEL.
+  // Texts, the list grid, the book path and the book read into the list.
+  void OnInitDialog() override;
 
   void OnAdd();
   void OnEdit();
@@ -83,8 +80,6 @@ public:
   // The entries of the list in display order, empty rows included.
   std::vector<BookEntry> Entries();
   CMyGrid& Grid() { return m_grid; }
-  const zb::DialogBuilder& Controls() const { return m_controls; }
-  int Result() const { return m_result; }
 
   void reject() override;
 
@@ -114,11 +109,8 @@ private:
   int Sort(int col, int delta);
   // Saves the book on closing; false when the user chose to stay.
   bool SaveOnClose();
-  void EndDialog(int result);
 
-  zb::DialogBuilder m_controls;
   CMyGrid m_grid;
-  int m_result = 2; // ID_CANCEL
 };
 
 // Runs the telephone book modally without a parent window; true with the chosen number in

@@ -1,7 +1,9 @@
 #include "link/ui/ZbDialDialog.h"
 
 #include "link/ui/TelNumberSelectDlg.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
+#include "shell/DialogRegistry.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
 #include "shell/UiBridge.h"
@@ -114,10 +116,8 @@ void CDialDlg::SetEditors(ConfigEditor config, LocationsEditor locations) {
 }
 
 CDialDlg::CDialDlg(CTelephonyApi& api, QWidget* parent)
-    : QDialog(parent), m_api(api), m_machine(api, this),
-      m_wake(
-          this, [this] { return m_machine.NextDueMs(); }, [this] { m_machine.RunDueTimers(); }) {
-  m_controls.build(this, kTemplate);
+    : CMachineDialog(parent, kTemplate), m_api(api), m_machine(api, this) {
+  PumpTimersOf(m_machine);
   if (auto* edit = m_controls.lineEdit(IDC_PASSWORD))
     edit->setMaxLength(static_cast<int>(CDialCall::kMaxPasswordChars));
   auto onEdit = [this](int id, void (CDialCall::*handler)(const std::string&)) {
@@ -137,8 +137,7 @@ CDialDlg::CDialDlg(CTelephonyApi& api, QWidget* parent)
   onCombo(IDC_LOCATION, &CDialCall::OnLocationSelected);
   onCombo(IDC_LINE, &CDialCall::OnLineSelected);
   auto onClick = [this](int id, std::function<void()> f) {
-    if (auto* b = m_controls.button(id))
-      connect(b, &QAbstractButton::clicked, this, [f] { f(); });
+    OnClicked(this, m_controls, id, std::move(f));
   };
   onClick(IDC_DIAL, [this] { m_machine.OnDial(); });
   onClick(IDC_CANCEL, [this] { m_machine.OnCancelDial(); });
@@ -164,44 +163,26 @@ CDialDlg::~CDialDlg() {
     m_api.m_pDialDlg = nullptr;
 }
 
-int CDialDlg::DoModal() {
-  OnInitDialog();
-  if (!m_machine.Ended())
-    exec();
-  m_open = false;
-  if (m_api.m_pDialDlg == this)
-    m_api.m_pDialDlg = nullptr;
-  return m_result;
-}
-
 void CDialDlg::OnInitDialog() {
-  m_result = ID_CANCEL;
-  if (const CLngSection* s = FindLngSection("ConnectDirectRemote")) {
-    setWindowTitle(zb::toQString(s->GetValue("Title", "")));
-    static const struct {
-      int id;
-      const char* key;
-    } kTexts[] = {{IDC_WHERE_GROUP, "WhereToDial"},
-                  {IDC_COUNTRY_LABEL, "CountryCode"},
-                  {IDC_AREA_LABEL, "EreaCode"},
-                  {IDC_NUMBER_LABEL, "PhoneNumber"},
-                  {IDC_TEL_BOOK, "TelBook"},
-                  {IDC_PASSWORD_LABEL, "Password"},
-                  {IDC_SAVE_PASSWORD, "SavePassword"},
-                  {IDC_HOW_GROUP, "HowToDial"},
-                  {IDC_USE_COUNTRY_AREA, "UseCountryArea"},
-                  {IDC_LOCATION_LABEL, "YourLocation"},
-                  {IDC_DIAL_PROPERTIES, "DialProperty"},
-                  {IDC_USING_GROUP, "ConnectUsing"},
-                  {IDC_CAPI_LABEL, "CapiLine"},
-                  {IDC_USE_CAPI, "UseCapiLine"},
-                  {IDC_LINE_LABEL, "TapiLine"},
-                  {IDC_CONFIGURE_LINE, "ConfigureLine"},
-                  {IDC_DIAL, "Dial"},
-                  {IDC_CANCEL, "Cancel"}};
-    for (const auto& t : kTexts)
-      m_controls.setControlText(t.id, zb::toQString(s->GetValue(t.key, "")));
-  }
+  ApplySectionTexts(this, m_controls, FindLngSection("ConnectDirectRemote"),
+                    {{IDC_WHERE_GROUP, "WhereToDial"},
+                     {IDC_COUNTRY_LABEL, "CountryCode"},
+                     {IDC_AREA_LABEL, "EreaCode"},
+                     {IDC_NUMBER_LABEL, "PhoneNumber"},
+                     {IDC_TEL_BOOK, "TelBook"},
+                     {IDC_PASSWORD_LABEL, "Password"},
+                     {IDC_SAVE_PASSWORD, "SavePassword"},
+                     {IDC_HOW_GROUP, "HowToDial"},
+                     {IDC_USE_COUNTRY_AREA, "UseCountryArea"},
+                     {IDC_LOCATION_LABEL, "YourLocation"},
+                     {IDC_DIAL_PROPERTIES, "DialProperty"},
+                     {IDC_USING_GROUP, "ConnectUsing"},
+                     {IDC_CAPI_LABEL, "CapiLine"},
+                     {IDC_USE_CAPI, "UseCapiLine"},
+                     {IDC_LINE_LABEL, "TapiLine"},
+                     {IDC_CONFIGURE_LINE, "ConfigureLine"},
+                     {IDC_DIAL, "Dial"},
+                     {IDC_CANCEL, "Cancel"}});
   m_open = true;
   m_api.m_pDialDlg = this;
   m_machine.OnInitDialog();
@@ -261,17 +242,10 @@ void CDialDlg::OnFrame(CPbxFrame& frame) {
   m_machine.OnFrame(frame);
 }
 
-void CDialDlg::EndDialog(int result) {
-  m_wake.Stop();
+void CDialDlg::OnEnd() {
   m_open = false;
-  m_result = result;
   if (m_api.m_pDialDlg == this)
     m_api.m_pDialDlg = nullptr;
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void CDialDlg::TimersChanged() {
-  m_wake.Update();
 }
 
 bool CDialDlg::EditDevConfig(DevConfig& config) {
@@ -335,8 +309,11 @@ void QtPump(int realMs) {
 } // namespace
 
 void InstallDialDialog() {
-  CTelephonyApi::SetDialogRunner([](CTelephonyApi& api) {
-    CDialDlg dlg(api);
+  RegisterDialogClass(kDialDialogClass, [] {
+    CTelephonyApi* api = TelephonyApi();
+    if (api == nullptr)
+      return static_cast<int>(ID_CANCEL);
+    CDialDlg dlg(*api);
     return dlg.DoModal();
   });
   CTelephonyApi::SetPump(&QtPump);

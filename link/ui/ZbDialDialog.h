@@ -9,14 +9,15 @@
 #include "link/DialCall.h"
 #include "link/PbxListener.h"
 #include "link/ZbTelephonyApi.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/DueTimerPump.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
 #include <functional>
 #include <string>
 
-class CDialDlg : public QDialog, public CPbxListener, public CDialCall::IView, public IDialDialog {
+class CDialDlg : public CMachineDialog,
+                 public CPbxListener,
+                 public CDialCall::IView,
+                 public IDialDialog {
   Q_OBJECT
 
 public:
@@ -56,20 +57,16 @@ public:
   explicit CDialDlg(CTelephonyApi& api, QWidget* parent = nullptr);
   ~CDialDlg() override;
 
-  int DoModal();
-  // Texts from "ConnectDirectRemote", then the machine's opening; DoModal calls it, tests too.
-  void OnInitDialog();
+  // Texts from "ConnectDirectRemote", then the machine's opening (which may end the dialog at
+  // once: DoModal then runs no loop).
+  void OnInitDialog() override;
 
-  const zb::DialogBuilder& Controls() const { return m_controls; }
   CDialCall& Machine() { return m_machine; }
-  int Result() const { return m_result; }
 
   // CPbxListener
   void OnFrame(CPbxFrame& frame) override;
   // CDialCall::IView
   void Refresh() override;
-  void EndDialog(int result) override;
-  void TimersChanged() override;
   bool EditDevConfig(zb::modem::DevConfig& config) override;
   bool EditLocations(zb::modem::Locations& locations) override;
   // IDialDialog
@@ -84,20 +81,22 @@ public:
   using LocationsEditor = std::function<bool(QWidget*, zb::modem::Locations&)>;
   static void SetEditors(ConfigEditor config, LocationsEditor locations);
 
+protected:
+  // The manager no longer holds the dialog.
+  void OnEnd() override;
+
 private:
   void OnCommand(int id);
 
-  zb::DialogBuilder m_controls;
   CTelephonyApi& m_api;
   CDialCall m_machine;
-  CDueTimerPump m_wake;
-  bool m_open = false;
+  bool m_open = false; // from OnInitDialog to the end
   bool m_refreshing = false;
-  int m_result = 2; // ID_CANCEL
 };
 
-// Installs the dial dialog as the telephony manager's, its event pump and the wake of the modem
-// layer's events (a queued call on the user-interface thread).
+// Registers the dial dialog (kDialDialogClass, for the program's telephony manager), installs the
+// manager's event pump and the wake of the modem layer's events (a queued call on the
+// user-interface thread).
 void InstallDialDialog();
 
 // The program's own editors: Configure Line and Dialing Properties.

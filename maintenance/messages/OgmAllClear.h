@@ -13,6 +13,7 @@
 
 #include "link/PbxListener.h"
 #include "platform/core/DueTimers.h"
+#include "platform/core/MachineView.h"
 
 #include <string>
 
@@ -20,13 +21,9 @@ class CPbxFrame;
 
 class COgmAllClear : public CPbxListener {
 public:
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     virtual void EnableButtons(bool on) = 0;
-    virtual void EndDialog(int result) = 0;
-    virtual void TimersChanged() {}
-    virtual bool HasWindow() const { return true; }
   };
 
   enum { TIMER_ANSWER = 100 };

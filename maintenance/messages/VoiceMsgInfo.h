@@ -22,6 +22,7 @@
 
 #include "link/BlockRun.h"
 #include "link/PbxListener.h"
+#include "platform/core/MachineView.h"
 #include "platform/core/DueTimers.h"
 
 #include <cstdint>
@@ -32,12 +33,8 @@ class CPbxFrame;
 
 class CVoiceMsgInfo : public CPbxListener {
 public:
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
-    virtual void EndDialog(int result) = 0;
-    virtual bool HasWindow() const { return true; }
-    virtual void TimersChanged() {}
   };
 
   static constexpr uint16_t kBlockBytes = 512;

@@ -18,6 +18,7 @@
 
 #include "link/PbxListener.h"
 #include "platform/core/DueTimers.h"
+#include "platform/core/MachineView.h"
 
 #include <cstdint>
 #include <optional>
@@ -50,9 +51,8 @@ bool IsLangSelCountry(uint8_t code);
 
 class CLangSel : public CPbxListener {
 public:
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     virtual void SetPbxType(const std::string& text) = 0;
     virtual void SetPcType(const std::string& text) = 0;
     virtual void SetErrorText(const std::string& text) = 0;
@@ -61,10 +61,6 @@ public:
     // The code of the selected language, or -1 when none is selected.
     virtual int SelectedLanguageCode() const = 0;
     virtual void EnableOk(bool enable) = 0;
-    // Ends the dialog with result (1 OK).
-    virtual void EndDialog(int result) = 0;
-    virtual void TimersChanged() {}
-    virtual bool HasWindow() const { return true; }
   };
 
   enum { TIMER_ANSWER = 10 };

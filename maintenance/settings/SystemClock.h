@@ -16,6 +16,7 @@
 // day's range message for its month, and nothing is sent.
 
 #include "link/PbxListener.h"
+#include "platform/core/MachineView.h"
 
 #include <array>
 #include <cstdint>
@@ -51,17 +52,12 @@ public:
   // The six fields, in the order they are checked.
   enum Field { YEAR, MONTH, DAY, HOUR, MINUTE, SECOND, FIELD_COUNT };
 
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     virtual std::string FieldText(int field) const = 0;
     virtual void SetFieldText(int field, const std::string& text) = 0;
     virtual void SetTimeLine(const std::string& text) = 0;
     virtual void EnableSave(bool enable) = 0;
-    // Ends the dialog with result (1 OK).
-    virtual void EndDialog(int result) = 0;
-    // Whether the dialog's window exists; frames are ignored without it.
-    virtual bool HasWindow() const { return true; }
   };
 
   explicit CSystemClock(IView* view);

@@ -130,7 +130,7 @@ void CEmergencyDownload::OnTimer(int id) {
   default:
     break;
   }
-  if (id < 16 || id % 16 != 0)
+  if (!CRequestQueue::IsRequestTimer(id))
     return;
   if (m_queue.OnTimeOut(static_cast<uint32_t>(id)) == CRequestQueue::TIMEOUT_FAILED &&
       IsRunning()) {

@@ -10,6 +10,7 @@
 // sent and the lost-line text is shown. Answers that no request awaits are ignored.
 
 #include "link/PbxListener.h"
+#include "platform/core/MachineView.h"
 
 #include <cstdint>
 
@@ -17,12 +18,9 @@ class CPbxFrame;
 
 class CFixSectorErase : public CPbxListener {
 public:
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     virtual void EnableYes(bool on) = 0;
-    virtual void EndDialog(int result) = 0;
-    virtual bool HasWindow() const { return true; }
   };
 
   static constexpr uint8_t kFixSector = 0xFC;

@@ -31,6 +31,7 @@
 
 #include "link/PbxListener.h"
 #include "maintenance/RequestQueue.h"
+#include "platform/core/MachineView.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,9 +51,8 @@ public:
     bool operator==(const Choice&) const = default;
   };
 
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     virtual void EnableButtons(bool ok, bool cancel) = 0;
     // The choices as the radio groups show them.
     virtual Choice ReadChoice() const = 0;
@@ -62,8 +62,6 @@ public:
     virtual void SetPercentText(const std::string& text) = 0;
     // 0 to 100.
     virtual void SetProgress(int percent) = 0;
-    virtual void EndDialog(int result) = 0;
-    virtual bool HasWindow() const { return true; }
   };
 
   // DEAD: no link could be had (only Cancel); CLOSED: the dialog was ended, frames are ignored.

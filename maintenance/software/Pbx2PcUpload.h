@@ -28,6 +28,7 @@
 #include "link/PbxListener.h"
 #include "maintenance/SRecordWriter.h"
 #include "platform/core/DueTimers.h"
+#include "platform/core/MachineView.h"
 
 #include <cstdint>
 #include <string>
@@ -36,19 +37,13 @@ class CPbxFrame;
 
 class CPbx2PcUpload : public CPbxListener {
 public:
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     virtual void EnableButtons(bool selectFile, bool start) = 0;
     virtual void SetStatusText(const std::string& text) = 0;
     virtual void SetFileText(const std::string& text) = 0;
     // 0 to 1000.
     virtual void SetProgress(int position) = 0;
-    // The due timers changed: look again at NextDueMs().
-    virtual void TimersChanged() {}
-    virtual void EndDialog(int result) = 0;
-    // Whether the dialog's window exists; frames are ignored without it.
-    virtual bool HasWindow() const { return true; }
   };
 
   enum { TIMER_SEND = 1, TIMER_ANSWER = 2, TIMER_QUIET = 3 };

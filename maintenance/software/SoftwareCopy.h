@@ -19,6 +19,7 @@
 #include "link/PbxListener.h"
 #include "maintenance/software/SoftwareSystems.h"
 #include "platform/core/DueTimers.h"
+#include "platform/core/MachineView.h"
 
 #include <cstdint>
 #include <string>
@@ -28,18 +29,14 @@ class CPbxPacket;
 
 class CSoftwareCopy : public CPbxListener {
 public:
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     virtual void EnableButtons(bool ok, bool cancel) = 0;
     virtual void ShowSystems(const std::string& state0, const std::string& state1,
                              const std::string& version0, const std::string& version1) = 0;
     virtual void SetPercentText(const std::string& text) = 0;
     // 0 to 100.
     virtual void SetProgress(int percent) = 0;
-    virtual void TimersChanged() {}
-    virtual void EndDialog(int result) = 0;
-    virtual bool HasWindow() const { return true; }
   };
 
   enum Phase { READING, READY, ENTERING, COPYING, LEAVING, DEAD };

@@ -23,6 +23,7 @@
 #include "link/PbxListener.h"
 #include "maintenance/software/SoftwareSystems.h"
 #include "platform/core/DueTimers.h"
+#include "platform/core/MachineView.h"
 
 #include <cstdint>
 #include <string>
@@ -32,16 +33,12 @@ class CPbxPacket;
 
 class CSystemChange : public CPbxListener {
 public:
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     virtual void EnableChange(bool on) = 0;
     // The state texts and versions of system 0 and system 1.
     virtual void ShowSystems(const std::string& state0, const std::string& state1,
                              const std::string& version0, const std::string& version1) = 0;
-    virtual void TimersChanged() {}
-    virtual void EndDialog(int result) = 0;
-    virtual bool HasWindow() const { return true; }
   };
 
   enum Choice { NOT_DEFAULT_CLEAR = 0, DEFAULT_CLEAR_ALL = 1, DEFAULT_CLEAR_EXCEPT_ISDN = 2 };

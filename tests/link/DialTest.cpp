@@ -14,6 +14,7 @@
 #include "link/ui/ZbDialDialog.h"
 #include "platform/core/LineLock.h"
 #include "platform/core/Profile.h"
+#include "shell/DialogRegistry.h"
 #include "sysdata/SysData.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/support/KeptProfileSection.h"
@@ -66,9 +67,10 @@ protected:
     InstallDialDialog();
     api = std::make_unique<CTelephonyApi>(0, -1);
     SetTelephonyApi(api.get());
-    CTelephonyApi::SetDialogRunner([this](CTelephonyApi& a) { return RunScripted(a); });
+    RegisterDialogClass(kDialDialogClass, [this] { return RunScripted(*api); });
   }
   void TearDown() override {
+    RegisterDialogClass(kDialDialogClass, nullptr);
     api->Shutdown();
     DeleteCommLink();
     SetTelephonyApi(nullptr);

@@ -270,6 +270,22 @@ TEST_F(QueueTest, IdsAre16Then32AfterTheCounterIsClearedAndWrapPast0) {
   EXPECT_TRUE(WaitRequests(3));
 }
 
+TEST_F(QueueTest, EveryRequestTimerIsOneAndNoOwnerTimerIs) {
+  queue.m_timerCounter = CRequestQueue::kMaxCounter - 1;
+  for (int i = 0; i < 3; ++i)
+    queue.Add(Request(Packet(CMD_READ_ACTIVE_SYSTEM, {})));
+  for (int i = 0; i < 3; ++i)
+    queue.Pump();
+  const std::vector<int> ids = RequestTimerIds(); // the last two ids before the wrap, then 16
+  ASSERT_EQ(ids.size(), 3u);
+  for (int id : ids)
+    EXPECT_TRUE(CRequestQueue::IsRequestTimer(id)) << id;
+  // The owners' own timers (1 to 5), no timer (0), and ids between the requests' ones.
+  for (int id : {0, 1, 2, 3, 4, 5, 8, 15, 17, 24, 31, -16})
+    EXPECT_FALSE(CRequestQueue::IsRequestTimer(id)) << id;
+  EXPECT_TRUE(WaitRequests(3));
+}
+
 TEST_F(QueueTest, ARequestNeverAnsweredGoesOutThreeTimesWithNewIdsThenFails) {
   sim.SetSilent(true);
   queue.m_outstanding = 1;

@@ -5,6 +5,7 @@
 #include "link/ItemTransfer.h"
 #include "link/ZbTelephonyApi.h"
 #include "link/ui/ZbDialDialog.h"
+#include "shell/DialogRegistry.h"
 #include "sysdata/SysDataFile.h"
 #include "tests/support/ExchangeSettled.h"
 #include "tests/support/SimModemLine.h"
@@ -361,8 +362,8 @@ TEST_F(TransferCommandsTest, AFarEndHangUpDuringALoadOverAModemCallShowsMessage1
       if (link->LockCount() == 0 && link->Mailbox().ByteCount() > 0)
         OnFrameReady();
   };
-  CTelephonyApi::SetDialogRunner([&](CTelephonyApi& api) {
-    CDialDlg dlg(api);
+  RegisterDialogClass(kDialDialogClass, [&] {
+    CDialDlg dlg(*TelephonyApi());
     dlg.OnInitDialog();
     dlg.Machine().OnPhoneNumberChange("1");
     dlg.Machine().OnPasswordChange("1234");
@@ -398,7 +399,7 @@ TEST_F(TransferCommandsTest, AFarEndHangUpDuringALoadOverAModemCallShowsMessage1
   EXPECT_EQ(frame->m_connKind, CONN_NONE);
   EXPECT_EQ(CurrentCommLink(), nullptr);
   EXPECT_EQ(frame->m_bDataLoaded, 0);
-  CTelephonyApi::SetDialogRunner(nullptr);
+  RegisterDialogClass(kDialDialogClass, nullptr);
 }
 
 TEST_F(TransferCommandsTest, AnOlderExchangeLoadsThroughItsLayoutOverTheDefaultData) {

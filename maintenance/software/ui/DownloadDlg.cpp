@@ -1,22 +1,21 @@
 #include "maintenance/software/ui/DownloadDlg.h"
 
 #include "maintenance/software/ui/RomSoftFile.h"
-#include "maintenance/ui/DialogTexts.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
+#include "shell/FrameState.h"
+#include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
-#include <QCloseEvent>
 #include <QProgressBar>
 #include <QTimer>
 
 CDownloadDlg::CDownloadDlg(QWidget* parent, CDownloadMachine& machine,
                            const zb::DlgTemplate& dialogTemplate, const char* section,
                            int progressId, bool filterBlank)
-    : QDialog(parent), m_machine(machine),
-      m_wake(
-          this, [this] { return m_machine.NextDueMs(); }, [this] { m_machine.RunDueTimers(); }),
+    : CMachineDialog(parent, dialogTemplate, Closing::MachineOnly), m_machine(machine),
       m_section(section), m_progressId(progressId), m_filterBlank(filterBlank) {
-  m_controls.build(this, dialogTemplate);
+  PumpTimersOf(m_machine);
   OnClicked(this, m_controls, IDC_FILE_LOAD, [this] { OnFileLoad(); });
   OnClicked(this, m_controls, IDC_START, [this] { OnStart(); });
   OnClicked(this, m_controls, IDC_CANCEL, [this] { OnCancel(); });
@@ -24,18 +23,8 @@ CDownloadDlg::CDownloadDlg(QWidget* parent, CDownloadMachine& machine,
     bar->setRange(0, 1000);
 }
 
-CDownloadDlg::~CDownloadDlg() {
-  m_wake.Stop();
-}
-
-int CDownloadDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return m_result;
-}
-
 void CDownloadDlg::OnInitDialog() {
-  ApplySectionTexts(this, m_controls, m_section,
+  ApplySectionTexts(this, m_controls, FindLngSection(m_section),
                     {{IDC_FILE_LOAD, "FileLoad"}, {IDC_START, "Start"}, {IDC_CANCEL, "Cancel"}});
   SetStatusText("");
   m_machine.OnInitDialog();
@@ -68,18 +57,4 @@ void CDownloadDlg::SetProgress(int position) {
 void CDownloadDlg::ArmReadTimer() {
   // Chunked work, not a poll: it runs once the events waiting (painting among them) are done.
   QTimer::singleShot(0, this, [this] { m_machine.OnReadTimer(); });
-}
-
-void CDownloadDlg::TimersChanged() {
-  m_wake.Update();
-}
-
-void CDownloadDlg::EndDialog(int result) {
-  m_wake.Stop();
-  m_result = result;
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void CDownloadDlg::closeEvent(QCloseEvent* event) {
-  event->ignore();
 }

@@ -6,15 +6,12 @@
 // close box: only the machine ends it (Cancel while no run is under way, or a completed run).
 
 #include "maintenance/DownloadMachine.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/DueTimerPump.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
 #include <functional>
-#include <initializer_list>
 #include <string>
 
-class CDownloadDlg : public QDialog, public CDownloadMachine::IView {
+class CDownloadDlg : public CMachineDialog, public CDownloadMachine::IView {
 public:
   enum {
     IDC_FILE_LOAD = 1190,
@@ -24,13 +21,9 @@ public:
     IDC_STATUS = 1192,
   };
 
-  ~CDownloadDlg() override;
-
-  int DoModal();
   // Texts (the section's keys "Title", "FileLoad", "Start", "Cancel"), then the machine's
-  // opening. DoModal calls it; tests that drive the dialog without a modal loop call it
-  // themselves.
-  void OnInitDialog();
+  // opening.
+  void OnInitDialog() override;
 
   void OnFileLoad();
   void OnStart() { m_machine.OnStart(); }
@@ -39,38 +32,24 @@ public:
   // The open-file dialog; tests put a chooser of their own in its place.
   std::function<std::string()> m_chooseFile;
 
-  const zb::DialogBuilder& Controls() const { return m_controls; }
-  int Result() const { return m_result; }
-
   // CDownloadMachine::IView
   void EnableButtons(bool fileLoad, bool start, bool cancel) override;
   void SetStatusText(const std::string& text) override;
   void SetFileText(const std::string& text) override;
   void SetProgress(int position) override;
   void ArmReadTimer() override;
-  void TimersChanged() override;
-  void EndDialog(int result) override;
-
-  void accept() override {}
-  void reject() override {}
 
 protected:
   // Builds the template's controls; machine is the derived dialog's member, made after this.
   CDownloadDlg(QWidget* parent, CDownloadMachine& machine, const zb::DlgTemplate& dialogTemplate,
                const char* section, int progressId, bool filterBlank);
-  void closeEvent(QCloseEvent* event) override;
-
-  zb::DialogBuilder m_controls;
 
 private:
   CDownloadMachine& m_machine;
-  CDueTimerPump m_wake;
   const char* m_section;
   int m_progressId;
   bool m_filterBlank;
-  int m_result = 2; // ID_CANCEL
 };
-
 // The controls both download templates have (230 and 237), with the progress bar's id.
 template <int ProgressId>
 inline const zb::DlgControl kDownloadControls[] = {

@@ -1,8 +1,9 @@
 // sections: "PBX2PBX"
 #include "maintenance/software/ui/Pbx2PbxDlg.h"
-#include "maintenance/ui/DialogTexts.h"
 
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
+#include "shell/FrameState.h"
 #include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
@@ -66,7 +67,7 @@ int CPbx2PbxDlg::DoModal() {
 
 void CPbx2PbxDlg::OnInitDialog() {
   std::string local = "Local", remote = "Remote";
-  if (const CLngSection* s = ApplySectionTexts(this, m_controls, "PBX2PBX",
+  if (const CLngSection* s = ApplySectionTexts(this, m_controls, FindLngSection("PBX2PBX"),
                                                {{IDC_ORIGIN, "Origin"},
                                                 {IDC_SYSTEM_SELECT, "SystemSelect"},
                                                 {IDC_ACT, "Act"},

@@ -1,9 +1,10 @@
 #include "maintenance/software/ui/Pbx2PcDlg.h"
-#include "maintenance/ui/DialogTexts.h"
 
 #include "maintenance/software/ui/RomSoftFile.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/FrameState.h"
+#include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
 #include <QAbstractButton>
@@ -62,7 +63,7 @@ int CPbx2PcDlg::DoModal() {
 void CPbx2PcDlg::OnInitDialog() {
   // With the section every text comes from it (a missing key gives an empty text); without it
   // the template's texts stay.
-  ApplySectionTexts(this, m_controls, "PBX2PC",
+  ApplySectionTexts(this, m_controls, FindLngSection("PBX2PC"),
                     {{IDC_SYSTEM_SELECT, "SystemSelect"},
                      {IDC_ACT, "Act"},
                      {IDC_STANDBY, "Standby"},

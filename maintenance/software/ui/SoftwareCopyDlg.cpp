@@ -1,6 +1,6 @@
 #include "maintenance/software/ui/SoftwareCopyDlg.h"
-#include "maintenance/ui/DialogTexts.h"
 
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
@@ -53,7 +53,7 @@ int CSoftwareCopyDlg::DoModal() {
 
 void CSoftwareCopyDlg::OnInitDialog() {
   std::string active = "Active", standby = "Standby";
-  if (const CLngSection* s = ApplySectionTexts(this, m_controls, "SoftwareCopy",
+  if (const CLngSection* s = ApplySectionTexts(this, m_controls, FindLngSection("SoftwareCopy"),
                                                {{IDC_OK, "Ok"}, {IDC_CANCEL, "Cancel"}})) {
     systems_panel::SetPanelTexts(m_controls, *s);
     active = s->GetValue("Active", "");

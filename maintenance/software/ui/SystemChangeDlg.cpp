@@ -1,6 +1,6 @@
 #include "maintenance/software/ui/SystemChangeDlg.h"
-#include "maintenance/ui/DialogTexts.h"
 
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
@@ -62,7 +62,7 @@ int CSystemChangeDlg::DoModal() {
 void CSystemChangeDlg::OnInitDialog() {
   std::string active = "Active", standby = "Standby";
   if (const CLngSection* s =
-          ApplySectionTexts(this, m_controls, "SystemChange",
+          ApplySectionTexts(this, m_controls, FindLngSection("SystemChange"),
                             {{IDC_CHANGE_IMMEDIATELY, "ChangeImmediately"},
                              {IDC_NOT_DEFAULT_CLEAR, "NotDefaultClear"},
                              {IDC_DEFAULT_CLEAR_EXCEPT_ISDN, "DefaultClearExceptISDN"},

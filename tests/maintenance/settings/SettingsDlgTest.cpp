@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -61,7 +62,8 @@ public:
 
 private:
   std::function<void(QWidget*)> m_handle;
-  QWidget* m_last = nullptr;
+  // Guarded: the next dialog may be made where the last one stood.
+  QPointer<QWidget> m_last;
   QTimer m_poll;
 };
 

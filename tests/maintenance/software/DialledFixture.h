@@ -12,6 +12,7 @@
 #include "link/PbxListener.h"
 #include "link/ZbTelephonyApi.h"
 #include "platform/core/Profile.h"
+#include "shell/DialogRegistry.h"
 #include "tests/link/FrameTestSupport.h"
 #include "tests/support/SimModemLine.h"
 
@@ -58,10 +59,10 @@ protected:
     modem = std::make_unique<SimModemLine>();
     api = std::make_unique<CTelephonyApi>(0, 0);
     SetTelephonyApi(api.get());
-    CTelephonyApi::SetDialogRunner([this](CTelephonyApi& a) { return Dial(a); });
+    RegisterDialogClass(kDialDialogClass, [this] { return Dial(*api); });
   }
   void TearDown() override {
-    CTelephonyApi::SetDialogRunner(nullptr);
+    RegisterDialogClass(kDialDialogClass, nullptr);
     api->Shutdown();
     DeleteCommLink();
     SetTelephonyApi(nullptr);

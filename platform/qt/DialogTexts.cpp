@@ -1,21 +1,15 @@
-#include "maintenance/ui/DialogTexts.h"
+#include "platform/qt/DialogTexts.h"
 
 #include "platform/qt/TextEdge.h"
-#include "shell/FrameState.h"
-#include "shell/LngSection.h"
 
 #include <QAbstractButton>
 
-const CLngSection* ApplySectionTexts(QWidget* dialog, zb::DialogBuilder& controls,
-                                     const char* section,
-                                     std::initializer_list<LngControlText> texts) {
-  const CLngSection* s = FindLngSection(section);
-  if (!s)
-    return nullptr;
-  dialog->setWindowTitle(zb::toQString(s->GetValue("Title", "")));
+void ApplyControlTexts(QWidget* dialog, zb::DialogBuilder& controls,
+                       const std::function<std::string(const char* key)>& text,
+                       std::initializer_list<LngControlText> texts) {
+  dialog->setWindowTitle(zb::toQString(text("Title")));
   for (const auto& t : texts)
-    controls.setControlText(t.id, zb::toQString(s->GetValue(t.key, "")));
-  return s;
+    controls.setControlText(t.id, zb::toQString(text(t.key)));
 }
 
 void OnClicked(QWidget* dialog, const zb::DialogBuilder& controls, int id,
