@@ -2,11 +2,11 @@
 // 160,000 lines), offscreen: from the button to the end of reading, with the progress bar and
 // the status painted between the calls of a hundred lines. Aim: under 1 s.
 
-#include "shell/UiBridge.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
 #include "maintenance/SRecordWriter.h"
-#include "maintenance/ui/Pc2PbxDlg.h"
+#include "maintenance/software/ui/Pc2PbxDlg.h"
+#include "shell/UiBridge.h"
 
 #include <QAbstractButton>
 #include <QApplication>

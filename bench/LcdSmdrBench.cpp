@@ -11,9 +11,9 @@
 
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
-#include "maintenance/LcdSmdrEdit.h"
-#include "maintenance/LcdSmdrImage.h"
-#include "maintenance/ui/LcdSmdrDataDlg.h"
+#include "maintenance/messages/LcdSmdrEdit.h"
+#include "maintenance/messages/LcdSmdrImage.h"
+#include "maintenance/messages/ui/LcdSmdrDataDlg.h"
 #include "platform/core/Profile.h"
 #include "shell/FrameState.h"
 #include "shell/UiBridge.h"

@@ -8,7 +8,7 @@
 #include "BenchMain.h"
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
-#include "maintenance/IsdnTrace.h"
+#include "maintenance/diagnostics/IsdnTrace.h"
 #include "platform/core/Profile.h"
 #include "shell/FrameState.h"
 #include "shell/UiBridge.h"

@@ -7,8 +7,12 @@
 #include "forms/system/SystemForms.h"
 #include "help/ui/HelpViews.h"
 #include "link/ui/LinkCommands.h"
-#include "maintenance/ui/MaintenanceDialogs.h"
+#include "maintenance/diagnostics/ui/DiagnosticsDialogs.h"
+#include "maintenance/messages/ui/MessageDialogs.h"
+#include "maintenance/settings/ui/SettingsDialogs.h"
+#include "maintenance/software/ui/SoftwareDialogs.h"
 #include "proglist/ui/ProgramListViews.h"
+#include "smdrmonitor/ui/SmdrMonitorCommands.h"
 
 namespace {
 
@@ -18,7 +22,11 @@ const CFeature kFeatures[] = {
     {"routing and hunting forms", RegisterRoutingForms},
     {"limited forms", RegisterLimitedForms},
     {"connect commands", RegisterLinkCommands},
-    {"maintenance dialogs", RegisterMaintenanceDialogs},
+    {"software dialogs", RegisterSoftwareDialogs},
+    {"diagnostics dialogs", RegisterDiagnosticsDialogs},
+    {"message dialogs", RegisterMessageDialogs},
+    {"settings dialogs", RegisterSettingsDialogs},
+    {"call-record monitor", RegisterSmdrMonitor},
     {"help texts", RegisterHelpViews},
     {"program list", RegisterProgramList},
     {"text editors", RegisterTextEditors},

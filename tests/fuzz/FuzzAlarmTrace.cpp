@@ -11,8 +11,8 @@
 
 #include "FuzzSupport.h"
 #include "link/PbxFrame.h"
-#include "maintenance/AlarmLog.h"
-#include "maintenance/IsdnTrace.h"
+#include "maintenance/diagnostics/AlarmLog.h"
+#include "maintenance/diagnostics/IsdnTrace.h"
 
 #include <algorithm>
 #include <cstring>

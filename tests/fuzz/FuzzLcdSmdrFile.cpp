@@ -7,7 +7,7 @@
 // and reads back as the rows stored, less any dropped from the end.
 
 #include "FuzzSupport.h"
-#include "maintenance/LcdSmdrImage.h"
+#include "maintenance/messages/LcdSmdrImage.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,10 +4,10 @@
 //   fuzz_seeds <folder>
 
 #include "link/CapiMessage.h"
-#include "maintenance/LcdSmdrImage.h"
+#include "maintenance/messages/LcdSmdrImage.h"
 #include "sysdata/SysDataOlder.h"
-#include "tests/maintenance/AlarmLogFixture.h"
 #include "tests/maintenance/RomFileBuilder.h"
+#include "tests/maintenance/diagnostics/AlarmLogFixture.h"
 #include "tests/sysdata/DmaTestUtil.h"
 
 #include <cstdio>

@@ -10,9 +10,9 @@
 
 #include "FuzzSupport.h"
 #include "link/PbxFrame.h"
-#include "maintenance/IsdnConfig.h"
-#include "maintenance/LangSel.h"
-#include "maintenance/SystemClock.h"
+#include "maintenance/settings/IsdnConfig.h"
+#include "maintenance/settings/LangSel.h"
+#include "maintenance/settings/SystemClock.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

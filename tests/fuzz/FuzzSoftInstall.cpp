@@ -17,7 +17,7 @@
 #include "link/PbxFrame.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
-#include "maintenance/SoftInstall.h"
+#include "maintenance/software/SoftInstall.h"
 #include "platform/core/Clock.h"
 #include "shell/FrameState.h"
 #include "shell/LinkHost.h"

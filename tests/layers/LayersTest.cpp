@@ -4,6 +4,8 @@
 //   - platform/ includes nothing above it; shell/ only itself and platform/core;
 //   - no folder outside app/ includes app/;
 //   - link/ includes neither maintenance/ nor screens/; maintenance/ includes no form;
+//   - a maintenance room (maintenance/software, …) includes the kit (maintenance/, its ui/ from
+//     the room's ui/), never a sibling room, and the kit includes no room;
 //   - sysdata/ includes no fieldmap/: the field access builds on the image, not the reverse;
 //   - the plain folders include no Qt header (nor a folder that is Qt).
 //
@@ -57,16 +59,27 @@ const std::vector<Row> kRows = {
     {"forms/extension", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"forms/routing", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
     {"forms/limited", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link", "screens/*", "forms/base"}},
+    // The maintenance kit, then its rooms: a room includes the kit, never a sibling room.
     {"maintenance", Plain, {"platform/core", "shell", "sysdata", "link"}},
-    {"maintenance/ui", Qt, {"platform/*", "shell", "sysdata", "link/*", "maintenance", "screens/MyGrid.h",
-                              "screens/MyFormView.h", "screens/ChildFrame.h", "screens/model/PC470Doc.h"}},
+    {"maintenance/ui", Qt, {"platform/*", "shell", "maintenance", "screens/MyGrid.h"}},
+    {"maintenance/software", Plain, {"platform/core", "shell", "sysdata", "link", "maintenance"}},
+    {"maintenance/software/ui", Qt, {"platform/*", "shell", "link/*", "maintenance", "maintenance/ui", "maintenance/software"}},
+    {"maintenance/diagnostics", Plain, {"platform/core", "shell", "link", "maintenance"}},
+    {"maintenance/diagnostics/ui", Qt, {"platform/*", "shell", "maintenance", "maintenance/ui", "maintenance/diagnostics"}},
+    {"maintenance/messages", Plain, {"platform/core", "shell", "sysdata", "link", "maintenance"}},
+    {"maintenance/messages/ui", Qt, {"platform/*", "shell", "maintenance", "maintenance/ui", "maintenance/messages"}},
+    {"maintenance/settings", Plain, {"platform/core", "shell", "sysdata", "link", "maintenance"}},
+    {"maintenance/settings/ui", Qt, {"platform/*", "shell", "sysdata", "link/*", "maintenance", "maintenance/ui", "maintenance/settings",
+                                       "screens/MyFormView.h", "screens/ChildFrame.h", "screens/model/PC470Doc.h"}},
+    {"smdrmonitor", Plain, {"platform/core", "shell", "link"}},
+    {"smdrmonitor/ui", Qt, {"platform/*", "shell", "link", "smdrmonitor"}},
     {"help", Plain, {"platform/core", "shell"}},
     {"help/ui", Qt, {"platform/*", "shell", "screens/*", "help"}},
     {"proglist", Plain, {"platform/core", "shell"}},
     {"proglist/ui", Qt, {"platform/*", "shell", "screens/*", "proglist"}},
     {"editors", Plain, {"platform/core", "shell"}},
     {"editors/ui", Qt, {"platform/*", "shell", "screens/*", "editors"}},
-    {"features", Qt, {"platform/*", "shell", "link/*", "screens/*", "forms/*", "maintenance/*", "help/*", "proglist/*", "editors/*"}},
+    {"features", Qt, {"platform/*", "shell", "link/*", "screens/*", "forms/*", "maintenance/*", "smdrmonitor/*", "help/*", "proglist/*", "editors/*"}},
     {"app/core", Plain, {"platform/core", "shell", "sysdata", "link"}},
     {"app", Qt, {"platform/*", "shell", "sysdata", "fieldmap", "link/*", "screens/*", "forms/*", "maintenance/*", "features", "app/core"}},
     {"tools/zbsim", Plain, {"platform/core", "shell", "sysdata", "fieldmap", "link", "maintenance", "tools/zbsim/capisim"}},
@@ -81,7 +94,7 @@ const std::vector<Row> kRows = {
 const char* const kSourceRoots[] = {"platform",    "shell",    "sysdata", "fieldmap",
                                     "link",        "controls", "screens", "forms",
                                     "maintenance", "app",      "tools",   "features",
-                                    "help",        "proglist", "editors"};
+                                    "help",        "proglist", "editors", "smdrmonitor"};
 
 struct Include {
   std::string file; // relative to the source folder
@@ -204,21 +217,31 @@ TEST(LayerRulesSelfCheck, BreakingIncludesAreRecognised) {
       {{"link/CommParam.h", 1, "maintenance/DueTimers.h", false}, true},
       {{"link/ui/CommParamDlg.h", 1, "maintenance/ui/DueTimerPump.h", false}, true},
       {{"link/TelBook.h", 1, "screens/model/TextFields.h", false}, true},
-      {{"maintenance/ui/DiagnosticDlg.cpp", 1, "forms/system/SettingFormDef.h", false}, true},
-      {{"maintenance/ui/DiagnosticDlg.cpp", 1, "screens/SysDataGrid.h", false}, true},
+      {{"maintenance/diagnostics/ui/X.cpp", 1, "forms/system/SettingFormDef.h", false}, true},
+      {{"maintenance/diagnostics/ui/X.cpp", 1, "screens/SysDataGrid.h", false}, true},
       // Upwards, and Qt in a plain folder.
       {{"link/X.cpp", 1, "app/MainFrame.h", false}, true},
       {{"platform/core/X.cpp", 1, "link/LinkTypes.h", false}, true},
       {{"platform/qt/X.cpp", 1, "platform/component/Component.h", false}, true},
       {{"shell/X.cpp", 1, "link/LinkTypes.h", false}, true},
       {{"maintenance/X.cpp", 1, "forms/base/SettingForm.h", false}, true},
-      {{"maintenance/X.cpp", 1, "maintenance/ui/Pc2PbxDlg.h", false}, true},
+      {{"maintenance/X.cpp", 1, "maintenance/software/ui/Pc2PbxDlg.h", false}, true},
       {{"link/X.cpp", 1, "QWidget", true}, true},
       {{"link/X.cpp", 1, "QtCore/QString", true}, true},
       {{"forms/system/X.cpp", 1, "forms/extension/ExtensionFormDef.h", false}, true},
       // The image and its leaves below the field access, never the other way round.
       {{"sysdata/SysDataCopy.cpp", 1, "fieldmap/DigitTable.h", false}, true},
       {{"maintenance/X.cpp", 1, "fieldmap/PbxCharset.h", false}, true},
+      // A maintenance room includes no sibling room, the kit no room, a plain room no ui/.
+      {{"maintenance/software/X.cpp", 1, "maintenance/diagnostics/DiagnosticRun.h", false}, true},
+      {{"maintenance/settings/X.cpp", 1, "maintenance/messages/LcdSmdrTables.h", false}, true},
+      {{"maintenance/settings/ui/X.cpp", 1, "maintenance/software/ui/DownloadDlg.h", false}, true},
+      {{"maintenance/messages/ui/X.cpp", 1, "maintenance/settings/SystemClock.h", false}, true},
+      {{"maintenance/settings/ui/X.cpp", 1, "smdrmonitor/ui/SmdrMonitorDlg.h", false}, true},
+      {{"maintenance/X.cpp", 1, "maintenance/software/Pc2PbxDownload.h", false}, true},
+      {{"maintenance/ui/X.cpp", 1, "maintenance/diagnostics/ui/DiagnosticDlg.h", false}, true},
+      {{"maintenance/software/X.cpp", 1, "maintenance/ui/MaintGrid.h", false}, true},
+      {{"smdrmonitor/X.cpp", 1, "maintenance/RomImage.h", false}, true},
       // A folder without a row.
       {{"newfeature/X.cpp", 1, "shell/UiBridge.h", false}, true},
       // Kept.
@@ -226,6 +249,10 @@ TEST(LayerRulesSelfCheck, BreakingIncludesAreRecognised) {
       {{"link/X.cpp", 1, "queue", true}, false},
       {{"link/ui/X.cpp", 1, "QWidget", true}, false},
       {{"maintenance/ui/X.cpp", 1, "screens/MyGrid.h", false}, false},
+      {{"maintenance/diagnostics/X.cpp", 1, "maintenance/GridDefinition.h", false}, false},
+      {{"maintenance/messages/ui/X.cpp", 1, "maintenance/ui/MaintGrid.h", false}, false},
+      {{"maintenance/software/ui/X.cpp", 1, "maintenance/software/Pc2PbxDownload.h", false}, false},
+      {{"features/X.cpp", 1, "smdrmonitor/ui/SmdrMonitorCommands.h", false}, false},
       {{"app/X.cpp", 1, "forms/system/SystemForms.h", false}, false},
       {{"app/X.cpp", 1, "app/core/TransferPlan.h", false}, false},
       {{"app/core/X.cpp", 1, "app/MainFrame.h", false}, true},

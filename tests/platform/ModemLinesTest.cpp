@@ -102,7 +102,9 @@ protected:
   }
 
   zbtest::KeptProfileSection m_locations{"Dialing Locations"};
-  zb::ScaledClock m_clock{20};
+  // Five times real time: the modem's own waits (3 s for an OK) stay longer than a loaded machine
+  // (or a sanitizer) needs to pass the simulated modem's answer on.
+  zb::ScaledClock m_clock{5};
   std::vector<LineEvent> m_replies;
   zbtest::SimModemLine modem;
   CModemLines lines;

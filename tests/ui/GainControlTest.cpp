@@ -3,7 +3,7 @@
 // (and into the committed image of a loaded data set only once the exchange took them), an
 // older exchange through its layout, the failures reported with Save kept disabled, the second
 // command, the window size, and a picture of the form in the main window.
-#include "maintenance/ui/ZbGainCtrl.h"
+#include "maintenance/settings/ui/ZbGainCtrl.h"
 #include "shell/CommandIds.h"
 #include "shell/MessageText.h"
 #include "sysdata/SysDataOlder.h"

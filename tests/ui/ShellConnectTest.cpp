@@ -1,17 +1,17 @@
 // The Local connect and Disconnect commands of the main frame against the simulated exchange
 // on a pseudo-terminal.
-#include "screens/ChildFrame.h"
-#include "shell/CommandIds.h"
 #include "app/MainFrame.h"
 #include "link/CommLink.h"
-#include "link/ui/ConnectDlg.h"
-#include "link/ui/CommParamDlg.h"
-#include "maintenance/ui/DiagnosticDlg.h"
-#include "maintenance/ui/Pc2PbxDlg.h"
-#include "maintenance/ui/SystemClockDlg.h"
-#include "shell/DialogRegistry.h"
 #include "link/PbxListener.h"
+#include "link/ui/CommParamDlg.h"
+#include "link/ui/ConnectDlg.h"
+#include "maintenance/diagnostics/ui/DiagnosticDlg.h"
+#include "maintenance/settings/ui/SystemClockDlg.h"
+#include "maintenance/software/ui/Pc2PbxDlg.h"
 #include "platform/core/Clock.h"
+#include "screens/ChildFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/DialogRegistry.h"
 #include "tests/ui/UiTestUtil.h"
 #include "tools/zbsim/ZbSim.h"
 
@@ -146,17 +146,17 @@ TEST_F(ShellConnectTest, DisconnectInInteractiveModeWithAFormOpenRefuses) {
 }
 
 TEST_F(ShellConnectTest, TheLoginPasswordIsKeptByTheFrameAndSavedEncrypted) {
-  frame->m_bPasswordSave = 1;
+  frame->m_connection.SetPasswordSave(true);
   answerLogin("4711", true);
   ASSERT_TRUE(frame->OnCommand(ID_CONNECT_LOCAL));
   ASSERT_EQ(frame->m_connKind, CONN_LOCAL);
-  EXPECT_EQ(frame->m_lclPwd, "4711");
+  EXPECT_EQ(frame->m_connection.SavedLocalPassword(), "4711");
   frame.reset(); // writes "Main" back
   std::string stored = profile->getString("Main", "LclPwd");
   EXPECT_FALSE(stored.empty());
   EXPECT_EQ(stored.find("4711"), std::string::npos);
   CMainFrame again;
-  EXPECT_EQ(again.m_lclPwd, "4711");
+  EXPECT_EQ(again.m_connection.SavedLocalPassword(), "4711");
 }
 
 TEST_F(ShellConnectTest, SoftwarePcToPbxOpensTheDownloadDialogWhileConnected) {

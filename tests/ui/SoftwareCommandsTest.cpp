@@ -1,7 +1,7 @@
 // The software update commands through the main frame against the simulated exchange: the
 // system change runs its dialog from the command registry and the frame disconnects once the
 // change was sent.
-#include "maintenance/ui/SystemChangeDlg.h"
+#include "maintenance/software/ui/SystemChangeDlg.h"
 #include "shell/CommandIds.h"
 #include "tests/ui/DataTestSupport.h"
 #include "tests/ui/PostingBridge.h"

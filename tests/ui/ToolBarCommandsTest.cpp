@@ -11,12 +11,16 @@
 #include "link/PbxListener.h"
 #include "link/ui/ConnectDlg.h"
 #include "link/ui/ZbDialDialog.h"
-#include "maintenance/ui/MaintenanceDialogs.h"
+#include "maintenance/diagnostics/ui/DiagnosticsDialogs.h"
+#include "maintenance/messages/ui/MessageDialogs.h"
+#include "maintenance/settings/ui/SettingsDialogs.h"
+#include "maintenance/software/ui/SoftwareDialogs.h"
 #include "platform/core/Clock.h"
 #include "screens/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogRegistry.h"
 #include "shell/MessageText.h"
+#include "smdrmonitor/ui/SmdrMonitorCommands.h"
 #include "tests/support/CommandTable.h"
 #include "tests/support/SimModemLine.h"
 #include "tests/support/TabControlLibrary.h"
@@ -466,7 +470,14 @@ protected:
   }
   void TearDown() override {
     ToolBarLinkFixture::TearDown();
-    zbtest::RegisterAfresh(RegisterMaintenanceDialogs); // the program's own classes again
+    // The program's own classes of the maintenance rooms and the call-record monitor again.
+    zbtest::RegisterAfresh([] {
+      RegisterSoftwareDialogs();
+      RegisterDiagnosticsDialogs();
+      RegisterMessageDialogs();
+      RegisterSettingsDialogs();
+      RegisterSmdrMonitor();
+    });
   }
   // Clicks a button of the Auto Config page and lets the command it posted run.
   void click(int button) {
