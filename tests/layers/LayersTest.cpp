@@ -473,7 +473,8 @@ TEST(LayerRulesSelfCheck, BreakingIncludesAreRecognised) {
       {{"tools/zbinstall/X.cpp", 1, "platform/core/Profile.h", false}, false},
   };
   for (const auto& c : kCases)
-    EXPECT_EQ(Breaks(c.inc) != "", c.breaks) << c.inc.file << " includes " << c.inc.target;
+    EXPECT_EQ(Breaks(c.inc) != "", c.breaks)
+        << c.inc.file << " includes " << c.inc.target << ": \"" << Breaks(c.inc) << "\"";
 }
 
 // Each never-rule catches an include that breaks it, whatever the includer's row grants.
