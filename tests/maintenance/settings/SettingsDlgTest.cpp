@@ -335,6 +335,35 @@ TEST_F(SettingsDlgTest, TheCountryDialogShowsTheShippedFoldersTypeAndIsRendered)
   EXPECT_EQ(sim.ModelCountry().language, 0);
 }
 
+// Escape and the close box end the clock and the country dialogs as Cancel does, also once the
+// exchange has answered: nothing is asked and nothing is written.
+TEST_F(SettingsDlgTest, EscapeAndTheCloseBoxCancelTheClockAndTheCountryDialog) {
+  struct Way {
+    const char* name;
+    void (*press)(QDialog*);
+  };
+  const Way ways[] = {{"Escape", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+                      {"close box", [](QDialog* d) { d->close(); }}};
+  for (const Way& way : ways) {
+    OpenClock();
+    way.press(clockDlg.get());
+    EXPECT_FALSE(clockDlg->isVisible()) << way.name;
+    EXPECT_EQ(clockDlg->Result(), ID_CANCEL) << way.name;
+
+    CLangSelDlg country;
+    country.OnInitDialog();
+    country.show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return country.Controls().button(CLangSelDlg::IDC_OK)->isEnabled(); }, 20000));
+    way.press(&country);
+    EXPECT_FALSE(country.isVisible()) << way.name;
+    EXPECT_EQ(country.Result(), ID_CANCEL) << way.name;
+  }
+  EXPECT_TRUE(gui.boxes.empty());
+  EXPECT_EQ(sim.ClockWrites(), 0);
+  EXPECT_EQ(sim.ModelCountry().writes, 0);
+}
+
 struct CountryCommandCase {
   const char* name;
   int connection;
