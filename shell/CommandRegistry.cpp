@@ -1,6 +1,7 @@
 #include "shell/CommandRegistry.h"
 
 #include "platform/core/Trace.h"
+#include "shell/DialogRegistry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,4 +85,19 @@ std::vector<int> RegisteredCommandIds() {
   for (const auto& [id, row] : Rows())
     ids.push_back(id);
   return ids;
+}
+
+bool RunCommand(int id) {
+  const CCommandRow* found = FindCommandRow(id);
+  if (found == nullptr || found->kind == CommandKind::OpenView)
+    return false;
+  // A copy of the row, since what it runs may replace or remove rows.
+  const CCommandRow row(*found);
+  if (row.kind == CommandKind::RunDialog)
+    RunDialogClass(row.className);
+  else if (row.handler)
+    row.handler();
+  else
+    return false;
+  return true;
 }

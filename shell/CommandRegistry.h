@@ -55,3 +55,10 @@ void UnregisterAllCommands();
 const CCommandRow* FindCommandRow(int id);
 // The ids that have a row, ascending.
 std::vector<int> RegisteredCommandIds();
+
+// Runs the row of id as the frame's tool bar runs a command (the frame's enabling rule is not
+// asked): a handler row is called, a dialog row runs its class (shell/DialogRegistry.h). True
+// when a row ran; false when id has no row or its row opens a view, which takes the frame's
+// document and is run by the frame alone. Plain code that needs another command first (a dialog
+// that wants the local connection) runs it this way.
+bool RunCommand(int id);

@@ -69,7 +69,7 @@ const std::vector<Row> kRows = {
     {"maintenance/messages", Plain, {"platform/core", "shell", "sysdata", "link", "maintenance"}},
     {"maintenance/messages/ui", Qt, {"platform/*", "shell", "maintenance", "maintenance/ui", "maintenance/messages"}},
     {"maintenance/settings", Plain, {"platform/core", "shell", "sysdata", "link", "maintenance"}},
-    {"maintenance/settings/ui", Qt, {"platform/*", "shell", "sysdata", "link/*", "maintenance", "maintenance/ui", "maintenance/settings",
+    {"maintenance/settings/ui", Qt, {"platform/*", "shell", "sysdata", "link", "maintenance", "maintenance/ui", "maintenance/settings",
                                        "screens/MyFormView.h", "screens/ChildFrame.h", "screens/model/PC470Doc.h"}},
     {"smdrmonitor", Plain, {"platform/core", "shell", "link"}},
     {"smdrmonitor/ui", Qt, {"platform/*", "shell", "link", "smdrmonitor"}},

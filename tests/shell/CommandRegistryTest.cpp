@@ -1,12 +1,14 @@
 // The command table: rows by id, one row an id, a stand-in put in a row's place on purpose,
-// rows removed on request.
+// rows removed on request, a row run as the tool bar runs it.
 #include "shell/CommandRegistry.h"
+#include "shell/DialogRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +100,42 @@ TEST(CommandRegistryTest, ASecondRowForAnIdIsRefusedAndTheFirstStays) {
   }
   EXPECT_EQ(firstRuns, 4) << "the first row ran each time";
   UnregisterAllCommands();
+}
+
+// Running a row as the tool bar does: a handler is called, a dialog class run; a view (the
+// frame's to open) and a missing row are not run. A handler may remove its own row.
+TEST(CommandRegistryTest, RunCommandRunsAHandlerOrADialogRowOnly) {
+  std::vector<std::string> ran;
+  RegisterDialogClass("CRunDlg", [&ran] {
+    ran.push_back("dialog");
+    return 1;
+  });
+  ASSERT_TRUE(RegisterDialogCommand(9020, "CRunDlg"));
+  ASSERT_TRUE(RegisterViewCommand(9021, "CRunView"));
+  const std::string name = "handler that removed its row";
+  ASSERT_TRUE(RegisterHandlerCommand(9022, [&ran, name] {
+    UnregisterCommand(9022);
+    ran.push_back(name); // the lambda's own copy, which went with the row
+  }));
+  ASSERT_TRUE(RegisterCommand({9023, CommandKind::Call, {}, {}, {}}));
+  struct Case {
+    int id;
+    bool runs;
+    std::vector<std::string> ran;
+  };
+  const Case cases[] = {{9020, true, {"dialog"}},
+                        {9021, false, {}},
+                        {9022, true, {name}},
+                        {9023, false, {}},
+                        {9024, false, {}}};
+  for (const Case& c : cases) {
+    ran.clear();
+    EXPECT_EQ(RunCommand(c.id), c.runs) << c.id;
+    EXPECT_EQ(ran, c.ran) << c.id;
+  }
+  EXPECT_EQ(FindCommandRow(9022), nullptr);
+  UnregisterAllCommands();
+  RegisterDialogClass("CRunDlg", nullptr);
 }
 
 TEST(CommandRegistryDeathTest, ASecondRowStopsADebugBuildAndTheTests) {

@@ -3,6 +3,7 @@
 // the kill-focus reformat as the keyboard focus moves, Save and Cancel, and its picture.
 #include "link/PbxFrame.h"
 #include "link/ui/ConnectDlg.h"
+#include "link/ui/LinkCommands.h"
 #include "maintenance/settings/ui/IsdnConfigDlg.h"
 #include "maintenance/settings/ui/LangSelDlg.h"
 #include "maintenance/settings/ui/SettingsDialogs.h"
@@ -11,6 +12,7 @@
 #include "platform/qt/FontFace.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/AppPaths.h"
+#include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
 #include "shell/MessageText.h"
@@ -115,6 +117,8 @@ protected:
                                       bool loginOk = true) {
     Fast(20);
     zbtest::RegisterAfresh(RegisterSettingsDialogs);
+    // The link's row of the local connect, which the command runs when nothing is connected.
+    RegisterHandlerCommand(ID_CONNECT_LOCAL, RunLocalConnect);
     const CCommandRow* row = FindCommandRow(command);
     if (row == nullptr) {
       ADD_FAILURE() << "no command " << command;
