@@ -89,15 +89,23 @@ std::vector<int> RegisteredCommandIds() {
 
 bool RunCommand(int id) {
   const CCommandRow* found = FindCommandRow(id);
-  if (found == nullptr || found->kind == CommandKind::OpenView)
+  if (found == nullptr)
     return false;
   // A copy of the row, since what it runs may replace or remove rows.
   const CCommandRow row(*found);
-  if (row.kind == CommandKind::RunDialog)
+  switch (row.kind) {
+  case CommandKind::RunDialog:
+    if (!IsDialogClassRegistered(row.className))
+      return false;
     RunDialogClass(row.className);
-  else if (row.handler)
+    return true;
+  case CommandKind::Call:
+    if (!row.handler)
+      return false;
     row.handler();
-  else
-    return false;
-  return true;
+    return true;
+  case CommandKind::OpenView:
+    break;
+  }
+  return false;
 }
