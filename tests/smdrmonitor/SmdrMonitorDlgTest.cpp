@@ -1,13 +1,16 @@
-// The call-record monitor's window offscreen against the simulated exchange over a
-// pseudo-terminal: the command runs it on the serial link without a connection, it lists the
-// records the exchange prints in a fixed-pitch face and ends with its link; a port that cannot
-// be opened shows the line fault.
+// The SMDR monitor window offscreen: a capture asked for at the start whose file choice is
+// cancelled ends the monitor before it shows, registered for no notices and the stored window
+// size as it was. Against the simulated exchange over a pseudo-terminal: the command runs it on
+// the serial link without a connection, it lists the records the exchange prints in a
+// fixed-pitch face and ends with its link; a port that cannot be opened shows the line fault.
 #include "link/CommLink.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Profile.h"
 #include "platform/qt/FontFace.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/AppPaths.h"
 #include "shell/CommandRegistry.h"
+#include "shell/LinkHost.h"
 #include "shell/MessageText.h"
 #include "smdrmonitor/ui/SmdrMonitorCommands.h"
 #include "smdrmonitor/ui/SmdrMonitorDlg.h"
@@ -20,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +35,43 @@ namespace {
 
 using namespace zbtest;
 
-class SmdrMonitorDlgTest : public FrameFixture {
+class MonitorHost : public ILinkHost {
+public:
+  void SetSmdrMonitor(QWidget* w) override {
+    if (w)
+      ++registrations;
+  }
+  int registrations = 0;
+};
+
+TEST(SmdrMonitorDlgTest, ACancelledCaptureAtTheStartEndsTheMonitorBeforeItShows) {
+  zbtest::qtApp();
+  MonitorHost host;
+  SetLinkHost(&host);
+  const std::string section = "Systemdata\\SMDR Monitor";
+  zb::profile().writeInt(section, "BeforeWindowWidth", 700);
+  bool shown = false;
+  {
+    CSmdrMonitorDlg dlg;
+    dlg.Monitor().m_capturestart = 1;
+    dlg.m_chooseFile = [] { return std::string(); };
+    // Fires only if the modal loop runs.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      shown = dlg.isVisible();
+      dlg.done(QDialog::Rejected);
+    });
+    guard.start(0);
+    EXPECT_EQ(dlg.DoModal(), ID_OK);
+  }
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(host.registrations, 0);
+  EXPECT_EQ(zb::profile().getInt(section, "BeforeWindowWidth", 0), 700);
+  SetLinkHost(nullptr);
+}
+
+class SmdrMonitorRunTest : public FrameFixture {
 protected:
   void SetUp() override {
     m_profile = std::make_unique<zb::Profile>(dir.file("ZB470PC.ini"));
@@ -68,7 +108,7 @@ public:
   std::atomic<QWidget*> window{nullptr};
 };
 
-TEST_F(SmdrMonitorDlgTest, TheSmdrMonitorListsTheRecordsInAFixedPitchFaceAndEndsWithItsLink) {
+TEST_F(SmdrMonitorRunTest, TheSmdrMonitorListsTheRecordsInAFixedPitchFaceAndEndsWithItsLink) {
   MonitorFrame mon;
   mon.Install();
   ASSERT_EQ(mon.LoadLanguageFile(AppPaths().LanguageFilePath()), 0);
@@ -120,7 +160,7 @@ TEST_F(SmdrMonitorDlgTest, TheSmdrMonitorListsTheRecordsInAFixedPitchFaceAndEnds
   frame.Install();
 }
 
-TEST_F(SmdrMonitorDlgTest, AnSmdrMonitorWhosePortCannotBeOpenedShowsTheLineFault) {
+TEST_F(SmdrMonitorRunTest, AnSmdrMonitorWhosePortCannotBeOpenedShowsTheLineFault) {
   DeleteCommLink();
   frame.current = frame.requested = CONN_NONE;
   zb::profile().writeString("CommDevices", "COM1", dir.file("no-such-device"));
