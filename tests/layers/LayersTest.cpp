@@ -448,9 +448,10 @@ TEST(LayerRulesSelfCheck, BreakingIncludesAreRecognised) {
       {{"app/X.cpp", 1, "maintenance/software/ui/SoftwareDialogs.h", false}, true},
       // A temporary exception lets exactly its file's one include through.
       {{"maintenance/software/ui/SoftInstallDlg.cpp", 1, "link/ui/LinkCommands.h", false}, false},
-      {{"maintenance/settings/ui/SettingsDialogs.cpp", 1, "link/ui/LinkCommands.h", false}, false},
       {{"maintenance/software/ui/SoftInstallDlg.cpp", 1, "link/ui/ConnectDlg.h", false}, true},
       {{"maintenance/software/ui/SoftwareDialogs.cpp", 1, "link/ui/LinkCommands.h", false}, true},
+      // The settings room runs the local connect through the command table: its exception went.
+      {{"maintenance/settings/ui/SettingsDialogs.cpp", 1, "link/ui/LinkCommands.h", false}, true},
       // A folder without a row.
       {{"newfeature/X.cpp", 1, "shell/UiBridge.h", false}, true},
       // Kept.
