@@ -63,7 +63,7 @@ const std::vector<Row> kRows = {
     {"maintenance", Plain, {"platform/core", "shell", "sysdata", "link"}},
     {"maintenance/ui", Qt, {"platform/*", "shell", "maintenance", "screens/MyGrid.h"}},
     {"maintenance/software", Plain, {"platform/core", "shell", "sysdata", "link", "maintenance"}},
-    {"maintenance/software/ui", Qt, {"platform/*", "shell", "link/*", "maintenance", "maintenance/ui", "maintenance/software"}},
+    {"maintenance/software/ui", Qt, {"platform/*", "shell", "link", "maintenance", "maintenance/ui", "maintenance/software"}},
     {"maintenance/diagnostics", Plain, {"platform/core", "shell", "link", "maintenance"}},
     {"maintenance/diagnostics/ui", Qt, {"platform/*", "shell", "maintenance", "maintenance/ui", "maintenance/diagnostics"}},
     {"maintenance/messages", Plain, {"platform/core", "shell", "sysdata", "link", "maintenance"}},
