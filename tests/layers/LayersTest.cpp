@@ -446,9 +446,10 @@ TEST(LayerRulesSelfCheck, BreakingIncludesAreRecognised) {
       // The frame reaches a feature through its registration only, and that through features/.
       {{"app/X.cpp", 1, "forms/system/SystemForms.h", false}, true},
       {{"app/X.cpp", 1, "maintenance/software/ui/SoftwareDialogs.h", false}, true},
-      // A temporary exception lets exactly its file's one include through.
-      {{"maintenance/software/ui/SoftInstallDlg.cpp", 1, "link/ui/LinkCommands.h", false}, false},
+      // A temporary exception lets exactly its file's one include through; once it went, the
+      // include breaks again.
       {{"maintenance/settings/ui/SettingsDialogs.cpp", 1, "link/ui/LinkCommands.h", false}, false},
+      {{"maintenance/software/ui/SoftInstallDlg.cpp", 1, "link/ui/LinkCommands.h", false}, true},
       {{"maintenance/software/ui/SoftInstallDlg.cpp", 1, "link/ui/ConnectDlg.h", false}, true},
       {{"maintenance/software/ui/SoftwareDialogs.cpp", 1, "link/ui/LinkCommands.h", false}, true},
       // A folder without a row.
