@@ -6,7 +6,6 @@
 #include "features/Features.h"
 #include "link/CommLink.h"
 #include "platform/core/Profile.h"
-#include "platform/core/Secrets.h"
 #include "platform/core/Trace.h"
 #include "platform/qt/FontFace.h"
 #include "platform/qt/TextEdge.h"
@@ -30,28 +29,6 @@ namespace {
 QPointer<CMainFrame> g_mainFrame;
 
 constexpr const char* kMain = "Main";
-
-// Reads a connection password stored encrypted; a value that cannot be decrypted (another
-// user's key, a damaged entry) counts as no saved password.
-std::string readProtected(const char* key) {
-  std::string stored = zb::profile().getString(kMain, key);
-  std::string plain;
-  if (stored.empty() || zb::unprotectSecret(stored, plain) != zb::SECRET_OK)
-    return std::string();
-  return plain;
-}
-
-void writeProtected(const char* key, const std::string& plain) {
-  if (plain.empty()) {
-    zb::profile().deleteKey(kMain, key);
-    return;
-  }
-  std::string text;
-  if (zb::protectSecret(plain, text) == zb::SECRET_OK)
-    zb::profile().writeString(kMain, key, text);
-  else
-    ZB_TRACE("a connection password could not be protected; it is not saved");
-}
 
 // Pane texts of the string resources: they also give the panes their widths.
 const char* const kStateResource = "Off-Line";
@@ -78,9 +55,9 @@ CMainFrame::CMainFrame() {
   m_bUnmaskCells = 0;
   m_bHideEditorMenu = 1;
   ReadMainProfile();
+  SetConnectionMemory(&m_connection);
   m_pTelephony = std::make_unique<CTelephonyApi>(m_capiSelect, m_usedDeviceId);
   SetTelephonyApi(m_pTelephony.get());
-  m_pTransferImage = nullptr;
   m_pSmdrMonitor = nullptr;
   m_timers = std::make_unique<zb::TimerSet>(this, [this](int id) { OnTimer(id); });
   connect(
@@ -129,8 +106,6 @@ CMainFrame::~CMainFrame() {
   if (m_pDoc)
     m_pDoc->OnCloseDocument();
   m_pDoc.reset();
-  m_pTransferImage = nullptr;
-  m_ownedTransferImage.reset();
   m_progressDlg.DestroyWindow();
   if (m_mdiArea != nullptr && FormArea() == m_mdiArea)
     SetFormArea(nullptr);
@@ -140,18 +115,13 @@ CMainFrame::~CMainFrame() {
     SetUiBridge(nullptr);
   if (&LinkHost() == this)
     SetLinkHost(nullptr);
+  if (&ConnectionMemory() == &m_connection)
+    SetConnectionMemory(nullptr);
 }
 
 void CMainFrame::ReadMainProfile() {
   const zb::Profile& p = zb::profile();
-  m_countryName = p.getString(kMain, "CountryName", "");
-  m_areaCode = p.getString(kMain, "AreaCode", "Not Valid");
-  m_phoneNumber = p.getString(kMain, "PhoneNumber", "Not Valid");
-  m_bUsedCountryAndArea = p.getInt(kMain, "UsedCountryAndArea", 0);
-  m_bHistoryValid = p.getInt(kMain, "HistoryValid", 0);
-  m_bPasswordSave = p.getInt(kMain, "PasswordSave", 0);
-  m_telPwd = readProtected("TelPwd");
-  m_lclPwd = readProtected("LclPwd");
+  m_connection.Read();
   m_capiSelect = p.getInt(kMain, "CapiSelect", 0);
   m_usedDeviceId = p.getInt(kMain, "UsedDeviceID", -1);
 }
@@ -159,15 +129,8 @@ void CMainFrame::ReadMainProfile() {
 void CMainFrame::WriteMainProfile() {
   zb::Profile& p = zb::profile();
   p.writeInt(kMain, "Passwd Dialog Display", m_bPasswdDialogDisplay);
-  p.writeString(kMain, "CountryName", m_countryName);
-  p.writeString(kMain, "AreaCode", m_areaCode);
-  p.writeString(kMain, "PhoneNumber", m_phoneNumber);
+  m_connection.Write();
   p.writeInt(kMain, "UsedDeviceID", m_usedDeviceId);
-  p.writeInt(kMain, "UsedCountryAndArea", m_bUsedCountryAndArea);
-  p.writeInt(kMain, "HistoryValid", m_bHistoryValid);
-  p.writeInt(kMain, "PasswordSave", m_bPasswordSave);
-  writeProtected("TelPwd", m_telPwd);
-  writeProtected("LclPwd", m_lclPwd);
   p.writeInt(kMain, "CapiSelect", m_capiSelect);
 }
 

@@ -13,6 +13,8 @@
 #include "app/SysDataProgressDlg.h"
 #include "app/core/CommandEnabling.h"
 #include "app/core/FontProfile.h"
+#include "app/core/SysDataTransfer.h"
+#include "link/ConnectionMemory.h"
 #include "link/ZbTelephonyApi.h"
 #include "platform/qt/TimerSet.h"
 #include "screens/model/PC470Doc.h"
@@ -38,7 +40,6 @@ class QMdiSubWindow;
 class CChildFrame;
 class CToolBarPanelDlg;
 class QDockWidget;
-class CSysDataImage;
 
 // Status-bar panes.
 enum {
@@ -51,7 +52,8 @@ class CMainFrame : public QMainWindow,
                    public CFrameState,
                    public IUiBridge,
                    public IDocViewHost,
-                   public ILinkHost {
+                   public ILinkHost,
+                   public CSysDataTransfer::IView {
   Q_OBJECT
 public:
   using TimerHandler = std::function<void()>;
@@ -172,28 +174,18 @@ public:
   std::string m_strStateRemote;
   std::string m_strStateLocal;
   std::string m_strStateOffline;
-  // The image a Load or Save steps through: the document's committed image, or an image of an
-  // older layout that the frame holds for the transfer (m_ownedTransferImage).
-  CSysDataImage* m_pTransferImage = nullptr;
-  std::unique_ptr<CSysDataImage> m_ownedTransferImage;
-  std::string m_lclPwd; // connection passwords, plain in memory, encrypted in the profile
-  std::string m_telPwd;
+  // The connections' saved passwords, telephone number and dial history: read with section
+  // "Main", written back with it, installed for the link while the frame lives.
+  CConnectionMemory m_connection;
   QDateTime m_connectTime;
-  int m_bPasswordSave = 0;
-  std::string m_countryName;
-  std::string m_areaCode;
-  std::string m_phoneNumber;
-  int m_bUsedCountryAndArea = 0;
-  int m_bHistoryValid = 0;
   int m_capiSelect = 0;    // telephony: CAPI chosen for calls ("CapiSelect")
   int m_usedDeviceId = -1; // telephony: the line device in use ("UsedDeviceID")
   // The telephony manager of the PC's own calls, for the frame's life.
   std::unique_ptr<CTelephonyApi> m_pTelephony;
   CSysDataProgressDlg m_progressDlg;
+  // The step machine of Load from PBX and Save to PBX; its step timer is the frame's timer 5.
+  CSysDataTransfer m_transfer{this};
   uint8_t m_restartCode = 0;
-  int m_transferDir = 0;
-  int m_transferAddr = 0;
-  int m_transferStep = 0;
   QWidget* m_pSmdrMonitor = nullptr;
 
   // ===== System data: Load/Save with the exchange, file commands, frame timers 1 to 3 and =====
@@ -201,12 +193,17 @@ public:
   // ===== MainFrameInteractive)                                                           =====
   // Registers the timer branches 1, 2, 3 and 5.
   void AddDataTimers();
-  // Load from PBX (2105) and Save to PBX (2106): check, confirm, choose the image and start the
-  // timer-5 steps.
+  // Load from PBX (2105) and Save to PBX (2106): check, confirm, and start the transfer's step
+  // machine (m_transfer), whose step timer is timer 5.
   void OnLoadFromPbx();
   void OnSaveToPbx();
-  // One step of a running Load or Save (timer 5).
-  void OnTransferStep();
+  // CSysDataTransfer::IView: the progress dialog, the loaded data's menu and title, timer 5.
+  void OpenProgress(bool load, const std::string& status, int total) override;
+  CProgressStep* ProgressBar() override { return &m_progressDlg; }
+  bool TakeCancel() override;
+  void CloseProgress() override { m_progressDlg.DestroyWindow(); }
+  void ShowLoadedData(const std::string& name) override;
+  void TimersChanged() override;
   // System Data file commands: New (2101), Open (2102), Save (2103), Save as (2104), the recent
   // files (32797 to 32800), Close Form (2109), Close All Form (2110), Exit (2111).
   void OnFileNew();
@@ -243,20 +240,8 @@ public:
   std::function<std::string(bool save)> m_fileDialog;
 
 private:
-  // Starts a Load (0) or Save (1) after its confirmation.
-  void BeginTransfer(int direction);
   // Whether a Load from PBX or Save to PBX runs (its progress window is up or its step is due).
   bool TransferRunning() const;
-  // The model's default data into image before an older-layout load; false, after telling the
-  // user, when it cannot be read.
-  bool LoadDefaultsForOlderLayout(CSysData& image);
-  void ShowUnsupportedVersion(const std::string& version);
-  // The ends of a transfer; each closes the progress dialog and stops the status blink.
-  void EndTransferSuccess();
-  void EndTransferFailed(int result);
-  void EndTransferLineLost();
-  void EndTransferRemoteError();
-  void CloseTransferProgress();
   void EndInteractiveAfterTransfer();
   // Loads the .DMA file at path into the committed image and shows it under name (New, Open,
   // the recent files); false, with the data no longer loaded, when it failed.
@@ -331,8 +316,8 @@ public:
   // The Window menu: cascade, tile one above another, tile side by side.
   void OnWindowArrange(int id);
 
-  // ILinkHost: the restart code and the saved login values the frame keeps; its timers, blink
-  // text, connection clock and Interactive mode for the link's connect and notice handlers.
+  // ILinkHost: the restart code the frame keeps; its timers, blink text, connection clock and
+  // Interactive mode for the link's connect and notice handlers.
   void MarkConnectTime() override;
   void EndInteractiveMode() override { EndInteractiveAfterTransfer(); }
   void SetBlinkText(const std::string& text) override { m_strBlink = text; }
@@ -340,23 +325,6 @@ public:
   void KillFrameTimer(int id) override { KillTimer(id); }
   int RestartCode() const override { return m_restartCode; }
   void SetRestartCode(int code) override { m_restartCode = static_cast<uint8_t>(code); }
-  std::string SavedLocalPassword() const override { return m_lclPwd; }
-  void SetSavedLocalPassword(const std::string& password) override { m_lclPwd = password; }
-  bool PasswordSave() const override { return m_bPasswordSave != 0; }
-  void SetPasswordSave(bool save) override { m_bPasswordSave = save ? 1 : 0; }
-  std::string PhoneNumber() const override { return m_phoneNumber; }
-  DialHistory GetDialHistory() const override {
-    return {m_countryName, m_areaCode, m_bUsedCountryAndArea != 0, m_bHistoryValid != 0};
-  }
-  void SetDialHistory(const DialHistory& h) override {
-    m_countryName = h.countryName;
-    m_areaCode = h.areaCode;
-    m_bUsedCountryAndArea = h.useCountryAndArea ? 1 : 0;
-    m_bHistoryValid = h.valid ? 1 : 0;
-  }
-  void SetPhoneNumber(const std::string& number) override { m_phoneNumber = number; }
-  std::string SavedRemotePassword() const override { return m_telPwd; }
-  void SetSavedRemotePassword(const std::string& password) override { m_telPwd = password; }
   // The frame repaints meanwhile but takes no input.
   void PauseWithoutInput(int milliseconds) override;
 

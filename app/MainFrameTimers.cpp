@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kBlinkMs = 500;
 constexpr int kClockMs = 1000;
-constexpr int kTimerTransfer = 5;
 
 // Advances a progress dialog of its own by 10 every 100 ms up to 100; false on Cancel.
 bool SimulateTransfer(QWidget* owner, const char* title, const std::string& status,
@@ -53,7 +52,7 @@ void CMainFrame::AddDataTimers() {
   AddTimerHandler(FRAME_TIMER_BLINK, [this] { OnBlinkTimer(); });
   AddTimerHandler(FRAME_TIMER_STOP_BLINK, [this] { OnStopBlinkTimer(); });
   AddTimerHandler(FRAME_TIMER_CLOCK, [this] { OnClockTimer(); });
-  AddTimerHandler(kTimerTransfer, [this] { OnTransferStep(); });
+  AddTimerHandler(CSysDataTransfer::TIMER_STEP, [this] { m_transfer.RunDueTimers(); });
 }
 
 void CMainFrame::OnBlinkTimer() {

@@ -3,6 +3,7 @@
 
 #include "shell/UiBridge.h"
 #include "link/CommLink.h"
+#include "link/ConnectionMemory.h"
 #include "shell/DialogRegistry.h"
 #include "shell/LinkHost.h"
 #include "shell/FrameState.h"
@@ -275,7 +276,7 @@ void RestartRemote(uint8_t code) {
   Disconnect();
   // The remote exchange takes its time to come back.
   host.PauseWithoutInput(kRestartPauseMs);
-  const std::string number = host.PhoneNumber();
+  const std::string number = ConnectionMemory().PhoneNumber();
   if (UiBridge().MessageBox(RestartQuestion(number), MsgIcon::Question, MB_YES_NO) != ID_YES)
     return;
   // The line may have gone while the exchange restarted: only a local connection is relayed.
@@ -293,7 +294,7 @@ void RestartDirect(uint8_t code) {
   Disconnect();
   host.PauseWithoutInput(kRestartPauseMs);
   CTelephonyApi* api = TelephonyApi();
-  const std::string number = api ? api->m_displayedNumber : host.PhoneNumber();
+  const std::string number = api ? api->m_displayedNumber : ConnectionMemory().PhoneNumber();
   if (UiBridge().MessageBox(RestartQuestion(number), MsgIcon::Question, MB_YES_NO) != ID_YES)
     return;
   PlaceDirectCall();

@@ -2,6 +2,7 @@
 #include "link/DialCall.h"
 
 #include "link/CommLink.h"
+#include "link/ConnectionMemory.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxPacket.h"
@@ -60,15 +61,15 @@ CPbxPacket CDialCall::PasswordRequest(const std::string& prefix, const std::stri
 }
 
 void CDialCall::OnInitDialog() {
-  ILinkHost& host = LinkHost();
+  CConnectionMemory& memory = ConnectionMemory();
   m_dialling = false;
   m_ended = false;
   m_result = ID_CANCEL;
   FillLineList();
   m_api.m_devConfig.reset();
-  ILinkHost::DialHistory history = host.GetDialHistory();
-  m_f.savePassword = host.PasswordSave();
-  m_f.password = m_f.savePassword ? host.SavedRemotePassword().substr(0, kMaxPasswordChars) : "";
+  CConnectionMemory::DialHistory history = memory.GetDialHistory();
+  m_f.savePassword = memory.PasswordSave();
+  m_f.password = m_f.savePassword ? memory.SavedRemotePassword().substr(0, kMaxPasswordChars) : "";
   if (history.valid) {
     uint32_t country = 0;
     std::string area;
@@ -80,7 +81,7 @@ void CDialCall::OnInitDialog() {
         m_f.countryIndex = static_cast<int>(i);
         break;
       }
-    const std::string number = host.PhoneNumber();
+    const std::string number = memory.PhoneNumber();
     m_f.phoneNumber = number == "Not Valid" ? std::string() : number;
     m_f.useCountryArea = history.useCountryAndArea && m_f.useCountryAreaEnabled;
     if (m_api.m_usedDeviceId >= 0 && m_api.m_usedDeviceId < static_cast<int>(m_f.lines.size()))
@@ -92,7 +93,7 @@ void CDialCall::OnInitDialog() {
     std::string area;
     FillLocationInfo(std::string(), &country, &area);
     history.areaCode = area;
-    host.SetDialHistory(history);
+    memory.SetDialHistory(history);
     FillCountryCodeList(country);
     m_f.useCountryArea = false;
   }
@@ -396,7 +397,7 @@ void CDialCall::OnDial() {
 }
 
 void CDialCall::DoDial() {
-  ILinkHost& host = LinkHost();
+  CConnectionMemory& memory = ConnectionMemory();
   UpdateNumbers();
   if (m_f.canonical.empty() || m_f.password.empty()) {
     // The numbers or the password went while the dial step was due.
@@ -406,18 +407,19 @@ void CDialCall::DoDial() {
   }
   m_api.m_displayedNumber = m_f.displayable.substr(0, 1023);
   m_api.m_numberToDial = m_f.dialable.substr(0, 1023);
-  ILinkHost::DialHistory history;
+  CConnectionMemory::DialHistory history;
   if (m_f.countryIndex >= 0)
     history.countryName = m_f.countries[static_cast<size_t>(m_f.countryIndex)];
   history.areaCode = m_f.areaCode;
   history.useCountryAndArea = m_f.useCountryArea;
   history.valid = true;
-  host.SetDialHistory(history);
-  host.SetPhoneNumber(m_f.phoneNumber);
-  host.SetSavedRemotePassword(m_f.savePassword ? m_f.password : std::string());
-  host.SetPasswordSave(m_f.savePassword);
+  memory.SetDialHistory(history);
+  memory.SetPhoneNumber(m_f.phoneNumber);
+  memory.SetSavedRemotePassword(m_f.savePassword ? m_f.password : std::string());
+  memory.SetPasswordSave(m_f.savePassword);
   m_f.dialEnabled = false;
   Refresh();
+  ILinkHost& host = LinkHost();
   host.SetBlinkText(GetMessageText(9));
   host.SetFrameTimer(FRAME_TIMER_BLINK, 0);
   m_dialling = true;

@@ -2,6 +2,7 @@
 #include "link/LocalLogin.h"
 
 #include "link/CommLink.h"
+#include "link/ConnectionMemory.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "platform/core/CodePage.h"
@@ -38,20 +39,19 @@ CLocalLogin::CLocalLogin(IView* view) : m_view(view), m_timers([this](int id) { 
 CLocalLogin::~CLocalLogin() = default;
 
 std::string CLocalLogin::InitialPassword() {
-  return LinkHost().SavedLocalPassword();
+  return ConnectionMemory().SavedLocalPassword();
 }
 
 bool CLocalLogin::InitialSavePassword() {
-  return LinkHost().PasswordSave();
+  return ConnectionMemory().PasswordSave();
 }
 
 void CLocalLogin::OnSavePassword(bool checked) {
-  LinkHost().SetPasswordSave(checked);
+  ConnectionMemory().SetPasswordSave(checked);
 }
 
 bool CLocalLogin::OnOK(const std::string& password, bool savePassword) {
-  ILinkHost& host = LinkHost();
-  host.SetSavedLocalPassword(savePassword ? password : std::string());
+  ConnectionMemory().SetSavedLocalPassword(savePassword ? password : std::string());
   m_password = password;
   CCommLink* link = Link();
   if (!link) {
@@ -73,6 +73,7 @@ bool CLocalLogin::OnOK(const std::string& password, bool savePassword) {
       m_view->FocusPassword();
     return false;
   }
+  ILinkHost& host = LinkHost();
   host.SetBlinkText(GetMessageText(8));
   host.SetFrameTimer(FRAME_TIMER_BLINK, 0);
   int port, speed, dbits, sbits, parity, crcode;

@@ -2,6 +2,7 @@
 #include "link/RemoteConnect.h"
 
 #include "link/CommLink.h"
+#include "link/ConnectionMemory.h"
 #include "link/LinkTypes.h"
 #include "link/PbxFrame.h"
 #include "link/PbxListener.h"
@@ -46,18 +47,18 @@ CRemoteConnect::CRemoteConnect(IView* view)
     : m_view(view), m_timers([this](int id) { OnTimer(id); }) {}
 
 std::string CRemoteConnect::InitialNumber() {
-  return LinkHost().PhoneNumber();
+  return ConnectionMemory().PhoneNumber();
 }
 
 std::string CRemoteConnect::InitialPassword() {
-  std::string password = LinkHost().SavedRemotePassword();
+  std::string password = ConnectionMemory().SavedRemotePassword();
   if (password.empty())
-    password = LinkHost().SavedLocalPassword();
+    password = ConnectionMemory().SavedLocalPassword();
   return password;
 }
 
 bool CRemoteConnect::InitialSavePassword() {
-  return LinkHost().PasswordSave();
+  return ConnectionMemory().PasswordSave();
 }
 
 bool CRemoteConnect::ReadSettings(std::string& code, std::string& prefix) {
@@ -114,7 +115,7 @@ bool CRemoteConnect::OnOK(const std::string& number, const std::string& password
       m_view->FocusPassword();
     return false;
   }
-  host.SetSavedRemotePassword(savePassword ? password : std::string());
+  ConnectionMemory().SetSavedRemotePassword(savePassword ? password : std::string());
   if (number.empty()) {
     Show(GetMessageText(10111), MsgIcon::Information);
     if (m_view)
@@ -161,7 +162,7 @@ void CRemoteConnect::OnFrame(CPbxFrame& frame) {
       Fail(GetMessageText(10098), false);
       return;
     }
-    LinkHost().SetPhoneNumber(m_number);
+    ConnectionMemory().SetPhoneNumber(m_number);
     Send(PasswordRequest(m_prefix, m_password));
     m_state = STATE_LOGGING_IN;
     SetTimer(TIMER_PASSWORD, kPasswordLimitMs);
@@ -201,20 +202,20 @@ void CRemoteConnect::OnCancel(const std::string& number, bool savePassword) {
   m_timers.KillAll();
   if (m_connectRequested)
     Send(ReleaseRequest());
-  ILinkHost& host = LinkHost();
-  host.SetPhoneNumber(number);
+  CConnectionMemory& memory = ConnectionMemory();
+  memory.SetPhoneNumber(number);
   if (!savePassword)
-    host.SetSavedRemotePassword(std::string());
+    memory.SetSavedRemotePassword(std::string());
   End(ID_CANCEL);
 }
 
 void CRemoteConnect::OnSavePassword(bool checked) {
-  LinkHost().SetPasswordSave(checked);
+  ConnectionMemory().SetPasswordSave(checked);
 }
 
 void CRemoteConnect::OnPasswordChange(const std::string& password) {
   // Kept at every change; OK and Cancel forget it again when the box is not ticked.
-  LinkHost().SetSavedRemotePassword(password);
+  ConnectionMemory().SetSavedRemotePassword(password);
 }
 
 void CRemoteConnect::RunDueTimers() {

@@ -1,10 +1,11 @@
 #pragma once
 // What the link asks the main frame to do: status panes, frame timers, the blink text, the SMDR
-// monitor's notice, the restart code and the saved connection values. The connection state
-// itself (kinds, versions, Interactive mode) is the frame state (shell/FrameState.h); texts come
-// from GetMessageText and settings from the profile. The main frame installs its own host; until
+// monitor's notice and the restart code. The connection state itself (kinds, versions,
+// Interactive mode) is the frame state (shell/FrameState.h); texts come from GetMessageText and
+// settings from the profile; the saved passwords, telephone number and dial history are the
+// link's connection memory (link/ConnectionMemory.h). The main frame installs its own host; until
 // then (and in tests that install none) a plain default answers: the main window exists, no SMDR
-// monitor, the saved values in the profile.
+// monitor.
 //
 // The link's notices to the main frame, "data arrived" (110) and "line lost" (109), go through
 // UiBridge().PostCommand, which is safe from the reader thread.
@@ -49,32 +50,6 @@ public:
   virtual void KillFrameTimer(int /*id*/) {}
   // Enables the tool-bar buttons for the connection state and lays the frame out.
   virtual void RecalcLayout() {}
-
-  // --- Saved connection values (plain in memory; the frame keeps them encrypted in the
-  // profile, "Main"/"LclPwd" and "Main"/"PasswordSave") ---
-  virtual std::string SavedLocalPassword() const;
-  virtual void SetSavedLocalPassword(const std::string& password);
-  virtual bool PasswordSave() const;
-  virtual void SetPasswordSave(bool save);
-  // The relayed connection's values: the remote exchange's last telephone number
-  // ("Main"/"PhoneNumber", "Not Valid" until one was entered) and its saved password
-  // ("Main"/"TelPwd", kept encrypted like the local one).
-  virtual std::string PhoneNumber() const;
-  virtual void SetPhoneNumber(const std::string& number);
-  virtual std::string SavedRemotePassword() const;
-  virtual void SetSavedRemotePassword(const std::string& password);
-
-  // The dialled connection's values of the last dial ("Main"/"CountryName", "AreaCode" (default
-  // "Not Valid"), "UsedCountryAndArea", "HistoryValid"); the number is PhoneNumber() and the
-  // password SavedRemotePassword().
-  struct DialHistory {
-    std::string countryName;
-    std::string areaCode = "Not Valid";
-    bool useCountryAndArea = false;
-    bool valid = false;
-  };
-  virtual DialHistory GetDialHistory() const;
-  virtual void SetDialHistory(const DialHistory& history);
 
   // --- Dialogs and waits the restart of a remote exchange asks for ---
   // Waits milliseconds on the program's clock while the window repaints but takes no input.

@@ -23,8 +23,8 @@ protected:
 TEST_F(ConnectDlgTest, TextsComeFromTheSectionAndAMissingKeyIsBlank) {
   {
     CConnectDlg dlg;
-    frame.savedPassword = "4711";
-    frame.passwordSave = true;
+    frame.memory.SetSavedLocalPassword("4711");
+    frame.memory.SetPasswordSave(true);
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.windowTitle(), "Connect");
     EXPECT_EQ(dlg.Controls().controlText(CConnectDlg::IDC_OK), "OK");
@@ -59,12 +59,12 @@ TEST_F(ConnectDlgTest, ALoginThroughTheDialogEndsWithOk) {
   dlg.OnInitDialog();
   dlg.Controls().lineEdit(CConnectDlg::IDC_PASSWORD)->setText("4711");
   dlg.Controls().checkBox(CConnectDlg::IDC_SAVE_PASSWORD)->click();
-  EXPECT_TRUE(frame.passwordSave) << "the box is kept at once";
+  EXPECT_TRUE(frame.memory.PasswordSave()) << "the box is kept at once";
   dlg.Controls().button(CConnectDlg::IDC_OK)->click();
   EXPECT_FALSE(dlg.Controls().button(CConnectDlg::IDC_OK)->isEnabled());
   ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.Login().Ended(); }, 20000));
   EXPECT_EQ(dlg.Result(), ID_OK);
-  EXPECT_EQ(frame.savedPassword, "4711");
+  EXPECT_EQ(frame.memory.SavedLocalPassword(), "4711");
   EXPECT_EQ(sim.LoginsCompleted(), 1);
   EXPECT_EQ(CompleteLocalConnect(false), 0);
   EXPECT_EQ(frame.localVersion, "Q301ZB470  /1.00");

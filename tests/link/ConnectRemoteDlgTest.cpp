@@ -149,7 +149,7 @@ TEST_F(ConnectRemoteDlgTest, AFurtherCharacterAfter246CannotBeTyped) {
   password->setFocus();
   QTest::keyClicks(password, QString(247, 'x'));
   EXPECT_EQ(password->text().size(), 246);
-  EXPECT_EQ(LinkHost().SavedRemotePassword(), std::string(246, 'x')) << "kept as typed";
+  EXPECT_EQ(ConnectionMemory().SavedRemotePassword(), std::string(246, 'x')) << "kept as typed";
 }
 
 // Escape and the close box do what Cancel does: the call the local exchange placed is
@@ -166,7 +166,7 @@ TEST_F(ConnectRemoteDlgTest, EscapeAndTheCloseBoxCancel) {
     QLineEdit* password = Edit(dlg, CConnectRemoteDlg::IDC_PASSWORD);
     password->setFocus();
     QTest::keyClicks(password, "5678");
-    ASSERT_EQ(LinkHost().SavedRemotePassword(), "5678");
+    ASSERT_EQ(ConnectionMemory().SavedRemotePassword(), "5678");
     dlg.Controls().button(CConnectRemoteDlg::IDC_OK)->click();
     ASSERT_TRUE(Until([&] { return !ui.boxes.empty(); }));
     EXPECT_EQ(ui.boxes.back(), "<10098>");
@@ -179,8 +179,8 @@ TEST_F(ConnectRemoteDlgTest, EscapeAndTheCloseBoxCancel) {
     EXPECT_EQ(dlg.Result(), ID_CANCEL);
     EXPECT_FALSE(dlg.isVisible());
     ASSERT_TRUE(Until([&] { return Releases() == 1; }));
-    EXPECT_EQ(LinkHost().SavedRemotePassword(), "");
-    EXPECT_EQ(zb::profile().getString("Main", "PhoneNumber"), "999");
+    EXPECT_EQ(ConnectionMemory().SavedRemotePassword(), "");
+    EXPECT_EQ(ConnectionMemory().PhoneNumber(), "999");
   }
 }
 

@@ -206,8 +206,8 @@ TEST_F(DialTest, IndirectRemoteConnectsReadsTheVersionAndDisconnectHangsUp) {
   EXPECT_EQ(RequestAddress(), ADDR_REMOTE);
   EXPECT_EQ(api->m_usedDeviceId, 0);
   // The saved values of the dial.
-  EXPECT_EQ(frame.PhoneNumber(), "555-1234");
-  EXPECT_TRUE(frame.GetDialHistory().valid);
+  EXPECT_EQ(ConnectionMemory().PhoneNumber(), "555-1234");
+  EXPECT_TRUE(ConnectionMemory().GetDialHistory().valid);
   // Load from PBX over the call: every item of the dialled exchange, at address 4.
   CSysData data;
   for (int id = 1; id <= 249; ++id)

@@ -5,6 +5,7 @@
 
 #include "link/CommLink.h"
 #include "link/ConnectState.h"
+#include "link/ConnectionMemory.h"
 #include "link/LocalLogin.h"
 #include "link/PbxListener.h"
 #include "shell/LngSection.h"
@@ -33,10 +34,6 @@ public:
   void SetFrameTimer(int id, int ms) override { timers.push_back({id, ms}); }
   void KillFrameTimer(int id) override { timers.push_back({id, -1}); }
   void RecalcLayout() override { ++layouts; }
-  std::string SavedLocalPassword() const override { return savedPassword; }
-  void SetSavedLocalPassword(const std::string& p) override { savedPassword = p; }
-  bool PasswordSave() const override { return passwordSave; }
-  void SetPasswordSave(bool s) override { passwordSave = s; }
 
   bool TimerArmed(int id, int ms) const {
     for (const auto& t : timers)
@@ -55,8 +52,9 @@ public:
   std::string blink;
   std::vector<std::pair<int, int>> timers; // (id, ms); ms -1: killed
   int layouts = 0;
-  std::string savedPassword;
-  bool passwordSave = false;
+  // The connections' saved values, kept as the program's frame keeps them (installed by
+  // FrameFixture).
+  CConnectionMemory memory;
 };
 
 // Records message boxes (text and icon) beside what RecordingBridge records; a question (Yes and
@@ -85,6 +83,7 @@ protected:
     SimFixture::SetUp();
     SetUiBridge(&ui);
     frame.Install();
+    SetConnectionMemory(&frame.memory);
   }
   void TearDown() override {
     DeleteListenerList();

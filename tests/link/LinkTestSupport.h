@@ -5,6 +5,7 @@
 
 #include "shell/UiBridge.h"
 #include "link/CommLink.h"
+#include "link/ConnectionMemory.h"
 #include "shell/FrameState.h"
 #include "shell/LinkHost.h"
 #include "shell/MessageText.h"
@@ -73,6 +74,7 @@ public:
     SetMessageTextSource(&NumberedMessage);
   }
   static void Uninstall() {
+    SetConnectionMemory(nullptr);
     SetMessageTextSource(nullptr);
     SetFrameState(nullptr);
     SetLinkHost(nullptr);

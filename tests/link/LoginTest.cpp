@@ -59,7 +59,7 @@ TEST_F(LoginTest, APlainLoginSwitchesSpeedThenTheVersionReadConnects) {
   EXPECT_EQ(Link()->LockCount(), 1) << "the version read releases the login's lock";
   EXPECT_EQ(frame.blink, "<8>");
   EXPECT_TRUE(frame.TimerArmed(FRAME_TIMER_BLINK, 0));
-  EXPECT_EQ(frame.savedPassword, "4711");
+  EXPECT_EQ(frame.memory.SavedLocalPassword(), "4711");
   EXPECT_EQ(view.enables, std::vector<bool>{false});
   EXPECT_EQ(view.ended, std::vector<int>{ID_OK});
   EXPECT_TRUE(ui.boxes.empty());
@@ -162,13 +162,13 @@ TEST_F(LoginTest, NothingStartsWithoutAPasswordOrALine) {
   EXPECT_EQ(ui.icons.back(), MsgIcon::Information);
   EXPECT_EQ(view.focus, 1);
   EXPECT_FALSE(l.AnyTimerArmed());
-  frame.savedPassword = "old";
+  frame.memory.SetSavedLocalPassword("old");
   DeleteCommLink();
   zb::profile().writeString("CommDevices", "COM1", "/nonexistent/tty");
   EXPECT_FALSE(l.OnOK("4711", false));
   // The box names the port, its device path and why it did not open.
   EXPECT_EQ(ui.boxes.back(), "<10050>\n\n" + CommOpenProblem(0, "/nonexistent/tty", ENOENT));
-  EXPECT_EQ(frame.savedPassword, "") << "an unticked box forgets the password at OK";
+  EXPECT_EQ(frame.memory.SavedLocalPassword(), "") << "an unticked box forgets the password at OK";
   EXPECT_FALSE(l.AnyTimerArmed());
 }
 
@@ -232,10 +232,10 @@ TEST_F(LoginTest, CancelStopsTheLoginAndClosesTheLink) {
 TEST_F(LoginTest, SavePasswordBoxIsKeptAtOnce) {
   CLocalLogin l(&view);
   l.OnSavePassword(true);
-  EXPECT_TRUE(frame.passwordSave);
+  EXPECT_TRUE(frame.memory.PasswordSave());
   EXPECT_TRUE(CLocalLogin::InitialSavePassword());
   l.OnSavePassword(false);
-  EXPECT_FALSE(frame.passwordSave);
+  EXPECT_FALSE(frame.memory.PasswordSave());
 }
 
 // Line assembly on bytes the exchange sends, without the dialogue.
@@ -262,15 +262,15 @@ TEST_F(LoginTest, LinesEndAtCrOrXonAndABannerAtItsSecondCr) {
 }
 
 // The saved password is kept encrypted in the profile when no main frame keeps it.
-TEST(LoginProfileTest, TheDefaultHostKeepsTheLocalPasswordEncrypted) {
-  ILinkHost host;
-  host.SetSavedLocalPassword("s3cret-4711");
+TEST(LoginProfileTest, TheProfilesMemoryKeepsTheLocalPasswordEncrypted) {
+  CConnectionMemory memory(false);
+  memory.SetSavedLocalPassword("s3cret-4711");
   std::string stored = zb::profile().getString("Main", "LclPwd", "");
   EXPECT_FALSE(stored.empty());
   EXPECT_EQ(stored.find("s3cret"), std::string::npos);
-  EXPECT_EQ(host.SavedLocalPassword(), "s3cret-4711");
-  host.SetSavedLocalPassword("");
-  EXPECT_EQ(host.SavedLocalPassword(), "");
+  EXPECT_EQ(memory.SavedLocalPassword(), "s3cret-4711");
+  memory.SetSavedLocalPassword("");
+  EXPECT_EQ(memory.SavedLocalPassword(), "");
 }
 
 // Why a serial port did not open, in the user's words: port, device path and the cause.

@@ -184,7 +184,7 @@ TEST_F(RemoteConnectTest, TheRightPasswordEndsWithOkAndKeepsTheNumber) {
   EXPECT_EQ(view.ended, ID_OK);
   EXPECT_TRUE(sim.RelayLoggedIn());
   EXPECT_EQ(sim.RelayNumber(), "0301234");
-  EXPECT_EQ(zb::profile().getString("Main", "PhoneNumber"), "0301234@5") << "as entered";
+  EXPECT_EQ(ConnectionMemory().PhoneNumber(), "0301234@5") << "as entered";
   auto remote = sim.RequestsTo(ADDR_REMOTE);
   ASSERT_EQ(remote.size(), 1u);
   EXPECT_EQ(remote[0], CRemoteConnect::PasswordRequest(kPrefix, "5678").Serialise());
@@ -288,7 +288,7 @@ TEST_F(RemoteConnectTest, CancelAfterARefusedConnectStillReleases) {
   machine.OnCancel("999", false);
   EXPECT_EQ(view.ended, ID_CANCEL);
   ASSERT_TRUE(RunUntil([&] { return Sent(CMD_RELEASE_RELAYED) == 1; }));
-  EXPECT_EQ(zb::profile().getString("Main", "PhoneNumber"), "999");
+  EXPECT_EQ(ConnectionMemory().PhoneNumber(), "999");
 }
 
 TEST_F(RemoteConnectTest, CancelWithoutAConnectSendsNothing) {
@@ -302,28 +302,30 @@ TEST_F(RemoteConnectTest, CancelWithoutAConnectSendsNothing) {
 // The password typed with "Save Password" unticked is kept at every change and forgotten again
 // by OK and by Cancel; ticked, it stays.
 TEST_F(RemoteConnectTest, AnUntickedPasswordIsNotKept) {
-  ILinkHost& host = LinkHost();
+  CConnectionMemory& memory = ConnectionMemory();
   for (bool ok : {true, false}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
     CRemoteConnect m(&view);
     m.OnInitDialog();
     m.OnPasswordChange("56");
     m.OnPasswordChange("5678");
-    EXPECT_EQ(host.SavedRemotePassword(), "5678");
+    EXPECT_EQ(memory.SavedRemotePassword(), "5678");
     if (ok) {
       ASSERT_TRUE(m.OnOK("999", "5678", false));
       m.OnCancel("999", false); // leave it before its answer
     } else {
       m.OnCancel("999", false);
     }
-    EXPECT_EQ(host.SavedRemotePassword(), "");
+    EXPECT_EQ(memory.SavedRemotePassword(), "");
+    memory.Write();
     EXPECT_EQ(zb::profile().getString("Main", "TelPwd"), "");
   }
   CRemoteConnect m(&view);
   m.OnInitDialog();
   m.OnPasswordChange("5678");
   m.OnCancel("999", true);
-  EXPECT_EQ(host.SavedRemotePassword(), "5678");
+  EXPECT_EQ(memory.SavedRemotePassword(), "5678");
+  memory.Write();
   EXPECT_EQ(zb::profile().getString("Main", "TelPwd").find("5678"), std::string::npos)
       << "kept encrypted";
 }
@@ -387,9 +389,9 @@ TEST_F(RemoteConnectTest, SendsUseTheExistingLinkOnly) {
 TEST_F(RemoteConnectTest, TheDialogOpensWithTheSavedValues) {
   EXPECT_EQ(CRemoteConnect::InitialNumber(), "Not Valid") << "a fresh profile";
   EXPECT_EQ(CRemoteConnect::InitialPassword(), "");
-  frame.savedPassword = "4711";
+  frame.memory.SetSavedLocalPassword("4711");
   EXPECT_EQ(CRemoteConnect::InitialPassword(), "4711") << "the local one as a fall-back";
-  LinkHost().SetSavedRemotePassword("5678");
+  ConnectionMemory().SetSavedRemotePassword("5678");
   EXPECT_EQ(CRemoteConnect::InitialPassword(), "5678");
 }
 

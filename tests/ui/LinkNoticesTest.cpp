@@ -218,7 +218,7 @@ TEST_F(LinkNoticesTest, ALostLineIsHeardOnceWhereverItHappens) {
       break;
     case CANCEL:
       ASSERT_TRUE(frame->OnCommand(ID_SYSDATA_LOAD_FROM_PBX));
-      ASSERT_TRUE(waitUntil([&] { return frame->m_transferStep > 40; }));
+      ASSERT_TRUE(waitUntil([&] { return frame->m_transfer.Item() > 40; }));
       ClickCancel();
       sim.DropLine();
       ASSERT_TRUE(TransferEnded());

@@ -36,13 +36,13 @@ protected:
 
 TEST_F(MainFrameTest, DefaultsWithoutAProfile) {
   auto f = makeFrame();
-  EXPECT_EQ(f->m_areaCode, "Not Valid");
-  EXPECT_EQ(f->m_phoneNumber, "Not Valid");
-  EXPECT_EQ(f->m_countryName, "");
+  EXPECT_EQ(f->m_connection.GetDialHistory().areaCode, "Not Valid");
+  EXPECT_EQ(f->m_connection.PhoneNumber(), "Not Valid");
+  EXPECT_EQ(f->m_connection.GetDialHistory().countryName, "");
   EXPECT_EQ(f->m_usedDeviceId, -1);
   EXPECT_EQ(f->m_capiSelect, 0);
-  EXPECT_EQ(f->m_telPwd, "");
-  EXPECT_EQ(f->m_lclPwd, "");
+  EXPECT_EQ(f->m_connection.SavedRemotePassword(), "");
+  EXPECT_EQ(f->m_connection.SavedLocalPassword(), "");
   EXPECT_EQ(f->m_connKind, CONN_NONE);
   EXPECT_EQ(f->m_connRequested, CONN_NONE);
   EXPECT_EQ(f->m_bDataLoaded, 0);
@@ -63,9 +63,9 @@ TEST_F(MainFrameTest, DefaultsWithoutAProfile) {
 TEST_F(MainFrameTest, WritesMainBackWithConnectionPasswordsEncrypted) {
   {
     auto f = makeFrame();
-    f->m_telPwd = "tel-123";
-    f->m_lclPwd = "lcl-456";
-    f->m_phoneNumber = "0123";
+    f->m_connection.SetSavedRemotePassword("tel-123");
+    f->m_connection.SetSavedLocalPassword("lcl-456");
+    f->m_connection.SetPhoneNumber("0123");
     f->m_bPasswdDialogDisplay = 1;
   }
   EXPECT_EQ(profile->getString("Main", "PhoneNumber"), "0123");
@@ -74,12 +74,12 @@ TEST_F(MainFrameTest, WritesMainBackWithConnectionPasswordsEncrypted) {
   std::string tel = profile->getString("Main", "TelPwd");
   EXPECT_EQ(tel.find("tel-123"), std::string::npos);
   auto g = makeFrame();
-  EXPECT_EQ(g->m_telPwd, "tel-123");
-  EXPECT_EQ(g->m_lclPwd, "lcl-456");
+  EXPECT_EQ(g->m_connection.SavedRemotePassword(), "tel-123");
+  EXPECT_EQ(g->m_connection.SavedLocalPassword(), "lcl-456");
   // Another user's value reads as no saved password.
   profile->writeString("Main", "TelPwd", "garbage");
   auto h = makeFrame();
-  EXPECT_EQ(h->m_telPwd, "");
+  EXPECT_EQ(h->m_connection.SavedRemotePassword(), "");
 }
 
 TEST_F(MainFrameTest, FontSectionWithoutHeightIsIgnored) {

@@ -128,7 +128,7 @@ TEST_F(RemoteCommandsTest, RemoteWhileNotConnectedRunsTheLoginFirst) {
   EXPECT_EQ(logins, 2);
   EXPECT_EQ(remoteDialogs, 1);
   EXPECT_EQ(numberShown, "Not Valid");
-  EXPECT_EQ(frame->m_phoneNumber, "0301234");
+  EXPECT_EQ(frame->m_connection.PhoneNumber(), "0301234");
   EXPECT_EQ(frame->StatusPaneText(ID_INDICATOR_STATE), GetMessageText(6));
   EXPECT_EQ(frame->StatusPaneText(ID_INDICATOR_VERSION), kRemoteVersion);
   EXPECT_EQ(frame->m_remoteVersion, kRemoteVersion);

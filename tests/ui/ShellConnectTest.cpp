@@ -146,17 +146,17 @@ TEST_F(ShellConnectTest, DisconnectInInteractiveModeWithAFormOpenRefuses) {
 }
 
 TEST_F(ShellConnectTest, TheLoginPasswordIsKeptByTheFrameAndSavedEncrypted) {
-  frame->m_bPasswordSave = 1;
+  frame->m_connection.SetPasswordSave(true);
   answerLogin("4711", true);
   ASSERT_TRUE(frame->OnCommand(ID_CONNECT_LOCAL));
   ASSERT_EQ(frame->m_connKind, CONN_LOCAL);
-  EXPECT_EQ(frame->m_lclPwd, "4711");
+  EXPECT_EQ(frame->m_connection.SavedLocalPassword(), "4711");
   frame.reset(); // writes "Main" back
   std::string stored = profile->getString("Main", "LclPwd");
   EXPECT_FALSE(stored.empty());
   EXPECT_EQ(stored.find("4711"), std::string::npos);
   CMainFrame again;
-  EXPECT_EQ(again.m_lclPwd, "4711");
+  EXPECT_EQ(again.m_connection.SavedLocalPassword(), "4711");
 }
 
 TEST_F(ShellConnectTest, SoftwarePcToPbxOpensTheDownloadDialogWhileConnected) {

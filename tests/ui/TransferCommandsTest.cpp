@@ -50,7 +50,7 @@ TEST_F(TransferCommandsTest, LoadBringsTheExchangesImageAndSaveSendsTheEditedOne
   EXPECT_EQ(Doc().m_sysData.m_dataArea, sim.Image());
   EXPECT_EQ(Doc().m_workData.m_dataArea, sim.Image());
   EXPECT_EQ(frame->m_bDataLoaded, 1);
-  EXPECT_EQ(frame->m_ownedTransferImage, nullptr);
+  EXPECT_EQ(frame->m_transfer.OlderImage(), nullptr);
   EXPECT_EQ(Title(), "Dealer Version - QM-ZB470NE - Local PBX");
   EXPECT_EQ(frame->StatusPaneText(ID_INDICATOR_STATE), frame->m_strStateLocal);
   EXPECT_TRUE(frame->isEnabled());
@@ -109,13 +109,13 @@ TEST_F(TransferCommandsTest, CancelMidLoadShows10055AndLeavesNoDataLoaded) {
   ConnectLocally();
   frame->m_bDataLoaded = 1; // data from a file: discarded first (10019)
   frame->OnLoadFromPbx();
-  ASSERT_TRUE(waitUntil([&] { return frame->m_transferStep > 40; }));
+  ASSERT_TRUE(waitUntil([&] { return frame->m_transfer.Item() > 40; }));
   ClickCancel();
   ASSERT_TRUE(TransferEnded());
   EXPECT_EQ(Shown(), (std::vector<std::string>{GetMessageText(10019), GetMessageText(10023),
                                                GetMessageText(10055)}));
   EXPECT_EQ(frame->m_bDataLoaded, 0);
-  EXPECT_LT(frame->m_transferStep, 250);
+  EXPECT_LT(frame->m_transfer.Item(), 250);
   EXPECT_EQ(LockCount(), 0);
   EXPECT_TRUE(frame->isEnabled());
   EXPECT_EQ(frame->m_connKind, CONN_LOCAL);
@@ -136,7 +136,7 @@ TEST_F(TransferCommandsTest, ClosingTheWindowDuringATransferIsRefused) {
     SCOPED_TRACE(command);
     bridge.shown.clear();
     ASSERT_TRUE(frame->OnCommand(command));
-    ASSERT_TRUE(waitUntil([&] { return frame->m_transferStep > 40; }));
+    ASSERT_TRUE(waitUntil([&] { return frame->m_transfer.Item() > 40; }));
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(frame->isVisible());
     ASSERT_TRUE(TransferEnded());
@@ -328,7 +328,7 @@ TEST_F(TransferCommandsTest, CommandThirtyAfterATimeOutFollowsTheRequestAddress)
     frame->OnCommand(2105);
     ASSERT_TRUE(TransferEnded());
     zb::setClock(nullptr);
-    EXPECT_EQ(frame->m_transferAddr, c.address);
+    EXPECT_EQ(frame->m_transfer.Address(), c.address);
     EXPECT_EQ(Shown(), (std::vector<std::string>{GetMessageText(10023), GetMessageText(10098)}));
     if (c.command30To >= 0)
       waitUntil([&] { return sim.RequestCount() > 0 && sim.Requests().back()[3] == 30; }, 500);
@@ -409,8 +409,8 @@ TEST_F(TransferCommandsTest, AnOlderExchangeLoadsThroughItsLayoutOverTheDefaultD
   frame->OnLoadFromPbx();
   ASSERT_TRUE(TransferEnded());
   EXPECT_EQ(frame->m_bDataLoaded, 1);
-  EXPECT_NE(frame->m_ownedTransferImage, nullptr);
-  auto* older = dynamic_cast<CSysDataOlder*>(frame->m_pTransferImage);
+  EXPECT_NE(frame->m_transfer.OlderImage(), nullptr);
+  auto* older = dynamic_cast<CSysDataOlder*>(frame->m_transfer.Image());
   ASSERT_NE(older, nullptr);
   EXPECT_EQ(older->Layout(), OlderLayout::Q101);
   EXPECT_EQ(older->m_strVersion, "Q151ZB470  /0.99");

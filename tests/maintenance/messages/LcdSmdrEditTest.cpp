@@ -296,9 +296,10 @@ TEST_F(LcdSmdrEditTest, ErrorAnswersAndOtherCommands) {
   RunUntil([&] { return false; }, 200);
   EXPECT_TRUE(ui.boxes.empty());
   sim.ClearRequests();
-  sim.SetFault(1, SIM_FAULT_DELAY, 300);
+  // The exchange keeps silent, so another command's answer is all that comes while the first
+  // request waits (a delayed reply could overtake it on a busy machine).
+  sim.SetFault(1, SIM_FAULT_SILENCE);
   machine.OnLoadFromPbx();
-  // At least the first request is out (a busy machine may already have sent it again).
   ASSERT_TRUE(RunUntil([&] { return sim.RequestCount() >= 1; }));
   sim.SendRaw(CZbSim::MakeFrame(1, 14, 0, {}));
   ASSERT_TRUE(RunUntil([&] { return Ended(); }));
