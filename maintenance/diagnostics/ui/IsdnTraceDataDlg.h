@@ -2,9 +2,9 @@
 // The ISDN trace dialog (template 244, no close box): SAVE chooses a ".bin" file and copies the
 // exchange's trace memory into it block by block, a progress bar counts the blocks, Cancel
 // closes the dialog at any time (a transfer under way ends with the blocks received so far).
-// Enter, Escape and the close box do nothing. A control table that forwards to the state
-// machine (CIsdnTrace) and fires its timer. Created on the command handler's stack without a
-// parent window; DoModal gives ID_CANCEL.
+// Escape and the close box do nothing (Enter presses the button that has the focus). A control
+// table that forwards to the state machine (CIsdnTrace) and fires its timer. Created on the
+// command handler's stack without a parent window; DoModal gives ID_CANCEL.
 
 #include "maintenance/diagnostics/IsdnTrace.h"
 #include "platform/qt/MachineDialog.h"
