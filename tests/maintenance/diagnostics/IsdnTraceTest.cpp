@@ -124,6 +124,8 @@ TEST_F(TraceTest, SilenceUntilTheAttemptsRunOutEndsWithTheTimeOutMessage) {
   Fast(100);
   trace.OnFileChosen(path);
   ASSERT_TRUE(RunToEnd());
+  // The last request went out one time-out before the end; a busy simulator may record it late.
+  RunWithoutTimers([&] { return sim.RequestCount() >= 3; });
   EXPECT_EQ(BlocksAsked(), (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(ui.boxes, std::vector<std::string>{"<10099>"});
   EXPECT_TRUE(view.save);
