@@ -24,6 +24,8 @@ public:
     cancel = c;
   }
   void SetProgress(int p) override { progress.push_back(p); }
+  // Only the dialog's buttons end it.
+  void EndDialog(int) override { ADD_FAILURE() << "the machine ended the dialog"; }
   bool save = true, cancel = true;
   std::vector<int> progress;
 };
@@ -145,8 +147,7 @@ TEST_F(TraceTest, AnswersThatComeLateOrTwiceNeverPassForAnotherBlock) {
       {"block 140 late", 141, SIM_FAULT_LATE, false, true},
       {"block 3 late, and again late", 4, SIM_FAULT_LATE, true, false},
       {"block 4 twice", 5, SIM_FAULT_DUPLICATE, false, false},
-      {"block 4 twice, the copy after the next request", 5, SIM_FAULT_DUPLICATE_LATE, false,
-       false},
+      {"block 4 twice, the copy after the next request", 5, SIM_FAULT_DUPLICATE_LATE, false, false},
       {"the last block twice", 280, SIM_FAULT_DUPLICATE, false, false},
   };
   Fast(100); // the 10 s time-out
