@@ -29,6 +29,8 @@ void RunLocalConnect() {
   }
 }
 
+namespace {
+
 // 2202: the local login first when not connected, then the relayed connection.
 void RunRemoteConnect() {
   CFrameState& frame = FrameState();
@@ -51,8 +53,6 @@ void RunRemoteConnect() {
   else
     LinkHost().SetFrameTimer(FRAME_TIMER_STOP_BLINK, 0);
 }
-
-namespace {
 
 // 2203: the PC's own call to a remote exchange, while not connected.
 void OnConnectIndirect() {

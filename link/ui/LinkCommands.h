@@ -10,5 +10,3 @@ void RegisterLinkCommands();
 // connection is completed, otherwise the program is set not connected. Commands that need a
 // connection and find none run it first.
 void RunLocalConnect();
-// The relayed remote connection (2202): the local login first when nothing is connected.
-void RunRemoteConnect();

@@ -23,9 +23,9 @@
 //
 // A dialog without a machine uses it the same way, without PumpTimersOf. The base builds the
 // template in its constructor: a custom control's factory is registered before (hand the
-// template over through a function that registers it, as the telephone book does). A dialog
-// that does more when it ends overrides OnEnd; one whose machine must hear Escape and the close
-// box overrides reject (Closing::Reject).
+// template over through a function that registers it, as zb::WithHostedGrid does for the grid).
+// A dialog that does more when it ends overrides OnEnd; one whose machine must hear Escape and
+// the close box overrides reject (Closing::Reject).
 //
 // The dialog ends once, by EndDialog (the machine's result) or by Qt's done (accept, reject:
 // ID_OK for Accepted, else ID_CANCEL); either stops the pump, sets the ended flag and calls

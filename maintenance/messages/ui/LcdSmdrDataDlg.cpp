@@ -37,12 +37,6 @@ const zb::DlgControl kControls[] = {
 const zb::DlgTemplate kTemplate{"LCD/SMDR", 320, 200, "Arial", 8, kControls};
 const zb::DlgTemplateRegistration kRegistration{"CLcdSmdrDataDlg", kTemplate};
 
-// The template, with the grid's factory registered before the dialog builds it.
-const zb::DlgTemplate& GridTemplate() {
-  zb::RegisterHostedGridControl();
-  return kTemplate;
-}
-
 // Menu 133.
 struct MenuRow {
   int id; // 0: a separator
@@ -91,7 +85,7 @@ CLcdSmdrDataDlg::CLcdSmdrDataDlg(QWidget* parent)
     : CLcdSmdrDataDlg(theLcdSmdrImage, theLcdSmdrDefaultsSet, theLcdSmdrLoaded, parent) {}
 
 CLcdSmdrDataDlg::CLcdSmdrDataDlg(uint8_t* image, int& defaultsSet, int& loaded, QWidget* parent)
-    : CMachineDialog(parent, GridTemplate()), m_editor(this, image, defaultsSet, loaded) {
+    : CMachineDialog(parent, zb::WithHostedGrid(kTemplate)), m_editor(this, image, defaultsSet, loaded) {
   PumpTimersOf(m_editor);
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
   setSizeGripEnabled(true);
