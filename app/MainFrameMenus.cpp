@@ -430,7 +430,7 @@ bool RunModelLanguage() {
   if (CProgrammingApp* app = theApp())
     return app->RunModelLanguageDlg();
   CModelLanguageDlg dlg;
-  return dlg.exec() == QDialog::Accepted;
+  return dlg.DoModal() == ID_OK;
 }
 
 void StoreModelLanguage(const std::string& model, const std::string& language) {

@@ -70,7 +70,7 @@ CProgrammingApp::~CProgrammingApp() {
 
 bool CProgrammingApp::RunModelLanguageDlg() {
   CModelLanguageDlg dlg;
-  return dlg.exec() == QDialog::Accepted;
+  return dlg.DoModal() == ID_OK;
 }
 
 bool CProgrammingApp::ChooseModelLanguage() {

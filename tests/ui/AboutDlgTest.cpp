@@ -200,7 +200,11 @@ TEST_F(AboutDlgTest, DialogsOfHelpAndViewShowTheShippedTexts) {
        [this] { return std::unique_ptr<QDialog>(std::make_unique<CLimitedPasswordDlg>(*frame)); },
        {"User Password", "New Password", "Re-enter Password", "OK", "Cancel"}},
       {"Language/Model",
-       [] { return std::unique_ptr<QDialog>(std::make_unique<CModelLanguageDlg>()); },
+       [] {
+         auto dlg = std::make_unique<CModelLanguageDlg>();
+         dlg->OnInitDialog();
+         return std::unique_ptr<QDialog>(std::move(dlg));
+       },
        {"Language/Model Select", "Model Name", "Language", "OK", "Cancel"}},
   };
   for (const Case& c : cases) {
