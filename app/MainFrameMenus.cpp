@@ -473,7 +473,7 @@ void CMainFrame::OnViewLanguageModel() {
 void CMainFrame::OnViewUserPassword() {
   // The result is not used: the dialog stores the new password itself.
   CLimitedPasswordDlg dlg(*this);
-  dlg.exec();
+  dlg.DoModal();
 }
 
 void CMainFrame::OnViewDisplayInitPassword() {
