@@ -63,6 +63,7 @@ public:
   void SetProgress(int) override {}
   std::string ChooseOpenFile() override { return {}; }
   std::string ChooseSaveFile(const std::string&) override { return {}; }
+  void EndDialog(int) override {}
 };
 
 void BM_LcdSmdrPaced(benchmark::State& state) {

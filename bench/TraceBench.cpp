@@ -43,6 +43,7 @@ class NullView : public CIsdnTrace::IView {
 public:
   void EnableButtons(bool, bool) override {}
   void SetProgress(int) override {}
+  void EndDialog(int) override {}
 };
 
 void BM_TracePaced(benchmark::State& state) {

@@ -24,6 +24,7 @@
 #include "link/PbxListener.h"
 #include "maintenance/diagnostics/AlarmLog.h"
 #include "platform/core/DueTimers.h"
+#include "platform/core/MachineView.h"
 
 #include <cstdint>
 #include <string>
@@ -48,9 +49,9 @@ public:
   static constexpr uint32_t kSelectedColour = 0xE0FFE0; // blue, green, red: 224, 255, 224
   static constexpr uint32_t kPlainColour = 0;
 
-  class IView {
+  // The machine never ends the dialog: its Cancel, Escape and close box do.
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     virtual void EnableButtons(bool read, bool save, bool cancel) = 0;
     virtual void SetCell(int grid, int row, int col, const std::string& text) = 0;
     virtual void SetRedraw(int grid, bool on) = 0;
@@ -62,9 +63,6 @@ public:
     virtual void SetResetStatus(const std::string& hex, const std::string& text) = 0;
     // The save-file dialog of a text save: the path chosen, empty when cancelled.
     virtual std::string ChooseTextFile() = 0;
-    virtual void TimersChanged() {}
-    // Whether the dialog's window exists; frames are ignored without it.
-    virtual bool HasWindow() const { return true; }
   };
 
   explicit CAlarmInformation(IView* view);

@@ -14,6 +14,7 @@
 #include "link/PbxListener.h"
 #include "maintenance/diagnostics/DiagnosticText.h"
 #include "platform/core/DueTimers.h"
+#include "platform/core/MachineView.h"
 
 #include <cstdint>
 #include <string>
@@ -22,16 +23,12 @@ class CGridDefinition;
 
 class CDiagnosticRun : public CPbxListener {
 public:
-  class IView {
+  // The run never ends the dialog: its Cancel, Escape and close box do.
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     virtual void EnableButtons(bool start, bool cancel) = 0;
     // Appends a line to the log.
     virtual void AppendLog(const std::string& text) = 0;
-    // The due timers changed: look again at NextDueMs().
-    virtual void TimersChanged() {}
-    // Whether the dialog's window exists; frames are ignored without it.
-    virtual bool HasWindow() const { return true; }
   };
 
   enum { TIMER_NEXT = 1, TIMER_ANSWER = 100 };

@@ -24,6 +24,7 @@
 #include "link/BlockRun.h"
 #include "link/PbxListener.h"
 #include "platform/core/DueTimers.h"
+#include "platform/core/MachineView.h"
 #include "shell/UiBridge.h"
 
 #include <array>
@@ -45,13 +46,11 @@ public:
   enum { TIMER_BLOCK = 100, TIMER_QUIET = 101 };
   static constexpr int kBlockMs = 10000;
 
-  class IView {
+  // The machine never ends the dialog: its Cancel does.
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     virtual void EnableButtons(bool save, bool cancel) = 0;
     virtual void SetProgress(int position) = 0;
-    virtual void TimersChanged() {}
-    virtual bool HasWindow() const { return true; }
   };
 
   explicit CIsdnTrace(IView* view);

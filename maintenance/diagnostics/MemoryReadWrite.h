@@ -25,6 +25,7 @@
 #include "link/PbxListener.h"
 #include "maintenance/GridDefinition.h"
 #include "platform/core/DueTimers.h"
+#include "platform/core/MachineView.h"
 
 #include <cstdint>
 #include <string>
@@ -43,9 +44,9 @@ public:
   // The first address past the exchange's 24-bit memory.
   static constexpr uint32_t kAddressEnd = 0x1000000;
 
-  class IView {
+  // The machine never ends the dialog: its Cancel, Escape and close box do.
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     virtual std::string AddressText() const = 0;
     virtual std::string SizeText() const = 0;
     virtual void SetFieldTexts(const std::string& address, const std::string& size) = 0;
@@ -55,8 +56,6 @@ public:
     virtual void BuildGrid(CGridDefinition& def) = 0;
     // The save-file dialog of the dump: the path chosen, empty when cancelled.
     virtual std::string ChooseTextFile() = 0;
-    virtual bool HasWindow() const { return true; }
-    virtual void TimersChanged() {}
   };
   enum { TIMER_QUIET = 1 };
 

@@ -2,8 +2,9 @@
 // The LCD/SMDR message editor: one table of the program's message image in one language at a
 // time in a grid definition, the .LLN file commands and the transfers of the whole image with
 // the exchange. The state machine of the editor dialog (CLcdSmdrDataDlg): the dialog forwards
-// its menu, tab, language and timer events here and shows what the machine asks of its view.
-// Frames arrive through the embedded listener.
+// its menu, tab, language and timer events here and shows what the machine asks of its view;
+// the machine never ends the dialog (Exit, Escape and the close box do). Frames arrive through
+// the embedded listener.
 //
 // Load:  6 (u16 length, u32 address from 0x630000; 279 blocks, the last of 136 bytes), each
 //        answered within 10 s (timer 4), three sends a block; the blocks go into a scratch image
@@ -27,6 +28,7 @@
 #include "maintenance/GridDefinition.h"
 #include "maintenance/messages/LcdSmdrTables.h"
 #include "platform/core/DueTimers.h"
+#include "platform/core/MachineView.h"
 
 #include <cstdint>
 #include <string>
@@ -36,9 +38,8 @@ class CPbxFrame;
 
 class CLcdSmdrData : public CPbxListener {
 public:
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     // Shows the definition anew (the grid's Build).
     virtual void ShowDefinition(CGridDefinition& def) = 0;
     // Stores an edit still open in the grid into the definition.
@@ -56,8 +57,6 @@ public:
     virtual void SetProgress(int position) = 0;
     virtual std::string ChooseOpenFile() = 0;
     virtual std::string ChooseSaveFile(const std::string& initial) = 0;
-    virtual void TimersChanged() {}
-    virtual bool HasWindow() const { return true; }
   };
 
   enum {

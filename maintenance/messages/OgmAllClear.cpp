@@ -84,10 +84,13 @@ void COgmAllClear::OnFrame(CPbxFrame& frame) {
       frame.m_command != CMD_CLEAR_OUTGOING_MESSAGES)
     return; // another command's: ignored
   frame.m_cursor = static_cast<uint32_t>(frame.DataEnd());
-  if (!frame.IsDamaged() && frame.m_status == 0) {
+  if (!frame.IsDamaged() && frame.m_status == 0)
     Finish(ID_OK, GetMessageText(10045));
-    return;
-  }
+  else
+    Refused();
+}
+
+void COgmAllClear::Refused() {
   m_timers.Kill(TIMER_ANSWER);
   m_busy = false;
   if (m_view) {

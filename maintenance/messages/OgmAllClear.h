@@ -1,13 +1,17 @@
 #pragma once
 // The OGM all clear: OK sends the clear request (command 26, no parameters) and waits up to 90 s
-// for its answer, during which the dialog cannot be closed. The state machine of the OGM all
-// clear dialog (COGMAllClearDlg).
+// for its answer. The state machine of the OGM all clear dialog (COGMAllClearDlg).
 //
-// Status 0 shows 10045 and closes the dialog with OK; another status shows the refusal text and
-// gives both buttons back; no answer in time shows 10099 and closes with Cancel; an error answer
-// shows its text and closes with Cancel. Only the awaited answer moves the machine: frames
-// while nothing is awaited are ignored. Without a connection or a link nothing is sent and the
-// lost-line text is shown.
+// Every outcome is told in a message box:
+// - the answer's status 0: 10045, and the dialog ends with OK;
+// - another status, or a damaged answer: the refusal text, and both buttons come back;
+// - no answer within 90 s: 10099, and the dialog ends with Cancel;
+// - an error answer: its text, and the dialog ends with Cancel;
+// - no connection or no link: the lost-line text, and nothing is sent.
+// While the answer is awaited both buttons are disabled, OK does nothing and the dialog may not
+// be closed (CanClose). Only the awaited answer moves the machine: another command's answer, a
+// progress frame, and every frame while nothing is awaited or once the window is gone are
+// ignored.
 //
 // Timer: 100 the answer's time-out (90 s), one-shot, on the program's clock.
 
@@ -48,7 +52,10 @@ public:
   void OnFrame(CPbxFrame& frame) override;
 
 private:
+  // The dialog ends with result after text.
   void Finish(int result, const std::string& text);
+  // The refusal: the buttons back, the dialog stays.
+  void Refused();
   void SetTimer(int id, int ms);
 
   IView* m_view;

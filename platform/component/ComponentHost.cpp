@@ -117,4 +117,9 @@ void RegisterHostedGridControl() {
   });
 }
 
+const DlgTemplate& WithHostedGrid(const DlgTemplate& dialogTemplate) {
+  RegisterHostedGridControl();
+  return dialogTemplate;
+}
+
 } // namespace zb

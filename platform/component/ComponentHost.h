@@ -15,6 +15,8 @@ class QWidget;
 
 namespace zb {
 
+struct DlgTemplate;
+
 // Creates the control of class classId inside parent at rect (pixels), loads the stored property
 // stream (the bytes after the control id, message number and length of a dialog-initialisation
 // entry; an empty stream resets the control to its defaults instead), shows it and returns its
@@ -28,6 +30,10 @@ QWidget* CreateHostedControl(QWidget* parent, const QRect& rect, const std::stri
 // Makes the grid control's class (kZevGridClassId) creatable by the dialog templates (once per
 // process): the control is created through the component registry with CreateHostedControl.
 void RegisterHostedGridControl();
+// The template, with the grid control's class registered first: for a dialog whose base builds
+// the template before the dialog's own constructor runs,
+//   CFooDlg::CFooDlg(QWidget* parent) : CMachineDialog(parent, WithHostedGrid(kTemplate)) {}
+const DlgTemplate& WithHostedGrid(const DlgTemplate& dialogTemplate);
 
 // The control of a window that CreateHostedControl made, or that a control library marked with
 // MarkComponentWindow; null for any other window.

@@ -4,6 +4,7 @@
 #include "link/CommLink.h"
 #include "link/LinkTypes.h"
 #include "platform/core/CodePage.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/FontFace.h"
 #include "platform/qt/TextEdge.h"
 #include "platform/qt/WindowSize.h"
@@ -52,8 +53,8 @@ QMenu* CSmdrMonitorDlg::CaptureMenu() {
   return theCaptureMenu;
 }
 
-CSmdrMonitorDlg::CSmdrMonitorDlg(QWidget* parent) : QDialog(parent), m_monitor(this) {
-  m_controls.build(this, kTemplate);
+CSmdrMonitorDlg::CSmdrMonitorDlg(QWidget* parent)
+    : CMachineDialog(parent, kTemplate), m_monitor(this) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
@@ -98,18 +99,10 @@ CSmdrMonitorDlg::~CSmdrMonitorDlg() {
     m_fileMenu->removeAction(CaptureMenu()->menuAction());
 }
 
-int CSmdrMonitorDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return m_result;
-}
-
 void CSmdrMonitorDlg::OnInitDialog() {
-  m_section = "Systemdata\\SMDR Monitor";
   if (m_list)
     m_list->setFont(zb::fixedFont(QStringLiteral("Courier New"), 8));
-  if (FindLngSection("SMDRMonitor") != nullptr) {
-    setWindowTitle(zb::toQString(SectionText("Title", "")));
+  if (ApplySectionTexts(this, m_controls, FindLngSection("SMDRMonitor"), {})) {
     m_fileMenu->setTitle(zb::toQString(SectionText("File", "")));
     m_exitAction->setText(zb::toQString(SectionText("Exit", "")));
     const char* const keys[kMaxCaptureItems] = {"Stop", "Pause", "ReStart"};
@@ -121,6 +114,9 @@ void CSmdrMonitorDlg::OnInitDialog() {
   m_captureAction->setText(capture);
   CaptureMenu()->setTitle(capture);
   m_monitor.OnInitDialog(CurrentCommLink());
+  if (Ended())
+    return; // never shown: neither registered nor its size stored
+  m_section = "Systemdata\\SMDR Monitor";
   LinkHost().SetSmdrMonitor(this);
   m_registered = true;
   LoadWindowSize();
@@ -186,16 +182,6 @@ void CSmdrMonitorDlg::UpdateCaptureItems(int state) {
 
 std::string CSmdrMonitorDlg::ChooseCaptureFile() {
   return m_chooseFile ? m_chooseFile() : std::string();
-}
-
-void CSmdrMonitorDlg::EndDialog(int result) {
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void CSmdrMonitorDlg::done(int result) {
-  m_result = result == QDialog::Accepted ? ID_OK : ID_CANCEL;
-  OnDestroy();
-  QDialog::done(result);
 }
 
 void CSmdrMonitorDlg::OnSize() {

@@ -4,16 +4,17 @@
 // Stop, Pause and Restart while one does): the lines the exchange prints, in a fixed-pitch list
 // that fills the window. A control table that forwards to the state machine (CSmdrMonitor). The
 // link's reader notices arriving bytes through the link host, which calls OnCommand(110) on the
-// registered monitor window on the user-interface thread.
+// registered monitor window on the user-interface thread. Exit ends it with OK; Escape and the
+// close box with Cancel; a capture asked for at the start whose file choice is cancelled ends it
+// before it shows.
 //
 // RunSmdrMonitor is the main frame's command 2206: the serial link without a connection, its
 // mailbox locked and DTR dropped around the monitor, the question whether to capture at once,
 // and the link deleted afterwards.
 
-#include "platform/qt/DialogTemplate.h"
+#include "platform/qt/MachineDialog.h"
 #include "smdrmonitor/SmdrMonitor.h"
 
-#include <QDialog>
 #include <functional>
 
 class QAction;
@@ -21,7 +22,7 @@ class QListWidget;
 class QMenu;
 class QMenuBar;
 
-class CSmdrMonitorDlg : public QDialog, public CSmdrMonitor::IView {
+class CSmdrMonitorDlg : public CMachineDialog, public CSmdrMonitor::IView {
   Q_OBJECT
 public:
   enum {
@@ -36,10 +37,9 @@ public:
   explicit CSmdrMonitorDlg(QWidget* parent = nullptr);
   ~CSmdrMonitorDlg() override;
 
-  int DoModal();
-  // Font, texts, menu, the capture at the start, DTR, the registration and the window size.
-  // DoModal runs it; tests that drive the dialog without a modal loop run it themselves.
-  void OnInitDialog();
+  // Font, texts, menu, the capture at the start, DTR, the registration and the window size
+  // (these two not when the capture at the start ended the monitor).
+  void OnInitDialog() override;
   // The frame's notices: 110, bytes arrived.
   Q_INVOKABLE void OnCommand(int id);
   void OnDataArrived();
@@ -60,7 +60,6 @@ public:
   QListWidget* List() const { return m_list; }
   QMenu* FileMenu() const { return m_fileMenu; }
   QAction* Action(int id) const;
-  int Result() const { return m_result; }
   // The process-wide Capture popup.
   static QMenu* CaptureMenu();
 
@@ -71,15 +70,12 @@ public:
   void SetCaptureMenu(int state) override;
   void UpdateCaptureItems(int state) override;
   std::string ChooseCaptureFile() override;
-  void EndDialog(int result) override;
-
-  void done(int result) override;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void OnEnd() override { OnDestroy(); }
 
 private:
-  zb::DialogBuilder m_controls;
   CSmdrMonitor m_monitor;
   QListWidget* m_list = nullptr;
   QMenuBar* m_menuBar = nullptr;
@@ -90,7 +86,6 @@ private:
   std::string m_section;
   bool m_registered = false;
   bool m_destroyed = false;
-  int m_result = 2; // ID_CANCEL
 };
 
 // The main frame's command 2206.

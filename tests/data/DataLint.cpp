@@ -59,7 +59,8 @@ void ScanTextsOfFile(const std::string& text, const std::string& where, TextUses
   for (std::sregex_iterator it(text.begin(), text.end(), messageMarker), end; it != end; ++it)
     addNumbers((*it)[1].str(), place(where, text, it->position()), uses);
   // Keys: each variable's literal lookups in file order, then each literal key read through it.
-  const std::regex binding(R"re(\b(\w+)\s*=\s*[\w.:>\-]*FindLngSection\s*\(\s*"([^"\\\n]*)")re");
+  const std::regex binding(
+      R"re(\b(\w+)\s*=\s*(?:ApplySectionTexts\s*\([^;]*?)?[\w.:>\-]*FindLngSection\s*\(\s*"([^"\\\n]*)")re");
   const std::regex keyRead(R"re(\b(\w+)\s*(?:->|\.)\s*GetValue\s*\(\s*"([^"\\\n]*)")re");
   std::map<std::string, std::vector<std::pair<size_t, std::string>>> bound;
   for (std::sregex_iterator it(text.begin(), text.end(), binding), end; it != end; ++it)
@@ -78,6 +79,17 @@ void ScanTextsOfFile(const std::string& text, const std::string& where, TextUses
         text.substr(last->first, at - last->first).find("\n}") != std::string::npos)
       continue;
     uses.keys.emplace(std::make_pair(last->second, (*it)[2].str()), place(where, text, at));
+  }
+  // A dialog's table of control texts: the caption ("Title") and each listed key of the section.
+  const std::regex textTable(
+      R"re(\bApplySectionTexts\s*\([^;]*?FindLngSection\s*\(\s*"([^"\\\n]*)"\s*\)\s*,\s*\{((?:[^{}]|\{[^{}]*\})*)\})re");
+  for (std::sregex_iterator it(text.begin(), text.end(), textTable), end; it != end; ++it) {
+    const std::string section = (*it)[1].str();
+    const std::string at = place(where, text, it->position());
+    uses.keys.emplace(std::make_pair(section, std::string("Title")), at);
+    const std::string list = (*it)[2].str();
+    for (std::sregex_iterator q(list.begin(), list.end(), quoted), qend; q != qend; ++q)
+      uses.keys.emplace(std::make_pair(section, (*q)[1].str()), at);
   }
   for (std::sregex_iterator it(text.begin(), text.end(), sectionMarker), end; it != end; ++it) {
     const std::string list = (*it)[1].str();
@@ -177,7 +189,8 @@ private:
   }
 
   static bool IsNumberType(const std::string& type) {
-    static const std::regex number(R"(\b(?:int|long|short|unsigned|UINT|DWORD|int32_t|uint32_t)\b)");
+    static const std::regex number(
+        R"(\b(?:int|long|short|unsigned|UINT|DWORD|int32_t|uint32_t)\b)");
     return type.find('*') == std::string::npos && std::regex_search(type, number);
   }
 
@@ -353,9 +366,9 @@ std::vector<std::string> PopupPairFaults(const CLngTable& table) {
   return faults;
 }
 
-std::vector<std::string> ProgramListBlockFaults(
-    const std::vector<std::string>& systemdataLines,
-    const std::map<std::string, std::string>& displayOnly) {
+std::vector<std::string>
+ProgramListBlockFaults(const std::vector<std::string>& systemdataLines,
+                       const std::map<std::string, std::string>& displayOnly) {
   std::map<std::string, int> items; // title -> item lines of its blocks
   std::string title;
   for (std::string line : systemdataLines) {

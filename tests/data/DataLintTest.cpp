@@ -2,8 +2,8 @@
 // shipped model/language folder.
 
 #include "tests/data/DataLint.h"
-#include "screens/model/ScreenDefs.h"
 #include "proglist/ProgramList.h"
+#include "screens/model/ScreenDefs.h"
 #include "shell/AppPaths.h"
 #include "shell/LngTable.h"
 #include "shell/TextFile.h"
@@ -84,6 +84,35 @@ void g(const CLngSection& s) {
   t->GetValue("Level", "");
 }
 )src";
+
+// A dialog's table of control texts names the section's keys, the caption among them; the section
+// it returns reads keys as a lookup does.
+const char* const kTextTableFixture = R"src(void CDlg::OnInitDialog() {
+  if (const CLngSection* s = ApplySectionTexts(this, m_controls, FindLngSection("PBX2PC"),
+                                               {{IDC_START, "Start"},
+                                                {IDC_CANCEL, "Cancel"}})) {
+    m_done = s->GetValue("Done", "");
+  }
+  ApplySectionTexts(this, m_controls, FindLngSection(m_section), {{IDC_X, "Computed"}});
+  ApplySectionTexts(this, m_controls, FindLngSection("Monitor"), {});
+}
+)src";
+
+TEST(DataLintScannerTest, FindsKeysOfADialogsTextTable) {
+  TextUses uses;
+  ScanSourceText(kTextTableFixture, "t.cpp", uses);
+  using Key = std::pair<std::string, std::string>;
+  std::vector<Key> keys;
+  for (const auto& [key, at] : uses.keys)
+    keys.push_back(key);
+  EXPECT_EQ((std::vector<Key>{{"Monitor", "Title"},
+                              {"PBX2PC", "Cancel"},
+                              {"PBX2PC", "Done"},
+                              {"PBX2PC", "Start"},
+                              {"PBX2PC", "Title"}}),
+            keys);
+  EXPECT_EQ("t.cpp:2", uses.keys.at({"PBX2PC", "Start"}));
+}
 
 TEST(DataLintScannerTest, FindsKeysReadFromALookedUpSection) {
   TextUses uses;
@@ -254,7 +283,8 @@ TEST(DataLintTest, ShippedFolderHasEveryTextTheSourcesAskFor) {
   TextUses uses;
   ScanSourceTree(ZB_SOURCE_DIR,
                  {"app", "link", "sysdata", "fieldmap", "screens", "forms", "maintenance", "help",
-                  "proglist", "platform", "controls", "shell", "features", "editors"},
+                  "proglist", "platform", "controls", "shell", "features", "editors",
+                  "smdrmonitor"},
                  uses);
   // The scanner sees the keys of the dialogs it is meant for.
   for (const auto& key : {std::pair<std::string, std::string>{"About", "Version"},

@@ -113,6 +113,8 @@ public:
   void SetProgress(int) override {}
   std::string ChooseOpenFile() override { return {}; }
   std::string ChooseSaveFile(const std::string&) override { return {}; }
+  // The editor never ends its dialog.
+  void EndDialog(int) override { ZB_FUZZ_CHECK(false); }
 };
 
 void Editor(bool save) {

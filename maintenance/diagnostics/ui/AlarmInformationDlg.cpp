@@ -4,12 +4,12 @@
 #include "maintenance/diagnostics/ui/SaveFileDialog.h"
 #include "platform/component/ComponentHost.h"
 #include "platform/component/ControlClassIds.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
-#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -98,11 +98,8 @@ void NumberRows(CMyGrid& g, int first, int n) {
 } // namespace
 
 CAlarmInformationDlg::CAlarmInformationDlg(QWidget* parent)
-    : QDialog(parent), m_alarm(this),
-      m_wake(
-          this, [this] { return m_alarm.NextDueMs(); }, [this] { m_alarm.RunDueTimers(); }) {
-  zb::RegisterHostedGridControl();
-  m_controls.build(this, kTemplate);
+    : CMachineDialog(parent, zb::WithHostedGrid(kTemplate)), m_alarm(this) {
+  PumpTimersOf(m_alarm);
   m_tabs = new QTabBar(this);
   m_tabs->setObjectName(QStringLiteral("tab%1").arg(IDC_TAB));
   m_tabs->setGeometry(m_controls.mapRect(7, 7, 486, 14));
@@ -122,24 +119,14 @@ CAlarmInformationDlg::CAlarmInformationDlg(QWidget* parent)
   for (int id : {IDC_READ, IDC_SAVE, IDC_CANCEL})
     if (auto* b = qobject_cast<QPushButton*>(m_controls.button(id)))
       b->setAutoDefault(false);
-  if (auto* b = m_controls.button(IDC_READ))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnRead(); });
-  if (auto* b = m_controls.button(IDC_SAVE))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnSave(); });
-  if (auto* b = m_controls.button(IDC_CANCEL))
-    connect(b, &QAbstractButton::clicked, this, [this] { reject(); });
+  OnClicked(this, m_controls, IDC_READ, [this] { OnRead(); });
+  OnClicked(this, m_controls, IDC_SAVE, [this] { OnSave(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { reject(); });
 }
 
 CAlarmInformationDlg::~CAlarmInformationDlg() {
-  m_ended = true;
-  m_wake.Stop();
+  StopPump();
   m_major.onChanged = nullptr;
-}
-
-int CAlarmInformationDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return result() == QDialog::Accepted ? ID_OK : ID_CANCEL;
 }
 
 CMyGrid* CAlarmInformationDlg::Grid(int id) {
@@ -173,22 +160,15 @@ void CAlarmInformationDlg::OnInitDialog() {
     m_tabs->addTab(zb::toQString(text("Major", "")));
     m_tabs->addTab(zb::toQString(text("Minor", "")));
   }
-  if (s != nullptr) {
-    setWindowTitle(zb::toQString(s->GetValue("Title", "")));
-    static const struct {
-      int id;
-      const char* key;
-    } kTexts[] = {{IDC_READ, "Read"},
-                  {IDC_SAVE, "Save"},
-                  {IDC_CANCEL, "Cancel"},
-                  {IDC_STATUS_LABEL, "Status"},
-                  {IDC_LOG_DATA, "LogData"},
-                  {IDC_MAIL_LABEL, "Mail"},
-                  {IDC_REGISTERS_LABEL, "Registers"},
-                  {IDC_STACK_LABEL, "Stack"}};
-    for (const auto& t : kTexts)
-      m_controls.setControlText(t.id, zb::toQString(s->GetValue(t.key, "")));
-  }
+  ApplySectionTexts(this, m_controls, s,
+                    {{IDC_READ, "Read"},
+                     {IDC_SAVE, "Save"},
+                     {IDC_CANCEL, "Cancel"},
+                     {IDC_STATUS_LABEL, "Status"},
+                     {IDC_LOG_DATA, "LogData"},
+                     {IDC_MAIL_LABEL, "Mail"},
+                     {IDC_REGISTERS_LABEL, "Registers"},
+                     {IDC_STACK_LABEL, "Stack"}});
   LayOutGrids();
   // The header texts of both logs.
   const std::string cause = text("Cause", "Cause");
@@ -291,10 +271,7 @@ void CAlarmInformationDlg::ShowPage(int page) {
 }
 
 void CAlarmInformationDlg::EnableButtons(bool read, bool save, bool cancel) {
-  const std::pair<int, bool> states[] = {{IDC_READ, read}, {IDC_SAVE, save}, {IDC_CANCEL, cancel}};
-  for (auto [id, on] : states)
-    if (auto* b = m_controls.button(id))
-      b->setEnabled(on);
+  ::EnableButtons(m_controls, {{IDC_READ, read}, {IDC_SAVE, save}, {IDC_CANCEL, cancel}});
 }
 
 void CAlarmInformationDlg::SetCell(int grid, int row, int col, const std::string& text) {
@@ -344,15 +321,4 @@ void CAlarmInformationDlg::SetResetStatus(const std::string& hex, const std::str
 
 std::string CAlarmInformationDlg::ChooseTextFile() {
   return m_chooseFile ? m_chooseFile() : ChooseSaveFile(this, TextFileFilter(), "txt");
-}
-
-void CAlarmInformationDlg::TimersChanged() {
-  if (!m_ended)
-    m_wake.Update();
-}
-
-void CAlarmInformationDlg::done(int result) {
-  m_ended = true;
-  m_wake.Stop();
-  QDialog::done(result);
 }

@@ -7,10 +7,8 @@
 
 #include "maintenance/diagnostics/AlarmInformation.h"
 #include "maintenance/ui/MaintGrid.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/DueTimerPump.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
 #include <functional>
 #include <string>
 
@@ -27,7 +25,7 @@ public:
   std::function<void()> onChanged;
 };
 
-class CAlarmInformationDlg : public QDialog, public CAlarmInformation::IView {
+class CAlarmInformationDlg : public CMachineDialog, public CAlarmInformation::IView {
   Q_OBJECT
 public:
   enum {
@@ -47,10 +45,8 @@ public:
   explicit CAlarmInformationDlg(QWidget* parent = nullptr);
   ~CAlarmInformationDlg() override;
 
-  int DoModal();
-  // Texts, tabs, grid layouts, the first page. DoModal calls it; tests that drive the dialog
-  // without a modal loop call it themselves.
-  void OnInitDialog();
+  // Texts, tabs, grid layouts, the first page.
+  void OnInitDialog() override;
 
   void OnRead() { m_alarm.OnRead(CurrentTab()); }
   void OnSave() { m_alarm.OnSave(CurrentTab()); }
@@ -78,7 +74,6 @@ public:
   // The save-file dialog; tests put a chooser of their own in its place.
   std::function<std::string()> m_chooseFile;
 
-  const zb::DialogBuilder& Controls() const { return m_controls; }
   CAlarmInformation& Alarm() { return m_alarm; }
   QTabBar* Tabs() const { return m_tabs; }
   // The grid of a control id (1050, 1049, 1082, 1051, 1052).
@@ -93,20 +88,13 @@ public:
   void SetRowColour(int grid, int row, uint32_t colour) override;
   void SetResetStatus(const std::string& hex, const std::string& text) override;
   std::string ChooseTextFile() override;
-  void TimersChanged() override;
-  bool HasWindow() const override { return !m_ended; }
-
-  void done(int result) override;
 
 private:
   void LayOutGrids();
 
-  zb::DialogBuilder m_controls;
   QTabBar* m_tabs = nullptr;
   CAlarmInformation m_alarm;
   CAlarmLogGrid m_major;
   CMaintGrid m_mail, m_stack, m_registers;
   CMyGrid m_minor;
-  CDueTimerPump m_wake;
-  bool m_ended = false;
 };

@@ -2,13 +2,13 @@
 // messages: 10701
 #include "maintenance/diagnostics/ui/ClockIcDlg.h"
 
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
 #include "shell/MessageText.h"
 #include "shell/UiBridge.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,8 +58,7 @@ constexpr const char* kNotANumber = "Enter an integer.";
 
 } // namespace
 
-CClockIcDlg::CClockIcDlg(uint32_t packed, QWidget* parent) : QDialog(parent) {
-  m_controls.build(this, kTemplate);
+CClockIcDlg::CClockIcDlg(uint32_t packed, QWidget* parent) : CMachineDialog(parent, kTemplate) {
   m_monthCombo = m_controls.comboBox(IDC_MONTH);
 
   const CLngSection* week = FindLngSection("WeekName");
@@ -83,10 +82,8 @@ CClockIcDlg::CClockIcDlg(uint32_t packed, QWidget* parent) : QDialog(parent) {
     m_weekText = m_weekNames[m_weekday];
   }
 
-  if (auto* b = m_controls.button(1))
-    connect(b, &QAbstractButton::clicked, this, [this] { accept(); });
-  if (auto* b = m_controls.button(2))
-    connect(b, &QAbstractButton::clicked, this, [this] { reject(); });
+  OnClicked(this, m_controls, ID_OK, [this] { accept(); });
+  OnClicked(this, m_controls, ID_CANCEL, [this] { reject(); });
   const std::pair<int, void (CClockIcDlg::*)()> edits[] = {{IDC_DAY, &CClockIcDlg::OnDayChange},
                                                            {IDC_YEAR, &CClockIcDlg::OnYearChange}};
   for (auto [id, handler] : edits)
@@ -102,21 +99,17 @@ CClockIcDlg::CClockIcDlg(uint32_t packed, QWidget* parent) : QDialog(parent) {
     });
 }
 
-int CClockIcDlg::DoModal() {
-  OnInitDialog();
-  return exec() == QDialog::Accepted ? 1 : 2;
-}
-
 void CClockIcDlg::OnInitDialog() {
-  if (const CLngSection* s = FindLngSection("ClockIC")) {
-    setWindowTitle(zb::toQString(s->GetValue("Title", "")));
-    static const char* const kLabels[7] = {"Day",  "Month",   "Year",  "Week",
-                                           "Hour", "Minutes", "Second"};
-    for (int i = 0; i < 7; ++i)
-      m_controls.setControlText(IDC_LABEL_DAY + i, zb::toQString(s->GetValue(kLabels[i], "")));
-    m_controls.setControlText(1, zb::toQString(s->GetValue("Ok", "")));
-    m_controls.setControlText(2, zb::toQString(s->GetValue("Cancel", "")));
-  }
+  ApplySectionTexts(this, m_controls, FindLngSection("ClockIC"),
+                    {{IDC_LABEL_DAY, "Day"},
+                     {IDC_LABEL_DAY + 1, "Month"},
+                     {IDC_LABEL_DAY + 2, "Year"},
+                     {IDC_LABEL_DAY + 3, "Week"},
+                     {IDC_LABEL_DAY + 4, "Hour"},
+                     {IDC_LABEL_DAY + 5, "Minutes"},
+                     {IDC_LABEL_DAY + 6, "Second"},
+                     {ID_OK, "Ok"},
+                     {ID_CANCEL, "Cancel"}});
   m_filling = true;
   if (m_monthCombo) {
     m_monthCombo->clear();
@@ -226,5 +219,5 @@ bool CClockIcDlg::DoDataExchange() {
 
 void CClockIcDlg::accept() {
   if (DoDataExchange())
-    QDialog::accept();
+    CMachineDialog::accept();
 }

@@ -6,15 +6,14 @@
 // them).
 
 #include "maintenance/ClockIcTime.h"
-#include "platform/qt/DialogTemplate.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
 #include <cstdint>
 #include <string>
 
 class QComboBox;
 
-class CClockIcDlg : public QDialog {
+class CClockIcDlg : public CMachineDialog {
   Q_OBJECT
 public:
   enum {
@@ -31,11 +30,9 @@ public:
 
   explicit CClockIcDlg(uint32_t packed, QWidget* parent = nullptr);
 
-  // OnInitDialog, then the modal loop; 1 (OK) or 2 (Cancel).
-  int DoModal();
-  // Texts, the month list and the fields into the controls. DoModal runs it; tests that drive
-  // the dialog without a modal loop run it themselves.
-  void OnInitDialog();
+  // DoModal gives ID_OK (OK or Enter, the fields accepted) or ID_CANCEL (Cancel, Escape, the
+  // close box). OnInitDialog: texts, the month list and the fields into the controls.
+  void OnInitDialog() override;
 
   void OnDayChange();
   void OnMonthChange();
@@ -53,13 +50,11 @@ public:
   const ClockIcFields& Fields() const { return m_fields; }
   int Weekday() const { return m_weekday; }
   const std::string& WeekdayText() const { return m_weekText; }
-  const zb::DialogBuilder& Controls() const { return m_controls; }
 
 private:
   void ShowWeekday();
   bool ReadNumber(int id, int& value);
 
-  zb::DialogBuilder m_controls;
   QComboBox* m_monthCombo = nullptr;
   ClockIcFields m_fields;
   std::string m_weekText;

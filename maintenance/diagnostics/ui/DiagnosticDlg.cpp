@@ -5,6 +5,7 @@
 #include "maintenance/diagnostics/ui/ClockIcDlg.h"
 #include "platform/component/ComponentHost.h"
 #include "platform/component/ControlClassIds.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "platform/qt/WindowSize.h"
 #include "shell/AppPaths.h"
@@ -12,7 +13,6 @@
 #include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
-#include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -111,11 +111,8 @@ void CDiagnosticGrid::OnCustomCell(int rowId, int itemId, std::string& text, int
 // -------------------------------------------------------------------------------------
 
 CDiagnosticDlg::CDiagnosticDlg(QWidget* parent)
-    : QDialog(parent), m_run(this, m_def),
-      m_wake(
-          this, [this] { return m_run.NextDueMs(); }, [this] { m_run.RunDueTimers(); }) {
-  zb::RegisterHostedGridControl();
-  m_controls.build(this, kTemplate);
+    : CMachineDialog(parent, zb::WithHostedGrid(kTemplate)), m_run(this, m_def) {
+  PumpTimersOf(m_run);
   setSizeGripEnabled(true);
   m_log = m_controls.textEdit(IDC_LOG);
   if (QWidget* w = m_controls.control(IDC_GRID)) {
@@ -125,23 +122,15 @@ CDiagnosticDlg::CDiagnosticDlg(QWidget* parent)
   for (int id : {IDC_START, IDC_CANCEL})
     if (auto* b = qobject_cast<QPushButton*>(m_controls.button(id)))
       b->setAutoDefault(false); // Enter in the grid starts nothing
-  if (auto* b = m_controls.button(IDC_START))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnStart(); });
-  if (auto* b = m_controls.button(IDC_CANCEL))
-    connect(b, &QAbstractButton::clicked, this, [this] { reject(); });
+  OnClicked(this, m_controls, IDC_START, [this] { OnStart(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { reject(); });
   m_def.LoadFile(AppPaths().FolderFile("Diagnostic.lst"));
 }
 
 CDiagnosticDlg::~CDiagnosticDlg() {
-  m_wake.Stop();
+  StopPump();
   OnDestroy();
   m_grid.DestroyEditors();
-}
-
-int CDiagnosticDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return m_result;
 }
 
 void CDiagnosticDlg::OnInitDialog() {
@@ -161,15 +150,13 @@ void CDiagnosticDlg::OnInitDialog() {
 }
 
 void CDiagnosticDlg::SetTexts() {
-  const CLngSection* s = FindLngSection("Diagnostic");
+  const CLngSection* s = ApplySectionTexts(this, m_controls, FindLngSection("Diagnostic"),
+                                           {{IDC_START, "Start"}, {IDC_CANCEL, "Cancel"}});
   if (s == nullptr) {
     m_run.SetTexts(DiagnosticTexts::BuiltIn());
     return;
   }
   auto text = [s](const std::string& key) { return s->GetValue(key, ""); };
-  setWindowTitle(zb::toQString(text("Title")));
-  m_controls.setControlText(IDC_START, zb::toQString(text("Start")));
-  m_controls.setControlText(IDC_CANCEL, zb::toQString(text("Cancel")));
   const int columns = m_def.ColumnCount();
   if (columns == 4 || columns == 5) {
     m_def.SetColumnCaption(0, text("Diagnosis"));
@@ -244,10 +231,7 @@ void CDiagnosticDlg::OnDestroy() {
 }
 
 void CDiagnosticDlg::EnableButtons(bool start, bool cancel) {
-  const std::pair<int, bool> states[] = {{IDC_START, start}, {IDC_CANCEL, cancel}};
-  for (auto [id, on] : states)
-    if (auto* b = m_controls.button(id))
-      b->setEnabled(on);
+  ::EnableButtons(m_controls, {{IDC_START, start}, {IDC_CANCEL, cancel}});
 }
 
 void CDiagnosticDlg::AppendLog(const std::string& text) {
@@ -257,17 +241,4 @@ void CDiagnosticDlg::AppendLog(const std::string& text) {
   // The last line in view.
   if (QScrollBar* bar = m_log->verticalScrollBar())
     bar->setValue(bar->maximum());
-}
-
-void CDiagnosticDlg::TimersChanged() {
-  if (!m_ended)
-    m_wake.Update();
-}
-
-void CDiagnosticDlg::done(int result) {
-  // The run ends with the dialog: no timer fires and no answer is awaited any more.
-  m_ended = true;
-  m_wake.Stop();
-  m_result = result == QDialog::Accepted ? ID_OK : ID_CANCEL;
-  QDialog::done(result);
 }

@@ -13,10 +13,8 @@
 #include "maintenance/GridDefinition.h"
 #include "maintenance/diagnostics/DiagnosticRun.h"
 #include "maintenance/ui/MaintGrid.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/DueTimerPump.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
 #include <QRect>
 #include <string>
 
@@ -30,7 +28,7 @@ public:
   void OnCustomCell(int rowId, int itemId, std::string& text, int& value) override;
 };
 
-class CDiagnosticDlg : public QDialog, public CDiagnosticRun::IView {
+class CDiagnosticDlg : public CMachineDialog, public CDiagnosticRun::IView {
   Q_OBJECT
 public:
   enum {
@@ -46,10 +44,8 @@ public:
   explicit CDiagnosticDlg(QWidget* parent = nullptr);
   ~CDiagnosticDlg() override;
 
-  int DoModal();
-  // Texts, layout, the grid and the window size. DoModal calls it; tests that drive the dialog
-  // without a modal loop call it themselves.
-  void OnInitDialog();
+  // Texts, layout, the grid and the window size.
+  void OnInitDialog() override;
 
   void OnStart();
   void OnTimer(int id) { m_run.OnTimer(id); }
@@ -62,20 +58,14 @@ public:
   // Stores the window size (the destructor runs it).
   void OnDestroy();
 
-  const zb::DialogBuilder& Controls() const { return m_controls; }
   CDiagnosticGrid& Grid() { return m_grid; }
   CGridDefinition& Definition() { return m_def; }
   CDiagnosticRun& Run() { return m_run; }
   QPlainTextEdit* Log() const { return m_log; }
-  int Result() const { return m_result; }
 
   // CDiagnosticRun::IView
   void EnableButtons(bool start, bool cancel) override;
   void AppendLog(const std::string& text) override;
-  void TimersChanged() override;
-  bool HasWindow() const override { return !m_ended; }
-
-  void done(int result) override;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -84,16 +74,12 @@ private:
   void SetTexts();
   void PlaceButtons();
 
-  zb::DialogBuilder m_controls;
   CGridDefinition m_def;
   CDiagnosticRun m_run;
   std::string m_profileSection;
   QRect m_cancelRect;
   QPlainTextEdit* m_log = nullptr;
   CDiagnosticGrid m_grid;
-  CDueTimerPump m_wake;
   bool m_initialised = false;
-  bool m_ended = false;
   bool m_destroyed = false;
-  int m_result = 2; // ID_CANCEL
 };

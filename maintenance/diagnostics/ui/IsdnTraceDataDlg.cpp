@@ -2,12 +2,12 @@
 #include "maintenance/diagnostics/ui/IsdnTraceDataDlg.h"
 
 #include "maintenance/diagnostics/ui/SaveFileDialog.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
-#include <QAbstractButton>
 #include <QProgressBar>
 
 namespace {
@@ -26,39 +26,25 @@ const zb::DlgTemplateRegistration kRegistration{"CIsdnTraceDataDlg", kTemplate};
 } // namespace
 
 CIsdnTraceDataDlg::CIsdnTraceDataDlg(QWidget* parent)
-    : QDialog(parent), m_trace(this),
-      m_wake(
-          this, [this] { return m_trace.NextDueMs(); }, [this] { m_trace.RunDueTimers(); }) {
-  m_controls.build(this, kTemplate);
+    : CMachineDialog(parent, kTemplate, Closing::MachineOnly), m_trace(this) {
+  PumpTimersOf(m_trace);
   setWindowFlag(Qt::WindowCloseButtonHint, false);
   if (auto* bar = m_controls.progress(IDC_PROGRESS)) {
     bar->setRange(0, CIsdnTrace::kBlocks);
     bar->setValue(0);
   }
-  if (auto* b = m_controls.button(IDC_SAVE))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnSave(); });
-  if (auto* b = m_controls.button(IDC_CANCEL))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnCancelButton(); });
+  OnClicked(this, m_controls, IDC_SAVE, [this] { OnSave(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { OnCancelButton(); });
 }
 
 CIsdnTraceDataDlg::~CIsdnTraceDataDlg() {
-  m_ended = true;
-  m_wake.Stop();
+  StopPump();
   m_trace.OnClose();
 }
 
-int CIsdnTraceDataDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return ID_CANCEL;
-}
-
 void CIsdnTraceDataDlg::OnInitDialog() {
-  if (const CLngSection* s = FindLngSection("ISDNTraceData")) {
-    setWindowTitle(zb::toQString(s->GetValue("Title", "")));
-    m_controls.setControlText(IDC_SAVE, zb::toQString(s->GetValue("Save", "")));
-    m_controls.setControlText(IDC_CANCEL, zb::toQString(s->GetValue("Cancel", "")));
-  }
+  ApplySectionTexts(this, m_controls, FindLngSection("ISDNTraceData"),
+                    {{IDC_SAVE, "Save"}, {IDC_CANCEL, "Cancel"}});
 }
 
 void CIsdnTraceDataDlg::OnSave() {
@@ -69,25 +55,14 @@ void CIsdnTraceDataDlg::OnSave() {
 }
 
 void CIsdnTraceDataDlg::OnCancelButton() {
-  m_ended = true;
-  m_wake.Stop();
-  m_trace.OnClose();
-  QDialog::done(QDialog::Rejected);
+  EndDialog(ID_CANCEL);
 }
 
 void CIsdnTraceDataDlg::EnableButtons(bool save, bool cancel) {
-  const std::pair<int, bool> states[] = {{IDC_SAVE, save}, {IDC_CANCEL, cancel}};
-  for (auto [id, on] : states)
-    if (auto* b = m_controls.button(id))
-      b->setEnabled(on);
+  ::EnableButtons(m_controls, {{IDC_SAVE, save}, {IDC_CANCEL, cancel}});
 }
 
 void CIsdnTraceDataDlg::SetProgress(int position) {
   if (auto* bar = m_controls.progress(IDC_PROGRESS))
     bar->setValue(position);
-}
-
-void CIsdnTraceDataDlg::TimersChanged() {
-  if (!m_ended)
-    m_wake.Update();
 }

@@ -4,13 +4,13 @@
 #include "maintenance/diagnostics/ui/SaveFileDialog.h"
 #include "platform/component/ComponentHost.h"
 #include "platform/component/ControlClassIds.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "platform/qt/WindowSize.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
-#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -37,15 +37,13 @@ const zb::DlgTemplate kTemplate{"", 380, 234, "Arial", 8, kControls};
 const zb::DlgTemplateRegistration kRegistration{"CMemoryReadWriteDlg", kTemplate};
 
 const char* const kProfileSection = "Systemdata\\Memory Edit";
+const char* const kDefaultTitle = "Memory read/write";
 
 } // namespace
 
 CMemoryReadWriteDlg::CMemoryReadWriteDlg(QWidget* parent)
-    : QDialog(parent), m_memory(this),
-      m_wake(
-          this, [this] { return m_memory.NextDueMs(); }, [this] { m_memory.RunDueTimers(); }) {
-  zb::RegisterHostedGridControl();
-  m_controls.build(this, kTemplate);
+    : CMachineDialog(parent, zb::WithHostedGrid(kTemplate)), m_memory(this) {
+  PumpTimersOf(m_memory);
   setSizeGripEnabled(true);
   if (QWidget* w = m_controls.control(IDC_GRID)) {
     m_grid.Attach(w);
@@ -62,43 +60,28 @@ CMemoryReadWriteDlg::CMemoryReadWriteDlg(QWidget* parent)
   for (int id : {IDC_WRITE, IDC_SAVE, IDC_CANCEL})
     if (auto* b = qobject_cast<QPushButton*>(m_controls.button(id)))
       b->setAutoDefault(false);
-  const std::pair<int, void (CMemoryReadWriteDlg::*)()> buttons[] = {
-      {IDC_READ, &CMemoryReadWriteDlg::OnRead},
-      {IDC_WRITE, &CMemoryReadWriteDlg::OnWrite},
-      {IDC_SAVE, &CMemoryReadWriteDlg::OnSave}};
-  for (auto [id, handler] : buttons)
-    if (auto* b = m_controls.button(id))
-      connect(b, &QAbstractButton::clicked, this, [this, h = handler] { (this->*h)(); });
-  if (auto* b = m_controls.button(IDC_CANCEL))
-    connect(b, &QAbstractButton::clicked, this, [this] { reject(); });
+  OnClicked(this, m_controls, IDC_READ, [this] { OnRead(); });
+  OnClicked(this, m_controls, IDC_WRITE, [this] { OnWrite(); });
+  OnClicked(this, m_controls, IDC_SAVE, [this] { OnSave(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { reject(); });
 }
 
 CMemoryReadWriteDlg::~CMemoryReadWriteDlg() {
-  m_ended = true;
-  m_wake.Stop();
+  StopPump();
   OnDestroy();
   m_grid.DestroyEditors();
 }
 
-int CMemoryReadWriteDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return result() == QDialog::Accepted ? ID_OK : ID_CANCEL;
-}
-
 void CMemoryReadWriteDlg::OnInitDialog() {
-  const CLngSection* s = FindLngSection("MemoryRead/Write");
-  setWindowTitle(
-      zb::toQString(s ? s->GetValue("Title", "Memory read/write") : "Memory read/write"));
-  if (s != nullptr) {
-    static const struct {
-      int id;
-      const char* key;
-    } kTexts[] = {{IDC_ADDRESS_LABEL, "Address"}, {IDC_SIZE_LABEL, "Size"}, {IDC_READ, "Read"},
-                  {IDC_WRITE, "Write"},           {IDC_SAVE, "Save"},       {IDC_CANCEL, "Cancel"}};
-    for (const auto& t : kTexts)
-      m_controls.setControlText(t.id, zb::toQString(s->GetValue(t.key, "")));
-  }
+  const CLngSection* s = ApplySectionTexts(this, m_controls, FindLngSection("MemoryRead/Write"),
+                                           {{IDC_ADDRESS_LABEL, "Address"},
+                                            {IDC_SIZE_LABEL, "Size"},
+                                            {IDC_READ, "Read"},
+                                            {IDC_WRITE, "Write"},
+                                            {IDC_SAVE, "Save"},
+                                            {IDC_CANCEL, "Cancel"}});
+  // The caption has a default of its own, with the section or without it.
+  setWindowTitle(zb::toQString(s ? s->GetValue("Title", kDefaultTitle) : kDefaultTitle));
   if (QWidget* cancel = m_controls.control(IDC_CANCEL)) {
     const QRect r = cancel->geometry();
     m_cancelRect = QRect(0, r.top(), r.width(), r.height());
@@ -187,11 +170,8 @@ void CMemoryReadWriteDlg::SetFieldTexts(const std::string& address, const std::s
 }
 
 void CMemoryReadWriteDlg::EnableButtons(bool read, bool write, bool save, bool cancel) {
-  const std::pair<int, bool> states[] = {
-      {IDC_READ, read}, {IDC_WRITE, write}, {IDC_SAVE, save}, {IDC_CANCEL, cancel}};
-  for (auto [id, on] : states)
-    if (auto* b = m_controls.button(id))
-      b->setEnabled(on);
+  ::EnableButtons(m_controls,
+                  {{IDC_READ, read}, {IDC_WRITE, write}, {IDC_SAVE, save}, {IDC_CANCEL, cancel}});
 }
 
 void CMemoryReadWriteDlg::FocusRead() {
@@ -206,11 +186,4 @@ void CMemoryReadWriteDlg::BuildGrid(CGridDefinition& def) {
 
 std::string CMemoryReadWriteDlg::ChooseTextFile() {
   return m_chooseFile ? m_chooseFile() : ChooseSaveFile(this, TextFileFilter(), "txt");
-}
-
-void CMemoryReadWriteDlg::done(int result) {
-  OnDestroy();
-  m_ended = true;
-  m_wake.Stop();
-  QDialog::done(result);
 }

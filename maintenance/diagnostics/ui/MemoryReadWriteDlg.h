@@ -7,15 +7,13 @@
 
 #include "maintenance/diagnostics/MemoryReadWrite.h"
 #include "maintenance/ui/MaintGrid.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/DueTimerPump.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
 #include <QRect>
 #include <functional>
 #include <string>
 
-class CMemoryReadWriteDlg : public QDialog, public CMemoryReadWrite::IView {
+class CMemoryReadWriteDlg : public CMachineDialog, public CMemoryReadWrite::IView {
   Q_OBJECT
 public:
   enum {
@@ -35,10 +33,8 @@ public:
   explicit CMemoryReadWriteDlg(QWidget* parent = nullptr);
   ~CMemoryReadWriteDlg() override;
 
-  int DoModal();
-  // Texts, the grid, the buttons and the window size. DoModal calls it; tests that drive the
-  // dialog without a modal loop call it themselves.
-  void OnInitDialog();
+  // Texts, the grid, the buttons and the window size.
+  void OnInitDialog() override;
 
   void OnRead();
   void OnWrite();
@@ -50,13 +46,12 @@ public:
   void OnChangeSize() { FilterField(IDC_SIZE); }
   // Grid and buttons follow the client size.
   void OnSize();
-  // Stores the window size (the destructor runs it).
+  // Stores the window size (the dialog's end or the destructor runs it).
   void OnDestroy();
 
   // The save-file dialog; tests put a chooser of their own in its place.
   std::function<std::string()> m_chooseFile;
 
-  const zb::DialogBuilder& Controls() const { return m_controls; }
   CMemoryReadWrite& Memory() { return m_memory; }
   CMaintGrid& Grid() { return m_grid; }
 
@@ -68,28 +63,19 @@ public:
   void FocusRead() override;
   void BuildGrid(CGridDefinition& def) override;
   std::string ChooseTextFile() override;
-  bool HasWindow() const override { return !m_ended; }
-  void TimersChanged() override {
-    if (!m_ended)
-      m_wake.Update();
-  }
-
-  void done(int result) override;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void OnEnd() override { OnDestroy(); }
 
 private:
   void FilterField(int id);
   void PlaceButtons();
 
-  zb::DialogBuilder m_controls;
   CMemoryReadWrite m_memory;
-  CDueTimerPump m_wake;
   CMaintGrid m_grid;
   QRect m_cancelRect; // size, and the top within the client area
   bool m_initialised = false;
   bool m_filtering = false;
-  bool m_ended = false;
   bool m_destroyed = false;
 };

@@ -4,6 +4,7 @@
 #include "maintenance/messages/LcdSmdrImage.h"
 #include "platform/component/ComponentHost.h"
 #include "platform/component/ControlClassIds.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "platform/qt/WindowSize.h"
 #include "shell/FrameState.h"
@@ -35,6 +36,12 @@ const zb::DlgControl kControls[] = {
 // Template 214.
 const zb::DlgTemplate kTemplate{"LCD/SMDR", 320, 200, "Arial", 8, kControls};
 const zb::DlgTemplateRegistration kRegistration{"CLcdSmdrDataDlg", kTemplate};
+
+// The template, with the grid's factory registered before the dialog builds it.
+const zb::DlgTemplate& GridTemplate() {
+  zb::RegisterHostedGridControl();
+  return kTemplate;
+}
 
 // Menu 133.
 struct MenuRow {
@@ -84,12 +91,9 @@ CLcdSmdrDataDlg::CLcdSmdrDataDlg(QWidget* parent)
     : CLcdSmdrDataDlg(theLcdSmdrImage, theLcdSmdrDefaultsSet, theLcdSmdrLoaded, parent) {}
 
 CLcdSmdrDataDlg::CLcdSmdrDataDlg(uint8_t* image, int& defaultsSet, int& loaded, QWidget* parent)
-    : QDialog(parent), m_editor(this, image, defaultsSet, loaded),
-      m_wake(
-          this, [this] { return m_editor.NextDueMs(); }, [this] { m_editor.RunDueTimers(); }) {
-  zb::RegisterHostedGridControl();
+    : CMachineDialog(parent, GridTemplate()), m_editor(this, image, defaultsSet, loaded) {
+  PumpTimersOf(m_editor);
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-  m_controls.build(this, kTemplate);
   setSizeGripEnabled(true);
   if (QWidget* w = m_controls.control(IDC_GRID)) {
     m_grid.Attach(w);
@@ -115,8 +119,6 @@ CLcdSmdrDataDlg::CLcdSmdrDataDlg(uint8_t* image, int& defaultsSet, int& loaded, 
 }
 
 CLcdSmdrDataDlg::~CLcdSmdrDataDlg() {
-  m_ended = true;
-  m_wake.Stop();
   OnDestroy();
   m_grid.DestroyEditors();
 }
@@ -159,18 +161,10 @@ QAction* CLcdSmdrDataDlg::Action(int id) const {
   return nullptr;
 }
 
-int CLcdSmdrDataDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  m_ended = true;
-  return m_result;
-}
-
 void CLcdSmdrDataDlg::SetTexts() {
-  const CLngSection* s = FindLngSection("LCD/SMDRData");
+  const CLngSection* s = ApplySectionTexts(this, m_controls, FindLngSection("LCD/SMDRData"), {});
   if (!s)
     return;
-  setWindowTitle(zb::toQString(s->GetValue("Title", "")));
   m_fileMenu->setTitle(zb::toQString(s->GetValue("File", "")));
   for (const MenuRow& row : kMenu)
     if (row.id != 0)
@@ -289,18 +283,9 @@ std::string CLcdSmdrDataDlg::ChooseSaveFile(const std::string& initial) {
   return ChooseFile(this, true, "", type + " (*.LLN)", initial);
 }
 
-void CLcdSmdrDataDlg::TimersChanged() {
-  if (!m_ended)
-    m_wake.Update();
-}
-
 void CLcdSmdrDataDlg::reject() {
   if (m_editor.IsRunning())
     return;
   m_editor.OnExit();
-  m_ended = true;
-  m_wake.Stop();
-  OnDestroy();
-  m_result = ID_CANCEL;
-  done(QDialog::Rejected);
+  CMachineDialog::reject();
 }

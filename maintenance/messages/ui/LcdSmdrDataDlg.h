@@ -3,7 +3,7 @@
 // menu bar): the language list over the tab bar of the 33 message tables over the maintenance
 // grid that edits the current table; the progress bar covers the language list while a
 // transfer runs. A control table that forwards to the state machine (CLcdSmdrData) and fires
-// its timers. Run modally by command 2404 without a parent window; its size is kept under
+// its timers. The editor never ends the dialog itself. Run modally by command 2404 without a parent window; its size is kept under
 // "Systemdata\LcdSmdr Edit".
 //
 // While a transfer runs the window takes no input: menu, tabs, language and the close box do
@@ -12,10 +12,8 @@
 
 #include "maintenance/messages/LcdSmdrEdit.h"
 #include "maintenance/ui/MaintGrid.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/DueTimerPump.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
 #include <functional>
 #include <string>
 
@@ -24,7 +22,7 @@ class QMenu;
 class QMenuBar;
 class QTabBar;
 
-class CLcdSmdrDataDlg : public QDialog, public CLcdSmdrData::IView {
+class CLcdSmdrDataDlg : public CMachineDialog, public CLcdSmdrData::IView {
   Q_OBJECT
 public:
   enum {
@@ -45,22 +43,18 @@ public:
   CLcdSmdrDataDlg(uint8_t* image, int& defaultsSet, int& loaded, QWidget* parent = nullptr);
   ~CLcdSmdrDataDlg() override;
 
-  int DoModal();
-  // Texts, the first table, the window size. DoModal calls it; tests that drive the dialog
-  // without a modal loop call it themselves.
-  void OnInitDialog();
+  // Texts, the first table, the window size.
+  void OnInitDialog() override;
 
   // The file dialogs; tests put choosers of their own in their place.
   std::function<std::string()> m_chooseOpen;
   std::function<std::string(const std::string& initial)> m_chooseSave;
 
-  const zb::DialogBuilder& Controls() const { return m_controls; }
   CLcdSmdrData& Editor() { return m_editor; }
   CMaintGrid& Grid() { return m_grid; }
   QTabBar* Tabs() const { return m_tabs; }
   QMenuBar* MenuBar() const { return m_menuBar; }
   QAction* Action(int id) const;
-  int Result() const { return m_result; }
 
   // CLcdSmdrData::IView
   void ShowDefinition(CGridDefinition& def) override;
@@ -73,14 +67,14 @@ public:
   void SetProgress(int position) override;
   std::string ChooseOpenFile() override;
   std::string ChooseSaveFile(const std::string& initial) override;
-  void TimersChanged() override;
-  bool HasWindow() const override { return !m_ended; }
 
   void accept() override {}
   void reject() override;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Stores the window size.
+  void OnEnd() override { OnDestroy(); }
 
 private:
   void BuildMenu();
@@ -88,15 +82,11 @@ private:
   void OnSize();
   void OnDestroy();
 
-  zb::DialogBuilder m_controls;
   CMaintGrid m_grid;
   CLcdSmdrData m_editor;
-  CDueTimerPump m_wake;
   QMenuBar* m_menuBar = nullptr;
   QMenu* m_fileMenu = nullptr;
   QTabBar* m_tabs = nullptr;
   bool m_filling = false; // tabs or languages being refilled: no change events
-  bool m_ended = false;
   bool m_destroyed = false;
-  int m_result = 2; // ID_CANCEL
 };

@@ -2,13 +2,11 @@
 // messages: 10042
 #include "maintenance/messages/ui/OgmAllClearDlg.h"
 
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
 #include "shell/MessageText.h"
-#include "shell/UiBridge.h"
-
-#include <QAbstractButton>
 
 namespace {
 
@@ -27,53 +25,26 @@ const zb::DlgTemplateRegistration kRegistration{"COgmAllClearDlg", kTemplate};
 } // namespace
 
 COGMAllClearDlg::COGMAllClearDlg(QWidget* parent)
-    : QDialog(parent), m_clear(this),
-      m_wake(
-          this, [this] { return m_clear.NextDueMs(); }, [this] { m_clear.RunDueTimers(); }) {
-  m_controls.build(this, kTemplate);
-  if (auto* b = m_controls.button(IDC_OK))
-    connect(b, &QAbstractButton::clicked, this, [this] { m_clear.OnOK(); });
-  if (auto* b = m_controls.button(IDC_CANCEL))
-    connect(b, &QAbstractButton::clicked, this, [this] { reject(); });
-}
-
-COGMAllClearDlg::~COGMAllClearDlg() {
-  m_wake.Stop();
-}
-
-int COGMAllClearDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  m_ended = true;
-  return m_result;
+    : CMachineDialog(parent, kTemplate), m_clear(this) {
+  PumpTimersOf(m_clear);
+  OnClicked(this, m_controls, IDC_OK, [this] { m_clear.OnOK(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { reject(); });
 }
 
 void COGMAllClearDlg::OnInitDialog() {
   // With the section every text comes from it; without it the template's texts stay.
-  const CLngSection* s = FindLngSection("OGMAllClear");
-  if (!s)
-    return;
-  setWindowTitle(zb::toQString(s->GetValue("Title", "")));
-  m_controls.setControlText(IDC_OK, zb::toQString(s->GetValue("Yes", "")));
-  m_controls.setControlText(IDC_CANCEL, zb::toQString(s->GetValue("No", "")));
-  m_controls.setControlText(IDC_QUESTION, zb::toQString(GetMessageText(10042)));
-  m_clear.SetRefusalText(s->GetValue("ErrMsg", ""));
+  if (const CLngSection* s = ApplySectionTexts(this, m_controls, FindLngSection("OGMAllClear"),
+                                               {{IDC_OK, "Yes"}, {IDC_CANCEL, "No"}})) {
+    m_controls.setControlText(IDC_QUESTION, zb::toQString(GetMessageText(10042)));
+    m_clear.SetRefusalText(s->GetValue("ErrMsg", ""));
+  }
 }
 
 void COGMAllClearDlg::EnableButtons(bool on) {
-  for (int id : {IDC_OK, IDC_CANCEL})
-    if (auto* b = m_controls.button(id))
-      b->setEnabled(on);
-}
-
-void COGMAllClearDlg::EndDialog(int result) {
-  m_wake.Stop();
-  m_result = result;
-  m_ended = true;
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
+  ::EnableButtons(m_controls, {{IDC_OK, on}, {IDC_CANCEL, on}});
 }
 
 void COGMAllClearDlg::reject() {
   if (m_clear.CanClose())
-    EndDialog(ID_CANCEL);
+    CMachineDialog::reject();
 }

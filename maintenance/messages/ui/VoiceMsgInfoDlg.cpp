@@ -1,8 +1,7 @@
 #include "maintenance/messages/ui/VoiceMsgInfoDlg.h"
 
-#include "shell/UiBridge.h"
+#include "platform/qt/DialogTexts.h"
 
-#include <QAbstractButton>
 #include <QFile>
 #include <QFileDialog>
 
@@ -24,25 +23,10 @@ const zb::DlgTemplateRegistration kRegistration{"CVoiceMsgInfoDlg", kTemplate};
 } // namespace
 
 CVoiceMsgInfoDlg::CVoiceMsgInfoDlg(QWidget* parent)
-    : QDialog(parent), m_transfer(this),
-      m_wake(
-          this, [this] { return m_transfer.NextDueMs(); }, [this] { m_transfer.RunDueTimers(); }) {
-  m_controls.build(this, kTemplate);
-  if (auto* b = m_controls.button(IDC_LOAD))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnLoadFromPbx(); });
-  if (auto* b = m_controls.button(IDC_SAVE))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnSaveToPbx(); });
-}
-
-CVoiceMsgInfoDlg::~CVoiceMsgInfoDlg() {
-  m_ended = true;
-  m_wake.Stop();
-}
-
-int CVoiceMsgInfoDlg::DoModal() {
-  exec();
-  m_ended = true;
-  return m_result;
+    : CMachineDialog(parent, kTemplate), m_transfer(this) {
+  PumpTimersOf(m_transfer);
+  OnClicked(this, m_controls, IDC_LOAD, [this] { OnLoadFromPbx(); });
+  OnClicked(this, m_controls, IDC_SAVE, [this] { OnSaveToPbx(); });
 }
 
 std::string CVoiceMsgInfoDlg::ChooseFile(bool save) {
@@ -74,15 +58,4 @@ void CVoiceMsgInfoDlg::OnSaveToPbx() {
   const std::string path = ChooseFile(false);
   if (!path.empty())
     m_transfer.OnSaveToPbx(path);
-}
-
-void CVoiceMsgInfoDlg::EndDialog(int result) {
-  m_result = result;
-  m_ended = true;
-  m_wake.Stop();
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void CVoiceMsgInfoDlg::reject() {
-  EndDialog(ID_CANCEL);
 }

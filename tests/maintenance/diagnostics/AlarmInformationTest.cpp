@@ -42,6 +42,8 @@ public:
     statusText = text;
   }
   std::string ChooseTextFile() override { return path; }
+  // Only the dialog's buttons end it.
+  void EndDialog(int) override { ADD_FAILURE() << "the machine ended the dialog"; }
   std::string Cell(int grid, int row, int col) const {
     auto it = cells.find({grid, row, col});
     return it == cells.end() ? "(unset)" : it->second;
@@ -315,7 +317,7 @@ TEST_F(AlarmTest, AnAnswerThatCameTwiceShowsNoLog) {
     sim.SetMajorAlarmLog(MajorLogBytes(1, 0x0001, FourEntries()));
     sim.ClearFaults();
     sim.SetCommandFault(c.tab == CAlarmInformation::TAB_MINOR ? CMD_READ_MINOR_ALARMS
-                                                               : CMD_READ_MAJOR_ALARMS,
+                                                              : CMD_READ_MAJOR_ALARMS,
                         c.answer, c.fault);
     for (int read = 1; read < c.reads; ++read) {
       ASSERT_TRUE(Read(c.tab));
@@ -327,8 +329,8 @@ TEST_F(AlarmTest, AnAnswerThatCameTwiceShowsNoLog) {
     ui.boxes.clear();
     ASSERT_TRUE(Read(c.tab));
     EXPECT_EQ(ui.boxes, std::vector<std::string>{"<10096>"});
-    const int kept = c.tab == CAlarmInformation::TAB_MINOR ? alarm.MinorLog().Count()
-                                                           : alarm.MajorLog().Count();
+    const int kept =
+        c.tab == CAlarmInformation::TAB_MINOR ? alarm.MinorLog().Count() : alarm.MajorLog().Count();
     EXPECT_EQ(kept, c.reads == 2 ? 1 : 0) << "the log of the last complete read";
     EXPECT_EQ(alarm.Awaiting(), -1);
   }

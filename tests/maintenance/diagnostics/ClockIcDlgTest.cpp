@@ -1,5 +1,6 @@
 // The clock IC dialog offscreen: its texts with and without the language sections, the fields
-// of a packed time and of the PC's time, the weekday as the date changes and the checks on OK.
+// of a packed time and of the PC's time, the weekday as the date changes, the checks on OK, and
+// how Enter, Escape and the close box end it.
 #include "maintenance/diagnostics/ui/ClockIcDlg.h"
 #include "shell/FrameState.h"
 #include "shell/MessageText.h"
@@ -10,10 +11,12 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -191,6 +194,30 @@ TEST_F(ClockIcDlgTest, OkHandsBackThePackedTimeAndTheFields) {
   EXPECT_EQ(PackClockIcTime({29, 1, 2096, 13, 0, 5}), dlg.GetPackedTime());
   EXPECT_EQ(3, dlg.Weekday()); // 29 February 2096 is a Wednesday
   EXPECT_EQ("Wednesday", dlg.WeekdayText());
+}
+
+// Enter presses OK, whose checks pass here; Escape and the close box cancel.
+TEST_F(ClockIcDlgTest, EnterAcceptsEscapeAndTheCloseBoxCancel) {
+  const struct {
+    const char* name;
+    std::function<void(CClockIcDlg&)> press;
+    int result;
+  } cases[] = {
+      {"Enter", [](CClockIcDlg& d) { QTest::keyClick(&d, Qt::Key_Return); }, ID_OK},
+      {"Escape", [](CClockIcDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }, ID_CANCEL},
+      {"close box", [](CClockIcDlg& d) { d.close(); }, ID_CANCEL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CClockIcDlg dlg(PackClockIcTime({28, 1, 2097, 10, 20, 30}));
+    dlg.OnInitDialog();
+    dlg.show();
+    c.press(dlg);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(dlg.Ended());
+    EXPECT_EQ(dlg.Result(), c.result);
+  }
+  EXPECT_TRUE(ui.boxes.empty());
 }
 
 } // namespace

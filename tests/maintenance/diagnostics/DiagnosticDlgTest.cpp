@@ -422,19 +422,26 @@ TEST_F(DiagnosticDlgTest, TheShippedListOpensOnItsFirstRow) {
       dlg->grab().save(QString::fromStdString((out / "CDiagnosticDlg-opening.png").string())));
 }
 
-TEST_F(DiagnosticDlgTest, EscapeEndsTheDialogDuringARunAndTheAnswerIsNoLongerAwaited) {
+TEST_F(DiagnosticDlgTest, EscapeOrTheCloseBoxEndsTheDialogDuringARunAndTheAnswerIsNoLongerAwaited) {
   sim.SetSilent(true);
-  Open();
-  Click(CDiagnosticDlg::IDC_START);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sim.DiagnosticTexts().size() == 1; }, 5000));
-  ASSERT_FALSE(Enabled(CDiagnosticDlg::IDC_CANCEL));
-  QTest::keyClick(dlg.get(), Qt::Key_Escape);
-  EXPECT_FALSE(dlg->isVisible());
-  EXPECT_EQ(dlg->Result(), ID_CANCEL);
-  // Well past the answer's 30 s on the scaled clock: no time-out is reported.
-  QTest::qWait(600);
-  EXPECT_TRUE(gui.boxes.empty());
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"M2"}));
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Escape");
+    Open();
+    const size_t before = sim.DiagnosticTexts().size();
+    Click(CDiagnosticDlg::IDC_START);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.DiagnosticTexts().size() == before + 1; }, 5000));
+    ASSERT_FALSE(Enabled(CDiagnosticDlg::IDC_CANCEL));
+    if (closeBox)
+      dlg->close();
+    else
+      QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->Result(), ID_CANCEL);
+    // Well past the answer's 30 s on the scaled clock: no time-out is reported.
+    QTest::qWait(600);
+    EXPECT_TRUE(gui.boxes.empty());
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"M2"}));
+  }
 }
 
 } // namespace

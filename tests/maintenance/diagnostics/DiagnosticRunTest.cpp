@@ -21,6 +21,8 @@ public:
     cancel = c;
   }
   void AppendLog(const std::string& text) override { log.push_back(text); }
+  // Only the dialog's Cancel, Escape and close box end it.
+  void EndDialog(int) override { ADD_FAILURE() << "the run ended the dialog"; }
   bool start = true, cancel = true;
   std::vector<std::string> log;
 };

@@ -24,6 +24,8 @@ public:
     cancel = c;
   }
   void SetProgress(int p) override { progress.push_back(p); }
+  // Only the dialog's buttons end it.
+  void EndDialog(int) override { ADD_FAILURE() << "the machine ended the dialog"; }
   bool save = true, cancel = true;
   std::vector<int> progress;
 };
@@ -122,6 +124,8 @@ TEST_F(TraceTest, SilenceUntilTheAttemptsRunOutEndsWithTheTimeOutMessage) {
   Fast(100);
   trace.OnFileChosen(path);
   ASSERT_TRUE(RunToEnd());
+  // The last request went out one time-out before the end; a busy simulator may record it late.
+  RunWithoutTimers([&] { return sim.RequestCount() >= 3; });
   EXPECT_EQ(BlocksAsked(), (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(ui.boxes, std::vector<std::string>{"<10099>"});
   EXPECT_TRUE(view.save);
@@ -143,8 +147,7 @@ TEST_F(TraceTest, AnswersThatComeLateOrTwiceNeverPassForAnotherBlock) {
       {"block 140 late", 141, SIM_FAULT_LATE, false, true},
       {"block 3 late, and again late", 4, SIM_FAULT_LATE, true, false},
       {"block 4 twice", 5, SIM_FAULT_DUPLICATE, false, false},
-      {"block 4 twice, the copy after the next request", 5, SIM_FAULT_DUPLICATE_LATE, false,
-       false},
+      {"block 4 twice, the copy after the next request", 5, SIM_FAULT_DUPLICATE_LATE, false, false},
       {"the last block twice", 280, SIM_FAULT_DUPLICATE, false, false},
   };
   Fast(100); // the 10 s time-out

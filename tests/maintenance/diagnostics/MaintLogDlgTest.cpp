@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 extern "C" int32_t DllRegisterServer(); // the grid control library's registration
 
@@ -233,6 +235,33 @@ TEST_F(MaintLogDlgTest, EscapeOrTheCloseBoxLeavesAMemoryReadThatIsNeverAnswered)
       QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible()) << (closeBox ? "close box" : "Escape");
   }
+}
+
+// Escape and the close box end the alarm dialog as its Cancel does; the trace dialog, which only
+// its Cancel ends, ignores both.
+TEST_F(MaintLogDlgTest, EscapeAndTheCloseBoxEndTheAlarmDialogButNotTheTraceDialog) {
+  const struct {
+    const char* name;
+    std::function<std::unique_ptr<CMachineDialog>()> make;
+    bool ends;
+  } cases[] = {
+      {"alarm information", [] { return std::make_unique<CAlarmInformationDlg>(); }, true},
+      {"ISDN trace", [] { return std::make_unique<CIsdnTraceDataDlg>(); }, false},
+  };
+  for (const auto& c : cases)
+    for (const bool closeBox : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (closeBox ? ", close box" : ", Escape"));
+      const std::unique_ptr<CMachineDialog> dlg = c.make();
+      dlg->OnInitDialog();
+      dlg->show();
+      if (closeBox)
+        dlg->close();
+      else
+        QTest::keyClick(dlg.get(), Qt::Key_Escape);
+      EXPECT_EQ(dlg->isVisible(), !c.ends);
+      EXPECT_EQ(dlg->Ended(), c.ends);
+      EXPECT_EQ(dlg->Result(), ID_CANCEL);
+    }
 }
 
 TEST_F(MaintLogDlgTest, TraceDialogFillsItsBarAndEscapeDoesNothing) {

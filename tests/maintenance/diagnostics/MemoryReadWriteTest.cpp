@@ -35,6 +35,8 @@ public:
     ++builds;
   }
   std::string ChooseTextFile() override { return path; }
+  // Only the dialog's buttons end it.
+  void EndDialog(int) override { ADD_FAILURE() << "the machine ended the dialog"; }
 
   std::string address = "000000", size = "0100", path;
   std::vector<std::string> captions;

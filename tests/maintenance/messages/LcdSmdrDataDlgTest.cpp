@@ -1,6 +1,7 @@
 // The LCD/SMDR editor offscreen: the tabs and the language list as the language and the table
 // change, the File commands and what they leave enabled, an edit that goes into the image when
-// the table is left, the window size, the registered class and its picture.
+// the table is left, Escape and the close box while a transfer runs and after, the window size,
+// the registered class and its picture.
 #include "maintenance/messages/ui/LcdSmdrDataDlg.h"
 #include "maintenance/messages/LcdSmdrImage.h"
 #include "maintenance/messages/ui/MessageDialogs.h"
@@ -223,6 +224,26 @@ TEST_F(LcdSmdrDataDlgTest, TheWindowSizeComesBack) {
   EXPECT_EQ(zb::profile().getInt(D::kProfileSection, "BeforeWindowWidth", 0), 700);
   auto dlg = Open();
   EXPECT_EQ(dlg->size(), QSize(700, 520));
+}
+
+// While a transfer runs Escape and the close box do nothing; once none runs the close box
+// stores the table and closes.
+TEST_F(LcdSmdrDataDlgTest, TheCloseBoxWaitsForATransferAndStoresTheTable) {
+  ASSERT_NE(Link(), nullptr);
+  sim.SetFault(1, SIM_FAULT_SILENCE);
+  {
+    auto dlg = Open();
+    dlg->Action(D::ID_LOAD_FROM_PBX)->trigger();
+    ASSERT_TRUE(dlg->Editor().IsRunning());
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    dlg->close();
+    EXPECT_TRUE(dlg->isVisible());
+  }
+  auto dlg = Open();
+  ASSERT_TRUE(dlg->Editor().Definition().SetItemText(0, 0, "CLOSED"));
+  dlg->close();
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_EQ(std::string(image.begin(), image.begin() + 16), "CLOSED" + std::string(10, ' '));
 }
 
 TEST_F(LcdSmdrDataDlgTest, TheRegisteredClassRunsAndItsPicture) {

@@ -43,6 +43,7 @@ public:
     initialPath = initial;
     return savePath;
   }
+  void EndDialog(int) override { ADD_FAILURE() << "the editor never ends its dialog"; }
 
   int shows = 0, rows = 0, tabs = 0, tab = -1, languages = 0, language = -1;
   bool saving = false, running = false;

@@ -1,6 +1,7 @@
 // The OGM all clear against the simulated exchange, through its registered dialog class: the
 // clear, a refusal (with and without the language file's text), silence on a scaled clock, an
-// error answer, the keys that do nothing while the answer is awaited, a late answer, no link.
+// error answer, the keys that do nothing while the answer is awaited and close the dialog
+// otherwise, a late answer, no link.
 #include "maintenance/messages/ui/OgmAllClearDlg.h"
 #include "maintenance/messages/OgmAllClear.h"
 #include "maintenance/messages/ui/MessageDialogs.h"
@@ -143,6 +144,23 @@ TEST_F(OgmAllClearDlgTest, EscapeAndTheCloseBoxDoNothingWhileTheAnswerIsAwaited)
             }),
             ID_OK);
   EXPECT_EQ(sim.RequestCount(), 1u);
+}
+
+TEST_F(OgmAllClearDlgTest, EscapeAndTheCloseBoxCloseWithCancelWhileNothingIsAwaited) {
+  for (bool closeBox : {false, true}) {
+    EXPECT_EQ(Run([&](D& dlg) {
+                if (closeBox)
+                  dlg.close();
+                else
+                  QTest::keyClick(&dlg, Qt::Key_Escape);
+                if (dlg.isVisible())
+                  dlg.done(QDialog::Accepted); // left open: ends with OK, which fails
+              }),
+              ID_CANCEL)
+        << (closeBox ? "the close box" : "Escape");
+  }
+  EXPECT_EQ(sim.RequestCount(), 0u);
+  EXPECT_TRUE(gui.boxes.empty());
 }
 
 TEST_F(OgmAllClearDlgTest, SilenceEndsWith10099AfterNinetySeconds) {
