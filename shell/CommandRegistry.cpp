@@ -1,6 +1,7 @@
 #include "shell/CommandRegistry.h"
 
 #include "platform/core/Trace.h"
+#include "shell/DialogRegistry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,4 +85,27 @@ std::vector<int> RegisteredCommandIds() {
   for (const auto& [id, row] : Rows())
     ids.push_back(id);
   return ids;
+}
+
+bool RunCommand(int id) {
+  const CCommandRow* found = FindCommandRow(id);
+  if (found == nullptr)
+    return false;
+  // A copy of the row, since what it runs may replace or remove rows.
+  const CCommandRow row(*found);
+  switch (row.kind) {
+  case CommandKind::RunDialog:
+    if (!IsDialogClassRegistered(row.className))
+      return false;
+    RunDialogClass(row.className);
+    return true;
+  case CommandKind::Call:
+    if (!row.handler)
+      return false;
+    row.handler();
+    return true;
+  case CommandKind::OpenView:
+    break;
+  }
+  return false;
 }

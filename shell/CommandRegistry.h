@@ -55,3 +55,12 @@ void UnregisterAllCommands();
 const CCommandRow* FindCommandRow(int id);
 // The ids that have a row, ascending.
 std::vector<int> RegisteredCommandIds();
+
+// Runs the row of id as the frame's command handler runs it, but without the frame's enabling
+// rule and the row's condition: a handler row calls its handler, a dialog row runs its dialog
+// class. For code below the frame that runs another feature's command (the local connect) without
+// including that feature. True when a row ran; false when id has no row, a dialog row's class is
+// not registered, a handler row has no handler, or the row is a view row (a form opens in the
+// frame, with its caption: FrameState().SendCommand).
+//   RunCommand(ID_CONNECT_LOCAL);
+bool RunCommand(int id);

@@ -17,6 +17,7 @@
 
 #include "link/PbxListener.h"
 #include "platform/core/DueTimers.h"
+#include "platform/core/MachineView.h"
 
 #include <array>
 #include <cstdint>
@@ -68,18 +69,14 @@ std::vector<IsdnConfigRecord> ReadIsdnConfigRecords(CPbxFrame& frame);
 
 class CIsdnConfig : public CPbxListener {
 public:
-  class IView {
+  class IView : public virtual IMachineView {
   public:
-    virtual ~IView() = default;
     virtual bool PortTicked(int port) const = 0;
     virtual std::string DialNumber(int port) const = 0;
     virtual void SetResultText(int port, const std::string& text) = 0;
     virtual void SetProgressText(const std::string& text) = 0;
     virtual void EnableOk(bool enable) = 0;
     virtual void EnableCancel(bool enable) = 0;
-    // The due timers changed: look again at NextDueMs().
-    virtual void TimersChanged() {}
-    virtual bool HasWindow() const { return true; }
   };
 
   enum { TIMER_CONFIG = 1 };

@@ -546,7 +546,6 @@ void CSoftInstall::OnReconnect(int choice) {
     return;
   }
   Buttons(false, false, false, false);
-  const int kind = FrameState().m_connKind;
   m_address = RequestAddress();
   CCommLink* link = CurrentCommLink();
   SetSendInterval(SendIntervalFor(FrameState().m_connRequested, link ? link->m_speedCode : 0));

@@ -138,20 +138,15 @@ struct Exception {
   std::string target;
 };
 
-// TEMPORARY, two entries: these dialogs still run the local connect through the link's commands
-// header (a sideways reach from a room's ui/ into link/ui). They go over to running the connect
-// command through the command table; then their entry goes (an entry that no include uses any
-// more fails the test). Add nothing here.
-const std::vector<Exception> kTemporary = {
-    {"maintenance/software/ui/SoftInstallDlg.cpp", "link/ui/LinkCommands.h"},
-    {"maintenance/settings/ui/SettingsDialogs.cpp", "link/ui/LinkCommands.h"},
-};
+// TEMPORARY: a file listed here may keep one include its row does not grant while it moves off
+// it (an entry that no include uses any more fails the test). None is moving now; add an entry
+// only for a move under way.
+const std::vector<Exception> kTemporary = {};
 
 // The folders whose sources the rows cover.
-const char* const kSourceRoots[] = {"platform",    "shell",    "sysdata", "fieldmap",
-                                    "link",        "controls", "screens", "forms",
-                                    "maintenance", "app",      "tools",   "features",
-                                    "help",        "proglist", "editors", "smdrmonitor"};
+const char* const kSourceRoots[] = {
+    "platform",    "shell", "sysdata", "fieldmap", "link", "controls", "screens", "forms",
+    "maintenance", "app",   "tools",   "features", "help", "proglist", "editors", "smdrmonitor"};
 
 bool IsSource(const fs::path& p) {
   const std::string ext = p.extension().string();
@@ -447,11 +442,11 @@ TEST(LayerRulesSelfCheck, BreakingIncludesAreRecognised) {
       // The frame reaches a feature through its registration only, and that through features/.
       {{"app/X.cpp", 1, "forms/system/SystemForms.h", false}, true},
       {{"app/X.cpp", 1, "maintenance/software/ui/SoftwareDialogs.h", false}, true},
-      // A temporary exception lets exactly its file's one include through.
-      {{"maintenance/software/ui/SoftInstallDlg.cpp", 1, "link/ui/LinkCommands.h", false}, false},
-      {{"maintenance/settings/ui/SettingsDialogs.cpp", 1, "link/ui/LinkCommands.h", false}, false},
+      // Both rooms run the local connect through the command table: their exceptions went.
+      {{"maintenance/software/ui/SoftInstallDlg.cpp", 1, "link/ui/LinkCommands.h", false}, true},
       {{"maintenance/software/ui/SoftInstallDlg.cpp", 1, "link/ui/ConnectDlg.h", false}, true},
       {{"maintenance/software/ui/SoftwareDialogs.cpp", 1, "link/ui/LinkCommands.h", false}, true},
+      {{"maintenance/settings/ui/SettingsDialogs.cpp", 1, "link/ui/LinkCommands.h", false}, true},
       // A folder without a row.
       {{"newfeature/X.cpp", 1, "shell/UiBridge.h", false}, true},
       // Kept.

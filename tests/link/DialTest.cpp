@@ -17,6 +17,7 @@
 #include "shell/DialogRegistry.h"
 #include "sysdata/SysData.h"
 #include "tests/link/FrameTestSupport.h"
+#include "tests/support/DialledLine.h"
 #include "tests/support/KeptProfileSection.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/SimModemLine.h"
@@ -50,7 +51,7 @@ namespace {
 // the test's loop dispatching the link's notices until it ended.
 using DialScript = std::function<void(CDialDlg&)>;
 
-class DialTest : public ::testing::Test {
+class DialTest : public ::testing::Test, protected zbtest::DialledLine {
 protected:
   void SetUp() override {
     SetUiBridge(&ui);
@@ -58,26 +59,13 @@ protected:
     frame.current = frame.requested = CONN_NONE;
     zb::profile().writeString("Main", "LoginPrefix", "VZBRLOGIN");
     zb::profile().writeInt("Main", "HistoryValid", 0);
-    // No ISDN here: the modem road only.
-    zb::profile().writeString("Main", "CapiLibrary", "libzb-test-no-capi.so");
-    zb::profile().writeInt("Dialing Locations", "Count", 0);
-    m_clock = std::make_unique<zb::ScaledClock>(20);
-    zb::setClock(m_clock.get());
-    modem = std::make_unique<zbtest::SimModemLine>();
+    // The dial dialog's own wiring (its pump and wake) with the test's script in its place; no
+    // ISDN here: the modem road only.
     InstallDialDialog();
-    api = std::make_unique<CTelephonyApi>(0, -1);
-    SetTelephonyApi(api.get());
-    RegisterDialogClass(kDialDialogClass, [this] { return RunScripted(*api); });
+    OpenLine(20, -1, [this](CTelephonyApi& a) { return RunScripted(a); });
   }
   void TearDown() override {
-    RegisterDialogClass(kDialDialogClass, nullptr);
-    api->Shutdown();
-    DeleteCommLink();
-    SetTelephonyApi(nullptr);
-    api.reset();
-    modem.reset();
-    DeleteListenerList();
-    zb::setClock(nullptr);
+    CloseLine();
     TestHost::Uninstall();
     SetUiBridge(nullptr);
   }
@@ -111,21 +99,7 @@ protected:
         },
         ms);
   }
-  void PumpNotices() {
-    const int lost = ui.Count(CMD_LINK_LOST);
-    if (lost > m_lostSeen) {
-      m_lostSeen = lost;
-      OnLinkLost();
-    }
-    const int ended = ui.Count(CMD_CALL_ENDED);
-    if (ended > m_endedSeen) {
-      m_endedSeen = ended;
-      OnLinkClosed();
-    }
-    CCommLink* link = CurrentCommLink();
-    if (link && link->Mailbox().ByteCount() > 0)
-      OnFrameReady();
-  }
+  void PumpNotices() { PumpLineNotices(ui.Count(CMD_LINK_LOST), ui.Count(CMD_CALL_ENDED)); }
   static void Fill(CDialDlg& dlg, const std::string& number, const std::string& password) {
     dlg.Machine().OnPhoneNumberChange(number);
     dlg.Machine().OnPasswordChange(password);
@@ -139,10 +113,7 @@ protected:
   // A slower test clock for a test whose steps meet the program's own time limits (the modem's
   // OK to the line check, a password answer) on a loaded machine: those limits are the
   // program's, not the test's, and a 20-fold clock leaves them a few hundred milliseconds.
-  void Slower() {
-    m_clock = std::make_unique<zb::ScaledClock>(5);
-    zb::setClock(m_clock.get());
-  }
+  void Slower() { ScaleClock(5); }
   // Indirect Remote as the frame runs it.
   int ConnectIndirect() {
     frame.requested = CONN_DIRECT;
@@ -178,13 +149,8 @@ protected:
   zbtest::KeptProfileSection m_locations{"Dialing Locations"};
   BoxBridge ui;
   TestFrame frame;
-  std::unique_ptr<zb::ScaledClock> m_clock;
-  std::unique_ptr<zbtest::SimModemLine> modem;
-  std::unique_ptr<CTelephonyApi> api;
   DialScript script;
   std::vector<std::string> lastBoxesInDialog;
-  int m_lostSeen = 0;
-  int m_endedSeen = 0;
 };
 
 TEST_F(DialTest, IndirectRemoteConnectsReadsTheVersionAndDisconnectHangsUp) {
@@ -287,7 +253,7 @@ TEST_F(DialTest, AFarEndHangUpDuringALoadEndsAtOnce) {
   // At most the notice of the far end's hang-up; the frame tells of the line.
   for (const std::string& b : ui.boxes)
     EXPECT_EQ(b.rfind("<32018>", 0), 0u) << ::testing::PrintToString(ui.boxes);
-  zb::setClock(m_clock.get());
+  zb::setClock(clock.get());
 }
 
 // A modem that takes no escape and ignores DTR keeps the call up: Disconnect says so instead of
@@ -641,7 +607,7 @@ TEST_F(DialTest, RestartOfADialledConnectionAsksAndCallsAgain) {
   };
   ui.boxes.clear();
   RestartDirect(1);
-  zb::setClock(m_clock.get());
+  zb::setClock(clock.get());
   // The pause of the restart and a hang-up, not the time limit of a wait for the call's end.
   EXPECT_GE(untilQuestion.count(), kRestartPauseMs);
   EXPECT_LT(untilQuestion.count(), kRestartPauseMs + CTelephonyApi::kCallStateLimitMs / 3);

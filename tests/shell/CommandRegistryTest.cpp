@@ -1,6 +1,7 @@
 // The command table: rows by id, one row an id, a stand-in put in a row's place on purpose,
-// rows removed on request.
+// rows removed on request, a row run by its id.
 #include "shell/CommandRegistry.h"
+#include "shell/DialogRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,57 @@ TEST(CommandRegistryTest, RowsAreFoundByIdReplacedAndRemoved) {
   EXPECT_EQ(FindCommandRow(9001), nullptr);
   UnregisterAllCommands();
   EXPECT_TRUE(RegisteredCommandIds().empty());
+}
+
+// Each kind of row run by its id: what ran, and whether RunCommand says a row ran.
+struct RunCase {
+  const char* name;
+  std::function<void(int& runs)> registerRow; // the row of 9020, counting its runs
+  bool ran;
+};
+const RunCase kRunCases[] = {
+    {"handler", [](int& runs) { RegisterHandlerCommand(9020, [&runs] { ++runs; }); }, true},
+    {"handler_despite_its_condition",
+     [](int& runs) {
+       RegisterHandlerCommand(
+           9020, [&runs] { ++runs; }, [] { return false; });
+     },
+     true},
+    // The handler removes its own row while it runs: the row run is a copy.
+    {"handler_that_removes_its_row",
+     [](int& runs) {
+       RegisterHandlerCommand(9020, [&runs, keep = std::string(64, 'k')] {
+         UnregisterCommand(9020);
+         runs += keep.size() == 64 ? 1 : 100;
+       });
+     },
+     true},
+    {"dialog",
+     [](int& runs) {
+       RegisterDialogClass("CRunDlg", [&runs] { return ++runs; });
+       RegisterDialogCommand(9020, "CRunDlg");
+     },
+     true},
+    {"dialog_class_not_registered", [](int&) { RegisterDialogCommand(9020, "CNotRegisteredDlg"); },
+     false},
+    {"handler_row_without_handler",
+     [](int&) {
+       RegisterCommand({9020, CommandKind::Call, {}, {}, {}});
+     },
+     false},
+    {"view", [](int&) { RegisterViewCommand(9020, "CRunView"); }, false},
+    {"no_row", [](int&) {}, false},
+};
+
+TEST(CommandRegistryTest, ARowRunsByItsIdWithoutTheFrame) {
+  for (const RunCase& c : kRunCases) {
+    UnregisterAllCommands();
+    int runs = 0;
+    c.registerRow(runs);
+    EXPECT_EQ(RunCommand(9020), c.ran) << c.name;
+    EXPECT_EQ(runs, c.ran ? 1 : 0) << c.name;
+  }
+  UnregisterAllCommands();
 }
 
 // ZB470PC_ASSERT as a test wants it, and back as it was afterwards.

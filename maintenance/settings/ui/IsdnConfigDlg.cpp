@@ -1,14 +1,12 @@
 // sections: "IsdnConfig"
 #include "maintenance/settings/ui/IsdnConfigDlg.h"
 
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
-#include "shell/UiBridge.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
-#include <QCloseEvent>
 
 namespace {
 
@@ -37,46 +35,26 @@ const zb::DlgControl kControls[] = {
 const zb::DlgTemplate kTemplate{"Auto Configuration", 381, 162, "Arial", 8, kControls};
 const zb::DlgTemplateRegistration kRegistration{"CIsdnConfigDlg", kTemplate};
 
-const std::pair<const char*, int> kTexts[] = {
-    {"Port1", CIsdnConfigDlg::IDC_PORT1},     {"Port2", CIsdnConfigDlg::IDC_PORT1 + 1},
-    {"Port3", CIsdnConfigDlg::IDC_PORT1 + 2}, {"Ok", CIsdnConfigDlg::IDC_OK},
-    {"Cancel", CIsdnConfigDlg::IDC_CANCEL},
-};
-
 } // namespace
 
 CIsdnConfigDlg::CIsdnConfigDlg(QWidget* parent)
-    : QDialog(parent), m_config(this),
-      m_wake(
-          this, [this] { return m_config.NextDueMs(); }, [this] { m_config.RunDueTimers(); }) {
-  m_controls.build(this, kTemplate);
+    : CMachineDialog(parent, kTemplate, Closing::MachineOnly), m_config(this) {
+  PumpTimersOf(m_config);
   setWindowFlag(Qt::WindowCloseButtonHint, false);
-  if (auto* b = m_controls.button(IDC_OK))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnOkButton(); });
-  if (auto* b = m_controls.button(IDC_CANCEL))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnCancelButton(); });
-}
-
-CIsdnConfigDlg::~CIsdnConfigDlg() {
-  m_wake.Stop();
-  m_ended = true;
-}
-
-int CIsdnConfigDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return m_result;
+  OnClicked(this, m_controls, IDC_OK, [this] { m_config.OnOkButton(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { EndDialog(ID_CANCEL); });
 }
 
 void CIsdnConfigDlg::OnInitDialog() {
-  if (const CLngSection* s = FindLngSection("IsdnConfig")) {
-    setWindowTitle(zb::toQString(s->GetValue("Title", "")));
-    for (auto [key, id] : kTexts)
-      m_controls.setControlText(id, zb::toQString(s->GetValue(key, "")));
+  if (const CLngSection* s = ApplySectionTexts(this, m_controls, FindLngSection("IsdnConfig"),
+                                               {{IDC_PORT1, "Port1"},
+                                                {IDC_PORT1 + 1, "Port2"},
+                                                {IDC_PORT1 + 2, "Port3"},
+                                                {IDC_OK, "Ok"},
+                                                {IDC_CANCEL, "Cancel"}}))
     m_config.SetTexts(IsdnConfigTexts::FromSection(*s));
-  } else {
+  else
     m_config.SetTexts(IsdnConfigTexts::BuiltIn());
-  }
 }
 
 bool CIsdnConfigDlg::PortTicked(int port) const {
@@ -97,23 +75,9 @@ void CIsdnConfigDlg::SetProgressText(const std::string& text) {
 }
 
 void CIsdnConfigDlg::EnableOk(bool enable) {
-  if (auto* b = m_controls.button(IDC_OK))
-    b->setEnabled(enable);
+  ::EnableButtons(m_controls, {{IDC_OK, enable}});
 }
 
 void CIsdnConfigDlg::EnableCancel(bool enable) {
-  if (auto* b = m_controls.button(IDC_CANCEL))
-    b->setEnabled(enable);
-}
-
-void CIsdnConfigDlg::done(int result) {
-  m_result = result == QDialog::Accepted ? ID_OK : ID_CANCEL;
-  m_ended = true;
-  m_wake.Stop();
-  QDialog::done(result);
-}
-
-void CIsdnConfigDlg::closeEvent(QCloseEvent* event) {
-  // No close box: only Cancel ends the dialog.
-  event->ignore();
+  ::EnableButtons(m_controls, {{IDC_CANCEL, enable}});
 }

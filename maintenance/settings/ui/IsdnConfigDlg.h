@@ -5,16 +5,13 @@
 // receives the exchange's answers as a listener) and fires its timer. Created on the command
 // handler's stack without a parent window and run with DoModal.
 //
-// Only Cancel closes the dialog: Escape does nothing (OnCancel), and while the exchange
-// configures Cancel is disabled.
+// Only Cancel closes the dialog: Escape does nothing, and while the exchange configures Cancel
+// is disabled.
 
 #include "maintenance/settings/IsdnConfig.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/DueTimerPump.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
-
-class CIsdnConfigDlg : public QDialog, public CIsdnConfig::IView {
+class CIsdnConfigDlg : public CMachineDialog, public CIsdnConfig::IView {
   Q_OBJECT
 public:
   enum {
@@ -27,22 +24,12 @@ public:
   };
 
   explicit CIsdnConfigDlg(QWidget* parent = nullptr);
-  ~CIsdnConfigDlg() override;
 
-  int DoModal();
-  // Caption, control texts and labels. DoModal runs it; tests that drive the dialog without a
-  // modal loop run it themselves.
-  void OnInitDialog();
-  void OnOkButton() { m_config.OnOkButton(); }
-  void OnCancelButton() { done(QDialog::Rejected); }
-  // Escape: nothing.
-  void OnCancel() {}
-  void OnTimer(int id) { m_config.OnTimer(id); }
-  void OnFrame(CPbxFrame& frame) { m_config.OnFrame(frame); }
+  // DoModal: ID_CANCEL (Cancel is its only end).
+  // Caption, control texts and labels.
+  void OnInitDialog() override;
 
-  const zb::DialogBuilder& Controls() const { return m_controls; }
   CIsdnConfig& Config() { return m_config; }
-  int Result() const { return m_result; }
 
   // CIsdnConfig::IView
   bool PortTicked(int port) const override;
@@ -51,19 +38,7 @@ public:
   void SetProgressText(const std::string& text) override;
   void EnableOk(bool enable) override;
   void EnableCancel(bool enable) override;
-  void TimersChanged() override { m_wake.Update(); }
-  bool HasWindow() const override { return !m_ended; }
-
-  void reject() override { OnCancel(); }
-  void done(int result) override;
-
-protected:
-  void closeEvent(QCloseEvent* event) override;
 
 private:
-  zb::DialogBuilder m_controls;
   CIsdnConfig m_config;
-  CDueTimerPump m_wake;
-  bool m_ended = false;
-  int m_result = 2; // ID_CANCEL
 };

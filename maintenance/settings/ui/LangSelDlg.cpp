@@ -1,14 +1,16 @@
 // sections: "LangSel"
 #include "maintenance/settings/ui/LangSelDlg.h"
 
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/AppPaths.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
-#include "shell/UiBridge.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
+
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -31,43 +33,38 @@ const zb::DlgControl kControls[] = {
 const zb::DlgTemplate kTemplate{"Langage Setting", 293, 111, "Arial", 8, kControls};
 const zb::DlgTemplateRegistration kRegistration{"CLangSelDlg", kTemplate};
 
+// The texts a section without the key gives.
+std::string DefaultText(const char* key) {
+  static const std::pair<std::string_view, const char*> kDefaults[] = {
+      {"Title", "Country Setting"}, {"Ok", "OK"},           {"Cancel", "Cancel"},
+      {"pbxLabel", "Current Type"}, {"pcLable", "New Type"},
+  };
+  for (auto [k, text] : kDefaults)
+    if (k == key)
+      return text;
+  return {};
+}
+
 } // namespace
 
-CLangSelDlg::CLangSelDlg(QWidget* parent)
-    : QDialog(parent), m_sel(this),
-      m_wake(
-          this, [this] { return m_sel.NextDueMs(); }, [this] { m_sel.RunDueTimers(); }) {
-  m_controls.build(this, kTemplate);
+CLangSelDlg::CLangSelDlg(QWidget* parent) : CMachineDialog(parent, kTemplate), m_sel(this) {
+  PumpTimersOf(m_sel);
   m_language = m_controls.comboBox(IDC_LANGUAGE);
-  if (auto* b = m_controls.button(IDC_OK))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnOK(); });
-  if (auto* b = m_controls.button(IDC_CANCEL))
-    connect(b, &QAbstractButton::clicked, this, [this] { reject(); });
-}
-
-CLangSelDlg::~CLangSelDlg() {
-  m_wake.Stop();
-  m_ended = true;
-}
-
-int CLangSelDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return m_result;
+  OnClicked(this, m_controls, IDC_OK, [this] { m_sel.OnOK(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { reject(); });
 }
 
 void CLangSelDlg::OnInitDialog() {
   // The labels stay empty without the section; the caption and buttons keep the template's.
   m_controls.setControlText(IDC_PBX_LABEL, QString());
   m_controls.setControlText(IDC_PC_LABEL, QString());
-  if (const CLngSection* s = FindLngSection("LangSel")) {
-    setWindowTitle(zb::toQString(s->GetValue("Title", "Country Setting")));
-    m_controls.setControlText(IDC_OK, zb::toQString(s->GetValue("Ok", "OK")));
-    m_controls.setControlText(IDC_CANCEL, zb::toQString(s->GetValue("Cancel", "Cancel")));
-    m_controls.setControlText(IDC_PBX_LABEL,
-                              zb::toQString(s->GetValue("pbxLabel", "Current Type")));
-    m_controls.setControlText(IDC_PC_LABEL, zb::toQString(s->GetValue("pcLable", "New Type")));
-  }
+  if (const CLngSection* s = FindLngSection("LangSel"))
+    ApplyControlTexts(
+        this, m_controls, [s](const char* key) { return s->GetValue(key, DefaultText(key)); },
+        {{IDC_OK, "Ok"},
+         {IDC_CANCEL, "Cancel"},
+         {IDC_PBX_LABEL, "pbxLabel"},
+         {IDC_PC_LABEL, "pcLable"}});
   m_sel.OnInitDialog(AppPaths().m_strModel);
 }
 
@@ -100,17 +97,5 @@ int CLangSelDlg::SelectedLanguageCode() const {
 }
 
 void CLangSelDlg::EnableOk(bool enable) {
-  if (auto* b = m_controls.button(IDC_OK))
-    b->setEnabled(enable);
-}
-
-void CLangSelDlg::EndDialog(int result) {
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void CLangSelDlg::done(int result) {
-  m_result = result == QDialog::Accepted ? ID_OK : ID_CANCEL;
-  m_ended = true;
-  m_wake.Stop();
-  QDialog::done(result);
+  ::EnableButtons(m_controls, {{IDC_OK, enable}});
 }

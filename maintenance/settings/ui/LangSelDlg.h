@@ -7,14 +7,11 @@
 // with DoModal; Cancel, Escape and the close box end it, sending nothing.
 
 #include "maintenance/settings/LangSel.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/DueTimerPump.h"
-
-#include <QDialog>
+#include "platform/qt/MachineDialog.h"
 
 class QComboBox;
 
-class CLangSelDlg : public QDialog, public CLangSel::IView {
+class CLangSelDlg : public CMachineDialog, public CLangSel::IView {
   Q_OBJECT
 public:
   enum {
@@ -29,23 +26,12 @@ public:
   };
 
   explicit CLangSelDlg(QWidget* parent = nullptr);
-  ~CLangSelDlg() override;
 
-  int DoModal();
-  // Texts, command 32 and timer 10. DoModal runs it; tests that drive the dialog without a modal
-  // loop run it themselves.
-  void OnInitDialog();
-  void OnOK() { m_sel.OnOK(); }
-  void OnTimer(int id) { m_sel.OnTimer(id); }
-  void OnFrame(CPbxFrame& frame) { m_sel.OnFrame(frame); }
-  static std::string ExpandCountry(const std::string& type) {
-    return CLangSel::ExpandCountry(type);
-  }
+  // DoModal: ID_OK once the codes were written, else ID_CANCEL.
+  // Texts, command 32 and timer 10.
+  void OnInitDialog() override;
 
-  const zb::DialogBuilder& Controls() const { return m_controls; }
-  CLangSel& Selection() { return m_sel; }
   QComboBox* Languages() const { return m_language; }
-  int Result() const { return m_result; }
 
   // CLangSel::IView
   void SetPbxType(const std::string& text) override;
@@ -55,17 +41,8 @@ public:
   void SelectFirstLanguage() override;
   int SelectedLanguageCode() const override;
   void EnableOk(bool enable) override;
-  void EndDialog(int result) override;
-  void TimersChanged() override { m_wake.Update(); }
-  bool HasWindow() const override { return !m_ended; }
-
-  void done(int result) override;
 
 private:
-  zb::DialogBuilder m_controls;
   QComboBox* m_language = nullptr;
   CLangSel m_sel;
-  CDueTimerPump m_wake;
-  bool m_ended = false;
-  int m_result = 2; // ID_CANCEL
 };

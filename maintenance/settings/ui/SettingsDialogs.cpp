@@ -1,7 +1,6 @@
 #include "maintenance/settings/ui/SettingsDialogs.h"
 
 #include "link/ConnectState.h"
-#include "link/ui/LinkCommands.h"
 #include "maintenance/settings/ui/IsdnConfigDlg.h"
 #include "maintenance/settings/ui/LangSelDlg.h"
 #include "maintenance/settings/ui/SystemClockDlg.h"
@@ -15,11 +14,11 @@
 #include "shell/FrameState.h"
 
 namespace {
-// Runs a dialog class that needs a local connection, running the local connect first when there
-// is no connection; nothing when no local connection comes of it.
+// Runs a dialog class that needs a local connection, running the local connect command first
+// when there is no connection; nothing when no local connection comes of it.
 void RunLocalDialog(const char* dialogClass) {
   if (FrameState().m_connKind == CONN_NONE)
-    RunLocalConnect();
+    RunCommand(ID_CONNECT_LOCAL);
   if (FrameState().m_connKind == CONN_LOCAL)
     RunDialogClass(dialogClass);
 }

@@ -1,12 +1,11 @@
 // sections: "SystemClock"
 #include "maintenance/settings/ui/SystemClockDlg.h"
 
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
-#include "shell/UiBridge.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 
@@ -45,43 +44,22 @@ const zb::DlgControl kControls[] = {
 const zb::DlgTemplate kTemplate{"System Clock Set", 336, 82, "Arial", 8, kControls};
 const zb::DlgTemplateRegistration kRegistration{"CSystemClockDlg", kTemplate};
 
-// The keys of the section's texts and the controls they go to.
-const std::pair<const char*, int> kTexts[] = {
-    {"Save", CSystemClockDlg::IDC_SAVE},
-    {"Cancel", CSystemClockDlg::IDC_CANCEL},
-    {"PBXTime", CSystemClockDlg::IDC_TIME_CAPTION},
-    {"Data", CSystemClockDlg::IDC_DATE_CAPTION},
-    {"YY", CSystemClockDlg::IDC_YY},
-    {"MM", CSystemClockDlg::IDC_YY + 1},
-    {"DD", CSystemClockDlg::IDC_YY + 2},
-    {"Hour", CSystemClockDlg::IDC_YY + 3},
-    {"Min", CSystemClockDlg::IDC_YY + 4},
-    {"Sec", CSystemClockDlg::IDC_YY + 5},
-};
-
 } // namespace
 
 int CSystemClockDlg::FieldId(int field) {
   return IDC_YEAR + field;
 }
 
-CSystemClockDlg::CSystemClockDlg(QWidget* parent) : QDialog(parent), m_clock(this) {
-  m_controls.build(this, kTemplate);
-  if (auto* b = m_controls.button(IDC_SAVE))
-    connect(b, &QAbstractButton::clicked, this, [this] { OnSave(); });
-  if (auto* b = m_controls.button(IDC_CANCEL))
-    connect(b, &QAbstractButton::clicked, this, [this] { reject(); });
-  // The kill-focus handlers: the edit that lost the focus and the widget that has it now.
-  using Handler = void (CSystemClockDlg::*)(QWidget*);
-  static const Handler kHandlers[CSystemClock::FIELD_COUNT] = {
-      &CSystemClockDlg::OnKillfocusYear,   &CSystemClockDlg::OnKillfocusMonth,
-      &CSystemClockDlg::OnKillfocusDay,    &CSystemClockDlg::OnKillfocusHour,
-      &CSystemClockDlg::OnKillfocusMinute, &CSystemClockDlg::OnKillfocusSecond};
+CSystemClockDlg::CSystemClockDlg(QWidget* parent)
+    : CMachineDialog(parent, kTemplate), m_clock(this) {
+  OnClicked(this, m_controls, IDC_SAVE, [this] { m_clock.OnSave(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { reject(); });
+  // The kill-focus watch: the edit that lost the focus and the widget that has it now.
   m_focusWatch =
       connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         for (int f = 0; f < CSystemClock::FIELD_COUNT; ++f)
           if (old != nullptr && old == m_controls.control(FieldId(f))) {
-            (this->*kHandlers[f])(now);
+            KillFocus(f, now);
             return;
           }
       });
@@ -90,21 +68,20 @@ CSystemClockDlg::CSystemClockDlg(QWidget* parent) : QDialog(parent), m_clock(thi
 CSystemClockDlg::~CSystemClockDlg() {
   // The edits go with the base class, after the members the watch reads.
   disconnect(m_focusWatch);
-  m_ended = true;
-}
-
-int CSystemClockDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return m_result;
 }
 
 void CSystemClockDlg::OnInitDialog() {
-  if (const CLngSection* s = FindLngSection("SystemClock")) {
-    setWindowTitle(zb::toQString(s->GetValue("Title", "")));
-    for (auto [key, id] : kTexts)
-      m_controls.setControlText(id, zb::toQString(s->GetValue(key, "")));
-  }
+  ApplySectionTexts(this, m_controls, FindLngSection("SystemClock"),
+                    {{IDC_SAVE, "Save"},
+                     {IDC_CANCEL, "Cancel"},
+                     {IDC_TIME_CAPTION, "PBXTime"},
+                     {IDC_DATE_CAPTION, "Data"},
+                     {IDC_YY, "YY"},
+                     {IDC_YY + 1, "MM"},
+                     {IDC_YY + 2, "DD"},
+                     {IDC_YY + 3, "Hour"},
+                     {IDC_YY + 4, "Min"},
+                     {IDC_YY + 5, "Sec"}});
   m_clock.OnInitDialog();
   for (int f = 0; f < CSystemClock::FIELD_COUNT; ++f)
     if (QLineEdit* e = m_controls.lineEdit(FieldId(f)))
@@ -116,7 +93,7 @@ void CSystemClockDlg::OnInitDialog() {
 }
 
 void CSystemClockDlg::KillFocus(int field, QWidget* now) {
-  if (m_ended)
+  if (Ended())
     return;
   bool towards = now != nullptr && now == m_controls.control(IDC_SAVE);
   for (int f = 0; f < CSystemClock::FIELD_COUNT; ++f)
@@ -137,16 +114,5 @@ void CSystemClockDlg::SetTimeLine(const std::string& text) {
 }
 
 void CSystemClockDlg::EnableSave(bool enable) {
-  if (auto* b = m_controls.button(IDC_SAVE))
-    b->setEnabled(enable);
-}
-
-void CSystemClockDlg::EndDialog(int result) {
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void CSystemClockDlg::done(int result) {
-  m_result = result == QDialog::Accepted ? ID_OK : ID_CANCEL;
-  m_ended = true;
-  QDialog::done(result);
+  ::EnableButtons(m_controls, {{IDC_SAVE, enable}});
 }

@@ -9,12 +9,11 @@
 // digits; focus that goes anywhere else (Cancel, another window) changes nothing.
 
 #include "maintenance/settings/SystemClock.h"
-#include "platform/qt/DialogTemplate.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
 #include <string>
 
-class CSystemClockDlg : public QDialog, public CSystemClock::IView {
+class CSystemClockDlg : public CMachineDialog, public CSystemClock::IView {
   Q_OBJECT
 public:
   enum {
@@ -35,23 +34,11 @@ public:
   explicit CSystemClockDlg(QWidget* parent = nullptr);
   ~CSystemClockDlg() override;
 
-  // OnInitDialog, then the modal loop; 1 (OK) or 2 (Cancel).
-  int DoModal();
-  // Texts, command 3, field limits and focus. DoModal runs it; tests that drive the dialog
-  // without a modal loop run it themselves.
-  void OnInitDialog();
-  void OnSave() { m_clock.OnSave(); }
-  void OnFrame(CPbxFrame& frame) { m_clock.OnFrame(frame); }
-  void OnKillfocusYear(QWidget* now) { KillFocus(CSystemClock::YEAR, now); }
-  void OnKillfocusMonth(QWidget* now) { KillFocus(CSystemClock::MONTH, now); }
-  void OnKillfocusDay(QWidget* now) { KillFocus(CSystemClock::DAY, now); }
-  void OnKillfocusHour(QWidget* now) { KillFocus(CSystemClock::HOUR, now); }
-  void OnKillfocusMinute(QWidget* now) { KillFocus(CSystemClock::MINUTE, now); }
-  void OnKillfocusSecond(QWidget* now) { KillFocus(CSystemClock::SECOND, now); }
+  // DoModal: ID_OK once the exchange acknowledged the written clock, else ID_CANCEL.
+  // Texts, command 3, field limits and focus.
+  void OnInitDialog() override;
 
-  const zb::DialogBuilder& Controls() const { return m_controls; }
   CSystemClock& Clock() { return m_clock; }
-  int Result() const { return m_result; }
   // The edit of a field (CSystemClock::Field).
   static int FieldId(int field);
 
@@ -60,17 +47,11 @@ public:
   void SetFieldText(int field, const std::string& text) override;
   void SetTimeLine(const std::string& text) override;
   void EnableSave(bool enable) override;
-  void EndDialog(int result) override;
-  bool HasWindow() const override { return !m_ended; }
-
-  void done(int result) override;
 
 private:
+  // The field's edit lost the focus to now.
   void KillFocus(int field, QWidget* now);
 
-  zb::DialogBuilder m_controls;
   CSystemClock m_clock;
   QMetaObject::Connection m_focusWatch;
-  bool m_ended = false;
-  int m_result = 2; // ID_CANCEL
 };

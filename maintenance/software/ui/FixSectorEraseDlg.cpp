@@ -1,8 +1,6 @@
 #include "maintenance/software/ui/FixSectorEraseDlg.h"
 
-#include "shell/UiBridge.h"
-
-#include <QAbstractButton>
+#include "platform/qt/DialogTexts.h"
 
 namespace {
 
@@ -19,29 +17,12 @@ const zb::DlgTemplateRegistration kRegistration{"CFixSectorEraseDlg", kTemplate}
 
 } // namespace
 
-CFixSectorEraseDlg::CFixSectorEraseDlg(QWidget* parent) : QDialog(parent), m_erase(this) {
-  m_controls.build(this, kTemplate);
-  if (auto* b = m_controls.button(IDC_YES))
-    connect(b, &QAbstractButton::clicked, this, [this] { m_erase.OnYes(); });
-  if (auto* b = m_controls.button(IDC_NO))
-    connect(b, &QAbstractButton::clicked, this, [this] { reject(); });
-}
-
-int CFixSectorEraseDlg::DoModal() {
-  exec();
-  return m_result;
+CFixSectorEraseDlg::CFixSectorEraseDlg(QWidget* parent)
+    : CMachineDialog(parent, kTemplate, Closing::Reject), m_erase(this) {
+  OnClicked(this, m_controls, IDC_YES, [this] { m_erase.OnYes(); });
+  OnClicked(this, m_controls, IDC_NO, [this] { reject(); });
 }
 
 void CFixSectorEraseDlg::EnableYes(bool on) {
-  if (auto* b = m_controls.button(IDC_YES))
-    b->setEnabled(on);
-}
-
-void CFixSectorEraseDlg::EndDialog(int result) {
-  m_result = result;
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void CFixSectorEraseDlg::reject() {
-  EndDialog(ID_CANCEL);
+  ::EnableButtons(m_controls, {{IDC_YES, on}});
 }

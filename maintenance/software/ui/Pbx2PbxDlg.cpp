@@ -7,8 +7,6 @@
 #include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
-#include <QAbstractButton>
-#include <QCloseEvent>
 #include <QProgressBar>
 #include <QRadioButton>
 
@@ -43,8 +41,8 @@ const zb::DlgTemplateRegistration kRegistration{"CPbx2PbxDlg", kTemplate};
 
 } // namespace
 
-CPbx2PbxDlg::CPbx2PbxDlg(QWidget* parent) : QDialog(parent), m_copy(this) {
-  m_controls.build(this, kTemplate);
+CPbx2PbxDlg::CPbx2PbxDlg(QWidget* parent)
+    : CMachineDialog(parent, kTemplate, Closing::Reject), m_copy(this) {
   OnClicked(this, m_controls, IDC_OK, [this] { m_copy.OnOK(); });
   OnClicked(this, m_controls, IDC_CANCEL, [this] { m_copy.OnCancel(); });
   // (the system radios too: while a copy runs every radio shows the choice it was started with)
@@ -55,14 +53,6 @@ CPbx2PbxDlg::CPbx2PbxDlg(QWidget* parent) : QDialog(parent), m_copy(this) {
     bar->setValue(0);
   }
   ShowChoice({}, false);
-}
-
-CPbx2PbxDlg::~CPbx2PbxDlg() = default;
-
-int CPbx2PbxDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return m_result;
 }
 
 void CPbx2PbxDlg::OnInitDialog() {
@@ -124,14 +114,4 @@ void CPbx2PbxDlg::SetPercentText(const std::string& text) {
 void CPbx2PbxDlg::SetProgress(int percent) {
   if (auto* bar = m_controls.progress(IDC_PROGRESS))
     bar->setValue(percent);
-}
-
-void CPbx2PbxDlg::EndDialog(int result) {
-  m_result = result;
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void CPbx2PbxDlg::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  m_copy.OnCancel();
 }

@@ -9,11 +9,9 @@
 // then); the machine first takes the destination out of maintenance mode.
 
 #include "maintenance/software/Pbx2PbxCopy.h"
-#include "platform/qt/DialogTemplate.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
-
-class CPbx2PbxDlg : public QDialog, public CPbx2PbxCopy::IView {
+class CPbx2PbxDlg : public CMachineDialog, public CPbx2PbxCopy::IView {
   Q_OBJECT
 public:
   enum {
@@ -36,16 +34,11 @@ public:
   };
 
   explicit CPbx2PbxDlg(QWidget* parent = nullptr);
-  ~CPbx2PbxDlg() override;
 
-  int DoModal();
-  // Texts, then the machine's start (the standby versions are asked). DoModal calls it; tests
-  // that drive the dialog without a modal loop call it themselves.
-  void OnInitDialog();
+  // Texts, then the machine's start (the standby versions are asked).
+  void OnInitDialog() override;
 
-  const zb::DialogBuilder& Controls() const { return m_controls; }
   CPbx2PbxCopy& Copy() { return m_copy; }
-  int Result() const { return m_result; }
 
   // CPbx2PbxCopy::IView
   void EnableButtons(bool ok, bool cancel) override;
@@ -54,16 +47,11 @@ public:
   void SetDestinationText(const std::string& text) override;
   void SetPercentText(const std::string& text) override;
   void SetProgress(int percent) override;
-  void EndDialog(int result) override;
 
+  // Escape and the close box cancel as the Cancel button does.
   void accept() override { m_copy.OnOK(); }
   void reject() override { m_copy.OnCancel(); }
 
-protected:
-  void closeEvent(QCloseEvent* event) override;
-
 private:
-  zb::DialogBuilder m_controls;
   CPbx2PbxCopy m_copy;
-  int m_result = 2; // ID_CANCEL
 };

@@ -7,8 +7,6 @@
 #include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
-#include <QAbstractButton>
-#include <QCloseEvent>
 #include <QProgressBar>
 #include <QRadioButton>
 
@@ -35,10 +33,8 @@ const zb::DlgTemplateRegistration kRegistration{"CPbx2PcDlg", kTemplate};
 } // namespace
 
 CPbx2PcDlg::CPbx2PcDlg(QWidget* parent)
-    : QDialog(parent), m_upload(this),
-      m_wake(
-          this, [this] { return m_upload.NextDueMs(); }, [this] { m_upload.RunDueTimers(); }) {
-  m_controls.build(this, kTemplate);
+    : CMachineDialog(parent, kTemplate, Closing::MachineOnly), m_upload(this) {
+  PumpTimersOf(m_upload);
   OnClicked(this, m_controls, IDC_SELECT_FILE, [this] { OnSelectFile(); });
   OnClicked(this, m_controls, IDC_START, [this] { OnStart(); });
   OnClicked(this, m_controls, IDC_CANCEL, [this] { OnCancel(); });
@@ -48,16 +44,6 @@ CPbx2PcDlg::CPbx2PcDlg(QWidget* parent)
   }
   if (auto* r = m_controls.radio(IDC_ACT))
     r->setChecked(true);
-}
-
-CPbx2PcDlg::~CPbx2PcDlg() {
-  m_wake.Stop();
-}
-
-int CPbx2PcDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return m_result;
 }
 
 void CPbx2PcDlg::OnInitDialog() {
@@ -117,18 +103,4 @@ void CPbx2PcDlg::SetFileText(const std::string& text) {
 void CPbx2PcDlg::SetProgress(int position) {
   if (auto* bar = m_controls.progress(IDC_PROGRESS))
     bar->setValue(position);
-}
-
-void CPbx2PcDlg::TimersChanged() {
-  m_wake.Update();
-}
-
-void CPbx2PcDlg::EndDialog(int result) {
-  m_wake.Stop();
-  m_result = result;
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void CPbx2PcDlg::closeEvent(QCloseEvent* event) {
-  event->ignore();
 }

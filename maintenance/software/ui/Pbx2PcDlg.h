@@ -8,14 +8,12 @@
 // only cancels the upload at its next answer).
 
 #include "maintenance/software/Pbx2PcUpload.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/DueTimerPump.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
 #include <functional>
 #include <string>
 
-class CPbx2PcDlg : public QDialog, public CPbx2PcUpload::IView {
+class CPbx2PcDlg : public CMachineDialog, public CPbx2PcUpload::IView {
   Q_OBJECT
 public:
   enum {
@@ -31,12 +29,9 @@ public:
   };
 
   explicit CPbx2PcDlg(QWidget* parent = nullptr);
-  ~CPbx2PcDlg() override;
 
-  int DoModal();
-  // Texts, status, Start disabled. DoModal calls it; tests that drive the dialog without a modal
-  // loop call it themselves.
-  void OnInitDialog();
+  // Texts, status, Start disabled.
+  void OnInitDialog() override;
 
   void OnSelectFile();
   void OnStart();
@@ -47,9 +42,7 @@ public:
   // The filter text of the save-file dialog (section "FileSelect", key "RomSoft").
   static std::string FileFilter();
 
-  const zb::DialogBuilder& Controls() const { return m_controls; }
   CPbx2PcUpload& Upload() { return m_upload; }
-  int Result() const { return m_result; }
   // The system chosen with the radio group (0 active, 1 standby).
   int SystemChoice() const;
 
@@ -58,21 +51,10 @@ public:
   void SetStatusText(const std::string& text) override;
   void SetFileText(const std::string& text) override;
   void SetProgress(int position) override;
-  void TimersChanged() override;
-  void EndDialog(int result) override;
-
-  void accept() override {}
-  void reject() override {}
-
-protected:
-  void closeEvent(QCloseEvent* event) override;
 
 private:
   std::string ChooseFile();
 
-  zb::DialogBuilder m_controls;
   CPbx2PcUpload m_upload;
-  CDueTimerPump m_wake;
-  int m_result = 2; // ID_CANCEL
 };
 // sections: "PBX2PC"

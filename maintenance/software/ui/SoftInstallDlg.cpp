@@ -4,20 +4,20 @@
 #include "link/ConnectState.h"
 #include "link/LinkTypes.h"
 #include "link/ZbTelephonyApi.h"
-#include "link/ui/LinkCommands.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
 #include "maintenance/software/ui/RomSoftFile.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
+#include "shell/CommandIds.h"
+#include "shell/CommandRegistry.h"
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
-#include <QAbstractButton>
-#include <QCloseEvent>
-#include <QGroupBox>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -44,12 +44,12 @@ const zb::DlgTemplateRegistration kRegistration{"CSoftInstallDlg", kTemplate};
 const int kRadios[] = {D::IDC_LOCAL, D::IDC_REMOTE, D::IDC_DIRECT};
 
 // Connects as the Start and Reconnect buttons do: the local login, the login and the relayed
-// connection, or the PC's own call.
+// connection (the Connect commands' rows), or the PC's own call.
 bool ConnectAsChosen(int choice) {
   if (choice == 0)
-    RunLocalConnect();
+    RunCommand(ID_CONNECT_LOCAL);
   else if (choice == 1)
-    RunRemoteConnect();
+    RunCommand(ID_CONNECT_REMOTE);
   else
     PlaceDirectCall();
   return FrameState().m_connKind != CONN_NONE;
@@ -61,28 +61,12 @@ CSoftInstallDlg::CSoftInstallDlg(QWidget* parent)
     : CSoftInstallDlg(theRomSoftReader, theRomImage, parent) {}
 
 CSoftInstallDlg::CSoftInstallDlg(CRomSoftReader& reader, CRomImage& image, QWidget* parent)
-    : QDialog(parent), m_install(this, reader, image),
-      m_wake(
-          this, [this] { return m_install.NextDueMs(); }, [this] { m_install.RunDueTimers(); }) {
-  m_controls.build(this, kTemplate);
-  const std::pair<int, void (CSoftInstallDlg::*)()> buttons[] = {
-      {IDC_FILE_LOAD, &CSoftInstallDlg::OnFileLoad},
-      {IDC_START, &CSoftInstallDlg::OnStart},
-      {IDC_RECONNECT, &CSoftInstallDlg::OnReconnect},
-      {IDC_CANCEL, &CSoftInstallDlg::OnCancel}};
-  for (auto [id, handler] : buttons)
-    if (auto* b = m_controls.button(id))
-      connect(b, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
-}
-
-CSoftInstallDlg::~CSoftInstallDlg() {
-  m_wake.Stop();
-}
-
-int CSoftInstallDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return m_result;
+    : CMachineDialog(parent, kTemplate, Closing::MachineOnly), m_install(this, reader, image) {
+  PumpTimersOf(m_install);
+  OnClicked(this, m_controls, IDC_FILE_LOAD, [this] { OnFileLoad(); });
+  OnClicked(this, m_controls, IDC_START, [this] { OnStart(); });
+  OnClicked(this, m_controls, IDC_RECONNECT, [this] { OnReconnect(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { OnCancel(); });
 }
 
 void CSoftInstallDlg::OnInitDialog() {
@@ -114,17 +98,15 @@ void CSoftInstallDlg::OnInitDialog() {
   EnableChoice(true);
   std::string prefix = "QM-ZB470 Software Version:";
   std::string ok = "OK";
-  if (const CLngSection* s = FindLngSection("SoftInstall")) {
-    setWindowTitle(zb::toQString(s->GetValue("Title", "")));
-    static const struct {
-      int id;
-      const char* key;
-    } kTexts[] = {{IDC_FILE_LOAD, "FileLoad"},  {IDC_START, "Start"},
-                  {IDC_RECONNECT, "Reconnect"}, {IDC_CANCEL, "Cancel"},
-                  {IDC_LOCAL, "local"},         {IDC_REMOTE, "Remote"},
-                  {IDC_DIRECT, "Direct"},       {IDC_CONNECT_GROUP, "connect"}};
-    for (const auto& t : kTexts)
-      m_controls.setControlText(t.id, zb::toQString(s->GetValue(t.key, "")));
+  if (const CLngSection* s = ApplySectionTexts(this, m_controls, FindLngSection("SoftInstall"),
+                                               {{IDC_FILE_LOAD, "FileLoad"},
+                                                {IDC_START, "Start"},
+                                                {IDC_RECONNECT, "Reconnect"},
+                                                {IDC_CANCEL, "Cancel"},
+                                                {IDC_LOCAL, "local"},
+                                                {IDC_REMOTE, "Remote"},
+                                                {IDC_DIRECT, "Direct"},
+                                                {IDC_CONNECT_GROUP, "connect"}})) {
     prefix = s->GetValue("Version", "");
     ok = s->GetValue("Ok", "");
   }
@@ -158,13 +140,10 @@ void CSoftInstallDlg::OnCancel() {
 }
 
 void CSoftInstallDlg::EnableButtons(bool fileLoad, bool start, bool reconnect, bool cancel) {
-  const std::pair<int, bool> states[] = {{IDC_FILE_LOAD, fileLoad},
-                                         {IDC_START, start},
-                                         {IDC_RECONNECT, reconnect},
-                                         {IDC_CANCEL, cancel}};
-  for (auto [id, on] : states)
-    if (auto* b = m_controls.button(id))
-      b->setEnabled(on);
+  ::EnableButtons(m_controls, {{IDC_FILE_LOAD, fileLoad},
+                               {IDC_START, start},
+                               {IDC_RECONNECT, reconnect},
+                               {IDC_CANCEL, cancel}});
 }
 
 void CSoftInstallDlg::EnableChoice(bool on) {
@@ -203,22 +182,8 @@ void CSoftInstallDlg::ArmReadTimer() {
   QTimer::singleShot(0, this, [this] { m_install.OnReadTimer(); });
 }
 
-void CSoftInstallDlg::TimersChanged() {
-  m_wake.Update();
-}
-
-void CSoftInstallDlg::EndDialog(int result) {
-  m_wake.Stop();
-  m_result = result;
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
-}
-
 bool CSoftInstallDlg::Connect(int choice, bool reconnect) {
   if (m_connect)
     return m_connect(choice, reconnect);
   return ConnectAsChosen(choice);
-}
-
-void CSoftInstallDlg::closeEvent(QCloseEvent* event) {
-  event->ignore();
 }

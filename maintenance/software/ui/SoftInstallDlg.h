@@ -9,17 +9,15 @@
 // install has completed (OK result) end it.
 
 #include "maintenance/software/SoftInstall.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/DueTimerPump.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
 #include <functional>
 #include <string>
 
 class CRomImage;
 class CRomSoftReader;
 
-class CSoftInstallDlg : public QDialog, public CSoftInstall::IView {
+class CSoftInstallDlg : public CMachineDialog, public CSoftInstall::IView {
   Q_OBJECT
 public:
   enum {
@@ -39,12 +37,9 @@ public:
 
   explicit CSoftInstallDlg(QWidget* parent = nullptr);
   CSoftInstallDlg(CRomSoftReader& reader, CRomImage& image, QWidget* parent = nullptr);
-  ~CSoftInstallDlg() override;
 
-  int DoModal();
-  // Texts, the connection choice, the file shown, the pump. DoModal calls it; tests that drive
-  // the dialog without a modal loop call it themselves.
-  void OnInitDialog();
+  // Texts, the connection choice, the file shown.
+  void OnInitDialog() override;
 
   void OnFileLoad();
   void OnStart();
@@ -53,13 +48,13 @@ public:
   // The checked radio: 0 local, 1 remote, 2 direct.
   int Choice() const override;
 
-  // The open-file dialog and the connect step; tests put their own in their place.
+  // The open-file dialog and the connect step; tests put their own in their place. Without one,
+  // the connect step runs the command of the choice (Local: the local connect, Remote: the
+  // relayed connection) from the command table, or places the PC's own call (Direct Remote).
   std::function<std::string()> m_chooseFile;
   std::function<bool(int, bool)> m_connect;
 
-  const zb::DialogBuilder& Controls() const { return m_controls; }
   CSoftInstall& Install() { return m_install; }
-  int Result() const { return m_result; }
 
   // CSoftInstall::IView
   void EnableButtons(bool fileLoad, bool start, bool reconnect, bool cancel) override;
@@ -70,21 +65,10 @@ public:
   void SetProgress(int position) override;
   void SetStartCaption(const std::string& text) override;
   void ArmReadTimer() override;
-  void TimersChanged() override;
-  void EndDialog(int result) override;
   bool Connect(int choice, bool reconnect) override;
   void EnableChoice(bool on) override;
 
-  void accept() override {}
-  void reject() override {}
-
-protected:
-  void closeEvent(QCloseEvent* event) override;
-
 private:
-  zb::DialogBuilder m_controls;
   CSoftInstall m_install;
-  CDueTimerPump m_wake;
   bool m_choiceAllowed[3] = {true, true, true};
-  int m_result = 2; // ID_CANCEL
 };

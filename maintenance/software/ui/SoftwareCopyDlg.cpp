@@ -6,8 +6,6 @@
 #include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
-#include <QAbstractButton>
-#include <QCloseEvent>
 #include <QProgressBar>
 
 namespace {
@@ -27,28 +25,14 @@ const zb::DlgTemplateRegistration kRegistration{"CSoftwareCopyDlg", kTemplate};
 } // namespace
 
 CSoftwareCopyDlg::CSoftwareCopyDlg(QWidget* parent)
-    : QDialog(parent), m_copy(this),
-      m_wake(
-          this, [this] { return m_copy.NextDueMs(); }, [this] { m_copy.RunDueTimers(); }) {
-  m_controls.build(this, kTemplate);
-  if (auto* b = m_controls.button(IDC_OK))
-    connect(b, &QAbstractButton::clicked, this, [this] { m_copy.OnOK(); });
-  if (auto* b = m_controls.button(IDC_CANCEL))
-    connect(b, &QAbstractButton::clicked, this, [this] { m_copy.OnCancel(); });
+    : CMachineDialog(parent, kTemplate, Closing::Reject), m_copy(this) {
+  PumpTimersOf(m_copy);
+  OnClicked(this, m_controls, IDC_OK, [this] { m_copy.OnOK(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { m_copy.OnCancel(); });
   if (auto* bar = m_controls.progress(IDC_PROGRESS)) {
     bar->setRange(0, 100);
     bar->setValue(0);
   }
-}
-
-CSoftwareCopyDlg::~CSoftwareCopyDlg() {
-  m_wake.Stop();
-}
-
-int CSoftwareCopyDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return m_result;
 }
 
 void CSoftwareCopyDlg::OnInitDialog() {
@@ -63,10 +47,7 @@ void CSoftwareCopyDlg::OnInitDialog() {
 }
 
 void CSoftwareCopyDlg::EnableButtons(bool ok, bool cancel) {
-  if (auto* b = m_controls.button(IDC_OK))
-    b->setEnabled(ok);
-  if (auto* b = m_controls.button(IDC_CANCEL))
-    b->setEnabled(cancel);
+  ::EnableButtons(m_controls, {{IDC_OK, ok}, {IDC_CANCEL, cancel}});
 }
 
 void CSoftwareCopyDlg::ShowSystems(const std::string& state0, const std::string& state1,
@@ -81,19 +62,4 @@ void CSoftwareCopyDlg::SetPercentText(const std::string& text) {
 void CSoftwareCopyDlg::SetProgress(int percent) {
   if (auto* bar = m_controls.progress(IDC_PROGRESS))
     bar->setValue(percent);
-}
-
-void CSoftwareCopyDlg::TimersChanged() {
-  m_wake.Update();
-}
-
-void CSoftwareCopyDlg::EndDialog(int result) {
-  m_wake.Stop();
-  m_result = result;
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void CSoftwareCopyDlg::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  m_copy.OnCancel();
 }

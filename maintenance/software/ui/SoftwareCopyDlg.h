@@ -9,12 +9,11 @@
 
 #include "maintenance/software/SoftwareCopy.h"
 #include "maintenance/software/ui/SystemsPanel.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/DueTimerPump.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
-
-class CSoftwareCopyDlg : public QDialog, public CSoftwareCopy::IView, public systems_panel::Ids {
+class CSoftwareCopyDlg : public CMachineDialog,
+                         public CSoftwareCopy::IView,
+                         public systems_panel::Ids {
   Q_OBJECT
 public:
   enum {
@@ -25,14 +24,11 @@ public:
   };
 
   explicit CSoftwareCopyDlg(QWidget* parent = nullptr);
-  ~CSoftwareCopyDlg() override;
 
-  int DoModal();
-  void OnInitDialog();
+  // Texts, then the machine's start (both systems are read).
+  void OnInitDialog() override;
 
-  const zb::DialogBuilder& Controls() const { return m_controls; }
   CSoftwareCopy& Copy() { return m_copy; }
-  int Result() const { return m_result; }
 
   // CSoftwareCopy::IView
   void EnableButtons(bool ok, bool cancel) override;
@@ -40,19 +36,12 @@ public:
                    const std::string& version0, const std::string& version1) override;
   void SetPercentText(const std::string& text) override;
   void SetProgress(int percent) override;
-  void TimersChanged() override;
-  void EndDialog(int result) override;
 
+  // Escape and the close box cancel as the Cancel button does.
   void accept() override { m_copy.OnOK(); }
   void reject() override { m_copy.OnCancel(); }
 
-protected:
-  void closeEvent(QCloseEvent* event) override;
-
 private:
-  zb::DialogBuilder m_controls;
   CSoftwareCopy m_copy;
-  CDueTimerPump m_wake;
-  int m_result = 2; // ID_CANCEL
 };
 // sections: "SoftwareCopy"

@@ -6,8 +6,6 @@
 #include "shell/LngSection.h"
 #include "shell/UiBridge.h"
 
-#include <QAbstractButton>
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,27 +34,14 @@ const int kChoiceRadios[] = {D::IDC_NOT_DEFAULT_CLEAR, D::IDC_DEFAULT_CLEAR_ALL,
 } // namespace
 
 CSystemChangeDlg::CSystemChangeDlg(QWidget* parent)
-    : QDialog(parent), m_change(this),
-      m_wake(
-          this, [this] { return m_change.NextDueMs(); }, [this] { m_change.RunDueTimers(); }) {
-  m_controls.build(this, kTemplate);
-  if (auto* b = qobject_cast<QPushButton*>(m_controls.button(IDC_CHANGE_IMMEDIATELY))) {
-    // Enter never means the change, also with the focus on its button.
+    : CMachineDialog(parent, kTemplate, Closing::MachineOnly), m_change(this) {
+  PumpTimersOf(m_change);
+  // Enter never means the change, also with the focus on its button.
+  if (auto* b = qobject_cast<QPushButton*>(m_controls.button(IDC_CHANGE_IMMEDIATELY)))
     b->setAutoDefault(false);
-    connect(b, &QAbstractButton::clicked, this, [this] { OnChangeImmediately(); });
-  }
+  OnClicked(this, m_controls, IDC_CHANGE_IMMEDIATELY, [this] { OnChangeImmediately(); });
   if (auto* r = m_controls.radio(IDC_NOT_DEFAULT_CLEAR))
     r->setChecked(true);
-}
-
-CSystemChangeDlg::~CSystemChangeDlg() {
-  m_wake.Stop();
-}
-
-int CSystemChangeDlg::DoModal() {
-  OnInitDialog();
-  exec();
-  return m_result;
 }
 
 void CSystemChangeDlg::OnInitDialog() {
@@ -86,23 +71,12 @@ void CSystemChangeDlg::OnChangeImmediately() {
 }
 
 void CSystemChangeDlg::EnableChange(bool on) {
-  if (auto* b = m_controls.button(IDC_CHANGE_IMMEDIATELY))
-    b->setEnabled(on);
+  ::EnableButtons(m_controls, {{IDC_CHANGE_IMMEDIATELY, on}});
 }
 
 void CSystemChangeDlg::ShowSystems(const std::string& state0, const std::string& state1,
                                    const std::string& version0, const std::string& version1) {
   systems_panel::ShowSystems(m_controls, state0, state1, version0, version1);
-}
-
-void CSystemChangeDlg::TimersChanged() {
-  m_wake.Update();
-}
-
-void CSystemChangeDlg::EndDialog(int result) {
-  m_wake.Stop();
-  m_result = result;
-  done(result == ID_OK ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void CSystemChangeDlg::accept() {
@@ -116,9 +90,5 @@ void CSystemChangeDlg::keyPressEvent(QKeyEvent* event) {
     accept();
     return;
   }
-  QDialog::keyPressEvent(event);
-}
-
-void CSystemChangeDlg::closeEvent(QCloseEvent* event) {
-  event->ignore();
+  CMachineDialog::keyPressEvent(event);
 }

@@ -11,12 +11,11 @@
 
 #include "maintenance/software/SystemChange.h"
 #include "maintenance/software/ui/SystemsPanel.h"
-#include "platform/qt/DialogTemplate.h"
-#include "platform/qt/DueTimerPump.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
-
-class CSystemChangeDlg : public QDialog, public CSystemChange::IView, public systems_panel::Ids {
+class CSystemChangeDlg : public CMachineDialog,
+                         public CSystemChange::IView,
+                         public systems_panel::Ids {
   Q_OBJECT
 public:
   enum {
@@ -27,37 +26,27 @@ public:
   };
 
   explicit CSystemChangeDlg(QWidget* parent = nullptr);
-  ~CSystemChangeDlg() override;
 
-  int DoModal();
-  // Texts, Change disabled, the reading started. DoModal calls it.
-  void OnInitDialog();
+  // Texts, Change disabled, the reading started.
+  void OnInitDialog() override;
   void OnChangeImmediately();
   // The default-clear choice of the radio group (CSystemChange::Choice).
   int Choice() const;
 
-  const zb::DialogBuilder& Controls() const { return m_controls; }
   CSystemChange& Change() { return m_change; }
-  int Result() const { return m_result; }
 
   // CSystemChange::IView
   void EnableChange(bool on) override;
   void ShowSystems(const std::string& state0, const std::string& state1,
                    const std::string& version0, const std::string& version1) override;
-  void TimersChanged() override;
-  void EndDialog(int result) override;
 
+  // Enter: ends the dialog with the OK result.
   void accept() override;
-  void reject() override {}
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
 private:
-  zb::DialogBuilder m_controls;
   CSystemChange m_change;
-  CDueTimerPump m_wake;
-  int m_result = 2; // ID_CANCEL
 };
 // sections: "SystemChange"

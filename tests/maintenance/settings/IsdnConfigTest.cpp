@@ -28,6 +28,7 @@ public:
   void SetProgressText(const std::string& text) override { progress = text; }
   void EnableOk(bool e) override { ok = e; }
   void EnableCancel(bool e) override { cancel = e; }
+  void EndDialog(int) override { ADD_FAILURE() << "only Cancel ends the dialog"; }
 
   std::array<bool, 3> ticked{};
   std::array<std::string, 3> numbers;

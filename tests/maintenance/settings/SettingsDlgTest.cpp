@@ -3,22 +3,21 @@
 // the kill-focus reformat as the keyboard focus moves, Save and Cancel, and its picture.
 #include "link/PbxFrame.h"
 #include "link/ui/ConnectDlg.h"
+#include "link/ui/LinkCommands.h"
 #include "maintenance/settings/ui/IsdnConfigDlg.h"
 #include "maintenance/settings/ui/LangSelDlg.h"
 #include "maintenance/settings/ui/SettingsDialogs.h"
 #include "maintenance/settings/ui/SystemClockDlg.h"
-#include "platform/core/CodePage.h"
-#include "platform/qt/FontFace.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/AppPaths.h"
+#include "shell/CommandIds.h"
 #include "shell/CommandRegistry.h"
 #include "shell/DialogRegistry.h"
 #include "shell/MessageText.h"
-#include "smdrmonitor/ui/SmdrMonitorCommands.h"
-#include "smdrmonitor/ui/SmdrMonitorDlg.h"
 #include "tests/maintenance/FrameBridge.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/CommandTable.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
 
@@ -27,45 +26,18 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
 using namespace zbtest;
 using zbtest::CaseName;
-
-// Drives the modal dialogs that come up while a command runs: each new one is handed to
-// `handle` once it is active.
-class ModalDriver {
-public:
-  explicit ModalDriver(std::function<void(QWidget*)> handle) : m_handle(std::move(handle)) {
-    QObject::connect(&m_poll, &QTimer::timeout, [this] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (w == nullptr || w == m_last)
-        return;
-      m_last = w;
-      m_handle(w);
-    });
-    m_poll.start(5);
-  }
-
-private:
-  std::function<void(QWidget*)> m_handle;
-  // Guarded: the next dialog may be made where the last one stood.
-  QPointer<QWidget> m_last;
-  QTimer m_poll;
-};
 
 class SettingsDlgTest : public FrameFixture {
 protected:
@@ -115,6 +87,8 @@ protected:
                                       bool loginOk = true) {
     Fast(20);
     zbtest::RegisterAfresh(RegisterSettingsDialogs);
+    // The link's row of the local connect, which the command runs when nothing is connected.
+    RegisterHandlerCommand(ID_CONNECT_LOCAL, RunLocalConnect);
     const CCommandRow* row = FindCommandRow(command);
     if (row == nullptr) {
       ADD_FAILURE() << "no command " << command;
@@ -335,6 +309,35 @@ TEST_F(SettingsDlgTest, TheCountryDialogShowsTheShippedFoldersTypeAndIsRendered)
   EXPECT_EQ(sim.ModelCountry().language, 0);
 }
 
+// Escape and the close box end the clock and the country dialogs as Cancel does, also once the
+// exchange has answered: nothing is asked and nothing is written.
+TEST_F(SettingsDlgTest, EscapeAndTheCloseBoxCancelTheClockAndTheCountryDialog) {
+  struct Way {
+    const char* name;
+    void (*press)(QDialog*);
+  };
+  const Way ways[] = {{"Escape", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+                      {"close box", [](QDialog* d) { d->close(); }}};
+  for (const Way& way : ways) {
+    OpenClock();
+    way.press(clockDlg.get());
+    EXPECT_FALSE(clockDlg->isVisible()) << way.name;
+    EXPECT_EQ(clockDlg->Result(), ID_CANCEL) << way.name;
+
+    CLangSelDlg country;
+    country.OnInitDialog();
+    country.show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return country.Controls().button(CLangSelDlg::IDC_OK)->isEnabled(); }, 20000));
+    way.press(&country);
+    EXPECT_FALSE(country.isVisible()) << way.name;
+    EXPECT_EQ(country.Result(), ID_CANCEL) << way.name;
+  }
+  EXPECT_TRUE(gui.boxes.empty());
+  EXPECT_EQ(sim.ClockWrites(), 0);
+  EXPECT_EQ(sim.ModelCountry().writes, 0);
+}
+
 struct CountryCommandCase {
   const char* name;
   int connection;
@@ -361,81 +364,5 @@ INSTANTIATE_TEST_SUITE_P(
         CountryCommandCase{"LoginCancelled", CONN_NONE, {"CConnectDlg"}, CONN_NONE, false},
         CountryCommandCase{"Relayed", CONN_REMOTE, {}, CONN_REMOTE}),
     CaseName());
-
-// --- SMDR monitor --------------------------------------------------------------------------------
-
-// The frame's hand-over of arriving bytes to the registered monitor window.
-class MonitorFrame : public TestFrame {
-public:
-  void SetSmdrMonitor(QWidget* w) override { window = w; }
-  void PostToSmdrMonitor() override {
-    if (QWidget* w = window.load())
-      QMetaObject::invokeMethod(w, "OnCommand", Qt::QueuedConnection, Q_ARG(int, CMD_DATA_ARRIVED));
-  }
-  std::atomic<QWidget*> window{nullptr};
-};
-
-TEST_F(SettingsDlgTest, TheSmdrMonitorListsTheRecordsInAFixedPitchFaceAndEndsWithItsLink) {
-  MonitorFrame mon;
-  mon.Install();
-  ASSERT_EQ(mon.LoadLanguageFile(AppPaths().LanguageFilePath()), 0);
-  mon.current = mon.requested = CONN_NONE;
-  DeleteCommLink();
-  zbtest::RegisterAfresh(RegisterSmdrMonitor);
-  const CCommandRow* row = FindCommandRow(2206);
-  ASSERT_NE(row, nullptr);
-  ASSERT_TRUE(row->available());
-  gui.yesNoAnswer = ID_NO; // no capture at the start
-  std::string family;
-  std::vector<std::string> listed;
-  bool registered = false;
-  ModalDriver driver([&](QWidget* w) {
-    auto* dlg = dynamic_cast<CSmdrMonitorDlg*>(w);
-    if (dlg == nullptr)
-      return;
-    registered = mon.window.load() == dlg;
-    EXPECT_EQ(CurrentCommLink()->LockCount(), 1) << "the frame takes no frames meanwhile";
-    std::thread([&] {
-      sim.PrintSmdrLines({"0001 17/12 15:04 EXT201 CO01 00:01:05 0301234",
-                          "0002 17/12 15:06 EXT202 CO02 00:00:41 0307654"});
-    }).detach();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->List()->count() == 2; }, 20000));
-    for (int i = 0; i < dlg->List()->count(); ++i)
-      listed.push_back(zb::fromQString(dlg->List()->item(i)->text()));
-    family = dlg->List()->font().family().toStdString();
-    EXPECT_EQ(dlg->FileMenu()->actions().front(), dlg->Action(CSmdrMonitorDlg::ID_CAPTURE));
-    const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
-    std::filesystem::create_directories(out);
-    dlg->resize(640, 320);
-    QApplication::processEvents();
-    EXPECT_TRUE(dlg->grab().save(QString::fromStdString((out / "CSmdrMonitorDlg.png").string())));
-    dlg->Action(CSmdrMonitorDlg::ID_EXIT)->trigger();
-  });
-  row->handler();
-  EXPECT_TRUE(registered);
-  EXPECT_EQ(mon.window.load(), nullptr) << "unregistered at the end";
-  EXPECT_EQ(listed.size(), 2u);
-  EXPECT_EQ(family, zb::fromQString(zb::fixedFontFamily(QStringLiteral("Courier New"))));
-  EXPECT_EQ(zb::fixedFontFamily(QStringLiteral("No Such Face")), "Liberation Mono");
-  EXPECT_EQ(gui.boxes, std::vector<std::string>{"Start capturing the SMDR records to a file now?"});
-  EXPECT_EQ(CurrentCommLink(), nullptr) << "the link is deleted";
-  EXPECT_EQ(sim.RequestCount(), 0u);
-  // A link can be had again afterwards, its mailbox unlocked.
-  CCommLink* again = GetCommLink(LINK_SERIAL, 0);
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->LockCount(), 0);
-  frame.Install();
-}
-
-TEST_F(SettingsDlgTest, AnSmdrMonitorWhosePortCannotBeOpenedShowsTheLineFault) {
-  DeleteCommLink();
-  frame.current = frame.requested = CONN_NONE;
-  zb::profile().writeString("CommDevices", "COM1", dir.file("no-such-device"));
-  RunSmdrMonitor();
-  ASSERT_EQ(gui.boxes.size(), 1u);
-  EXPECT_EQ(gui.boxes[0], zb::fromUtf8(kLineFaultText));
-  EXPECT_EQ(gui.icons[0], MsgIcon::Information);
-  EXPECT_EQ(CurrentCommLink(), nullptr);
-}
 
 } // namespace

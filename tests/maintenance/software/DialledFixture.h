@@ -11,10 +11,8 @@
 #include "link/PbxFrame.h"
 #include "link/PbxListener.h"
 #include "link/ZbTelephonyApi.h"
-#include "platform/core/Profile.h"
-#include "shell/DialogRegistry.h"
 #include "tests/link/FrameTestSupport.h"
-#include "tests/support/SimModemLine.h"
+#include "tests/support/DialledLine.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +42,7 @@ public:
   bool answered = false;
 };
 
-class DialledFixture : public ::testing::Test {
+class DialledFixture : public ::testing::Test, protected DialledLine {
 protected:
   // clockFactor: how much faster than real time the program's clock runs.
   explicit DialledFixture(int clockFactor = 50) : m_clockFactor(clockFactor) {}
@@ -52,24 +50,10 @@ protected:
   void SetUp() override {
     SetUiBridge(&ui);
     frame.Install();
-    clock = std::make_unique<zb::ScaledClock>(m_clockFactor);
-    zb::setClock(clock.get());
-    zb::profile().writeString("Main", "CapiLibrary", "libzb-test-no-capi.so");
-    zb::profile().writeInt("Dialing Locations", "Count", 0);
-    modem = std::make_unique<SimModemLine>();
-    api = std::make_unique<CTelephonyApi>(0, 0);
-    SetTelephonyApi(api.get());
-    RegisterDialogClass(kDialDialogClass, [this] { return Dial(*api); });
+    OpenLine(m_clockFactor, 0, [this](CTelephonyApi& a) { return Dial(a); });
   }
   void TearDown() override {
-    RegisterDialogClass(kDialDialogClass, nullptr);
-    api->Shutdown();
-    DeleteCommLink();
-    SetTelephonyApi(nullptr);
-    api.reset();
-    modem.reset();
-    DeleteListenerList();
-    zb::setClock(nullptr);
+    CloseLine();
     TestHost::Uninstall();
     SetUiBridge(nullptr);
   }
@@ -98,19 +82,7 @@ protected:
       if (std::chrono::steady_clock::now() > end)
         return false;
       api->DispatchEvents();
-      const int lost = ui.Count(CMD_LINK_LOST);
-      if (lost > m_lostSeen) {
-        m_lostSeen = lost;
-        OnLinkLost();
-      }
-      const int ended = ui.Count(CMD_CALL_ENDED);
-      if (ended > m_endedSeen) {
-        m_endedSeen = ended;
-        OnLinkClosed();
-      }
-      CCommLink* link = CurrentCommLink();
-      if (link && link->Mailbox().ByteCount() > 0)
-        OnFrameReady();
+      PumpLineNotices(ui.Count(CMD_LINK_LOST), ui.Count(CMD_CALL_ENDED));
       RunTimers();
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -119,16 +91,11 @@ protected:
 
   BoxBridge ui;
   TestFrame frame;
-  std::unique_ptr<zb::ScaledClock> clock;
-  std::unique_ptr<SimModemLine> modem;
-  std::unique_ptr<CTelephonyApi> api;
   PasswordSender dialog;
   int calls = 0;
 
 private:
   int m_clockFactor;
-  int m_lostSeen = 0;
-  int m_endedSeen = 0;
 };
 
 } // namespace zbtest

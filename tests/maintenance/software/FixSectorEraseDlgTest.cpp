@@ -1,5 +1,6 @@
-// The fix sector erase dialog offscreen through its registered class: No sends nothing, Yes runs
-// the erase and the dialog closes with OK, No leaves a silent exchange; its picture.
+// The fix sector erase dialog offscreen through its registered class: No, Escape and the close
+// box send nothing, Yes runs the erase and the dialog closes with OK, No leaves a silent
+// exchange; its picture.
 #include "maintenance/software/ui/FixSectorEraseDlg.h"
 #include "maintenance/software/ui/SoftwareDialogs.h"
 #include "shell/DialogRegistry.h"
@@ -61,6 +62,24 @@ TEST_F(FixSectorEraseDlgTest, NoSendsNothing) {
       }),
       ID_CANCEL);
   EXPECT_EQ(sim.RequestCount(), 0u);
+}
+
+// Escape and the close box end it as No does.
+TEST_F(FixSectorEraseDlgTest, EscapeAndTheCloseBoxSendNothing) {
+  const std::pair<const char*, std::function<void(CFixSectorEraseDlg&)>> ways[] = {
+      {"escape", [](CFixSectorEraseDlg& dlg) { QTest::keyClick(&dlg, Qt::Key_Escape); }},
+      {"close_box", [](CFixSectorEraseDlg& dlg) { dlg.close(); }}};
+  for (const auto& [name, leave] : ways) {
+    const int result = Run([&](CFixSectorEraseDlg& dlg) {
+      leave(dlg);
+      EXPECT_FALSE(dlg.isVisible()) << name;
+      if (dlg.isVisible())
+        dlg.EndDialog(ID_OK); // not left: the run ends all the same, with OK
+    });
+    EXPECT_EQ(result, ID_CANCEL) << name;
+  }
+  EXPECT_EQ(sim.RequestCount(), 0u);
+  EXPECT_EQ(frame.current, CONN_LOCAL);
 }
 
 TEST_F(FixSectorEraseDlgTest, YesErasesAndClosesWithOk) {

@@ -1,11 +1,13 @@
 // The software install dialog offscreen: its built-in texts, the keys that never close it, the
-// file kept for the next dialog, and a complete install through its buttons against the
-// simulated exchange, ended by Start with the OK result.
+// file kept for the next dialog, a complete install through its buttons against the simulated
+// exchange, ended by Start with the OK result, and its connect step through the command table.
 #include "maintenance/software/ui/SoftInstallDlg.h"
 #include "link/ZbTelephonyApi.h"
 #include "maintenance/RomImage.h"
 #include "maintenance/RomSoftReader.h"
 #include "shell/AppPaths.h"
+#include "shell/CommandIds.h"
+#include "shell/CommandRegistry.h"
 #include "tests/maintenance/FrameBridge.h"
 #include "tests/maintenance/RomFileBuilder.h"
 #include "tests/maintenance/software/NewLine.h"
@@ -131,6 +133,34 @@ TEST_F(SoftInstallDlgTest, ACompleteInstallThroughTheButtons) {
   Click(dlg, D::IDC_START);
   EXPECT_EQ(dlg.Result(), ID_OK);
   EXPECT_FALSE(dlg.isVisible());
+}
+
+// Without a stand-in of the connect step, the chosen connection is made by the Connect command's
+// row of the command table; the step tells whether a connection stands afterwards.
+TEST_F(SoftInstallDlgTest, TheConnectStepRunsTheChosenConnectCommand) {
+  struct Case {
+    const char* name;
+    int choice;
+    int command;  // the row that runs
+    int connects; // what it leaves connected
+  };
+  const Case cases[] = {{"local", 0, ID_CONNECT_LOCAL, CONN_LOCAL},
+                        {"relayed", 1, ID_CONNECT_REMOTE, CONN_REMOTE},
+                        {"login_cancelled", 0, ID_CONNECT_LOCAL, CONN_NONE}};
+  for (const Case& c : cases) {
+    std::vector<int> ran;
+    for (int id : {ID_CONNECT_LOCAL, ID_CONNECT_REMOTE})
+      ReplaceCommand({id, CommandKind::Call, {}, [&, id] {
+                        ran.push_back(id);
+                        frame.current = c.connects;
+                      }});
+    frame.current = CONN_NONE;
+    D dlg(reader, image);
+    EXPECT_EQ(dlg.Connect(c.choice, false), c.connects != CONN_NONE) << c.name;
+    EXPECT_EQ(ran, std::vector<int>{c.command}) << c.name;
+  }
+  UnregisterCommand(ID_CONNECT_LOCAL);
+  UnregisterCommand(ID_CONNECT_REMOTE);
 }
 
 // The connection choice the dialog opens with: by the connection that stands, and with none by
