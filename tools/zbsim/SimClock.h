@@ -3,6 +3,8 @@
 // weekday, hour on a 12-hour dial, minute, second, afternoon flag) and command 2 sets them from
 // its eight parameter bytes. The clock stands still; tests set it and read what was written.
 
+#include "link/LinkTypes.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -11,7 +13,8 @@ class CSimClock {
 public:
   using Bytes = std::array<uint8_t, 8>;
 
-  static bool Handles(uint8_t command) { return command == 2 || command == 3; }
+  // The commands this unit serves (its row in CZbSim::Units()).
+  static constexpr uint8_t kCommands[] = {CMD_WRITE_CLOCK, CMD_READ_CLOCK};
   // The answer frame to a command 2 or 3 frame (length, address, command, parameters, checksum).
   std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
 

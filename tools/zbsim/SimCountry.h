@@ -3,12 +3,15 @@
 // the country code (by default model 15 and country 0x0F, the shipped "QM-ZB470NE(G)"); command
 // 33 stores the country code and the language code of its two parameter bytes (no answer).
 
+#include "link/LinkTypes.h"
+
 #include <cstdint>
 #include <vector>
 
 class CSimCountry {
 public:
-  static bool Handles(uint8_t command) { return command == 32 || command == 33; }
+  // The commands this unit serves (its row in CZbSim::Units()).
+  static constexpr uint8_t kCommands[] = {CMD_READ_MODEL_COUNTRY, CMD_WRITE_COUNTRY_LANGUAGE};
   // The answer to a command 32 frame; empty for command 33 (no answer).
   std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
 

@@ -5,6 +5,8 @@
 // "ER 0001" for parameters the code does not take, "ER 0000" for an unknown code. A test can set
 // the answer of a code.
 
+#include "link/LinkTypes.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,6 +14,8 @@
 
 class CSimDiagnostic {
 public:
+  // The commands this unit serves (its row in CZbSim::Units()).
+  static constexpr uint8_t kCommands[] = {CMD_DIAGNOSTIC_TEXT};
   // The answer frame to a command 14 frame (address, command, text, checksum).
   std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
   // The answer of code from now on (empty: the table's again).

@@ -40,19 +40,7 @@ uint8_t* CSimFlash::Memory(uint32_t address, uint32_t count, bool write) {
 }
 
 bool CSimFlash::Handles(uint8_t command) {
-  switch (command) {
-  case CMD_READ_ACTIVE_SYSTEM:
-  case CMD_MAINTENANCE_MODE:
-  case CMD_ERASE:
-  case CMD_WRITE_FLASH:
-  case CMD_END_FLASH_WRITE:
-  case CMD_READ_MEMORY:
-  case CMD_WRITE_MEMORY:
-  case CMD_COPY_SOFTWARE:
-    return true;
-  default:
-    return false;
-  }
+  return std::find(std::begin(kCommands), std::end(kCommands), command) != std::end(kCommands);
 }
 
 bool CSimFlash::BootHandles(uint8_t command) {
@@ -276,4 +264,41 @@ void CZbSim::SetWriteEcho(bool on) {
 void CZbSim::RefuseWrites(uint32_t address, int times, uint8_t status) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_flash.RefuseWrites(address, times, status);
+}
+
+void CZbSim::SetBootMode(bool on) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_flash.SetBoot(on);
+}
+
+bool CZbSim::InBootMode() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_flash.InBoot();
+}
+
+void CZbSim::SetSystemVersion(int n, const std::string& version) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_flash.SetVersionOf(n, version);
+  if (n == m_flash.Active())
+    SetVersionLocked(version);
+}
+
+std::vector<uint8_t> CZbSim::DataMemory() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return const_cast<CSimFlash&>(m_flash).DataMemory();
+}
+
+void CZbSim::SetDataMemory(uint32_t address, const std::vector<uint8_t>& bytes) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto& memory = m_flash.DataMemory();
+  if (address < CSimFlash::kDataBase)
+    return;
+  size_t at = address - CSimFlash::kDataBase;
+  for (size_t i = 0; i < bytes.size() && at + i < memory.size(); ++i)
+    memory[at + i] = bytes[i];
+}
+
+int CZbSim::FixSectorErases() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_flash.FixSectorErases();
 }

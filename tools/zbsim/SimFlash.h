@@ -27,6 +27,8 @@
 // leaves boot mode. Command 10 (the system change) restarts the exchange and is the simulator's
 // (ZbSim.h). Not thread-safe: the simulator calls it under its own lock.
 
+#include "link/LinkTypes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,7 +48,10 @@ public:
 
   CSimFlash();
 
-  // Whether the command is one of the above.
+  // The commands above (the unit's row in CZbSim::Units()), and whether command is one of them.
+  static constexpr uint8_t kCommands[] = {
+      CMD_READ_ACTIVE_SYSTEM, CMD_MAINTENANCE_MODE, CMD_ERASE,        CMD_WRITE_FLASH,
+      CMD_END_FLASH_WRITE,    CMD_READ_MEMORY,      CMD_WRITE_MEMORY, CMD_COPY_SOFTWARE};
   static bool Handles(uint8_t command);
   // Whether boot mode answers the command.
   static bool BootHandles(uint8_t command);

@@ -5,6 +5,8 @@
 // layer 1 permanent, layer 2 call, TEI automatic). Tests may instead set the records answered as
 // they stand. A request that is cut short gets an error answer.
 
+#include "link/LinkTypes.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -15,7 +17,8 @@ class CSimIsdnConfig {
 public:
   using Record = std::array<uint8_t, 7>;
 
-  static bool Handles(uint8_t command) { return command == 23; }
+  // The commands this unit serves (its row in CZbSim::Units()).
+  static constexpr uint8_t kCommands[] = {CMD_ISDN_AUTOCONFIG};
   std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
 
   void SetPortRecord(int port, const Record& record) { m_table[port] = record; }

@@ -8,6 +8,8 @@
 // answer. The logs are zero at start and set by tests as the exchange keeps them (bytes in wire
 // order); the trace memory is filled from a seed.
 
+#include "link/LinkTypes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,7 +23,9 @@ public:
   static constexpr size_t kTraceBlocks = 280;
 
   CSimLogs();
-  static bool Handles(uint8_t command) { return command >= 27 && command <= 29; }
+  // The commands this unit serves (its row in CZbSim::Units()).
+  static constexpr uint8_t kCommands[] = {CMD_READ_MAJOR_ALARMS, CMD_READ_MINOR_ALARMS,
+                                          CMD_READ_ISDN_TRACE};
   std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
 
   // Random trace bytes from seed.

@@ -5,6 +5,8 @@
 // answers clearStatus (0: cleared; the flag falls only then). Tests set the areas, the status
 // and, with answerArea, an area number that every command 31 answer carries.
 
+#include "link/LinkTypes.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +16,8 @@ public:
     uint32_t address = 0;
     uint32_t length = 0;
   };
-  static bool Handles(uint8_t command) { return command == 26 || command == 31; }
+  // The commands this unit serves (its row in CZbSim::Units()).
+  static constexpr uint8_t kCommands[] = {CMD_CLEAR_OUTGOING_MESSAGES, CMD_VOICE_MESSAGE_TABLE};
   std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
 
   Area areas[2];

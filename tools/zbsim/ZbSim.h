@@ -26,6 +26,7 @@ class CSysDataOlder;
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -373,13 +374,26 @@ public:
   };
   PacedTimes PacedLineTimes() const;
   // Since Start (not cleared by ClearRequests): the bytes read from the line and handled to the
-  // end (answers written), and the bytes written. A test knows that nothing is under way when the program
-  // wrote as many bytes as were handled and took as many as were written.
+  // end (answers written), and the bytes written. A test knows that nothing is under way when the
+  // program wrote as many bytes as were handled and took as many as were written.
   struct LineTotals {
     uint64_t handled = 0;
     uint64_t written = 0;
   };
   LineTotals Totals() const;
+
+  // The units that answer the exchange's commands once the gates (the dialled exchange's
+  // password, the copy between two exchanges, the relay, boot mode) have let a request through:
+  // a row a unit, with the commands it serves and its answer (called with the lock held). A
+  // command no row serves gets an error answer (unknown command); no command has two rows.
+  struct Unit {
+    const char* name;
+    std::span<const uint8_t> commands;
+    std::vector<uint8_t> (*answer)(CZbSim& sim, const std::vector<uint8_t>& frame);
+  };
+  static std::span<const Unit> Units();
+  // The row that serves command; null for none.
+  static const Unit* UnitServing(uint8_t command);
 
   // Builds a reply frame: length, kind, command, status, data, checksum.
   static std::vector<uint8_t> MakeFrame(uint8_t kind, uint8_t command, uint8_t status,
@@ -387,20 +401,57 @@ public:
 
 private:
   struct PendingFault {
-    SimFault fault;
-    int param;
+    SimFault fault = SIM_FAULT_NONE;
+    int param = 0;
     std::vector<uint8_t> bytes;
   };
 
+  // --- The line, framing and dispatch (ZbSim.cpp) ---
+  void Run();
+  void HandleFrame(const std::vector<uint8_t>& frame);
+  // The answer to a request (the gates, then the unit table), with the lock held; empty: none.
+  std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
+  // Command 4: the active system's version, or (u8 2) the standby system's.
+  std::vector<uint8_t> AnswerVersion(const std::vector<uint8_t>& frame);
+  void WriteLine(const std::vector<uint8_t>& bytes);
+  void WriteText(const std::string& text);
+  // Keeps a request and the time it came (m_mutex held).
+  void RecordRequestLocked(const std::vector<uint8_t>& frame);
+  void WritePaced(const uint8_t* bytes, size_t count);
+  void CloseMaster();
+  void OnDtrEvents();
+
+  // --- The system data served (ZbSimImage.cpp) ---
   CSysDataImage& Served();
   const CSysDataImage& Served() const;
   std::vector<uint8_t>& ServedStorage();
   // Converts every item of the current-layout image into the older one, when there is one.
   void SeedOlder();
+  // Random item bytes from a seed (the pad bytes stay zero).
+  static void FillItemsRandom(CSysDataImage& image, uint32_t seed);
+  // Commands 1 and 0 on image.
+  std::vector<uint8_t> AnswerItems(const std::vector<uint8_t>& frame, CSysDataImage& image);
+
+  // --- Restart and system change (ZbSimRestart.cpp) ---
+  // True when the request restarted the exchange (no answer; the line dropped or the call ended).
+  bool RestartGate(const std::vector<uint8_t>& frame);
   void ChangeSystemLocked(uint8_t change);
-  void Run();
-  void HandleFrame(const std::vector<uint8_t>& frame);
-  std::vector<uint8_t> Answer(const std::vector<uint8_t>& frame);
+
+  // --- Faults (ZbSimFaults.cpp) ---
+  // True when the request got the error answer set for its command (SetErrorAnswerTo).
+  bool ErrorAnswerGate(const std::vector<uint8_t>& frame);
+  // Writes a reply held back (SIM_FAULT_LATE) before the request that followed it is answered.
+  void WriteHeldReply();
+  // SetSilentFrom's count, with the lock held.
+  void CountTowardsSilenceLocked(uint8_t command);
+  // The fault set for the next reply (by number or by command), with the lock held.
+  PendingFault TakeFaultLocked(uint8_t command);
+  // The reply to frame on the line, as fault makes it.
+  void WriteFaulted(const std::vector<uint8_t>& frame, std::vector<uint8_t> reply,
+                    const PendingFault& fault);
+
+  // --- The dialled exchange, the relay, the copy between exchanges (ZbSimDialled.cpp,
+  // ZbSimRelay.cpp, ZbSimPbxCopy.cpp) ---
   // The dialled exchange's gate, with the mutex held: true with *reply when it answers the
   // request itself (the password, or an error before it or at another address).
   bool DialledGate(const std::vector<uint8_t>& frame, std::vector<uint8_t>* reply);
@@ -410,16 +461,8 @@ private:
   // The copy between the two exchanges (command 8 with an origin exchange), with the mutex
   // held: true with *reply when it is one.
   bool PbxCopyGate(const std::vector<uint8_t>& frame, std::vector<uint8_t>* reply);
-  // Random item bytes from a seed (the pad bytes stay zero).
-  static void FillItemsRandom(CSysDataImage& image, uint32_t seed);
-  // Commands 1 and 0 on image.
-  std::vector<uint8_t> AnswerItems(const std::vector<uint8_t>& frame, CSysDataImage& image);
-  void WriteLine(const std::vector<uint8_t>& bytes);
-  // Keeps a request and the time it came (m_mutex held).
-  void RecordRequestLocked(const std::vector<uint8_t>& frame);
-  void WritePaced(const uint8_t* bytes, size_t count);
-  void CloseMaster();
-  void OnDtrEvents();
+
+  // --- The modem front (ZbSimModem.cpp) ---
   // The modem front's share of received bytes: true when it took them all; otherwise *data
   // holds what goes on to the exchange (everything without a modem front; in data mode what is
   // no escape).
@@ -436,9 +479,12 @@ private:
   static constexpr int kNoCarrierToDropMs = 100; // on the program's clock
   // Milliseconds until a pending escape completes (-1: none); completes it when due.
   int ModemEscapeTimeout();
+
+  // --- The text-mode login (ZbSimLogin.cpp) ---
+  // At an opening of the device end: the line back at its first speed, then the first bytes.
+  void BeginLogin();
   void OnLoginBytes(const uint8_t* bytes, size_t count);
   void LoginLine(const std::string& line);
-  void WriteText(const std::string& text);
 
   mutable std::mutex m_mutex;             // image, switches, log
   mutable std::mutex m_writeMutex;        // writes on the line
@@ -471,7 +517,7 @@ private:
   std::atomic<uint64_t> m_handled{0};
   std::atomic<uint64_t> m_written{0};
   std::vector<std::vector<uint8_t>> m_requests;
-  std::vector<RequestTime> m_requestTimes;      // beside m_requests
+  std::vector<RequestTime> m_requestTimes;             // beside m_requests
   std::chrono::steady_clock::time_point m_lastWrite{}; // the end of the last write on the line
   uint64_t m_rx = 0, m_tx = 0;
 
