@@ -430,7 +430,7 @@ bool RunModelLanguage() {
   if (CProgrammingApp* app = theApp())
     return app->RunModelLanguageDlg();
   CModelLanguageDlg dlg;
-  return dlg.exec() == QDialog::Accepted;
+  return dlg.DoModal() == ID_OK;
 }
 
 void StoreModelLanguage(const std::string& model, const std::string& language) {
@@ -473,7 +473,7 @@ void CMainFrame::OnViewLanguageModel() {
 void CMainFrame::OnViewUserPassword() {
   // The result is not used: the dialog stores the new password itself.
   CLimitedPasswordDlg dlg(*this);
-  dlg.exec();
+  dlg.DoModal();
 }
 
 void CMainFrame::OnViewDisplayInitPassword() {

@@ -7,9 +7,9 @@
 #include "shell/UiBridge.h"
 #include "platform/core/FileNoCase.h"
 #include "platform/core/Profile.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <algorithm>
@@ -45,12 +45,10 @@ void selectOrFirst(QComboBox* box, const std::string& name) {
 
 } // namespace
 
-CModelLanguageDlg::CModelLanguageDlg(QWidget* parent) : QDialog(parent) {
-  m_controls.build(this, kTemplate);
-  connect(m_controls.button(1), &QAbstractButton::clicked, this, [this] { OnOK(); });
-  connect(m_controls.button(2), &QAbstractButton::clicked, this, [this] { reject(); });
+CModelLanguageDlg::CModelLanguageDlg(QWidget* parent) : CMachineDialog(parent, kTemplate) {
+  OnClicked(this, m_controls, 1, [this] { OnOK(); });
+  OnClicked(this, m_controls, 2, [this] { reject(); });
   connect(ModelList(), qOverload<int>(&QComboBox::activated), this, [this] { OnSelchangeModel(); });
-  OnInitDialog();
 }
 
 QComboBox* CModelLanguageDlg::ModelList() const {
@@ -94,15 +92,12 @@ void CModelLanguageDlg::OnInitDialog() {
   }
   fillLanguages(zb::fromQString(models->currentText()), paths.m_strLanguage);
 
-  if (main != nullptr) {
-    if (const CLngSection* s = main->FindLngSection("Language/Model")) {
-      setWindowTitle(zb::toQString(s->GetValue("Title", "")));
-      m_controls.setControlText(IDC_MODEL_LABEL, zb::toQString(s->GetValue("ModelName", "")));
-      m_controls.setControlText(IDC_LANGUAGE_LABEL, zb::toQString(s->GetValue("Language", "")));
-      m_controls.setControlText(1, zb::toQString(s->GetValue("Ok", "")));
-      m_controls.setControlText(2, zb::toQString(s->GetValue("Cancel", "")));
-    }
-  }
+  if (main != nullptr)
+    ApplySectionTexts(this, m_controls, main->FindLngSection("Language/Model"),
+                      {{IDC_MODEL_LABEL, "ModelName"},
+                       {IDC_LANGUAGE_LABEL, "Language"},
+                       {1, "Ok"},
+                       {2, "Cancel"}});
 }
 
 void CModelLanguageDlg::OnSelchangeModel() {
@@ -146,5 +141,5 @@ void CModelLanguageDlg::OnOK() {
   paths.m_strLanguage = language;
   zb::profile().writeString("Model and Language Select", "Model Name", model);
   zb::profile().writeString("Model and Language Select", "Language", language);
-  done(QDialog::Accepted);
+  EndDialog(ID_OK);
 }

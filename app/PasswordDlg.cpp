@@ -5,9 +5,9 @@
 #include "shell/MessageText.h"
 #include "shell/UiBridge.h"
 #include "platform/core/Profile.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -54,16 +54,7 @@ const zb::DlgTemplateRegistration kLimitedTemplateRegistration{"CPasswordDlg lim
 
 constexpr int kMaxPasswordLength = 7;
 
-void setTexts(zb::DialogBuilder& c, QDialog& dlg, const CLngSection& s,
-              std::initializer_list<std::pair<int, const char*>> controls) {
-  dlg.setWindowTitle(zb::toQString(s.GetValue("Title", "")));
-  c.setControlText(1, zb::toQString(s.GetValue("Ok", "")));
-  c.setControlText(2, zb::toQString(s.GetValue("Cancel", "")));
-  for (const auto& [id, key] : controls)
-    c.setControlText(id, zb::toQString(s.GetValue(key, "")));
-}
-
-std::string editText(zb::DialogBuilder& c, int id) {
+std::string editText(const zb::DialogBuilder& c, int id) {
   QLineEdit* e = c.lineEdit(id);
   return e != nullptr ? zb::fromQString(e->text()) : std::string();
 }
@@ -77,25 +68,23 @@ void grantLevel(CMainFrame& frame, int level) {
 
 CPasswordDlgBase::CPasswordDlgBase(CMainFrame& frame, const zb::DlgTemplate& dialogTemplate,
                                    QWidget* parent)
-    : QDialog(parent), m_frame(frame) {
-  m_controls.build(this, dialogTemplate);
-  connect(m_controls.button(1), &QAbstractButton::clicked, this, [this] { OnOK(); });
-  connect(m_controls.button(2), &QAbstractButton::clicked, this, [this] { reject(); });
+    : CMachineDialog(parent, dialogTemplate), m_frame(frame) {
+  OnClicked(this, m_controls, 1, [this] { OnOK(); });
+  OnClicked(this, m_controls, 2, [this] { reject(); });
 }
 
 // --- Login ---
 
 CInitPasswordDlg::CInitPasswordDlg(CMainFrame& frame, QWidget* parent)
-    : CPasswordDlgBase(frame, kLoginTemplate, parent) {
-  OnInitDialog();
-}
+    : CPasswordDlgBase(frame, kLoginTemplate, parent) {}
 
 void CInitPasswordDlg::OnInitDialog() {
-  if (const CLngSection* s = m_frame.FindLngSection("InitPassword"))
-    setTexts(m_controls, *this, *s,
-             {{IDC_LOGIN_LABEL, "Password"},
-              {IDC_SAVE_PASSWORD, "SavePassword"},
-              {IDC_DISPLAY_PASSWORD, "DisplayPassword"}});
+  ApplySectionTexts(this, m_controls, m_frame.FindLngSection("InitPassword"),
+                    {{IDC_LOGIN_LABEL, "Password"},
+                     {IDC_SAVE_PASSWORD, "SavePassword"},
+                     {IDC_DISPLAY_PASSWORD, "DisplayPassword"},
+                     {1, "Ok"},
+                     {2, "Cancel"}});
   const zb::Profile& p = zb::profile();
   std::string login;
   if (accesspw::ReadRememberedLogin(login)) {
@@ -131,13 +120,13 @@ void CInitPasswordDlg::OnOK() {
   else
     accesspw::DeleteRememberedLogin();
   m_frame.m_bPasswdDialogDisplay = display ? 1 : 0;
-  done(QDialog::Accepted);
+  EndDialog(ID_OK);
 }
 
 bool DecideAccessLevel(CMainFrame& frame, const std::function<int()>& runDialog) {
   int display = zb::profile().getInt(accesspw::kSection, accesspw::kDialogDisplayKey, 0);
   if (display == 0)
-    return runDialog() == QDialog::Accepted;
+    return runDialog() == ID_OK;
   frame.m_bPasswdDialogDisplay = display;
   accesspw::ReadRememberedLogin(frame.m_managerPwd); // none: the empty password
   frame.m_userPwd = accesspw::ReadUserHash();
@@ -146,7 +135,7 @@ bool DecideAccessLevel(CMainFrame& frame, const std::function<int()>& runDialog)
     grantLevel(frame, level);
     return true;
   }
-  return runDialog() == QDialog::Accepted;
+  return runDialog() == ID_OK;
 }
 
 // --- Limited-level password ---
@@ -155,13 +144,12 @@ CLimitedPasswordDlg::CLimitedPasswordDlg(CMainFrame& frame, QWidget* parent)
     : CPasswordDlgBase(frame, kLimitedTemplate, parent) {
   m_controls.lineEdit(IDC_NEW_EDIT)->setMaxLength(kMaxPasswordLength);
   m_controls.lineEdit(IDC_REENTER_EDIT)->setMaxLength(kMaxPasswordLength);
-  OnInitDialog();
 }
 
 void CLimitedPasswordDlg::OnInitDialog() {
-  if (const CLngSection* s = m_frame.FindLngSection("LimitedPassword"))
-    setTexts(m_controls, *this, *s,
-             {{IDC_NEW_LABEL, "NewPassword"}, {IDC_REENTER_LABEL, "ReEnter"}});
+  ApplySectionTexts(
+      this, m_controls, m_frame.FindLngSection("LimitedPassword"),
+      {{IDC_NEW_LABEL, "NewPassword"}, {IDC_REENTER_LABEL, "ReEnter"}, {1, "Ok"}, {2, "Cancel"}});
   m_controls.lineEdit(IDC_NEW_EDIT)->clear();
   m_controls.lineEdit(IDC_REENTER_EDIT)->clear();
   m_controls.lineEdit(IDC_NEW_EDIT)->setFocus();
@@ -183,5 +171,5 @@ void CLimitedPasswordDlg::OnOK() {
   }
   if (!accesspw::MatchesUserPassword(pw, m_frame.m_userPwd))
     accesspw::WriteUserPassword(pw, m_frame.m_userPwd);
-  done(QDialog::Accepted);
+  EndDialog(ID_OK);
 }

@@ -1,10 +1,10 @@
 #include "app/PbxNameNumberDlg.h"
 
 #include "app/MainFrame.h"
+#include "platform/qt/DialogTexts.h"
 #include "platform/qt/TextEdge.h"
 #include "shell/LngSection.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -29,23 +29,17 @@ const zb::DlgTemplateRegistration kRegistration{"CPbxNameNumberDlg", kTemplate};
 } // namespace
 
 CPbxNameNumberDlg::CPbxNameNumberDlg(CMainFrame& frame, QWidget* parent)
-    : QDialog(parent), m_frame(frame) {
-  m_controls.build(this, kTemplate);
-  connect(m_controls.button(IDC_OK), &QAbstractButton::clicked, this, [this] { OnOK(); });
-  connect(m_controls.button(IDC_CANCEL), &QAbstractButton::clicked, this, [this] { reject(); });
-  OnInitDialog();
+    : CMachineDialog(parent, kTemplate), m_frame(frame) {
+  OnClicked(this, m_controls, IDC_OK, [this] { OnOK(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { reject(); });
 }
 
 void CPbxNameNumberDlg::OnInitDialog() {
-  if (const CLngSection* s = m_frame.FindLngSection("PBX2PC")) {
-    setWindowTitle(zb::toQString(s->GetValue("Title", "")));
-    const std::pair<int, const char*> texts[] = {{IDC_NAME_LABEL, "Name"},
-                                                 {IDC_NUMBER_LABEL, "TelNumber"},
-                                                 {IDC_OK, "Ok"},
-                                                 {IDC_CANCEL, "Cancel"}};
-    for (const auto& [id, key] : texts)
-      m_controls.setControlText(id, zb::toQString(s->GetValue(key, "")));
-  }
+  ApplySectionTexts(this, m_controls, m_frame.FindLngSection("PBX2PC"),
+                    {{IDC_NAME_LABEL, "Name"},
+                     {IDC_NUMBER_LABEL, "TelNumber"},
+                     {IDC_OK, "Ok"},
+                     {IDC_CANCEL, "Cancel"}});
   m_controls.lineEdit(IDC_NAME)->clear();
   m_controls.lineEdit(IDC_NUMBER)->clear();
 }
@@ -61,7 +55,7 @@ void CPbxNameNumberDlg::OnOK() {
     m_controls.lineEdit(IDC_NUMBER)->setFocus();
     return;
   }
-  done(QDialog::Accepted);
+  EndDialog(ID_OK);
 }
 
 void CIndexedNameLabel::ShowIndex(int index) {

@@ -3,9 +3,8 @@
 // and a telephone number, the label that shows an indexed name with its number, and a list
 // control that looks up the item under a left-button release.
 
-#include "platform/qt/DialogTemplate.h"
+#include "platform/qt/MachineDialog.h"
 
-#include <QDialog>
 #include <QTreeWidget>
 #include <string>
 #include <vector>
@@ -14,27 +13,25 @@ class CMainFrame;
 class QLabel;
 
 // A name (edit 1041) and a telephone number (edit 1042); texts from section "PBX2PC". OK (1054)
-// closes only when both are filled, else the focus goes to the first empty field; Cancel (1055)
-// closes with Rejected.
-class CPbxNameNumberDlg : public QDialog {
+// closes only when both are filled (ID_OK), else the focus goes to the first empty field; Enter
+// is OK. Cancel (1055), Escape and the close box close it with ID_CANCEL.
+class CPbxNameNumberDlg : public CMachineDialog {
   Q_OBJECT
 public:
   enum { IDC_NAME_LABEL = 1040, IDC_NUMBER_LABEL = 1014, IDC_NAME = 1041, IDC_NUMBER = 1042 };
   enum { IDC_OK = 1054, IDC_CANCEL = 1055 };
   explicit CPbxNameNumberDlg(CMainFrame& frame, QWidget* parent = nullptr);
+  // The texts and two empty fields.
+  void OnInitDialog() override;
   void OnOK();
-  zb::DialogBuilder& Controls() { return m_controls; }
+
+  void accept() override { OnOK(); }
 
   std::string m_strName;
   std::string m_strNumber;
 
-protected:
-  void OnInitDialog();
-  void accept() override { OnOK(); }
-
 private:
   CMainFrame& m_frame;
-  zb::DialogBuilder m_controls;
 };
 
 // Sets its label's text to "[nnn] name " for the number and name at an index; a negative

@@ -70,7 +70,7 @@ CProgrammingApp::~CProgrammingApp() {
 
 bool CProgrammingApp::RunModelLanguageDlg() {
   CModelLanguageDlg dlg;
-  return dlg.exec() == QDialog::Accepted;
+  return dlg.DoModal() == ID_OK;
 }
 
 bool CProgrammingApp::ChooseModelLanguage() {
@@ -148,7 +148,7 @@ bool CProgrammingApp::InitInstance() {
   // 7. The access level.
   bool admitted = DecideAccessLevel(*m_pMainFrame, [this] {
     CInitPasswordDlg dlg(*m_pMainFrame);
-    return dlg.exec();
+    return dlg.DoModal();
   });
   if (!admitted) {
     DestroyMainFrame();

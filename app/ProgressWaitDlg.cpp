@@ -1,8 +1,8 @@
 #include "app/ProgressWaitDlg.h"
 
 #include "app/SysDataProgressDlg.h"
+#include "platform/qt/DialogTexts.h"
 
-#include <QAbstractButton>
 #include <QProgressBar>
 
 namespace {
@@ -20,25 +20,24 @@ const zb::DlgTemplateRegistration kRegistration{"CProgressWaitDlg", kTemplate};
 
 } // namespace
 
-CProgressWaitDlg::CProgressWaitDlg(QWidget* parent) : QDialog(parent) {
-  m_controls.build(this, kTemplate);
+CProgressWaitDlg::CProgressWaitDlg(QWidget* parent) : CMachineDialog(parent, kTemplate) {
   m_progress = m_controls.progress(IDC_PROGRESS);
   m_progress->setRange(0, 100);
   m_progress->setValue(0);
-  connect(m_controls.button(IDC_OK), &QAbstractButton::clicked, this, [this] { OnOK(); });
-  connect(m_controls.button(IDC_CANCEL), &QAbstractButton::clicked, this, [this] { OnCancel(); });
+  OnClicked(this, m_controls, IDC_OK, [this] { OnOK(); });
+  OnClicked(this, m_controls, IDC_CANCEL, [this] { OnCancel(); });
 }
 
 void CProgressWaitDlg::OnOK() {
-  ActivateMainWindowAndClose(QDialog::Accepted);
+  ActivateMainWindowAndClose(ID_OK);
 }
 
 void CProgressWaitDlg::OnCancel() {
-  ActivateMainWindowAndClose(QDialog::Rejected);
+  ActivateMainWindowAndClose(ID_CANCEL);
 }
 
 void CProgressWaitDlg::ActivateMainWindowAndClose(int result) {
   if (QWidget* main = CSysDataProgressDlg::MainWindow())
     main->activateWindow();
-  done(result);
+  EndDialog(result);
 }

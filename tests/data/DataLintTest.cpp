@@ -11,6 +11,9 @@
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 using zbtest::TempFolder;
 
@@ -279,6 +282,12 @@ TEST(DataLintTest, ShippedLanguageSectionsAndBlocksAreComplete) {
   EXPECT_EQ("", report);
 }
 
+// Keys a dialog asks for that the shipped folder leaves out on purpose, so that they show the
+// empty text: the field labels of the name and number dialog, which the program keeps though
+// nothing opens it.
+const std::vector<std::pair<std::string, std::string>> kKeysLeftOut = {{"PBX2PC", "Name"},
+                                                                       {"PBX2PC", "TelNumber"}};
+
 TEST(DataLintTest, ShippedFolderHasEveryTextTheSourcesAskFor) {
   TextUses uses;
   ScanSourceTree(ZB_SOURCE_DIR,
@@ -292,6 +301,13 @@ TEST(DataLintTest, ShippedFolderHasEveryTextTheSourcesAskFor) {
                           {"Language/Model", "ModelName"}})
     EXPECT_EQ(uses.keys.count(key), 1u) << key.first << " " << key.second;
   EXPECT_GT(uses.keys.size(), 50u);
+  // The keys left out are asked for and still missing (a list that outlives them fails).
+  TextUses leftOut;
+  for (const auto& key : kKeysLeftOut) {
+    EXPECT_EQ(uses.keys.erase(key), 1u) << key.first << " " << key.second << " is asked for no more";
+    leftOut.keys.emplace(key, "the keys left out");
+  }
+  EXPECT_EQ(MissingTexts(leftOut, kInstallDir, kModel, kLanguage).size(), kKeysLeftOut.size());
   std::string report;
   for (const std::string& line : MissingTexts(uses, kInstallDir, kModel, kLanguage))
     report += line + "\n";

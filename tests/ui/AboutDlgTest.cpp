@@ -185,27 +185,24 @@ std::vector<std::string> ShownTexts(QDialog& dlg) {
 TEST_F(AboutDlgTest, DialogsOfHelpAndViewShowTheShippedTexts) {
   struct Case {
     const char* name;
-    std::function<std::unique_ptr<QDialog>()> make;
+    std::function<std::unique_ptr<CMachineDialog>()> make;
     std::vector<std::string> texts;
   };
   const Case cases[] = {
       {"About",
-       [] {
-         auto dlg = std::make_unique<CAboutDlg>();
-         dlg->OnInitDialog();
-         return std::unique_ptr<QDialog>(std::move(dlg));
-       },
+       [] { return std::make_unique<CAboutDlg>(); },
        {"About ZB470PC", "ZB470PC Version 2.20", "Copyright (C) Velmarode 2000-2026", "OK"}},
       {"User Password",
-       [this] { return std::unique_ptr<QDialog>(std::make_unique<CLimitedPasswordDlg>(*frame)); },
+       [this] { return std::make_unique<CLimitedPasswordDlg>(*frame); },
        {"User Password", "New Password", "Re-enter Password", "OK", "Cancel"}},
       {"Language/Model",
-       [] { return std::unique_ptr<QDialog>(std::make_unique<CModelLanguageDlg>()); },
+       [] { return std::make_unique<CModelLanguageDlg>(); },
        {"Language/Model Select", "Model Name", "Language", "OK", "Cancel"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::unique_ptr<QDialog> dlg = c.make();
+    std::unique_ptr<CMachineDialog> dlg = c.make();
+    dlg->OnInitDialog();
     EXPECT_EQ(ShownTexts(*dlg), c.texts);
   }
 }

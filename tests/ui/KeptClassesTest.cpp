@@ -40,7 +40,8 @@ protected:
 
 TEST_F(KeptClassesTest, NameNumberDialogTextsAndFocusRules) {
   CPbxNameNumberDlg dlg(*frame);
-  zb::DialogBuilder& c = dlg.Controls();
+  dlg.OnInitDialog();
+  const zb::DialogBuilder& c = dlg.Controls();
   // The shipped section has a title and the buttons' texts but no field labels.
   EXPECT_EQ(dlg.windowTitle(), "from PBX to PC");
   EXPECT_EQ(c.controlText(CPbxNameNumberDlg::IDC_OK), "OK");

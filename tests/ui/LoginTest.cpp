@@ -35,6 +35,7 @@ protected:
   // Types pw into the login dialog and presses OK; the dialog's result.
   int login(const std::string& pw, bool save = false, bool display = false) {
     CInitPasswordDlg dlg(*frame);
+    dlg.OnInitDialog();
     dlg.Controls().lineEdit(2512)->setText(QString::fromStdString(pw));
     dlg.Controls().checkBox(15005)->setChecked(save);
     dlg.Controls().checkBox(103)->setChecked(display);
@@ -42,7 +43,7 @@ protected:
     return dlg.result();
   }
   // Start-up's decision; dialogRuns counts the login dialogs it would have shown.
-  bool decide(int dialogResult = QDialog::Rejected) {
+  bool decide(int dialogResult = ID_CANCEL) {
     return DecideAccessLevel(*frame, [&] {
       ++dialogRuns;
       return dialogResult;
@@ -82,6 +83,7 @@ TEST_F(LoginTest, TheDialogTakesItsTextsAndTheRememberedLogin) {
   accesspw::WriteRememberedLogin("remembered");
   profile->writeInt("Main", "Manager pwd save", 1);
   CInitPasswordDlg dlg(*frame);
+  dlg.OnInitDialog();
   EXPECT_EQ(dlg.windowTitle(), "Password");
   EXPECT_EQ(dlg.Controls().controlText(103), "This screen isn't indicated from the next time.");
   EXPECT_EQ(dlg.Controls().lineEdit(2512)->text(), "remembered");
@@ -137,7 +139,7 @@ TEST_F(LoginTest, AnOldLimitedPasswordNoLongerOpensAnything) {
   setUserPassword("new22");
   EXPECT_FALSE(decide());
   EXPECT_EQ(dialogRuns, 1);
-  EXPECT_TRUE(decide(QDialog::Accepted));
+  EXPECT_TRUE(decide(ID_OK));
 }
 
 TEST_F(LoginTest, LimitedPasswordDialog) {
@@ -153,6 +155,7 @@ TEST_F(LoginTest, LimitedPasswordDialog) {
   for (const Case& c : cases) {
     bridge.shown.clear();
     CLimitedPasswordDlg dlg(*frame);
+    dlg.OnInitDialog();
     EXPECT_EQ(dlg.windowTitle(), "User Password");
     dlg.Controls().lineEdit(1005)->setText(c.pw);
     dlg.Controls().lineEdit(2513)->setText(c.again);

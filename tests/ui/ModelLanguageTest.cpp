@@ -35,6 +35,7 @@ protected:
 TEST_F(ModelLanguageTest, ListsTheShippedFolderAndStoresTheChoice) {
   AppPaths().Set(ZB_DATA_DIR, "", "");
   CModelLanguageDlg dlg;
+  dlg.OnInitDialog();
   EXPECT_EQ(items(dlg.ModelList()), QStringList{"QM-ZB470NE(G)"});
   EXPECT_EQ(items(dlg.LanguageList()), QStringList{"English"});
   // Before the main frame exists the template's texts stay.
@@ -51,6 +52,7 @@ TEST_F(ModelLanguageTest, ListsTheShippedFolderAndStoresTheChoice) {
 TEST_F(ModelLanguageTest, SortedListsAndTheFirstLanguageOfAnotherModel) {
   makeFolders();
   CModelLanguageDlg dlg;
+  dlg.OnInitDialog();
   EXPECT_EQ(items(dlg.ModelList()), (QStringList{"A", "B"}));
   EXPECT_EQ(dlg.ModelList()->currentText(), "A") << "current model not on disk: the first";
   EXPECT_EQ(items(dlg.LanguageList()), (QStringList{"Dutch", "Zulu"}));
@@ -63,6 +65,7 @@ TEST_F(ModelLanguageTest, SortedListsAndTheFirstLanguageOfAnotherModel) {
 TEST_F(ModelLanguageTest, APairWithoutLanguageFileIsRefused) {
   makeFolders();
   CModelLanguageDlg dlg;
+  dlg.OnInitDialog();
   dlg.LanguageList()->setCurrentIndex(0); // A/Dutch
   dlg.OnOK();
   ASSERT_EQ(bridge.shown.size(), 1u);
@@ -81,6 +84,7 @@ TEST_F(ModelLanguageTest, TheLimitedLevelChoosesTheLanguageOnly) {
   frame.m_accessLevel = LEVEL_LIMITED;
   {
     CModelLanguageDlg dlg;
+    dlg.OnInitDialog();
     EXPECT_EQ(items(dlg.ModelList()), QStringList{"B"});
     EXPECT_EQ(dlg.LanguageList()->currentText(), "Japanese");
     EXPECT_EQ(dlg.windowTitle(), "Language/Model Select") << "texts of the language file";
@@ -88,6 +92,7 @@ TEST_F(ModelLanguageTest, TheLimitedLevelChoosesTheLanguageOnly) {
   frame.m_accessLevel = LEVEL_FULL;
   {
     CModelLanguageDlg dlg;
+    dlg.OnInitDialog();
     EXPECT_EQ(items(dlg.ModelList()), (QStringList{"A", "B"}));
     EXPECT_EQ(dlg.ModelList()->currentText(), "B");
   }
@@ -103,6 +108,7 @@ TEST_F(ModelLanguageTest, LoadedDataIsDiscardedOnlyWhenNoFormIsOpen) {
   frame.m_bInteractive = 1;
   AppPaths().Set(ZB_DATA_DIR, "QM-ZB470NE(G)", "English");
   CModelLanguageDlg dlg;
+  dlg.OnInitDialog();
   bridge.answers = {ID_NO};
   dlg.OnOK();
   EXPECT_EQ(bridge.shown.at(0).text, GetMessageText(10019));
