@@ -50,12 +50,16 @@ if(ZB_PCH)
 endif()
 
 # zb_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib... [GUI])
-# One GoogleTest executable; each test case becomes a CTest test. GUI tests run on the offscreen
+# One GoogleTest executable; each test case becomes a CTest test (with ZB_TEST_PER_PROGRAM, the
+# program is one). GUI tests run on the offscreen
 # platform. Every test runs with its own profile and its own component registry.
 function(zb_add_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   add_dependencies(zb_tests ${T_NAME})
+  if(ZB_UNITY_TESTS)
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   # The tests' own main gives every test program a scratch home (tests/support/TestMain.cpp).
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} zb_test_main GTest::gtest GTest::gmock)
   if(T_GUI)
@@ -75,6 +79,12 @@ function(zb_add_test)
     add_dependencies(${T_NAME} zevtab)
     list(APPEND props ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   endif()
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ${props} TIMEOUT 120)
+  if(ZB_TEST_PER_PROGRAM)
+    # The program runs its cases one after the other; GoogleTest names the failed ones.
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES ${props} TIMEOUT 900)
+  else()
+    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ${props} TIMEOUT 120)
+  endif()
 endfunction()
