@@ -7,6 +7,7 @@
 #include "shell/AppPaths.h"
 #include "shell/LngTable.h"
 #include "shell/TextFile.h"
+#include "tests/data/ShippedModel.h"
 #include "tests/screens/ScreenTestUtil.h"
 #include "tests/support/TempFolder.h"
 
@@ -20,8 +21,6 @@ using zbtest::TempFolder;
 namespace {
 
 const char* const kInstallDir = ZB_DATA_DIR;
-const char* const kModel = "QM-ZB470NE(G)";
-const char* const kLanguage = "English";
 
 const char* const kFixture = R"src(
   // messages: 20000-20002, 31001

@@ -11,6 +11,7 @@
 #include "shell/FrameState.h"
 #include "shell/LngSection.h"
 #include "sysdata/SysDataFile.h"
+#include "tests/data/ShippedModel.h"
 #include "tests/screens/ItemTestUtil.h"
 #include "tests/support/TempFolder.h"
 
@@ -26,9 +27,6 @@
 using zbtest::TempFolder;
 
 namespace {
-
-const char* const kModel = "QM-ZB470NE(G)";
-const char* const kLanguage = "English";
 
 struct ShippedScreen {
   const char* title;

@@ -12,7 +12,7 @@ TEST_P(BitFieldsGolden, Row) {
   RunRow(GetParam());
 }
 
-const Row kRows[] = {
+const Row kBitFieldsRows[] = {
     {"pad switch 5 in word 2", {}, "adb_sysadd.m_padsw05", 0, "1", 0, {W16(61, 0, 4, 0x0020)}, "1"},
     {"pad switch 18 in the low byte of word 3",
      {},
@@ -113,7 +113,7 @@ const Row kRows[] = {
      "1"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, BitFieldsGolden, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Rows, BitFieldsGolden, ::testing::ValuesIn(kBitFieldsRows));
 
 TEST(CheckResources, RefusesTheTwoParameterCombinations) {
   const struct {

@@ -17,7 +17,7 @@ const Unit kCommittedD2 = C16(kInfo, 0, 0, 2 << 11);
 const Unit kWorkingD2 = W16(kInfo, 0, 0, 2 << 11);
 const Unit kWorkingD3 = W16(kInfo, 0, 0, 3 << 11);
 
-const Row kRows[] = {
+const Row kChargesRows[] = {
     {.name = "d=2: 12345 shows 123.45",
      .before = {kCommittedD2, W32(0, 12345)},
      .key = "chgrate",
@@ -155,6 +155,6 @@ const Row kRows[] = {
      .readBack = ""},
 };
 
-ZB_GOLDEN_TABLE(ChargesGolden, kRows);
+ZB_GOLDEN_TABLE(ChargesGolden, kChargesRows);
 
 } // namespace

@@ -12,10 +12,9 @@ TEST_P(ClipColpGolden, Row) {
   RunRow(GetParam());
 }
 
-const std::vector<uint8_t> kFF14(14, 0xFF);
 const std::vector<uint8_t> kFF16(16, 0xFF);
 
-const Row kRows[] = {
+const Row kClipColpRows[] = {
     {"JACK2-1 COLP Private at row 3: physical index 2, slot 15",
      {},
      "clipcolp JACK2-1 COLP Private",
@@ -176,6 +175,6 @@ const Row kRows[] = {
      "0"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, ClipColpGolden, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Rows, ClipColpGolden, ::testing::ValuesIn(kClipColpRows));
 
 } // namespace

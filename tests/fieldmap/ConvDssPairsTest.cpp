@@ -33,7 +33,7 @@ std::vector<Unit> With(std::vector<Unit> base, std::initializer_list<Unit> more)
   return base;
 }
 
-const Row kRows[] = {
+const Row kDssPairsRows[] = {
     {"an empty console word shows 99", NoConsoles(), "dsscon2", 0, nullptr, 0, {}, "99"},
     {"typing 99 clears a console",
      With(NoConsoles(), {W16(73, 1, 0, Jack(2))}),
@@ -166,7 +166,7 @@ const Row kRows[] = {
     {"a character without a digit code", {}, "huntfwd", 2, "3x", 21002, {}, nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, DssPairsGolden, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Rows, DssPairsGolden, ::testing::ValuesIn(kDssPairsRows));
 
 TEST(DssPairs, CheckReportsTheFirstIncompletePair) {
   Images img;

@@ -1,5 +1,6 @@
 // Extension bit maps, hunting kinds and DISA user codes through the field mapper.
 
+#include "tests/fieldmap/GoldenItems.h"
 #include "tests/support/ConvGolden.h"
 
 namespace {
@@ -10,13 +11,12 @@ constexpr int kMapStn = 22;
 constexpr int kExgMap = 28;
 constexpr int kExgHnt = 29;
 constexpr int kDisa = 31;
-constexpr int kVmStn = 53;
 
 std::vector<Unit> Code(int e, uint16_t w0, uint16_t w1, uint16_t w2) {
   return {W16(kDisa, e, 0, w0), W16(kDisa, e, 2, w1), W16(kDisa, e, 4, w2)};
 }
 
-const Row kRows[] = {
+const Row kExtBitMapsRows[] = {
     // Station map: bit s / 2 of item 22, s the port's physical index.
     {.name = "port 1 (physical 1) is bit 0",
      .key = "mapstn_JACK",
@@ -201,4 +201,4 @@ const Row kRows[] = {
 
 } // namespace
 
-ZB_GOLDEN_TABLE(ExtBitMapsGolden, kRows);
+ZB_GOLDEN_TABLE(ExtBitMapsGolden, kExtBitMapsRows);

@@ -1,5 +1,6 @@
 // Extension names, operator and manager ports and absent messages through the field mapper.
 
+#include "tests/fieldmap/GoldenItems.h"
 #include "tests/support/ConvGolden.h"
 
 namespace {
@@ -7,22 +8,14 @@ namespace {
 using namespace golden;
 
 constexpr int kStnName = 5;
-constexpr int kOpExt = 6;
 constexpr int kSysMsg = 7;
 constexpr int kDssCon = 73;
-constexpr int kVmStn = 53;
 
 constexpr uint16_t kJack0 = 0x0100; // port codes of sub-port 0 of jacks 0, 2 and 3
 constexpr uint16_t kJack2 = 0x0110;
 constexpr uint16_t kJack3 = 0x0118;
 
-std::vector<uint8_t> Padded(std::string s, uint8_t pad) {
-  std::vector<uint8_t> v(s.begin(), s.end());
-  v.resize(16, pad);
-  return v;
-}
-
-const Row kRows[] = {
+const Row kExtNamesRows[] = {
     // Names: the row is a screen port, turned into the physical index of item 5.
     {.name = "screen port 9 is physical index 10",
      .before = Bytes(kStnName, 10, 0, Padded("", 'X')),
@@ -189,4 +182,4 @@ const Row kRows[] = {
 
 } // namespace
 
-ZB_GOLDEN_TABLE(ExtNamesGolden, kRows);
+ZB_GOLDEN_TABLE(ExtNamesGolden, kExtNamesRows);

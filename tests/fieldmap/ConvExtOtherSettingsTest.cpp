@@ -13,7 +13,7 @@ TEST_P(ExtOtherSettingsGolden, Row) {
   RunRow(GetParam());
 }
 
-const Row kRows[] = {
+const Row kExtOtherSettingsRows[] = {
     {"hour '0' stores 12 AM and shows 00",
      {},
      "alrmtm.hour",
@@ -174,7 +174,7 @@ const Row kRows[] = {
     {"display setting of row 12 has no jack", {}, "arvdisp", 12, "1", 20099, {}, "", 20099},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, ExtOtherSettingsGolden, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Rows, ExtOtherSettingsGolden, ::testing::ValuesIn(kExtOtherSettingsRows));
 
 TEST(ExtOtherSettings, PreferredLineCheckWantsANumberForType3) {
   Images img;

@@ -13,7 +13,7 @@ TEST_P(ExtPortFieldsGolden, Row) {
   RunRow(GetParam());
 }
 
-const Row kRows[] = {
+const Row kExtPortFieldsRows[] = {
     {"a service code takes a new digit-table entry",
      {W16(80, 3, 0, 0x03FF)},
      "vmscd",
@@ -164,6 +164,6 @@ const Row kRows[] = {
     {"bearer 3 is refused", {}, "extbear", 3, "3", 20099, {}, "0"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, ExtPortFieldsGolden, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Rows, ExtPortFieldsGolden, ::testing::ValuesIn(kExtPortFieldsRows));
 
 } // namespace

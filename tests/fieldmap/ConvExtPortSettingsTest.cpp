@@ -12,7 +12,7 @@ TEST_P(ExtPortSettingsGolden, Row) {
   RunRow(GetParam());
 }
 
-const Row kRows[] = {
+const Row kExtPortSettingsRows[] = {
     {"a cleared password shows SSSS",
      {W16(36, 0, 0, 0xFFFF)},
      "rmtpswd",
@@ -161,7 +161,7 @@ const Row kRows[] = {
     {"COS 8", {}, "extdat_scosno_JACK", 0, "8", 20099, {}, nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, ExtPortSettingsGolden, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Rows, ExtPortSettingsGolden, ::testing::ValuesIn(kExtPortSettingsRows));
 
 TEST(IsdnChargeLimit, ReadsAndWritesTheTwoIsdnRecords) {
   Images img;

@@ -12,7 +12,7 @@ TEST_P(FeatureFlagsGolden, Row) {
   RunRow(GetParam());
 }
 
-const Row kRows[] = {
+const Row kFeatureFlagsRows[] = {
     {"pickup deny of port 3 reads bit 8 of record 3",
      {W16(160, 3, 0, 0x0100)},
      "extprg.pudeny",
@@ -147,7 +147,7 @@ const Row kRows[] = {
      "3"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, FeatureFlagsGolden, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Rows, FeatureFlagsGolden, ::testing::ValuesIn(kFeatureFlagsRows));
 
 // A refused alarm mode clears the mode that was stored before the alarm time was removed.
 TEST(FeatureFlags, AlarmModeWithoutAlarmTimeIsCleared) {

@@ -24,7 +24,7 @@ std::vector<Unit> Plus(std::vector<Unit> base, std::initializer_list<Unit> more)
   return base;
 }
 
-const Row kRows[] = {
+const Row kFlexibleKeysRows[] = {
     {"a key without function shows 99",
      {W16(76, 5, 0, 0x0BFF)},
      "ecokey.type1",
@@ -334,7 +334,7 @@ const Row kRows[] = {
      20001},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, FlexibleKeysGolden, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Rows, FlexibleKeysGolden, ::testing::ValuesIn(kFlexibleKeysRows));
 
 // Key lists of a fixture: every key of the four lists without function.
 struct KeyScreens : ::testing::Test {

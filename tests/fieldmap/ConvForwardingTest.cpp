@@ -1,5 +1,6 @@
 // Call forwarding and do-not-disturb through the field mapper, and the extension feature check.
 
+#include "tests/fieldmap/GoldenItems.h"
 #include "tests/support/ConvGolden.h"
 #include "tests/support/NumberImages.h"
 
@@ -10,7 +11,6 @@ namespace {
 using namespace golden;
 
 constexpr int kFwd = 163;
-constexpr int kOpExt = 6;
 constexpr int kSysOpe = 128;
 constexpr uint16_t kJack1Code = 0x0108; // physical index 2
 
@@ -27,7 +27,7 @@ std::vector<Unit> FreeDial(int e) {
   return Bytes(kFwd, e, 4, std::vector<uint8_t>(12, 0xFF));
 }
 
-const Row kRows[] = {
+const Row kForwardingRows[] = {
     {.name = "forward when busy or on no answer shows 5; setting 5 again keeps the destination",
      .before = {W16(kFwd, 2, 0, 0x1300), W16(kFwd, 2, 2, kJack1Code)},
      .prepare = Numbers,
@@ -189,7 +189,7 @@ const Row kRows[] = {
      .readBack = "1"},
 };
 
-ZB_GOLDEN_TABLE(ForwardingGolden, kRows);
+ZB_GOLDEN_TABLE(ForwardingGolden, kForwardingRows);
 
 TEST(CheckExtFeatures, ForwardTypeNeedsItsDestination) {
   auto committed = std::make_unique<CSysData>();

@@ -13,7 +13,7 @@ TEST_P(HuntGroupsGolden, Row) {
 }
 
 // ISDN port 1 (physical index 18) numbered "3" alone, with MSN mode `mode` in both images.
-std::vector<Unit> IsdnThree(uint16_t mode) {
+std::vector<Unit> IsdnThreeInBoth(uint16_t mode) {
   return {C16(3, 18, 0, 0x20FF), W16(3, 18, 0, 0x20FF), C16(84, 1, 6, mode << 14),
           W16(84, 1, 6, mode << 14)};
 }
@@ -28,7 +28,7 @@ Unit CommittedMember(int m, uint16_t c) {
   return C16(93, 0, 4 * m, c);
 }
 
-const Row kRows[] = {
+const Row kHuntGroupsRows[] = {
     {"group name",
      {},
      "huntname",
@@ -56,7 +56,7 @@ const Row kRows[] = {
      {W16(91, 0, 2, 0x0110)},
      "315"},
     {"night intercept: the ISDN port's leading digits alone",
-     IsdnThree(0),
+     IsdnThreeInBoth(0),
      "huntinf.nig",
      1,
      "3",
@@ -156,7 +156,7 @@ const Row kRows[] = {
      {W16(93, 0, 12, 0x0110)},
      "315"},
     {"an ISDN member with two MSN digits",
-     IsdnThree(2),
+     IsdnThreeInBoth(2),
      "huntstn1",
      0,
      "345",
@@ -164,7 +164,7 @@ const Row kRows[] = {
      {W16(93, 0, 0, 0x0408), W8(93, 0, 3, 0x45)},
      "345"},
     {"more MSN digits than the port allows",
-     IsdnThree(1),
+     IsdnThreeInBoth(1),
      "huntstn1",
      0,
      "345",
@@ -315,7 +315,7 @@ const Row kRows[] = {
      20001},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, HuntGroupsGolden, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Rows, HuntGroupsGolden, ::testing::ValuesIn(kHuntGroupsRows));
 
 } // namespace
 

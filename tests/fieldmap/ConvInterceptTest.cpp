@@ -20,7 +20,7 @@ constexpr int kPtmStn = 90;
 // Stations: jack 2105 (physical 0), ISDN 217 (physical 20), voice mail
 // 2131 on jack 2 (record 0) and 2132 without a port (record 1), floating 2198 (entry 2) and 2199
 // (entry 37), phantom 2177.
-const std::vector<Unit> kPlan = {
+const std::vector<Unit> kCommittedPlan = {
     C16(kFlxNo, 3, 0, 0x2210),   C16(kFlxNo, 4, 0, 0x1300),  C16(kPhyStn, 0, 0, 0x32A5),
     C16(kPhyStn, 20, 0, 0x3170), C16(kVmInf, 0, 0, 0x3231),  C(kVmInf, 0, 3, 2),
     C16(kVmInf, 1, 0, 0x3232),   C(kVmInf, 1, 3, 0xFF),      C16(kFltStn, 2, 0, 0x3298),
@@ -42,7 +42,7 @@ std::vector<Unit> Entry(int e, uint8_t head, uint16_t dial) {
 Row Dial(const char* name, const char* text, int result, uint16_t stored, const char* back) {
   Row r;
   r.name = name;
-  r.before = Join({kPlan, Entry(5, 0x00, 0xFFFF)});
+  r.before = Join({kCommittedPlan, Entry(5, 0x00, 0xFFFF)});
   r.key = "intrcpt.dial";
   r.row = 5;
   r.text = text;
@@ -53,7 +53,7 @@ Row Dial(const char* name, const char* text, int result, uint16_t stored, const 
   return r;
 }
 
-const Row kRows[] = {
+const Row kInterceptRows[] = {
     // Mode.
     {.name = "mode 2 on an entry without a message sets message 1 and empties the destination",
      .before = Entry(0, 0x40, 0x21A5),
@@ -131,7 +131,7 @@ const Row kRows[] = {
      .readBack = "21"},
     Dial("a jack port's number", "2105", 0, 0x21A5, "2105"),
     {.name = "an ISDN port whose number is the leading digits alone",
-     .before = Join({kPlan, {C16(kPhyStn, 20, 0, 0x0000), C16(kPhyStn, 18, 0, 0x3000)}}),
+     .before = Join({kCommittedPlan, {C16(kPhyStn, 20, 0, 0x0000), C16(kPhyStn, 18, 0, 0x3000)}}),
      .key = "intrcpt.dial",
      .row = 0,
      .text = "21",
@@ -150,14 +150,14 @@ const Row kRows[] = {
     Dial("five characters", "21055", 20099, 0, ""),
     Dial("a character without a digit code", "21x", 21002, 0, ""),
     {.name = "a single digit that is an ISDN number",
-     .before = Join({kPlan, {C16(kPhyStn, 18, 0, 0x4000)}}),
+     .before = Join({kCommittedPlan, {C16(kPhyStn, 18, 0, 0x4000)}}),
      .key = "intrcpt.dial",
      .row = 0,
      .text = "3",
      .changed = {W16(kIcpt, 0, 2, 0x3FFF)},
      .readBack = "3"},
     {.name = "a voice-mail port on a jack without a station code",
-     .before = Join({kPlan, {C(kVmInf, 0, 3, 8)}}),
+     .before = Join({kCommittedPlan, {C(kVmInf, 0, 3, 8)}}),
      .key = "intrcpt.dial",
      .row = 0,
      .text = "2131",
@@ -171,7 +171,7 @@ const Row kRows[] = {
      .setResult = 20153,
      .readBack = "PPPP"},
     {.name = "new leading digits of the working image only are not found",
-     .before = InWorking(kPlan),
+     .before = InWorking(kCommittedPlan),
      .key = "intrcpt.dial",
      .row = 0,
      .text = "2105",
@@ -188,7 +188,7 @@ const Row kRows[] = {
 
 } // namespace
 
-ZB_GOLDEN_TABLE(InterceptGolden, kRows);
+ZB_GOLDEN_TABLE(InterceptGolden, kInterceptRows);
 
 // Screen 4 refuses to commit an entry that intercepts to a number it does not have.
 TEST(InterceptCheck, FindsAnEntryInModeOneWithoutDestination) {

@@ -19,7 +19,7 @@ Unit NoCoRing(int e) {
 }
 
 // ISDN port 1 (physical index 18) numbered "3" alone, with MSN mode `mode` in the committed image.
-std::vector<Unit> IsdnThree(uint16_t mode) {
+std::vector<Unit> IsdnThreeCommitted(uint16_t mode) {
   return {C16(3, 18, 0, 0x20FF), C16(84, 1, 6, mode << 14)};
 }
 
@@ -31,7 +31,7 @@ Unit Act(int e, uint8_t b) {
   return W8(144, e / 2, e % 2, b);
 }
 
-const Row kRows[] = {
+const Row kIsdnCallHandlingRows[] = {
     {"port value of column 0: physical index 0",
      {NoCoRing(0)},
      "comsnday_1-1",
@@ -134,7 +134,7 @@ const Row kRows[] = {
      {W16(140, 3, 0, 0xFFFF)},
      ""},
     {"ISDN destination with two MSN digits (mode 2)",
-     IsdnThree(2),
+     IsdnThreeCommitted(2),
      "coisdnday_ISDN2",
      7,
      "345",
@@ -142,7 +142,7 @@ const Row kRows[] = {
      {W16(142, 7, 0, 0x345F), W16(142, 7, 2, 0xFFFF)},
      "345"},
     {"ISDN destination with two MSN digits (mode 1)",
-     IsdnThree(1),
+     IsdnThreeCommitted(1),
      "coisdnday_ISDN2",
      7,
      "345",
@@ -150,7 +150,7 @@ const Row kRows[] = {
      {},
      nullptr},
     {"ISDN destination with an MSN digit (mode 0)",
-     IsdnThree(0),
+     IsdnThreeCommitted(0),
      "coisdnday_ISDN2",
      7,
      "34",
@@ -158,7 +158,7 @@ const Row kRows[] = {
      {},
      nullptr},
     {"ISDN destination: the port's number alone",
-     IsdnThree(0),
+     IsdnThreeCommitted(0),
      "coisdnday_ISDN2",
      7,
      "3",
@@ -291,7 +291,7 @@ const Row kRows[] = {
     {"the display keys cannot be set", {}, "disp.ucdtimtblno.day", 0, "1", 20099, {}, nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, IsdnCallHandlingGolden, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Rows, IsdnCallHandlingGolden, ::testing::ValuesIn(kIsdnCallHandlingRows));
 
 class DdiMsnChecks : public ::testing::Test {
 protected:

@@ -14,7 +14,7 @@ constexpr int kCarrier = 231;
 constexpr int kCommand = 232;
 constexpr int kTrunkGroups = 233;
 
-const Row kRows[] = {
+const Row kLcrNumbersRows[] = {
     // Leading digits: split-digit fields of up to 7 digits.
     {.name = "table 3, key number 2, row 5 is entry 165; 0 has code 10",
      .key = "lcrlead3-2",
@@ -162,6 +162,6 @@ const Row kRows[] = {
      .getResult = 20001},
 };
 
-ZB_GOLDEN_TABLE(LcrNumbersGolden, kRows);
+ZB_GOLDEN_TABLE(LcrNumbersGolden, kLcrNumbersRows);
 
 } // namespace

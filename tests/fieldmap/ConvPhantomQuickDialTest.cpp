@@ -12,9 +12,7 @@ TEST_P(PhantomQuickDialGolden, Row) {
   RunRow(GetParam());
 }
 
-const std::vector<uint8_t> kFF14(14, 0xFF);
-
-const Row kRows[] = {
+const Row kPhantomQuickDialRows[] = {
     {"phantom number 315: entry 2, two own digits",
      {},
      "ptmstn",
@@ -173,6 +171,6 @@ const Row kRows[] = {
      20001},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, PhantomQuickDialGolden, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Rows, PhantomQuickDialGolden, ::testing::ValuesIn(kPhantomQuickDialRows));
 
 } // namespace

@@ -17,7 +17,7 @@ std::vector<Unit> Pair(int item, int table, int word, uint16_t w0, uint16_t w1) 
 
 const std::vector<uint8_t> kNoAdd(10, 0xFF);
 
-const Row kRows[] = {
+const Row kRestrictionDigitsRows[] = {
     // Deny and exception codes: exactly seven characters or none.
     {.name = "a deny code of class 3",
      .key = "trsdeny3",
@@ -168,4 +168,4 @@ const Row kRows[] = {
 
 } // namespace
 
-ZB_GOLDEN_TABLE(RestrictionDigitsGolden, kRows);
+ZB_GOLDEN_TABLE(RestrictionDigitsGolden, kRestrictionDigitsRows);

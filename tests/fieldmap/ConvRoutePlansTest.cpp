@@ -10,7 +10,7 @@ namespace {
 
 using namespace golden;
 
-constexpr int kPlan = 17;
+constexpr int kArsPlans = 17;
 
 // A choice's byte: bit 7 in use, bits 4-6 trunk group - 1, bits 0-2 modification table - 1.
 constexpr uint8_t Choice(int trunkGroup, int modTable) {
@@ -35,21 +35,21 @@ void UnpackThenTrunk3(CFieldMapper& m) {
   m.SetText("arsplan.trgpr3", 31, "4");
 }
 
-const Row kRows[] = {
+const Row kRoutePlansRows[] = {
     {.name = "the cells show the unpacked choice",
-     .before = {W(kPlan, 0, 0, Choice(2, 3))},
+     .before = {W(kArsPlans, 0, 0, Choice(2, 3))},
      .prepare = Unpack,
      .key = "arsplan.trgpr1",
      .row = 0,
      .readBack = "2"},
     {.name = "the table of the unpacked choice",
-     .before = {W(kPlan, 0, 0, Choice(2, 3))},
+     .before = {W(kArsPlans, 0, 0, Choice(2, 3))},
      .prepare = Unpack,
      .key = "arsplan.modpr1",
      .row = 0,
      .readBack = "3"},
     {.name = "the cells read the scratch table, not the image",
-     .before = {W(kPlan, 5, 2, Choice(4, 8))},
+     .before = {W(kArsPlans, 5, 2, Choice(4, 8))},
      .key = "arsplan.trgpr3",
      .row = 5,
      .readBack = "0"},
@@ -72,7 +72,7 @@ const Row kRows[] = {
      .row = 0,
      .text = "3",
      .setResult = 20171,
-     .changed = {W(kPlan, 0, 1, 0x02)},
+     .changed = {W(kArsPlans, 0, 1, 0x02)},
      .readBack = "3",
      .getResult = 20170},
     {.name = "choice 1 may change while choice 2 is half filled",
@@ -80,10 +80,10 @@ const Row kRows[] = {
      .key = "arsplan.trgpr1",
      .row = 0,
      .text = "2",
-     .changed = {W(kPlan, 0, 0, 0x10)},
+     .changed = {W(kArsPlans, 0, 0, 0x10)},
      .readBack = "2"},
     {.name = "choice 1 cannot be emptied while choice 2 is complete",
-     .before = {W(kPlan, 0, 0, Choice(2, 3)), W(kPlan, 0, 1, Choice(1, 1))},
+     .before = {W(kArsPlans, 0, 0, Choice(2, 3)), W(kArsPlans, 0, 1, Choice(1, 1))},
      .prepare = Unpack,
      .key = "arsplan.trgpr1",
      .row = 0,
@@ -91,56 +91,56 @@ const Row kRows[] = {
      .setResult = 20171,
      .readBack = "2"},
     {.name = "trunk group 0 clears the in-use bit and the table; bit 3 stays",
-     .before = {W(kPlan, 0, 0, Choice(2, 3) | 0x08)},
+     .before = {W(kArsPlans, 0, 0, Choice(2, 3) | 0x08)},
      .prepare = Unpack,
      .key = "arsplan.trgpr1",
      .row = 0,
      .text = "0",
-     .changed = {W(kPlan, 0, 0, 0x08)},
+     .changed = {W(kArsPlans, 0, 0, 0x08)},
      .readBack = "0"},
     {.name = "after trunk group 0 the table cell is empty",
-     .before = {W(kPlan, 0, 0, Choice(2, 3))},
+     .before = {W(kArsPlans, 0, 0, Choice(2, 3))},
      .prepare = Unpack,
      .key = "arsplan.trgpr1",
      .row = 0,
      .text = "0",
-     .changed = {W(kPlan, 0, 0, 0x00)},
+     .changed = {W(kArsPlans, 0, 0, 0x00)},
      .readBack = "",
      .readKey = "arsplan.modpr1"},
     {.name = "choice 3 completed by its table",
-     .before = {W(kPlan, 31, 0, Choice(2, 3)), W(kPlan, 31, 1, Choice(1, 1))},
+     .before = {W(kArsPlans, 31, 0, Choice(2, 3)), W(kArsPlans, 31, 1, Choice(1, 1))},
      .prepare = UnpackThenTrunk3,
      .key = "arsplan.modpr3",
      .row = 31,
      .text = "8",
-     .changed = {W(kPlan, 31, 2, Choice(4, 8))},
+     .changed = {W(kArsPlans, 31, 2, Choice(4, 8))},
      .readBack = "8"},
     {.name = "an emptied table leaves the choice half filled",
-     .before = {W(kPlan, 0, 0, Choice(2, 3))},
+     .before = {W(kArsPlans, 0, 0, Choice(2, 3))},
      .prepare = Unpack,
      .key = "arsplan.modpr1",
      .row = 0,
      .text = "",
-     .changed = {W(kPlan, 0, 0, 0x10)},
+     .changed = {W(kArsPlans, 0, 0, 0x10)},
      .readBack = "",
      .getResult = 20170},
     // A choice not in use that still holds fields (unpacked as empty): a set writes the in-use
     // bit and its own field and leaves the other field as it lies.
     {.name = "a trunk group keeps the table field of a choice not in use",
-     .before = {W(kPlan, 3, 0, 0x13)},
+     .before = {W(kArsPlans, 3, 0, 0x13)},
      .prepare = Unpack,
      .key = "arsplan.trgpr1",
      .row = 3,
      .text = "2",
-     .changed = {W(kPlan, 3, 0, 0x13)},
+     .changed = {W(kArsPlans, 3, 0, 0x13)},
      .readBack = "2"},
     {.name = "a table keeps the trunk-group field of a choice not in use",
-     .before = {W(kPlan, 3, 0, 0x13)},
+     .before = {W(kArsPlans, 3, 0, 0x13)},
      .prepare = Unpack,
      .key = "arsplan.modpr1",
      .row = 3,
      .text = "5",
-     .changed = {W(kPlan, 3, 0, 0x14)},
+     .changed = {W(kArsPlans, 3, 0, 0x14)},
      .readBack = "5",
      .getResult = 20170},
     {.name = "trunk group 5 is refused",
@@ -199,7 +199,7 @@ const Row kRows[] = {
 
 } // namespace
 
-ZB_GOLDEN_TABLE(RoutePlansGolden, kRows);
+ZB_GOLDEN_TABLE(RoutePlansGolden, kRoutePlansRows);
 
 namespace {
 
@@ -239,12 +239,12 @@ TEST(RoutePlansCheck, RefusesHalfFilledChoicesAndGaps) {
 // and every later plan is unpacked, the result is still 5, and the image keeps the bytes.
 TEST(RoutePlansUnpack, LeavesOnlyAChoiceWithATrunkGroupAboveFourEmpty) {
   CSysData committed, working;
-  working.WriteByte(kPlan, 0, 0, Choice(2, 3));
-  working.WriteByte(kPlan, 1, 0, Choice(1, 1));
-  working.WriteByte(kPlan, 1, 1, Choice(6, 2));
-  working.WriteByte(kPlan, 1, 2, Choice(1, 4));
-  working.WriteByte(kPlan, 2, 0, Choice(3, 3));
-  working.WriteByte(kPlan, 31, 2, Choice(4, 8));
+  working.WriteByte(kArsPlans, 0, 0, Choice(2, 3));
+  working.WriteByte(kArsPlans, 1, 0, Choice(1, 1));
+  working.WriteByte(kArsPlans, 1, 1, Choice(6, 2));
+  working.WriteByte(kArsPlans, 1, 2, Choice(1, 4));
+  working.WriteByte(kArsPlans, 2, 0, Choice(3, 3));
+  working.WriteByte(kArsPlans, 31, 2, Choice(4, 8));
   CFieldMapper m;
   m.Init(&committed, &working);
   m.m_arsPlans[5][0] = {4, 4};
@@ -260,12 +260,12 @@ TEST(RoutePlansUnpack, LeavesOnlyAChoiceWithATrunkGroupAboveFourEmpty) {
   EXPECT_EQ(m.m_arsPlans[31][2].modTable, 8);
   EXPECT_EQ(m.m_arsPlans[5][0].trunkGroup, 0) << "the table is cleared before unpacking";
   uint8_t b = 0;
-  ASSERT_TRUE(working.ReadByte(kPlan, 1, 1, &b));
+  ASSERT_TRUE(working.ReadByte(kArsPlans, 1, 1, &b));
   EXPECT_EQ(b, Choice(6, 2)) << "unpacking leaves the image as it is";
   // The check sees the plans the user sees: plan 1 has a gap before its third choice.
   EXPECT_EQ(m.CheckArsPlans(), 171);
 
-  working.WriteByte(kPlan, 1, 1, Choice(4, 2));
+  working.WriteByte(kArsPlans, 1, 1, Choice(4, 2));
   EXPECT_EQ(m.UnpackArsPlans(), 0);
   EXPECT_EQ(m.m_arsPlans[1][1].trunkGroup, 4);
 }

@@ -20,13 +20,7 @@ const std::vector<uint8_t> k32Packed = {0x34, 0x12, 0x78, 0x56, 0x12, 0x9A, 0x56
 const std::vector<uint8_t> kNoDigits(16, 0xFF);
 const std::vector<uint8_t> kXs(16, 'X');
 
-std::vector<uint8_t> Padded(std::string s, uint8_t pad = 0) {
-  std::vector<uint8_t> v(s.begin(), s.end());
-  v.resize(16, pad);
-  return v;
-}
-
-const Row kRows[] = {
+const Row kSpeedDialRows[] = {
     {.name = "page 3 row 5 is entry 205; *, # and 0 have their codes",
      .key = "spddial3",
      .row = 5,
@@ -132,7 +126,7 @@ const Row kRows[] = {
 
 } // namespace
 
-ZB_GOLDEN_TABLE(SpeedDialGolden, kRows);
+ZB_GOLDEN_TABLE(SpeedDialGolden, kSpeedDialRows);
 
 // Every key of the families built here reaches a converter in both directions (the read-only
 // keys have none of them).

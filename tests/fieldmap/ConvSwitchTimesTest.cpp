@@ -11,7 +11,7 @@ constexpr int kDayNig = 9;
 constexpr int kLocal = 10;
 constexpr int kAcct = 12;
 
-const Row kRows[] = {
+const Row kSwitchTimesRows[] = {
     // Hours: a 12-hour value with a PM bit (bit 14) behind 24-hour cells.
     {.name = "hour 0 is 12 AM",
      .key = "daynig.hour.day",
@@ -232,4 +232,4 @@ const Row kRows[] = {
 
 } // namespace
 
-ZB_GOLDEN_TABLE(SwitchTimesGolden, kRows);
+ZB_GOLDEN_TABLE(SwitchTimesGolden, kSwitchTimesRows);

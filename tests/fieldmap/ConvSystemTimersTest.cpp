@@ -25,7 +25,7 @@ constexpr TimerCase kTimers[] = {
     {"systime.timrem", 24, 1, 30, 240},
 };
 
-const Row kRows[] = {
+const Row kSystemTimersRows[] = {
     {.name = "a scaled timer holds five times the value",
      .key = "systime.trnscal",
      .row = 4,
@@ -294,7 +294,7 @@ const Row kRows[] = {
 
 } // namespace
 
-ZB_GOLDEN_TABLE(SystemTimersGolden, kRows);
+ZB_GOLDEN_TABLE(SystemTimersGolden, kSystemTimersRows);
 
 // Every timer at both ends of its range and just outside it; the neighbouring bytes stay.
 TEST(SystemTimersRanges, EachTimerAcceptsItsRangeOnly) {

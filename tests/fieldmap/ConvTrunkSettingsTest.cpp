@@ -14,7 +14,7 @@ TEST_P(TrunkSettingsGolden, Row) {
 
 const std::vector<uint8_t> kEmpty12(12, 0xFF);
 
-const Row kRows[] = {
+const Row kTrunkSettingsRows[] = {
     {"DISA COS 8 stores 7, the high bits stay",
      {W8(31, 5, 6, 0xA0)},
      "disacod.dscosno",
@@ -236,6 +236,6 @@ const Row kRows[] = {
      20001},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, TrunkSettingsGolden, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Rows, TrunkSettingsGolden, ::testing::ValuesIn(kTrunkSettingsRows));
 
 } // namespace

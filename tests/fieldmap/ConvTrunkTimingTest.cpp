@@ -9,7 +9,7 @@ using namespace golden;
 constexpr int kLvr = 26;
 constexpr int kBehind = 27;
 
-const Row kRows[] = {
+const Row kTrunkTimingRows[] = {
     // Timing word: bits 0-6 hook time, 7-8 disconnect, 9-11 pause, bit 12 not touched.
     {.name = "the pause keeps its low 3 bits and the word's other fields",
      .before = {W16(kLvr, 2, 0, 0x107F)},
@@ -112,4 +112,4 @@ const Row kRows[] = {
 
 } // namespace
 
-ZB_GOLDEN_TABLE(TrunkTimingGolden, kRows);
+ZB_GOLDEN_TABLE(TrunkTimingGolden, kTrunkTimingRows);

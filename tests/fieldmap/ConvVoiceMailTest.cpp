@@ -20,7 +20,7 @@ Unit Jack(int c, uint8_t j) {
   return W8(52, c, 3, j);
 }
 
-const Row kRows[] = {
+const Row kVoiceMailRows[] = {
     {"channel 1 shows no port whatever it holds",
      {Jack(1, 2)},
      "vminf.portno",
@@ -221,7 +221,7 @@ const Row kRows[] = {
      "0"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, VoiceMailGolden, ::testing::ValuesIn(kRows));
+INSTANTIATE_TEST_SUITE_P(Rows, VoiceMailGolden, ::testing::ValuesIn(kVoiceMailRows));
 
 // The channel table with pair k on jack jacks[k] (0xFF none) and a number word naming the pair.
 void SetPairs(CSysData& work, const uint8_t (&jacks)[6], uint16_t mask) {

@@ -5,6 +5,7 @@
 
 #include "tests/support/ConvGolden.h"
 
+#include <cstdint>
 #include <ostream>
 #include <vector>
 
@@ -19,6 +20,9 @@ using golden::Unit;
 using golden::W16;
 using golden::W32;
 using golden::W8;
+
+// The empty rest of a 16-byte number field behind its first two bytes.
+inline const std::vector<uint8_t> kFF14(14, 0xFF);
 
 // A station number word in both images (numbering entry p, own digits).
 std::vector<Unit> Station(int item, int index, int p, const char* own);

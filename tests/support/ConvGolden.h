@@ -58,6 +58,12 @@ std::vector<Unit> Bytes(int item, int e, int off, std::vector<uint8_t> bytes,
                         bool committed = false);
 // Joins lists of units.
 std::vector<Unit> Join(std::initializer_list<std::vector<Unit>> parts);
+// The characters of s padded with `pad` to a 16-byte field.
+inline std::vector<uint8_t> Padded(std::string s, uint8_t pad = 0) {
+  std::vector<uint8_t> v(s.begin(), s.end());
+  v.resize(16, pad);
+  return v;
+}
 
 using Prepare = void (*)(CFieldMapper&);
 

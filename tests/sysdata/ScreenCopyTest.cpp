@@ -5,6 +5,7 @@
 #include "fieldmap/DigitTable.h"
 #include "sysdata/ByteOrder.h"
 #include "sysdata/SysData.h"
+#include "tests/sysdata/ItemOffset.h"
 
 #include <gtest/gtest.h>
 
@@ -228,10 +229,6 @@ const PartText* FindPartText(int copyId) {
       return &p;
   }
   return nullptr;
-}
-
-size_t OffsetOf(const CSysData& d, int id) {
-  return static_cast<size_t>(d.GetItem(id)->m_data - d.m_dataArea.data());
 }
 
 void SetArea(CSysData& d, const std::vector<uint8_t>& bytes) {

@@ -1,6 +1,7 @@
 // The current-layout image: item table, data area, fixed-position access and copies.
 
 #include "sysdata/SysData.h"
+#include "tests/sysdata/ItemOffset.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,6 @@ std::set<int> MissingIds() {
   for (int id = 207; id <= 210; ++id)
     s.insert(id);
   return s;
-}
-
-size_t OffsetOf(const CSysData& d, int id) {
-  return static_cast<size_t>(d.GetItem(id)->m_data - d.m_dataArea.data());
 }
 
 void FillRandom(CSysData& d, unsigned seed) {
