@@ -5,6 +5,7 @@
 #include "tests/forms/OnlineTestSupport.h"
 
 using formtest::FormFixture;
+using formtest::kTimer;
 
 namespace {
 
@@ -18,8 +19,6 @@ class CViewTestKeys : public CSettingForm {
 public:
   explicit CViewTestKeys(CPC470Doc* doc) : CSettingForm(kKeysDef, doc) {}
 };
-
-const char* const kTimer = "adb_systime.m_trnscal";
 
 class CommitTest : public FormFixture {
 protected:

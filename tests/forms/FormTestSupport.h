@@ -78,6 +78,9 @@ inline const std::vector<FormField>& FormFields() {
 
 inline const char* kFlexField = "adb_flxno[DDB_SZFLXNO].m_feno1";
 
+// A field of the timers form: a plain value the commit tests store and read back.
+inline const char* const kTimer = "adb_systime.m_trnscal";
+
 inline std::string EditItem(const std::string& caption, const std::string& field) {
   return "<edititem>\n=" + caption + "\n<db:" + field +
          "\">\n<opt num2 minmax[0-99]>\n</edititem>\n";

@@ -13,7 +13,7 @@
 namespace {
 
 // One column of a key of each screen, over the rows the key serves.
-std::string Section(const std::string& title, const std::string& key, const std::string& rows) {
+std::string KeySection(const std::string& title, const std::string& key, const std::string& rows) {
   return "<Section " + title + ">\n<header>\n<staticitem>\n=No\n</staticitem>\n<edititem>\n=A\n" +
          "<type=" + key + "\">\n<opt num1>\n</edititem>\n</header>\n<item>\n" + rows +
          "\n</item>\n</Section>\n";
@@ -21,26 +21,27 @@ std::string Section(const std::string& title, const std::string& key, const std:
 
 std::string OnlineScreens() {
   const std::string isdn = "M,2,3,\"ISDN %d\"";
-  return Section("Ext. ISDN Port Settings", "chglmt_ISDN", isdn) +
-         Section("Ext. ISDN Voice Message", "chglmt_ISDN", isdn) +
-         Section("Ext. ISDN ISDN Ext Feature", "clir_ISDN", isdn) +
-         Section("Ext. ISDN ISDN Ext Feature CLIP/COLP Selection", "ibuspri_ISDN.m_clipp1", isdn) +
-         Section("Analog Co", "Analog_trkdat.cpc6", "M,1,1,\"%d\"") +
-         Section("Analog Ext", "Analog_autpnum", "M,1,4,\"%d\"");
+  return KeySection("Ext. ISDN Port Settings", "chglmt_ISDN", isdn) +
+         KeySection("Ext. ISDN Voice Message", "chglmt_ISDN", isdn) +
+         KeySection("Ext. ISDN ISDN Ext Feature", "clir_ISDN", isdn) +
+         KeySection("Ext. ISDN ISDN Ext Feature CLIP/COLP Selection", "ibuspri_ISDN.m_clipp1",
+                    isdn) +
+         KeySection("Analog Co", "Analog_trkdat.cpc6", "M,1,1,\"%d\"") +
+         KeySection("Analog Ext", "Analog_autpnum", "M,1,4,\"%d\"");
 }
 
-struct OnlineCase {
+struct IsdnAnalogCase {
   const char* viewClass;
   int command; // 0: opened by its view class
   int screenId;
   const char* typed; // a value for data row 0, column 1
 };
 
-void PrintTo(const OnlineCase& c, std::ostream* os) {
+void PrintTo(const IsdnAnalogCase& c, std::ostream* os) {
   *os << c.viewClass;
 }
 
-const OnlineCase kCases[] = {
+const IsdnAnalogCase kIsdnAnalogCases[] = {
     {"CViewIsdnExtPort", 1404, 10004, "250"},
     {"CViewIsdnExtFea", 1406, 10007, "1"},
     {"CViewAnalogCo", 1901, 10046, "42"},
@@ -73,12 +74,12 @@ protected:
 };
 
 class IsdnAnalogOnlineTest : public IsdnAnalogOnline,
-                             public ::testing::WithParamInterface<OnlineCase> {};
+                             public ::testing::WithParamInterface<IsdnAnalogCase> {};
 
 } // namespace
 
 TEST_P(IsdnAnalogOnlineTest, OpeningReadsTheScreenAndOkWritesIt) {
-  const OnlineCase& c = GetParam();
+  const IsdnAnalogCase& c = GetParam();
   const std::set<int> items = ScreenItems(c.screenId);
   ASSERT_FALSE(items.empty());
   sim.ClearRequests();
@@ -96,7 +97,7 @@ TEST_P(IsdnAnalogOnlineTest, OpeningReadsTheScreenAndOkWritesIt) {
   EXPECT_TRUE(bridge.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, IsdnAnalogOnlineTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Forms, IsdnAnalogOnlineTest, ::testing::ValuesIn(kIsdnAnalogCases),
                          [](const auto& info) { return std::string(info.param.viewClass); });
 
 TEST_F(IsdnAnalogOnline, TheVoiceMessageFormReadsAndWritesNothing) {

@@ -34,30 +34,33 @@ const char* const kOwnDigits = "adb_phystn[D_MAX_EXTPHY].m_extno";
 const char* const kJacks[] = {"1-1", "1-2", "2-1", "2-2", "3-1", "3-2",
                               "4-1", "4-2", "5-1", "6-1", "7-1", "8-1"};
 
-std::string Section(const std::string& title, const std::vector<std::string>& items, int rows) {
+std::string TrunkSection(const std::string& title, const std::vector<std::string>& items,
+                         int rows) {
   std::string text = "<Section " + title + ">\n<header>\n<staticitem>\n=No.\n</staticitem>\n";
   for (const std::string& item : items)
     text += item;
   return text + "</header>\n<item>\nM,1," + std::to_string(rows) + ",\"%d\"\n</item>\n</Section>\n";
 }
 
-std::string KeyItem(const std::string& caption, const std::string& key) {
+std::string JackItem(const std::string& caption, const std::string& key) {
   return formtest::KeyItem(caption, key, "num2");
 }
 
 // Three ports on the port forms; the call handling table's twelve jack columns (captions "J1"
 // to "J12") and its CO ring destination as a plain field.
-std::string IsdnScreens() {
+std::string TrunkScreens() {
   using formtest::EditItem;
   std::vector<std::string> jacks;
   for (int k = 0; k < 12; ++k)
-    jacks.push_back(KeyItem("J" + std::to_string(k + 1), std::string("comsnday_") + kJacks[k]));
+    jacks.push_back(JackItem("J" + std::to_string(k + 1), std::string("comsnday_") + kJacks[k]));
   jacks.push_back(EditItem("D", kCoRing));
-  return Section("Isdn Port", {EditItem("A", kTei), EditItem("B", kTei), EditItem("C", kTei)}, 3) +
-         Section("CO ISDN Port Settings",
-                 {EditItem("A", kHookTime), EditItem("B", kPause), EditItem("C", kDisconnect)}, 3) +
-         Section("Isdn Co Trg", {EditItem("A", kHookTime), EditItem("B", kPause)}, 3) +
-         Section("CO ISDN Call Handling Table", jacks, 62) +
+  return TrunkSection("Isdn Port", {EditItem("A", kTei), EditItem("B", kTei), EditItem("C", kTei)},
+                      3) +
+         TrunkSection("CO ISDN Port Settings",
+                      {EditItem("A", kHookTime), EditItem("B", kPause), EditItem("C", kDisconnect)},
+                      3) +
+         TrunkSection("Isdn Co Trg", {EditItem("A", kHookTime), EditItem("B", kPause)}, 3) +
+         TrunkSection("CO ISDN Call Handling Table", jacks, 62) +
          formtest::FixtureSection("Ext. Jack Extension Settings Page1", kOwnDigits, kOwnDigits);
 }
 
@@ -93,10 +96,10 @@ class IsdnTrunkTest : public FormFixture {
 protected:
   void SetUp() override {
     RegisterExtensionForms();
-    Open(IsdnScreens(), "20130\t\tThe setting is incomplete.\r\n"
-                        "20161\t\tNo CO ring destination.\r\n"
-                        "20162\t\tAn active entry must ring at least one port.\r\n"
-                        "20163\t\tA phantom station.\r\n");
+    Open(TrunkScreens(), "20130\t\tThe setting is incomplete.\r\n"
+                         "20161\t\tNo CO ring destination.\r\n"
+                         "20162\t\tAn active entry must ring at least one port.\r\n"
+                         "20163\t\tA phantom station.\r\n");
     main->m_bDataLoaded = 1;
     PassingTable(doc->m_sysData);
     PassingTable(doc->m_workData);
@@ -114,23 +117,24 @@ protected:
 
 // ---- Commands ----
 
-struct CommandCase {
+struct TrunkCommandCase {
   int command;
   const char* viewClass;
   const char* field; // shown in grid column 2
 };
 
-void PrintTo(const CommandCase& c, std::ostream* os) {
+void PrintTo(const TrunkCommandCase& c, std::ostream* os) {
   *os << c.viewClass;
 }
 
-const CommandCase kCommands[] = {
+const TrunkCommandCase kTrunkCommands[] = {
     {1401, "CViewIsdnPort", kTei},
     {1402, "CViewIsdnCoPort", kPause},
     {1403, "CViewIsdnCoDDIMSN", nullptr}, // column 2 is jack 1-2
 };
 
-class IsdnCommandTest : public IsdnTrunkTest, public ::testing::WithParamInterface<CommandCase> {};
+class IsdnCommandTest : public IsdnTrunkTest,
+                        public ::testing::WithParamInterface<TrunkCommandCase> {};
 
 } // namespace
 
@@ -163,7 +167,7 @@ TEST(IsdnTrunkFormTable, RowsOfTheTrunkForms) {
 }
 
 TEST_P(IsdnCommandTest, CommandOpensEditOkCommitsCancelDiscards) {
-  const CommandCase& c = GetParam();
+  const TrunkCommandCase& c = GetParam();
   CSettingForm* form = Command(c.command);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->GetParentFrame()->windowTitle().toStdString(), FormCaption(c.command));
@@ -189,7 +193,7 @@ TEST_P(IsdnCommandTest, CommandOpensEditOkCommitsCancelDiscards) {
   EXPECT_EQ(Cell(form, 1, 2), "6") << "Cancel discarded the edit";
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, IsdnCommandTest, ::testing::ValuesIn(kCommands),
+INSTANTIATE_TEST_SUITE_P(Commands, IsdnCommandTest, ::testing::ValuesIn(kTrunkCommands),
                          [](const auto& info) { return std::string(info.param.viewClass); });
 
 // ---- Jack numbers under the captions ----
@@ -433,18 +437,18 @@ TEST_F(IsdnTrunkTest, ApplyWithEveryCheckPassingCommitsAndSendsTheHint) {
 
 namespace {
 
-struct PasteCase {
+struct TrunkPasteCase {
   int command;
   int skipColumn;
 };
 
-void PrintTo(const PasteCase& c, std::ostream* os) {
+void PrintTo(const TrunkPasteCase& c, std::ostream* os) {
   *os << c.command;
 }
 
-const PasteCase kPastes[] = {{1401, 0}, {1402, 1}, {1403, 0}};
+const TrunkPasteCase kTrunkPastes[] = {{1401, 0}, {1402, 1}, {1403, 0}};
 
-class PasteTest : public IsdnTrunkTest, public ::testing::WithParamInterface<PasteCase> {
+class PasteTest : public IsdnTrunkTest, public ::testing::WithParamInterface<TrunkPasteCase> {
 protected:
   // Rows 0, 1 and 2 differ in each of the columns 1 to 3.
   void Fill() {
@@ -496,7 +500,7 @@ TEST_P(PasteTest, PasteAndPasteAllLeaveOnlyTheSkipColumn) {
   EXPECT_FALSE(form->m_btnpasteall->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, PasteTest, ::testing::ValuesIn(kPastes),
+INSTANTIATE_TEST_SUITE_P(Forms, PasteTest, ::testing::ValuesIn(kTrunkPastes),
                          [](const auto& info) { return std::to_string(info.param.command); });
 
 // ---- Jumps ----

@@ -10,9 +10,10 @@ using formtest::FormFixture;
 
 namespace {
 
-const char* const kMessages = "20016\t\tThese serial-port parameters cannot be used together.\r\n"
-                              "21501\t\tFinish the quick setup now?\r\n"
-                              "21502\t\tThe quick setup closes.\r\n";
+const char* const kResourcesMessages =
+    "20016\t\tThese serial-port parameters cannot be used together.\r\n"
+    "21501\t\tFinish the quick setup now?\r\n"
+    "21502\t\tThe quick setup closes.\r\n";
 const char* const kRefused = "These serial-port parameters cannot be used together.";
 const char* const kCode = "adb_disacod[D_MAX_USRCD].m_usercod2";
 const char* const kFlex = "adb_flxno[DDB_SZFLXNO].m_feno1";
@@ -26,7 +27,7 @@ std::string ExtraScreens() {
 
 class ResourcesTest : public FormFixture {
 protected:
-  void SetUp() override { Open(ExtraScreens(), kMessages); }
+  void SetUp() override { Open(ExtraScreens(), kResourcesMessages); }
 
   void ClickTab(CPagedForm* form, int index) {
     QTest::mouseClick(form->m_tab, Qt::LeftButton, {}, form->m_tab->tabRect(index).center());

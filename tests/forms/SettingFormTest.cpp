@@ -11,10 +11,10 @@
 #include <set>
 
 using formtest::FormFixture;
+using formtest::kTimer;
 
 namespace {
 
-const char* const kTimer = "adb_systime.m_trnscal";
 const char* const kFlex = "adb_flxno[DDB_SZFLXNO].m_feno1";
 const char* const kQuick = "adb_qikdial[DDB_SZQIKDIAL].m_emerlen";
 

@@ -16,19 +16,20 @@ using zbtest::readFile;
 
 namespace {
 
-const char* const kMessages = "20099\t\tThis item cannot be set here.\r\n"
-                              "20401\t\tline(s) of the file could not be read and were skipped.\r\n"
-                              "20402\t\twas not found.\r\n"
-                              "20406\t\tThere is not enough disk space to write\r\n"
-                              "20407\t\t(the disk is full).\r\n"
-                              "20420\t\tentries held a value that could not be read.\r\n";
+const char* const kSpeedDialMessages =
+    "20099\t\tThis item cannot be set here.\r\n"
+    "20401\t\tline(s) of the file could not be read and were skipped.\r\n"
+    "20402\t\twas not found.\r\n"
+    "20406\t\tThere is not enough disk space to write\r\n"
+    "20407\t\t(the disk is full).\r\n"
+    "20420\t\tentries held a value that could not be read.\r\n";
 const char* const kNight = "adb_numhand[D_MAX_SPDDIAL].m_nighndno";
 const char* const kFaulty = "line(s) of the file could not be read and were skipped.";
 
 class SpeedDialTest : public FormFixture {
 protected:
   void SetUp() override {
-    Open(formtest::FixtureSection("System Speed Dial Page3", kNight, kNight), kMessages);
+    Open(formtest::FixtureSection("System Speed Dial Page3", kNight, kNight), kSpeedDialMessages);
     SetTxtFileChooser([this](std::string& path, bool open, const std::vector<TxtFileFilter>& f) {
       chosen.push_back({open, f.empty() ? std::string() : f.front().text});
       path = file;

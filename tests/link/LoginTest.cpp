@@ -16,7 +16,7 @@
 
 namespace {
 
-class FakeView : public CLocalLogin::IView {
+class LoginView : public CLocalLogin::IView {
 public:
   void EndDialog(int result) override { ended.push_back(result); }
   void EnableInput(bool enable) override { enables.push_back(enable); }
@@ -47,7 +47,7 @@ protected:
     return l.Ended() ? l.Result() : 0;
   }
   SimLogin login;
-  FakeView view;
+  LoginView view;
 };
 
 TEST_F(LoginTest, APlainLoginSwitchesSpeedThenTheVersionReadConnects) {

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Golden, RemoteWire, ::testing::ValuesIn(kWire), zbtest:
 // ----- The dialog's machine against the relay -----
 
 // What the dialog does for the machine, recorded.
-class FakeView : public CRemoteConnect::IView {
+class RemoteView : public CRemoteConnect::IView {
 public:
   void EndDialog(int result) override { ended = result; }
   void EnableInput(bool enable) override { inputEnabled = enable; }
@@ -169,7 +169,7 @@ protected:
   void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
 
   SimRelay relay;
-  FakeView view;
+  RemoteView view;
   CRemoteConnect machine{&view};
   MachineListener listener{machine};
 };

@@ -49,16 +49,16 @@ private:
 };
 
 enum { IDC_OK = 1, IDC_CANCEL = 2 };
-const zb::DlgControl kControls[] = {
+const zb::DlgControl kStepControls[] = {
     {zb::DlgClass::DefButton, IDC_OK, 10, 10, 50, 14, "OK", zb::dlg::TabStop},
     {zb::DlgClass::Button, IDC_CANCEL, 70, 10, 50, 14, "Cancel", zb::dlg::TabStop},
 };
-const zb::DlgTemplate kTemplate{"Steps", 130, 34, nullptr, 8, kControls};
+const zb::DlgTemplate kStepTemplate{"Steps", 130, 34, nullptr, 8, kStepControls};
 
 class StepDlg : public CMachineDialog, public IStepView {
 public:
   explicit StepDlg(Closing closing, int stepMs = 5)
-      : CMachineDialog(nullptr, kTemplate, closing), m_machine(this), m_stepMs(stepMs) {
+      : CMachineDialog(nullptr, kStepTemplate, closing), m_machine(this), m_stepMs(stepMs) {
     PumpTimersOf(m_machine);
   }
   void OnInitDialog() override {

@@ -16,8 +16,6 @@ using Entries = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-const char* const kWord = "adb_opext[DDB_SZOPEXT]";
-
 int Stored(FakeDocument& doc, int row) {
   int v = -1;
   doc.work.GetValue(kWord, row, &v);

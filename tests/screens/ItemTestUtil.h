@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+// Fields of the working image that the item and grid tests read and write.
+inline const char* const kName16 = "adb_spdname[DDB_SZSPDDIAL].m_asc[16]"; // 16 bytes per row
+inline const char* const kWord = "adb_opext[DDB_SZOPEXT]";                 // one word per row
+
 class FakeDocument : public IScreenDocument {
 public:
   FakeDocument() { SetScreenDocument(this); }

@@ -15,8 +15,6 @@ using ::testing::ElementsAre;
 
 namespace {
 
-const char* const kName16 = "adb_spdname[DDB_SZSPDDIAL].m_asc[16]";         // 16 bytes per row
-const char* const kWord = "adb_opext[DDB_SZOPEXT]";                         // one word per row
 const char* const kFlags2 = "adb_exghnt.m_exghnt[8]";                       // 8 words, one record
 const char* const kSub2 = "adb_huntstn[D_MAX_EXTHUNT].m_num[12].m_physino"; // (row, col) only
 const char* const kBytes2 = "adb_clg[D_MAX_EXTPORT].m_log[5].m_ds[24]";     // bytes at (row, col)

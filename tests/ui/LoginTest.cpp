@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kDealer = "Kq7Zp";
+using uitest::kDealer;
 
 class LoginTest : public ::testing::Test, public uitest::ShellFixture {
 protected:

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kDealer = "Kq7Zp";
+using uitest::kDealer;
 
 class StartupTest : public ::testing::Test, public uitest::ShellFixture {
 protected:

@@ -26,6 +26,9 @@ namespace uitest {
 
 using zbtest::qtApp;
 
+// The dealer's password of the shell tests; a fixture stores its hash as "Dealer pwd".
+inline constexpr const char* kDealer = "Kq7Zp";
+
 struct Shown {
   std::string text;
   MsgIcon icon;

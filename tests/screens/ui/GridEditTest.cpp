@@ -19,8 +19,6 @@
 
 namespace {
 
-const char* const kName16 = "adb_spdname[DDB_SZSPDDIAL].m_asc[16]";
-const char* const kWord = "adb_opext[DDB_SZOPEXT]";
 const char* const kLimit = "adb_chglmt[D_MAX_EXTPHY]";
 
 constexpr uint32_t Mark(int n) {

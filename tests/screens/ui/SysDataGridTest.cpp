@@ -11,9 +11,6 @@
 
 namespace {
 
-const char* const kName16 = "adb_spdname[DDB_SZSPDDIAL].m_asc[16]";
-const char* const kWord = "adb_opext[DDB_SZOPEXT]";
-
 // Section "Fix": No. | Name (edit, max 10) | On (check) | Val (mapper edit; row 2 disabled)
 // | Next (edit), five rows.
 class SysDataGridTest : public GridFixture {
