@@ -16,9 +16,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-std::unique_ptr<CPbxPacket> Packet(uint8_t command, const Bytes& params) {
+std::unique_ptr<CPbxPacket> Packet(uint8_t command, const std::vector<uint8_t>& params) {
   auto p = std::make_unique<CPbxPacket>(command, ADDR_LOCAL);
   for (uint8_t b : params)
     p->PutByte(b);
@@ -26,7 +24,7 @@ std::unique_ptr<CPbxPacket> Packet(uint8_t command, const Bytes& params) {
   return p;
 }
 
-std::unique_ptr<CPbxPacket> WritePacket(uint32_t address, const Bytes& data) {
+std::unique_ptr<CPbxPacket> WritePacket(uint32_t address, const std::vector<uint8_t>& data) {
   auto p = std::make_unique<CPbxPacket>(CMD_WRITE_FLASH, ADDR_LOCAL);
   p->PutWord(static_cast<uint16_t>(data.size()));
   p->PutDword(address);
@@ -51,7 +49,7 @@ protected:
     link->UnlockMailbox();
     return r;
   }
-  uint8_t Status(uint8_t command, const Bytes& params) {
+  uint8_t Status(uint8_t command, const std::vector<uint8_t>& params) {
     CPbxFrame reply;
     EXPECT_EQ(Exchange(Packet(command, params), reply), 0);
     return reply.m_status;
@@ -114,7 +112,7 @@ TEST_F(MaintSimTest, DiagnosticTextsAreAnsweredFromTheCodeTable) {
   sim.SetDiagnosticAnswer("I7", "ER 0006");
   for (const Step& s : steps) {
     SCOPED_TRACE(s.text);
-    Bytes text(s.text, s.text + std::strlen(s.text));
+    std::vector<uint8_t> text(s.text, s.text + std::strlen(s.text));
     text.push_back(0x0D);
     CPbxFrame reply;
     ASSERT_EQ(Exchange(Packet(CMD_DIAGNOSTIC_TEXT, text), reply), 0);

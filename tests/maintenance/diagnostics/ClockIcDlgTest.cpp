@@ -31,16 +31,12 @@ public:
   std::vector<std::string> boxes;
 };
 
-std::string NumberedText(int n) {
-  return "<" + std::to_string(n) + ">";
-}
-
 class ClockIcDlgTest : public ::testing::Test {
 protected:
   void SetUp() override {
     SetFrameState(&frame);
     SetUiBridge(&ui);
-    SetMessageTextSource(&NumberedText);
+    SetMessageTextSource(&NumberedMessage);
   }
   void TearDown() override {
     SetMessageTextSource(nullptr);

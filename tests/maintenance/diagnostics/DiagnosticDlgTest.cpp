@@ -32,10 +32,6 @@ namespace {
 
 using namespace zbtest;
 
-std::string NumberedText(int n) {
-  return "<" + std::to_string(n) + ">";
-}
-
 // Rows: 1 "M2" ticked; 2 "I5"; 3 "M8" with two lists; 4 "MD" with a number; 5 "MB" the clock.
 const char* const kList = "5, 120, \"Diagnosis\", 40, \"Command\", 30, \"Run\", 90, \"P1\", 90, "
                           "\"P2\"\n"
@@ -77,7 +73,7 @@ protected:
     zb::setProfile(m_profile.get());
     FrameFixture::SetUp();
     SetUiBridge(&gui);
-    SetMessageTextSource(&NumberedText);
+    SetMessageTextSource(&NumberedMessage);
     Fast(100);
     frame.current = frame.requested = CONN_LOCAL;
     ASSERT_NE(Link(), nullptr);

@@ -27,10 +27,6 @@ public:
   std::vector<std::string> log;
 };
 
-std::string NumberedText(int n) {
-  return "<" + std::to_string(n) + ">";
-}
-
 void AddRow(CGridDefinition& def, int id, const char* code, int ticked, int v1 = 0,
             const char* t1 = nullptr, int v2 = 0, const char* t2 = nullptr) {
   def.AddRow("row", id);
@@ -50,7 +46,7 @@ class DiagnosticRunTest : public FrameFixture {
 protected:
   void SetUp() override {
     FrameFixture::SetUp();
-    SetMessageTextSource(&NumberedText);
+    SetMessageTextSource(&NumberedMessage);
     Fast(100);
     frame.current = frame.requested = CONN_LOCAL;
     run.OnInitDialog();

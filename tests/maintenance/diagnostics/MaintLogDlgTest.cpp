@@ -38,10 +38,6 @@ namespace {
 
 using namespace zbtest;
 
-std::string NumberedText(int n) {
-  return "<" + std::to_string(n) + ">";
-}
-
 class MaintLogDlgTest : public FrameFixture {
 protected:
   void SetUp() override {
@@ -51,7 +47,7 @@ protected:
     zb::setProfile(m_profile.get());
     FrameFixture::SetUp();
     SetUiBridge(&gui);
-    SetMessageTextSource(&NumberedText);
+    SetMessageTextSource(&NumberedMessage);
     Fast(1); // real time: no answer is late
     frame.current = frame.requested = CONN_LOCAL;
     ASSERT_NE(Link(), nullptr);

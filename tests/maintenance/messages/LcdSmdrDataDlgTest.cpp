@@ -32,7 +32,7 @@ extern "C" int32_t DllRegisterServer(); // the grid control library's registrati
 namespace {
 
 using namespace zbtest;
-using D = CLcdSmdrDataDlg;
+using LcdSmdrDlg = CLcdSmdrDataDlg;
 using Bytes = std::vector<uint8_t>;
 
 class LcdSmdrDataDlgTest : public FrameFixture {
@@ -50,20 +50,22 @@ protected:
     QApplication::processEvents();
     FrameFixture::TearDown();
   }
-  std::unique_ptr<D> Open() {
-    auto dlg = std::make_unique<D>(image.data(), defaultsSet, loaded);
+  std::unique_ptr<LcdSmdrDlg> Open() {
+    auto dlg = std::make_unique<LcdSmdrDlg>(image.data(), defaultsSet, loaded);
     dlg->OnInitDialog();
     dlg->show();
     return dlg;
   }
-  static QComboBox* Languages(D& dlg) { return dlg.Controls().comboBox(D::IDC_LANGUAGE); }
-  static std::vector<std::string> LanguageTexts(D& dlg) {
+  static QComboBox* Languages(LcdSmdrDlg& dlg) {
+    return dlg.Controls().comboBox(LcdSmdrDlg::IDC_LANGUAGE);
+  }
+  static std::vector<std::string> LanguageTexts(LcdSmdrDlg& dlg) {
     std::vector<std::string> v;
     for (int i = 0; i < Languages(dlg)->count(); ++i)
       v.push_back(Languages(dlg)->itemText(i).toStdString());
     return v;
   }
-  static bool Enabled(D& dlg, int id) { return dlg.Action(id)->isEnabled(); }
+  static bool Enabled(LcdSmdrDlg& dlg, int id) { return dlg.Action(id)->isEnabled(); }
   std::string Path(const char* name) const { return dir.path() + "/" + name; }
 
   WithQtApp m_app;
@@ -81,13 +83,13 @@ TEST_F(LcdSmdrDataDlgTest, OpensOnTableZeroInGermanWithTheDefaults) {
   EXPECT_EQ(LanguageTexts(*dlg).size(), 10u);
   EXPECT_EQ(Languages(*dlg)->currentText(), "Germany");
   EXPECT_EQ(dlg->Editor().Definition().RowCount(), 508);
-  EXPECT_FALSE(Enabled(*dlg, D::ID_FILE_SAVE));
-  EXPECT_FALSE(Enabled(*dlg, D::ID_FILE_SAVE_AS));
-  EXPECT_FALSE(Enabled(*dlg, D::ID_SAVE_TO_PBX));
-  EXPECT_TRUE(Enabled(*dlg, D::ID_FILE_OPEN));
-  EXPECT_TRUE(Enabled(*dlg, D::ID_LOAD_FROM_PBX));
+  EXPECT_FALSE(Enabled(*dlg, LcdSmdrDlg::ID_FILE_SAVE));
+  EXPECT_FALSE(Enabled(*dlg, LcdSmdrDlg::ID_FILE_SAVE_AS));
+  EXPECT_FALSE(Enabled(*dlg, LcdSmdrDlg::ID_SAVE_TO_PBX));
+  EXPECT_TRUE(Enabled(*dlg, LcdSmdrDlg::ID_FILE_OPEN));
+  EXPECT_TRUE(Enabled(*dlg, LcdSmdrDlg::ID_LOAD_FROM_PBX));
   EXPECT_EQ(defaultsSet, 1);
-  EXPECT_FALSE(dlg->Controls().control(D::IDC_PROGRESS)->isVisible());
+  EXPECT_FALSE(dlg->Controls().control(LcdSmdrDlg::IDC_PROGRESS)->isVisible());
   EXPECT_EQ(dlg->Grid().GetDataRowCount(), 508);
   QApplication::processEvents();
   const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
@@ -166,26 +168,26 @@ TEST_F(LcdSmdrDataDlgTest, OpenTakesOnlyLlnFilesAndKeepsTheImageOtherwise) {
   auto dlg = Open();
   const Bytes before = image;
   dlg->m_chooseOpen = [&] { return Path("m.txt"); };
-  dlg->Action(D::ID_FILE_OPEN)->trigger();
+  dlg->Action(LcdSmdrDlg::ID_FILE_OPEN)->trigger();
   EXPECT_EQ(gui.boxes, std::vector<std::string>{"<30101>"});
   EXPECT_EQ(gui.icons, std::vector<MsgIcon>{MsgIcon::Exclamation});
   EXPECT_TRUE(image == before);
   EXPECT_EQ(loaded, 0);
   dlg->m_chooseOpen = [&] { return Path("m.lln"); };
-  dlg->Action(D::ID_FILE_OPEN)->trigger();
+  dlg->Action(LcdSmdrDlg::ID_FILE_OPEN)->trigger();
   EXPECT_TRUE(image == file);
   EXPECT_EQ(loaded, 1);
   EXPECT_EQ(dlg->windowTitle(), "LCD/SMDR - m.lln");
-  EXPECT_TRUE(Enabled(*dlg, D::ID_FILE_SAVE));
+  EXPECT_TRUE(Enabled(*dlg, LcdSmdrDlg::ID_FILE_SAVE));
   EXPECT_EQ(dlg->Editor().Definition().FindItem(0, 0)->text, std::string(16, 'Q'));
   // A cancelled Open, or a refused file, keeps what was read savable.
   dlg->m_chooseOpen = [] { return std::string(); };
-  dlg->Action(D::ID_FILE_OPEN)->trigger();
+  dlg->Action(LcdSmdrDlg::ID_FILE_OPEN)->trigger();
   dlg->m_chooseOpen = [&] { return Path("m.txt"); };
-  dlg->Action(D::ID_FILE_OPEN)->trigger();
+  dlg->Action(LcdSmdrDlg::ID_FILE_OPEN)->trigger();
   EXPECT_EQ(loaded, 1);
-  EXPECT_TRUE(Enabled(*dlg, D::ID_FILE_SAVE));
-  EXPECT_TRUE(Enabled(*dlg, D::ID_SAVE_TO_PBX));
+  EXPECT_TRUE(Enabled(*dlg, LcdSmdrDlg::ID_FILE_SAVE));
+  EXPECT_TRUE(Enabled(*dlg, LcdSmdrDlg::ID_SAVE_TO_PBX));
 }
 
 TEST_F(LcdSmdrDataDlgTest, SaveWithoutAPathIsSaveAsAndThenWritesToTheNewPath) {
@@ -196,20 +198,20 @@ TEST_F(LcdSmdrDataDlgTest, SaveWithoutAPathIsSaveAsAndThenWritesToTheNewPath) {
     offered.push_back(initial);
     return Path("out.LLN");
   };
-  dlg->Action(D::ID_FILE_SAVE)->trigger();
+  dlg->Action(LcdSmdrDlg::ID_FILE_SAVE)->trigger();
   EXPECT_EQ(offered, std::vector<std::string>{""});
   EXPECT_EQ(readFile(Path("out.LLN")).size(), kLcdSmdrImageSize);
   EXPECT_EQ(dlg->Editor().Path(), Path("out.LLN"));
   image[0x2BCF0] = 'z'; // a range of no table
   dlg->Editor().Definition().SetItemText(0, 0, "SAVED");
-  dlg->Action(D::ID_FILE_SAVE)->trigger();
+  dlg->Action(LcdSmdrDlg::ID_FILE_SAVE)->trigger();
   EXPECT_EQ(offered.size(), 1u) << "Save writes to the path of Save as";
   EXPECT_EQ(readFile(Path("out.LLN"))[0x2BCF0], 'z');
   EXPECT_EQ(readFile(Path("out.LLN")).substr(0, 16), "SAVED           ")
       << "the table is stored first";
   // Save as to another extension is refused and writes nothing.
   dlg->m_chooseSave = [&](const std::string&) { return Path("other.txt"); };
-  dlg->Action(D::ID_FILE_SAVE_AS)->trigger();
+  dlg->Action(LcdSmdrDlg::ID_FILE_SAVE_AS)->trigger();
   EXPECT_EQ(gui.boxes, std::vector<std::string>{"<30101>"});
   EXPECT_FALSE(std::filesystem::exists(Path("other.txt")));
   EXPECT_EQ(dlg->Editor().Path(), Path("out.LLN"));
@@ -221,7 +223,7 @@ TEST_F(LcdSmdrDataDlgTest, TheWindowSizeComesBack) {
     dlg->resize(700, 520);
     QTest::keyClick(dlg.get(), Qt::Key_Escape);
   }
-  EXPECT_EQ(zb::profile().getInt(D::kProfileSection, "BeforeWindowWidth", 0), 700);
+  EXPECT_EQ(zb::profile().getInt(LcdSmdrDlg::kProfileSection, "BeforeWindowWidth", 0), 700);
   auto dlg = Open();
   EXPECT_EQ(dlg->size(), QSize(700, 520));
 }
@@ -233,7 +235,7 @@ TEST_F(LcdSmdrDataDlgTest, TheCloseBoxWaitsForATransferAndStoresTheTable) {
   sim.SetFault(1, SIM_FAULT_SILENCE);
   {
     auto dlg = Open();
-    dlg->Action(D::ID_LOAD_FROM_PBX)->trigger();
+    dlg->Action(LcdSmdrDlg::ID_LOAD_FROM_PBX)->trigger();
     ASSERT_TRUE(dlg->Editor().IsRunning());
     QTest::keyClick(dlg.get(), Qt::Key_Escape);
     dlg->close();
@@ -255,10 +257,10 @@ TEST_F(LcdSmdrDataDlgTest, TheRegisteredClassRunsAndItsPicture) {
   // The program's image as a load from the exchange leaves it.
   const Bytes area = CSimFlash::SeededMessageArea(3);
   std::copy(area.begin(), area.end(), theLcdSmdrImage);
-  zb::profile().writeInt(D::kProfileSection, "BeforeWindowWidth", 640);
-  zb::profile().writeInt(D::kProfileSection, "BeforeWindowHeight", 480);
+  zb::profile().writeInt(LcdSmdrDlg::kProfileSection, "BeforeWindowWidth", 640);
+  zb::profile().writeInt(LcdSmdrDlg::kProfileSection, "BeforeWindowHeight", 480);
   QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
+    auto* dlg = qobject_cast<LcdSmdrDlg*>(QApplication::activeModalWidget());
     ASSERT_NE(dlg, nullptr);
     dlg->Tabs()->setCurrentIndex(20);
     Languages(*dlg)->setCurrentIndex(1);

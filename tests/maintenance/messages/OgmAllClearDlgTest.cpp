@@ -26,7 +26,7 @@
 namespace {
 
 using namespace zbtest;
-using D = COGMAllClearDlg;
+using OgmDlg = COGMAllClearDlg;
 
 class OgmAllClearDlgTest : public FrameFixture {
 protected:
@@ -43,15 +43,15 @@ protected:
     FrameFixture::TearDown();
   }
   // Runs the registered dialog; act(dialog) runs once it shows.
-  int Run(const std::function<void(D&)>& act) {
+  int Run(const std::function<void(OgmDlg&)>& act) {
     QTimer::singleShot(0, [&] {
-      auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
+      auto* dlg = qobject_cast<OgmDlg*>(QApplication::activeModalWidget());
       ASSERT_NE(dlg, nullptr);
       act(*dlg);
     });
     return RunDialogClass("COGMAllClearDlg");
   }
-  static bool Enabled(D& dlg, int id) { return dlg.Controls().button(id)->isEnabled(); }
+  static bool Enabled(OgmDlg& dlg, int id) { return dlg.Controls().button(id)->isEnabled(); }
   // Waits in the dialog's event loop until pred holds (real-time guard for a loaded machine).
   static bool WaitFor(const std::function<bool()>& pred) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -66,9 +66,9 @@ protected:
 
 TEST_F(OgmAllClearDlgTest, OkClearsAndClosesWithOk) {
   EXPECT_TRUE(IsDialogClassRegistered("COGMAllClearDlg"));
-  EXPECT_EQ(Run([&](D& dlg) {
+  EXPECT_EQ(Run([&](OgmDlg& dlg) {
               EXPECT_EQ(dlg.windowTitle(), "OGM All Clear");
-              EXPECT_EQ(dlg.Controls().controlText(D::IDC_QUESTION),
+              EXPECT_EQ(dlg.Controls().controlText(OgmDlg::IDC_QUESTION),
                         "All OGM and Voice Message data will be cleared. OK?");
               const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
               std::filesystem::create_directories(out);
@@ -103,15 +103,15 @@ TEST_F(OgmAllClearDlgTest, ARefusalShowsTheTextAndGivesTheButtonsBack) {
       writeFile(dir.path() + "/German.LNG", c.language);
       ASSERT_EQ(frame.LoadLanguageFile(dir.path() + "/German.LNG"), 0);
     }
-    EXPECT_EQ(Run([&](D& dlg) {
-                dlg.Controls().button(D::IDC_OK)->click();
-                EXPECT_FALSE(Enabled(dlg, D::IDC_OK));
-                EXPECT_FALSE(Enabled(dlg, D::IDC_CANCEL));
+    EXPECT_EQ(Run([&](OgmDlg& dlg) {
+                dlg.Controls().button(OgmDlg::IDC_OK)->click();
+                EXPECT_FALSE(Enabled(dlg, OgmDlg::IDC_OK));
+                EXPECT_FALSE(Enabled(dlg, OgmDlg::IDC_CANCEL));
                 ASSERT_TRUE(WaitFor([&] { return !gui.boxes.empty(); }));
-                EXPECT_TRUE(Enabled(dlg, D::IDC_OK));
-                EXPECT_TRUE(Enabled(dlg, D::IDC_CANCEL));
+                EXPECT_TRUE(Enabled(dlg, OgmDlg::IDC_OK));
+                EXPECT_TRUE(Enabled(dlg, OgmDlg::IDC_CANCEL));
                 EXPECT_TRUE(dlg.isVisible());
-                dlg.Controls().button(D::IDC_CANCEL)->click();
+                dlg.Controls().button(OgmDlg::IDC_CANCEL)->click();
               }),
               ID_CANCEL);
     EXPECT_EQ(gui.boxes, std::vector<std::string>{c.shown});
@@ -124,21 +124,21 @@ TEST_F(OgmAllClearDlgTest, WithTheSectionTheQuestionIsTheMessage) {
   writeFile(dir.path() + "/German.LNG",
             "BEGIN\tOGMAllClear\r\n\tTitle\t\"Ansagen\"\r\n\tYes\t\"Ja\"\r\nEND\r\n");
   ASSERT_EQ(frame.LoadLanguageFile(dir.path() + "/German.LNG"), 0);
-  D dlg;
+  OgmDlg dlg;
   dlg.OnInitDialog();
   EXPECT_EQ(dlg.windowTitle(), "Ansagen");
-  EXPECT_EQ(dlg.Controls().controlText(D::IDC_OK), "Ja");
-  EXPECT_EQ(dlg.Controls().controlText(D::IDC_CANCEL), "");
-  EXPECT_EQ(dlg.Controls().controlText(D::IDC_QUESTION), "<10042>");
+  EXPECT_EQ(dlg.Controls().controlText(OgmDlg::IDC_OK), "Ja");
+  EXPECT_EQ(dlg.Controls().controlText(OgmDlg::IDC_CANCEL), "");
+  EXPECT_EQ(dlg.Controls().controlText(OgmDlg::IDC_QUESTION), "<10042>");
 }
 
 TEST_F(OgmAllClearDlgTest, EscapeAndTheCloseBoxDoNothingWhileTheAnswerIsAwaited) {
   sim.SetFault(1, SIM_FAULT_DELAY, 400);
-  EXPECT_EQ(Run([&](D& dlg) {
-              dlg.Controls().button(D::IDC_OK)->click();
+  EXPECT_EQ(Run([&](OgmDlg& dlg) {
+              dlg.Controls().button(OgmDlg::IDC_OK)->click();
               QTest::keyClick(&dlg, Qt::Key_Escape);
               dlg.close();
-              dlg.Controls().button(D::IDC_OK)->click(); // disabled: nothing
+              dlg.Controls().button(OgmDlg::IDC_OK)->click(); // disabled: nothing
               EXPECT_TRUE(dlg.isVisible());
               EXPECT_TRUE(dlg.Clear().IsBusy());
             }),
@@ -148,7 +148,7 @@ TEST_F(OgmAllClearDlgTest, EscapeAndTheCloseBoxDoNothingWhileTheAnswerIsAwaited)
 
 TEST_F(OgmAllClearDlgTest, EscapeAndTheCloseBoxCloseWithCancelWhileNothingIsAwaited) {
   for (bool closeBox : {false, true}) {
-    EXPECT_EQ(Run([&](D& dlg) {
+    EXPECT_EQ(Run([&](OgmDlg& dlg) {
                 if (closeBox)
                   dlg.close();
                 else
@@ -166,13 +166,13 @@ TEST_F(OgmAllClearDlgTest, EscapeAndTheCloseBoxCloseWithCancelWhileNothingIsAwai
 TEST_F(OgmAllClearDlgTest, SilenceEndsWith10099AfterNinetySeconds) {
   Fast(2000); // 90 s in 45 ms
   sim.SetFault(1, SIM_FAULT_SILENCE);
-  EXPECT_EQ(Run([&](D& dlg) { dlg.Controls().button(D::IDC_OK)->click(); }), ID_CANCEL);
+  EXPECT_EQ(Run([&](OgmDlg& dlg) { dlg.Controls().button(OgmDlg::IDC_OK)->click(); }), ID_CANCEL);
   EXPECT_EQ(gui.boxes, std::vector<std::string>{"<10099>"});
 }
 
 TEST_F(OgmAllClearDlgTest, AnErrorAnswerShowsItsTextAndCloses) {
   sim.SetFault(1, SIM_FAULT_ERROR_ANSWER, 6);
-  EXPECT_EQ(Run([&](D& dlg) { dlg.Controls().button(D::IDC_OK)->click(); }), ID_CANCEL);
+  EXPECT_EQ(Run([&](OgmDlg& dlg) { dlg.Controls().button(OgmDlg::IDC_OK)->click(); }), ID_CANCEL);
   std::erase(gui.boxes, "<10007>"); // the connection's own
   EXPECT_EQ(gui.boxes, std::vector<std::string>{"<31017>: <31007>"});
 }

@@ -25,7 +25,7 @@
 namespace {
 
 using namespace zbtest;
-using D = CVoiceMsgInfoDlg;
+using VoiceDlg = CVoiceMsgInfoDlg;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kArea0 = 0x800100;
@@ -66,9 +66,10 @@ protected:
   }
   // Runs the registered dialog, presses button with path as the chosen file, waits for the
   // first message box and closes the dialog with Escape unless it closed itself.
-  int Press(int button, const std::string& path, const std::function<void(D&)>& meanwhile = {}) {
+  int Press(int button, const std::string& path,
+            const std::function<void(VoiceDlg&)>& meanwhile = {}) {
     QTimer::singleShot(0, [&] {
-      auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
+      auto* dlg = qobject_cast<VoiceDlg*>(QApplication::activeModalWidget());
       ASSERT_NE(dlg, nullptr);
       dlg->m_chooseFile = [&](bool) { return path; };
       dlg->Controls().button(button)->click();
@@ -92,7 +93,7 @@ protected:
 };
 
 TEST_F(VoiceMsgInfoDlgTest, LoadReadsBothAreasInBlocksIntoTheFile) {
-  EXPECT_EQ(Press(D::IDC_LOAD, Path("a.vmi")), ID_CANCEL);
+  EXPECT_EQ(Press(VoiceDlg::IDC_LOAD, Path("a.vmi")), ID_CANCEL);
   EXPECT_EQ(gui.boxes, std::vector<std::string>{"Load End"});
   const std::vector<std::tuple<int, int, uint32_t>> blocks = {
       {6, 512, kArea0}, {6, 488, kArea0 + 512}, {6, 300, kArea1}};
@@ -110,7 +111,7 @@ TEST_F(VoiceMsgInfoDlgTest, LoadReadsBothAreasInBlocksIntoTheFile) {
 
 TEST_F(VoiceMsgInfoDlgTest, AnAreaOfExactlyOneBlockIsOneRead) {
   SetAreas(512, 1);
-  Press(D::IDC_LOAD, Path("b.vmi"));
+  Press(VoiceDlg::IDC_LOAD, Path("b.vmi"));
   EXPECT_EQ(gui.boxes, std::vector<std::string>{"Load End"});
   const std::vector<std::tuple<int, int, uint32_t>> blocks = {{6, 512, kArea0}, {6, 1, kArea1}};
   EXPECT_EQ(Blocks(), blocks);
@@ -122,7 +123,7 @@ TEST_F(VoiceMsgInfoDlgTest, SaveWritesTheFileBackInBlocks) {
   for (int i = 0; i < 1300; ++i)
     file.push_back(static_cast<uint8_t>(255 - i % 251));
   writeFile(Path("c.vmi"), std::string(file.begin(), file.end()));
-  Press(D::IDC_SAVE, Path("c.vmi"));
+  Press(VoiceDlg::IDC_SAVE, Path("c.vmi"));
   EXPECT_EQ(gui.boxes, std::vector<std::string>{"Save End"});
   const std::vector<std::tuple<int, int, uint32_t>> blocks = {
       {22, 512, kArea0}, {22, 488, kArea0 + 512}, {22, 300, kArea1}};
@@ -164,22 +165,25 @@ TEST_P(VoiceMsgInfoFailTest, EndsAsItShouldAndKeepsTheFile) {
   } else {
     EXPECT_FALSE(std::filesystem::exists(Path("d.vmi")));
   }
-  if (c.button == D::IDC_SAVE && c.blocks == 0) {
+  if (c.button == VoiceDlg::IDC_SAVE && c.blocks == 0) {
     EXPECT_EQ(Memory(kArea0, 1000), before) << "nothing written";
   }
 }
 
 const FailCase kFails[] = {
-    {"refused_read", D::IDC_LOAD, 40, SIM_FAULT_REFUSE, 4, 3, -1, "Load Error", 2, ID_CANCEL},
-    {"short_read", D::IDC_LOAD, 0, SIM_FAULT_WRONG_LENGTH, 3, 0, -1, "Load Error", 1, ID_CANCEL},
-    {"third_area", D::IDC_LOAD, 40, SIM_FAULT_NONE, 0, 0, 2, "Load Error", 0, ID_CANCEL},
-    {"size_error", D::IDC_SAVE, 16 + 1300 + 1, SIM_FAULT_NONE, 0, 0, -1, "Size Error", 0,
+    {"refused_read", VoiceDlg::IDC_LOAD, 40, SIM_FAULT_REFUSE, 4, 3, -1, "Load Error", 2,
      ID_CANCEL},
-    {"refused_write", D::IDC_SAVE, 16 + 1300, SIM_FAULT_REFUSE, 3, 3, -1, "Save Error", 1,
+    {"short_read", VoiceDlg::IDC_LOAD, 0, SIM_FAULT_WRONG_LENGTH, 3, 0, -1, "Load Error", 1,
      ID_CANCEL},
-    {"missing_file", D::IDC_SAVE, 0, SIM_FAULT_NONE, 0, 0, -1, "File Open Error", 0, ID_CANCEL},
-    {"error_answer_closes", D::IDC_LOAD, 40, SIM_FAULT_ERROR_ANSWER, 3, 6, -1, "<31017>: <31007>",
-     1, ID_CANCEL},
+    {"third_area", VoiceDlg::IDC_LOAD, 40, SIM_FAULT_NONE, 0, 0, 2, "Load Error", 0, ID_CANCEL},
+    {"size_error", VoiceDlg::IDC_SAVE, 16 + 1300 + 1, SIM_FAULT_NONE, 0, 0, -1, "Size Error", 0,
+     ID_CANCEL},
+    {"refused_write", VoiceDlg::IDC_SAVE, 16 + 1300, SIM_FAULT_REFUSE, 3, 3, -1, "Save Error", 1,
+     ID_CANCEL},
+    {"missing_file", VoiceDlg::IDC_SAVE, 0, SIM_FAULT_NONE, 0, 0, -1, "File Open Error", 0,
+     ID_CANCEL},
+    {"error_answer_closes", VoiceDlg::IDC_LOAD, 40, SIM_FAULT_ERROR_ANSWER, 3, 6, -1,
+     "<31017>: <31007>", 1, ID_CANCEL},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, VoiceMsgInfoFailTest, ::testing::ValuesIn(kFails),
@@ -188,10 +192,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, VoiceMsgInfoFailTest, ::testing::ValuesIn(kFails
 TEST_F(VoiceMsgInfoDlgTest, AnErrorAnswerClosesTheDialogByItself) {
   sim.SetFault(1, SIM_FAULT_ERROR_ANSWER, 6);
   QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
+    auto* dlg = qobject_cast<VoiceDlg*>(QApplication::activeModalWidget());
     ASSERT_NE(dlg, nullptr);
     dlg->m_chooseFile = [&](bool) { return Path("e.vmi"); };
-    dlg->Controls().button(D::IDC_LOAD)->click();
+    dlg->Controls().button(VoiceDlg::IDC_LOAD)->click();
     QTimer::singleShot(20000, dlg, [dlg] { dlg->reject(); }); // a guard only
   });
   const auto start = std::chrono::steady_clock::now();
@@ -226,7 +230,7 @@ TEST_P(VoiceMsgInfoSilentTest, EscapeOrTheCloseBoxEndsTheWait) {
   sim.SetSilentFrom(c.command, 2);
   bool waited = false, guarded = false;
   QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
+    auto* dlg = qobject_cast<VoiceDlg*>(QApplication::activeModalWidget());
     ASSERT_NE(dlg, nullptr);
     dlg->m_chooseFile = [&](bool) { return Path("s.vmi"); };
     dlg->Controls().button(c.button)->click();
@@ -255,13 +259,13 @@ TEST_P(VoiceMsgInfoSilentTest, EscapeOrTheCloseBoxEndsTheWait) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VoiceMsgInfoSilentTest,
-    ::testing::Values(SilentTransfer{"load_escape", D::IDC_LOAD, 6, false},
-                      SilentTransfer{"save_close_box", D::IDC_SAVE, 22, true}),
+    ::testing::Values(SilentTransfer{"load_escape", VoiceDlg::IDC_LOAD, 6, false},
+                      SilentTransfer{"save_close_box", VoiceDlg::IDC_SAVE, 22, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VoiceMsgInfoDlgTest, WithoutAConnectionNothingIsSent) {
   frame.current = frame.requested = CONN_NONE;
-  Press(D::IDC_LOAD, Path("f.vmi"));
+  Press(VoiceDlg::IDC_LOAD, Path("f.vmi"));
   EXPECT_EQ(gui.boxes, std::vector<std::string>{"<31002>"});
   EXPECT_EQ(sim.RequestCount(), 0u);
 }
@@ -269,13 +273,13 @@ TEST_F(VoiceMsgInfoDlgTest, WithoutAConnectionNothingIsSent) {
 TEST_F(VoiceMsgInfoDlgTest, AButtonPressedWhileATransferRunsIsIgnored) {
   sim.SetFault(3, SIM_FAULT_DELAY, 200);
   int chosen = 0;
-  Press(D::IDC_LOAD, Path("g.vmi"), [&](D& dlg) {
+  Press(VoiceDlg::IDC_LOAD, Path("g.vmi"), [&](VoiceDlg& dlg) {
     dlg.m_chooseFile = [&](bool) {
       ++chosen;
       return Path("h.vmi");
     };
-    dlg.Controls().button(D::IDC_SAVE)->click();
-    dlg.Controls().button(D::IDC_LOAD)->click();
+    dlg.Controls().button(VoiceDlg::IDC_SAVE)->click();
+    dlg.Controls().button(VoiceDlg::IDC_LOAD)->click();
     QTest::keyClick(&dlg, Qt::Key_Return);
   });
   EXPECT_EQ(chosen, 0);
@@ -285,7 +289,7 @@ TEST_F(VoiceMsgInfoDlgTest, AButtonPressedWhileATransferRunsIsIgnored) {
 
 TEST_F(VoiceMsgInfoDlgTest, Picture) {
   QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
+    auto* dlg = qobject_cast<VoiceDlg*>(QApplication::activeModalWidget());
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->windowTitle(), "Built in Voice Message Information");
     const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";

@@ -37,15 +37,11 @@ public:
   bool ok = true, cancel = true;
 };
 
-std::string NumberedText(int n) {
-  return "<" + std::to_string(n) + ">";
-}
-
 class IsdnConfigTest : public FrameFixture {
 protected:
   void SetUp() override {
     FrameFixture::SetUp();
-    SetMessageTextSource(&NumberedText);
+    SetMessageTextSource(&NumberedMessage);
     Fast(1000);
     frame.current = frame.requested = CONN_LOCAL;
     ASSERT_NE(Link(), nullptr);

@@ -251,10 +251,6 @@ TEST(LangSelAnswerShape, AnAnswerOfAnotherLengthStatusOrADamagedOneIsPassedOver)
 
 // --- against the simulated exchange --------------------------------------------------------
 
-std::string NumberedText(int n) {
-  return "<" + std::to_string(n) + ">";
-}
-
 class AnsweringBox : public BoxBridge {
 public:
   int MessageBox(const std::string& text, MsgIcon icon, int buttons) override {
@@ -269,7 +265,7 @@ protected:
   void SetUp() override {
     FrameFixture::SetUp();
     SetUiBridge(&boxes);
-    SetMessageTextSource(&NumberedText);
+    SetMessageTextSource(&NumberedMessage);
     Fast(100);
     frame.current = frame.requested = CONN_LOCAL;
     ASSERT_NE(Link(), nullptr);

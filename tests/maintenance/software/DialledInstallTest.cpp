@@ -18,9 +18,6 @@ namespace {
 
 using namespace zbtest;
 
-const std::string kExchange = "Q301ZB470  /1.00";
-const std::string kFile = "Q301ZB470  /1.05";
-
 class DialledInstallTest : public DialledFixture {
 protected:
   // The program waits 500 ms after the change and the restart before it hangs up; a slower clock
@@ -31,7 +28,7 @@ protected:
     DialledFixture::SetUp();
     AppPaths().Set(dir.path(), "M", "L");
     std::filesystem::create_directories(AppPaths().ModelLanguageFolder());
-    configuration = SeedInstallExchange(modem->sim, kExchange);
+    configuration = SeedInstallExchange(modem->sim, kExchangeVersion);
     frame.current = frame.requested = CONN_NONE;
     ui.yesNoAnswer = ID_YES;
     view.connect = [this](int choice, bool) { return choice == 2 && Call(); };
@@ -48,7 +45,7 @@ protected:
     machine = std::make_unique<CSoftInstall>(&view, reader, image);
     machine->OnInitDialog();
     const std::string path = dir.file("soft.s");
-    writeFile(path, InstallFile(kFile));
+    writeFile(path, InstallFile(kFileVersion));
     ReadSoftFile(*machine, view, path);
   }
   bool RunToPhase(CSoftInstall::Phase phase) {

@@ -28,7 +28,7 @@ namespace {
 
 using namespace zbtest;
 
-using D = CEmergencyDownloadDlg;
+using EmergencyDlg = CEmergencyDownloadDlg;
 
 class EmergencyDownloadDlgTest : public FrameFixture {
 protected:
@@ -48,8 +48,8 @@ protected:
     QApplication::processEvents();
     FrameFixture::TearDown();
   }
-  static bool Enabled(D& dlg, int id) { return dlg.Controls().button(id)->isEnabled(); }
-  static void Click(D& dlg, int id) { dlg.Controls().button(id)->click(); }
+  static bool Enabled(EmergencyDlg& dlg, int id) { return dlg.Controls().button(id)->isEnabled(); }
+  static void Click(EmergencyDlg& dlg, int id) { dlg.Controls().button(id)->click(); }
 
   WithQtApp m_app;
   FrameBridge gui;
@@ -61,56 +61,58 @@ TEST_F(EmergencyDownloadDlgTest, TextsComeFromTheSectionAndTheTemplateStaysWitho
   CRomSoftReader reader;
   CRomImage image;
   {
-    D dlg(reader, image);
+    EmergencyDlg dlg(reader, image);
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.windowTitle(), "Emergency DownLoad");
-    EXPECT_EQ(dlg.Controls().controlText(D::IDC_FILE_LOAD), "File Load");
-    EXPECT_NE(dlg.Controls().progress(D::IDC_PROGRESS), nullptr);
+    EXPECT_EQ(dlg.Controls().controlText(EmergencyDlg::IDC_FILE_LOAD), "File Load");
+    EXPECT_NE(dlg.Controls().progress(EmergencyDlg::IDC_PROGRESS), nullptr);
     EXPECT_EQ(RomSoftFileFilter(true), "Rom Soft (*.s)") << "with the leading blank";
-    EXPECT_FALSE(Enabled(dlg, D::IDC_START)) << "no image read yet";
-    EXPECT_TRUE(Enabled(dlg, D::IDC_CANCEL));
+    EXPECT_FALSE(Enabled(dlg, EmergencyDlg::IDC_START)) << "no image read yet";
+    EXPECT_TRUE(Enabled(dlg, EmergencyDlg::IDC_CANCEL));
   }
   ASSERT_EQ(frame.LoadLanguageFile(dir.write("German.LNG", "BEGIN\tEmergencyDownload\r\n"
                                                            "\tTitle\t\"Notfall-Laden\"\r\n"
                                                            "\tStart\t\"Los\"\r\n"
                                                            "END\r\n")),
             0);
-  D dlg(reader, image);
+  EmergencyDlg dlg(reader, image);
   dlg.OnInitDialog();
   EXPECT_EQ(dlg.windowTitle(), "Notfall-Laden");
-  EXPECT_EQ(dlg.Controls().controlText(D::IDC_START), "Los");
-  EXPECT_EQ(dlg.Controls().controlText(D::IDC_CANCEL), "") << "a missing key gives an empty text";
+  EXPECT_EQ(dlg.Controls().controlText(EmergencyDlg::IDC_START), "Los");
+  EXPECT_EQ(dlg.Controls().controlText(EmergencyDlg::IDC_CANCEL), "")
+      << "a missing key gives an empty text";
 }
 
 TEST_F(EmergencyDownloadDlgTest, ARunFromThePortSettingsEndsWithTheDialogClosingByItself) {
   {
     // The file is read by an earlier dialog: the program-wide reader and image keep it.
-    D first;
+    EmergencyDlg first;
     first.OnInitDialog();
     first.m_chooseFile = [this] { return file; };
-    Click(first, D::IDC_FILE_LOAD);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(first, D::IDC_FILE_LOAD); }, 10000));
-    EXPECT_EQ(first.Controls().controlText(D::IDC_STATUS), "File Load End !");
-    EXPECT_EQ(first.Controls().controlText(D::IDC_FILE_NAME),
+    Click(first, EmergencyDlg::IDC_FILE_LOAD);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Enabled(first, EmergencyDlg::IDC_FILE_LOAD); }, 10000));
+    EXPECT_EQ(first.Controls().controlText(EmergencyDlg::IDC_STATUS), "File Load End !");
+    EXPECT_EQ(first.Controls().controlText(EmergencyDlg::IDC_FILE_NAME),
               QString::fromStdString(file + "\n" + kSoftVersion));
   }
   DeleteCommLink();
   gui.boxes.clear();
   bool checked = false;
   QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
+    auto* dlg = qobject_cast<EmergencyDlg*>(QApplication::activeModalWidget());
     ASSERT_NE(dlg, nullptr);
-    EXPECT_TRUE(Enabled(*dlg, D::IDC_START));
-    Click(*dlg, D::IDC_START);
-    EXPECT_FALSE(Enabled(*dlg, D::IDC_CANCEL));
+    EXPECT_TRUE(Enabled(*dlg, EmergencyDlg::IDC_START));
+    Click(*dlg, EmergencyDlg::IDC_START);
+    EXPECT_FALSE(Enabled(*dlg, EmergencyDlg::IDC_CANCEL));
     QTest::keyClick(dlg, Qt::Key_Escape);
-    Click(*dlg, D::IDC_CANCEL);
+    Click(*dlg, EmergencyDlg::IDC_CANCEL);
     dlg->close();
     EXPECT_TRUE(dlg->isVisible()) << "Cancel, Escape and the close box do nothing meanwhile";
     const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
     std::filesystem::create_directories(out);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return dlg->Controls().progress(D::IDC_PROGRESS)->value() > 0; }, 20000));
+        [&] { return dlg->Controls().progress(EmergencyDlg::IDC_PROGRESS)->value() > 0; }, 20000));
     EXPECT_TRUE(
         dlg->grab().save(QString::fromStdString((out / "CEmergencyDownloadDlg.png").string())));
     checked = true;

@@ -16,7 +16,7 @@ namespace {
 using namespace zbtest;
 
 // Three writes: 0x010000 (1000, 500) and the version at 0x27C000.
-std::string SmallImage() {
+std::string ThreeWriteImage() {
   RomFileBuilder b;
   b.Run(0x010000, Bytes(1500, 7, 3));
   b.Record(kRomVersionAddress, TextBytes(kSoftVersion));
@@ -32,7 +32,7 @@ protected:
     Fast(50);
     frame.current = frame.requested = CONN_NONE;
     sim.SetBootMode(true);
-    writeFile(dir.file("soft.s"), SmallImage());
+    writeFile(dir.file("soft.s"), ThreeWriteImage());
   }
   void TearDown() override {
     RegisterDialogClass(kEmergencyDownloadClass, nullptr);
@@ -148,7 +148,7 @@ TEST_F(EmergencyDownloadTest, ASumMismatchErasesTheExchangeAgain) {
   EXPECT_TRUE(sim.InBootMode());
 }
 
-struct FaultCase {
+struct ReplyFaultCase {
   const char* name;
   int nth; // the reply faulted (1 = to 25)
   SimFault fault;
@@ -159,10 +159,10 @@ struct FaultCase {
 };
 
 class EmergencyDownloadFaultTest : public EmergencyDownloadTest,
-                                   public ::testing::WithParamInterface<FaultCase> {};
+                                   public ::testing::WithParamInterface<ReplyFaultCase> {};
 
 TEST_P(EmergencyDownloadFaultTest, EndsWithItsMessageAndTheButtonsBack) {
-  const FaultCase& c = GetParam();
+  const ReplyFaultCase& c = GetParam();
   Fast(c.scale);
   RunAsTheSettingsDialogDoes([&] {
     for (size_t i = 0; i < c.sends; ++i)
@@ -181,7 +181,7 @@ TEST_P(EmergencyDownloadFaultTest, EndsWithItsMessageAndTheButtonsBack) {
 }
 
 // Replies: 1 the maintenance mode, 2 the erase, 3 to 5 the writes, 6 the sum.
-const FaultCase kFaults[] = {
+const ReplyFaultCase kFaults[] = {
     {"silence_maintenance", 1, SIM_FAULT_SILENCE, 0, 200, "<10099>", 3},
     {"silence_erase", 2, SIM_FAULT_SILENCE, 0, 200, "<10099>", 3},
     {"silence_write", 4, SIM_FAULT_SILENCE, 0, 200, "<10099>", 3},

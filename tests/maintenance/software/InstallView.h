@@ -50,6 +50,10 @@ public:
   std::function<bool(int, bool)> connect;
 };
 
+// The version both systems of the exchange run before an install, and the install file's.
+inline const std::string kExchangeVersion = "Q301ZB470  /1.00";
+inline const std::string kFileVersion = "Q301ZB470  /1.05";
+
 // Both systems at version, system 1 active, and a configuration that differs from what a default
 // clear brings back; returns that configuration.
 inline std::vector<uint8_t> SeedInstallExchange(CZbSim& sim, const std::string& version) {

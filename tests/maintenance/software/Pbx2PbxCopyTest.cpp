@@ -14,7 +14,7 @@ namespace {
 using namespace zbtest;
 using Choice = CPbx2PbxCopy::Choice;
 
-class CopyView : public CPbx2PbxCopy::IView {
+class Pbx2PbxCopyView : public CPbx2PbxCopy::IView {
 public:
   void EnableButtons(bool ok, bool cancel) override {
     this->ok = ok;
@@ -105,12 +105,12 @@ protected:
     machine->OnExchangeChoice();
   }
 
-  CopyView view;
+  Pbx2PbxCopyView view;
   std::unique_ptr<CPbx2PbxCopy> machine;
 };
 
-const std::vector<Request> kReading = {{ADDR_LOCAL, CMD_READ_VERSION, 2},
-                                       {ADDR_REMOTE, CMD_READ_VERSION, 2}};
+const std::vector<Request> kStandbyVersionsReading = {{ADDR_LOCAL, CMD_READ_VERSION, 2},
+                                                      {ADDR_REMOTE, CMD_READ_VERSION, 2}};
 
 struct Route {
   const char* name;
@@ -149,7 +149,7 @@ TEST_F(Pbx2PbxCopyTest, TheOriginsSystemBecomesTheDestinationsStandby) {
     const auto expected = fromRemote ? sim.RemoteSoftwareSystem(route.originSystem)
                                      : sim.SoftwareSystem(route.originSystem);
     const auto otherStandby = fromRemote ? sim.RemoteSoftwareSystem(2) : sim.SoftwareSystem(2);
-    view = CopyView();
+    view = Pbx2PbxCopyView();
     Open();
     ASSERT_TRUE(Ready());
     EXPECT_TRUE(view.ok && view.cancel);
@@ -162,7 +162,7 @@ TEST_F(Pbx2PbxCopyTest, TheOriginsSystemBecomesTheDestinationsStandby) {
     EXPECT_EQ(view.percent, "<10035>");
     ASSERT_TRUE(Ended());
     EXPECT_EQ(view.ended, ID_OK);
-    auto requests = kReading;
+    auto requests = kStandbyVersionsReading;
     const uint8_t exchange = static_cast<uint8_t>(route.choice.exchange + 1);
     const uint8_t system = static_cast<uint8_t>(route.choice.system + 1);
     requests.push_back({route.destination, CMD_MAINTENANCE_MODE, 'r'});
@@ -296,7 +296,7 @@ TEST_F(Pbx2PbxCopyTest, AnErrorAnswerWhileReadingCloses) {
   EXPECT_EQ(view.ended, ID_CANCEL);
   std::erase(ui.boxes, "<10007>"); // the frame's own: the relayed connection ended
   EXPECT_EQ(ui.boxes, (std::vector<std::string>{"<31017>: <31008>"}));
-  EXPECT_EQ(Sent(), kReading) << "nothing after the error";
+  EXPECT_EQ(Sent(), kStandbyVersionsReading) << "nothing after the error";
 }
 
 } // namespace

@@ -29,7 +29,7 @@
 namespace {
 
 using namespace zbtest;
-using D = CPbx2PbxDlg;
+using Pbx2PbxDlg = CPbx2PbxDlg;
 
 const std::string kRemoteStandby = "Q301ZB470R /1.05";
 
@@ -55,9 +55,11 @@ protected:
     QApplication::processEvents();
     FrameFixture::TearDown();
   }
-  static QRadioButton* Radio(const D& dlg, int id) { return dlg.Controls().radio(id); }
-  static bool Enabled(const D& dlg, int id) { return dlg.Controls().control(id)->isEnabled(); }
-  static QString Text(const D& dlg, int id) { return dlg.Controls().controlText(id); }
+  static QRadioButton* Radio(const Pbx2PbxDlg& dlg, int id) { return dlg.Controls().radio(id); }
+  static bool Enabled(const Pbx2PbxDlg& dlg, int id) {
+    return dlg.Controls().control(id)->isEnabled();
+  }
+  static QString Text(const Pbx2PbxDlg& dlg, int id) { return dlg.Controls().controlText(id); }
 
   WithQtApp m_app;
   FrameBridge gui;
@@ -84,39 +86,40 @@ TEST_F(Pbx2PbxDlgTest, TheRemoteStandbyCopiedThroughTheCommand) {
             0);
   bool acted = false;
   QTimer::singleShot(0, [&] {
-    auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
+    auto* dlg = qobject_cast<Pbx2PbxDlg*>(QApplication::activeModalWidget());
     ASSERT_NE(dlg, nullptr);
     acted = true;
     EXPECT_EQ(dlg->windowTitle(), "Von Anlage zu Anlage");
-    EXPECT_EQ(Text(*dlg, D::IDC_REMOTE_PBX), "Ferne Anlage");
-    EXPECT_EQ(Text(*dlg, D::IDC_ORIGIN), "Quelle");
-    EXPECT_EQ(Text(*dlg, D::IDC_DEST_PBX), "") << "a missing key gives an empty text";
-    EXPECT_EQ(Text(*dlg, D::IDC_DEST_EXCHANGE), "Dort") << "the origin is local at start";
-    EXPECT_EQ(Text(*dlg, D::IDC_PERCENT), "0 %");
-    auto* ok = dlg->Controls().button(D::IDC_OK);
+    EXPECT_EQ(Text(*dlg, Pbx2PbxDlg::IDC_REMOTE_PBX), "Ferne Anlage");
+    EXPECT_EQ(Text(*dlg, Pbx2PbxDlg::IDC_ORIGIN), "Quelle");
+    EXPECT_EQ(Text(*dlg, Pbx2PbxDlg::IDC_DEST_PBX), "") << "a missing key gives an empty text";
+    EXPECT_EQ(Text(*dlg, Pbx2PbxDlg::IDC_DEST_EXCHANGE), "Dort") << "the origin is local at start";
+    EXPECT_EQ(Text(*dlg, Pbx2PbxDlg::IDC_PERCENT), "0 %");
+    auto* ok = dlg->Controls().button(Pbx2PbxDlg::IDC_OK);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 10000));
-    Radio(*dlg, D::IDC_REMOTE_PBX)->click();
-    EXPECT_EQ(Text(*dlg, D::IDC_DEST_EXCHANGE), "Hier");
-    ASSERT_TRUE(Enabled(*dlg, D::IDC_STANDBY));
-    Radio(*dlg, D::IDC_STANDBY)->click();
+    Radio(*dlg, Pbx2PbxDlg::IDC_REMOTE_PBX)->click();
+    EXPECT_EQ(Text(*dlg, Pbx2PbxDlg::IDC_DEST_EXCHANGE), "Hier");
+    ASSERT_TRUE(Enabled(*dlg, Pbx2PbxDlg::IDC_STANDBY));
+    Radio(*dlg, Pbx2PbxDlg::IDC_STANDBY)->click();
     sim.SetSilent(true); // the copy stays under way
     sim.ClearRequests();
     ok->click();
     EXPECT_FALSE(ok->isEnabled());
-    EXPECT_FALSE(Enabled(*dlg, D::IDC_CANCEL));
-    EXPECT_EQ(Text(*dlg, D::IDC_PERCENT), "<10035>");
+    EXPECT_FALSE(Enabled(*dlg, Pbx2PbxDlg::IDC_CANCEL));
+    EXPECT_EQ(Text(*dlg, Pbx2PbxDlg::IDC_PERCENT), "<10035>");
     EXPECT_TRUE(QTest::qWaitFor([&] { return sim.RequestCount() == 1; }, 10000));
     sim.SendRaw(CZbSim::MakeFrame(1, CMD_MAINTENANCE_MODE, 'r', {}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return sim.RequestCount() == 2; }, 10000));
     sim.SendProgress({0, 0, 3, 0, 4});
-    auto* bar = dlg->Controls().progress(D::IDC_PROGRESS);
+    auto* bar = dlg->Controls().progress(Pbx2PbxDlg::IDC_PROGRESS);
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == 75; }, 10000));
-    EXPECT_EQ(Text(*dlg, D::IDC_PERCENT), "75 %");
-    Radio(*dlg, D::IDC_LOCAL_PBX)->click();
-    Radio(*dlg, D::IDC_ACT)->click();
-    EXPECT_TRUE(Radio(*dlg, D::IDC_REMOTE_PBX)->isChecked()) << "the running copy's choice stays";
-    EXPECT_TRUE(Radio(*dlg, D::IDC_STANDBY)->isChecked());
-    EXPECT_EQ(Text(*dlg, D::IDC_DEST_EXCHANGE), "Hier");
+    EXPECT_EQ(Text(*dlg, Pbx2PbxDlg::IDC_PERCENT), "75 %");
+    Radio(*dlg, Pbx2PbxDlg::IDC_LOCAL_PBX)->click();
+    Radio(*dlg, Pbx2PbxDlg::IDC_ACT)->click();
+    EXPECT_TRUE(Radio(*dlg, Pbx2PbxDlg::IDC_REMOTE_PBX)->isChecked())
+        << "the running copy's choice stays";
+    EXPECT_TRUE(Radio(*dlg, Pbx2PbxDlg::IDC_STANDBY)->isChecked());
+    EXPECT_EQ(Text(*dlg, Pbx2PbxDlg::IDC_DEST_EXCHANGE), "Hier");
     const std::filesystem::path out = std::filesystem::path(ZB_BINARY_DIR) / "forms-png";
     std::filesystem::create_directories(out);
     EXPECT_TRUE(dlg->grab().save(QString::fromStdString((out / "CPbx2PbxDlg.png").string())));
@@ -141,32 +144,32 @@ TEST_F(Pbx2PbxDlgTest, TheRemoteStandbyCopiedThroughTheCommand) {
 
 TEST_F(Pbx2PbxDlgTest, AnInvalidRemoteStandbyAndARefusedMaintenanceMode) {
   sim.SetRemoteSystemVersion(2, "Q301ZB470R /x.xx");
-  D dlg;
+  Pbx2PbxDlg dlg;
   dlg.OnInitDialog();
   dlg.show();
   EXPECT_EQ(dlg.windowTitle(), "from PBX to PBX") << "the template's texts without the section";
-  EXPECT_EQ(Text(dlg, D::IDC_DEST_EXCHANGE), "Remote");
-  EXPECT_EQ(Text(dlg, D::IDC_DEST_STANDBY), "Standby");
-  EXPECT_TRUE(Radio(dlg, D::IDC_LOCAL_PBX)->isChecked());
-  EXPECT_TRUE(Radio(dlg, D::IDC_ACT)->isChecked());
-  auto* ok = dlg.Controls().button(D::IDC_OK);
+  EXPECT_EQ(Text(dlg, Pbx2PbxDlg::IDC_DEST_EXCHANGE), "Remote");
+  EXPECT_EQ(Text(dlg, Pbx2PbxDlg::IDC_DEST_STANDBY), "Standby");
+  EXPECT_TRUE(Radio(dlg, Pbx2PbxDlg::IDC_LOCAL_PBX)->isChecked());
+  EXPECT_TRUE(Radio(dlg, Pbx2PbxDlg::IDC_ACT)->isChecked());
+  auto* ok = dlg.Controls().button(Pbx2PbxDlg::IDC_OK);
   ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 10000));
-  ASSERT_TRUE(Enabled(dlg, D::IDC_STANDBY)) << "the local standby version is valid";
-  Radio(dlg, D::IDC_STANDBY)->click();
-  Radio(dlg, D::IDC_REMOTE_PBX)->click();
-  EXPECT_FALSE(Enabled(dlg, D::IDC_STANDBY));
-  EXPECT_TRUE(Radio(dlg, D::IDC_ACT)->isChecked()) << "falls back to Act";
-  EXPECT_EQ(Text(dlg, D::IDC_DEST_EXCHANGE), "Local");
-  Radio(dlg, D::IDC_LOCAL_PBX)->click();
-  EXPECT_TRUE(Enabled(dlg, D::IDC_STANDBY));
-  EXPECT_EQ(Text(dlg, D::IDC_DEST_EXCHANGE), "Remote");
+  ASSERT_TRUE(Enabled(dlg, Pbx2PbxDlg::IDC_STANDBY)) << "the local standby version is valid";
+  Radio(dlg, Pbx2PbxDlg::IDC_STANDBY)->click();
+  Radio(dlg, Pbx2PbxDlg::IDC_REMOTE_PBX)->click();
+  EXPECT_FALSE(Enabled(dlg, Pbx2PbxDlg::IDC_STANDBY));
+  EXPECT_TRUE(Radio(dlg, Pbx2PbxDlg::IDC_ACT)->isChecked()) << "falls back to Act";
+  EXPECT_EQ(Text(dlg, Pbx2PbxDlg::IDC_DEST_EXCHANGE), "Local");
+  Radio(dlg, Pbx2PbxDlg::IDC_LOCAL_PBX)->click();
+  EXPECT_TRUE(Enabled(dlg, Pbx2PbxDlg::IDC_STANDBY));
+  EXPECT_EQ(Text(dlg, Pbx2PbxDlg::IDC_DEST_EXCHANGE), "Remote");
 
   sim.SetFault(1, SIM_FAULT_REFUSE, 0); // status 0 to 25 'r'
   ok->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !gui.boxes.empty(); }, 10000));
   EXPECT_EQ(gui.boxes, (std::vector<std::string>{"<10101>"}));
   EXPECT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 10000));
-  EXPECT_TRUE(Enabled(dlg, D::IDC_CANCEL));
+  EXPECT_TRUE(Enabled(dlg, Pbx2PbxDlg::IDC_CANCEL));
   EXPECT_TRUE(dlg.isVisible()) << "never closed as if the copy were done";
   QTest::keyClick(&dlg, Qt::Key_Escape);
   EXPECT_FALSE(dlg.isVisible());
@@ -181,10 +184,10 @@ class Pbx2PbxDlgSilence : public Pbx2PbxDlgTest,
 
 TEST_P(Pbx2PbxDlgSilence, EscapeOrTheCloseBoxEndsTheWait) {
   const SilentCase& c = GetParam();
-  D dlg;
+  Pbx2PbxDlg dlg;
   dlg.OnInitDialog();
   dlg.show();
-  auto* ok = dlg.Controls().button(D::IDC_OK);
+  auto* ok = dlg.Controls().button(Pbx2PbxDlg::IDC_OK);
   ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 10000));
   sim.ClearRequests();
   sim.SetSilentFrom(c.command, c.nth);
@@ -192,7 +195,7 @@ TEST_P(Pbx2PbxDlgSilence, EscapeOrTheCloseBoxEndsTheWait) {
   // The request the exchanges fall silent at has arrived.
   ASSERT_TRUE(QTest::qWaitFor([&] { return CountRequests(sim, c.command) == c.nth; }, 10000));
   EXPECT_TRUE(sim.RemoteInMaintenanceMode() || c.nth == 2);
-  EXPECT_FALSE(Enabled(dlg, D::IDC_CANCEL));
+  EXPECT_FALSE(Enabled(dlg, Pbx2PbxDlg::IDC_CANCEL));
   Leave(c, dlg);
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(dlg.Result(), ID_CANCEL);

@@ -10,6 +10,7 @@
 #include "shell/CommandRegistry.h"
 #include "tests/maintenance/FrameBridge.h"
 #include "tests/maintenance/RomFileBuilder.h"
+#include "tests/maintenance/software/InstallView.h"
 #include "tests/maintenance/software/NewLine.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/SimModemLine.h"
@@ -30,9 +31,6 @@ namespace {
 using namespace zbtest;
 using D = CSoftInstallDlg;
 
-const std::string kExchange = "Q301ZB470  /1.00";
-const std::string kFile = "Q301ZB470  /1.05";
-
 class SoftInstallDlgTest : public FrameFixture {
 protected:
   void SetUp() override {
@@ -41,8 +39,8 @@ protected:
     Fast(50);
     AppPaths().Set(dir.path(), "M", "L");
     std::filesystem::create_directories(AppPaths().ModelLanguageFolder());
-    sim.SetSystemVersion(1, kExchange);
-    sim.SetSystemVersion(2, kExchange);
+    sim.SetSystemVersion(1, kExchangeVersion);
+    sim.SetSystemVersion(2, kExchangeVersion);
     sim.FillZero();
     CZbSim other;
     other.FillRandom(3);
@@ -50,14 +48,14 @@ protected:
     sim.SetImage(configuration);
     file = dir.file("soft.s");
     RomFileBuilder b;
-    b.Run(0x010000, Bytes(3000, 9, 5)).Record(kRomVersionAddress, TextBytes(kFile));
+    b.Run(0x010000, Bytes(3000, 9, 5)).Record(kRomVersionAddress, TextBytes(kFileVersion));
     writeFile(file, b.Text());
     Connect();
     gui.yesNoAnswer = ID_YES;
   }
   void Connect() {
     frame.current = frame.requested = CONN_LOCAL;
-    frame.localVersion = sim.ActiveSystem() == 1 ? kExchange : kFile;
+    frame.localVersion = sim.ActiveSystem() == 1 ? kExchangeVersion : kFileVersion;
     ASSERT_NE(Link(), nullptr);
   }
   bool Enabled(D& dlg, int id) { return dlg.Controls().button(id)->isEnabled(); }
@@ -88,7 +86,7 @@ TEST_F(SoftInstallDlgTest, BuiltInTextsKeysThatNeverCloseAndTheFileKeptForTheNex
     first.show();
     ASSERT_TRUE(LoadFile(first));
     EXPECT_EQ(first.Controls().controlText(D::IDC_VERSION),
-              QString::fromStdString("QM-ZB470 Software Version:" + kFile));
+              QString::fromStdString("QM-ZB470 Software Version:" + kFileVersion));
     QTest::keyClick(&first, Qt::Key_Escape);
     first.close();
     EXPECT_TRUE(first.isVisible());

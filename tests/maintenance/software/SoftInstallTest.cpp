@@ -28,9 +28,6 @@ namespace {
 
 using namespace zbtest;
 
-const std::string kExchange = "Q301ZB470  /1.00";
-const std::string kFile = "Q301ZB470  /1.05";
-
 class SoftInstallTest : public FrameFixture {
 protected:
   void SetUp() override {
@@ -38,7 +35,7 @@ protected:
     Fast(50);
     AppPaths().Set(dir.path(), "M", "L");
     std::filesystem::create_directories(AppPaths().ModelLanguageFolder());
-    configuration = SeedInstallExchange(sim, kExchange);
+    configuration = SeedInstallExchange(sim, kExchangeVersion);
     Connect();
     view.connect = [this](int, bool) { return Reconnect(); };
     ui.yesNoAnswer = ID_YES;
@@ -70,7 +67,7 @@ protected:
     Connect();
     return true;
   }
-  void Open(const std::string& fileVersion = kFile, const std::string& text = "") {
+  void Open(const std::string& fileVersion = kFileVersion, const std::string& text = "") {
     machine = std::make_unique<CSoftInstall>(&view, reader, image);
     machine->OnInitDialog();
     std::string path = dir.file("soft.s");
@@ -128,7 +125,7 @@ TEST_P(SoftInstallSystems, ACompleteInstallKeepsTheConfiguration) {
   sim.SetActiveSystem(active);
   Connect();
   Open();
-  EXPECT_EQ(view.caption, "QM-ZB470 Software Version:" + kFile);
+  EXPECT_EQ(view.caption, "QM-ZB470 Software Version:" + kFileVersion);
   ASSERT_EQ(view.buttons, (Buttons4{true, true, false, true}));
   sim.ClearRequests();
   machine->OnStart(0);
@@ -179,7 +176,7 @@ TEST_F(SoftInstallTest, AnOlderFileStopsAfterTheVersionAndASameOnePasses) {
   EXPECT_EQ(view.status.back(), "<10003>");
   EXPECT_EQ(view.buttons, (Buttons4{true, false, false, true}));
 
-  Open(kExchange);
+  Open(kExchangeVersion);
   sim.ClearRequests();
   machine->OnStart(0);
   ASSERT_TRUE(RunToPhase(CSoftInstall::BACKUP));
@@ -215,11 +212,11 @@ TEST_F(SoftInstallTest, ASumMismatchLeavesTheOldSystemRunning) {
   RomFileBuilder b;
   auto first = Bytes(16, 0x40);
   b.Record(0x010000, first).Record(0x010000, Bytes(16, 0x20));
-  b.Record(kRomVersionAddress, TextBytes(kFile));
+  b.Record(kRomVersionAddress, TextBytes(kFileVersion));
   int firstSum = 0;
   for (uint8_t x : first)
     firstSum += x;
-  Open(kFile, b.Text(true, firstSum - 0xFF * 16));
+  Open(kFileVersion, b.Text(true, firstSum - 0xFF * 16));
   ASSERT_TRUE(view.buttons.start);
   machine->OnStart(0);
   ASSERT_TRUE(RunToPhase(CSoftInstall::FAILED));
@@ -597,7 +594,7 @@ TEST_F(SoftInstallTest, TheEndNamesTheVersionThatRunsWhenItIsNotTheFiles) {
   sim.SetActiveSystem(1);
   machine->OnReconnect(0);
   ASSERT_TRUE(RunToPhase(CSoftInstall::COMPLETED));
-  const std::string text = "<10041> " + kExchange;
+  const std::string text = "<10041> " + kExchangeVersion;
   EXPECT_EQ(view.status.back(), text);
   EXPECT_EQ(ui.boxes.back(), text);
   EXPECT_EQ(sim.Image(), configuration) << "the data went back all the same";
@@ -628,12 +625,14 @@ class RelayedInstallTest : public WithRelayedConnection<SoftInstallTest> {
 protected:
   void SetUp() override {
     SoftInstallTest::SetUp();
-    SetUpRelay(kExchange);
+    SetUpRelay(kExchangeVersion);
     ASSERT_TRUE(Relay());
     view.connect = [this](int choice, bool) { return choice == 1 && Relay(); };
   }
   // The relayed connection to the remote exchange, made as its dialog makes it.
-  bool Relay() { return ConnectThroughRelay(sim.RemoteActiveSystem() == 1 ? kExchange : kFile); }
+  bool Relay() {
+    return ConnectThroughRelay(sim.RemoteActiveSystem() == 1 ? kExchangeVersion : kFileVersion);
+  }
 };
 
 TEST_F(RelayedInstallTest, TheChangeAndTheRestoreAreFollowedByTheRelease) {
@@ -683,7 +682,7 @@ TEST_F(SoftInstallTest, AnErrorFrameWhileAFileIsReadLeavesNoRunToEnd) {
   machine = std::make_unique<CSoftInstall>(&view, reader, image);
   machine->OnInitDialog();
   const std::string path = dir.file("soft.s");
-  writeFile(path, InstallFile(kFile));
+  writeFile(path, InstallFile(kFileVersion));
   machine->OnFileChosen(path);
   ASSERT_EQ(machine->GetPhase(), CSoftInstall::READING);
   CPbxFrame lost = MakeLineLostFrame(false);

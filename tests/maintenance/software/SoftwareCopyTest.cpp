@@ -10,7 +10,7 @@ namespace {
 
 using namespace zbtest;
 
-class CopyView : public CSoftwareCopy::IView {
+class SoftwareCopyView : public CSoftwareCopy::IView {
 public:
   void EnableButtons(bool ok, bool cancel) override {
     this->ok = ok;
@@ -88,11 +88,11 @@ protected:
     machine->OnFrame(f);
   }
 
-  CopyView view;
+  SoftwareCopyView view;
   std::unique_ptr<CSoftwareCopy> machine;
 };
 
-const std::vector<std::vector<uint8_t>> kReading = {
+const std::vector<std::vector<uint8_t>> kSystemsReading = {
     {CMD_READ_ACTIVE_SYSTEM}, {CMD_READ_VERSION, 1}, {CMD_READ_VERSION, 2}};
 
 TEST_F(SoftwareCopyTest, TheStandbyBecomesACopyAndTheSystemsAreReadAgain) {
@@ -101,7 +101,7 @@ TEST_F(SoftwareCopyTest, TheStandbyBecomesACopyAndTheSystemsAreReadAgain) {
   EXPECT_EQ(view.shown, (std::vector<std::string>{"Active", "Standby", "Q301ZB470  /1.20",
                                                   "Q301ZB470  /1.00"}));
   EXPECT_TRUE(view.ok && view.cancel);
-  EXPECT_EQ(Sent(), kReading);
+  EXPECT_EQ(Sent(), kSystemsReading);
   sim.ClearRequests();
   machine->OnOK();
   EXPECT_FALSE(view.ok || view.cancel);
@@ -111,7 +111,7 @@ TEST_F(SoftwareCopyTest, TheStandbyBecomesACopyAndTheSystemsAreReadAgain) {
   EXPECT_FALSE(machine->MaintenanceModeAsked());
   auto expected = std::vector<std::vector<uint8_t>>{
       {CMD_MAINTENANCE_MODE, 'r'}, {CMD_COPY_SOFTWARE, 0, 0}, {CMD_MAINTENANCE_MODE, 0}};
-  expected.insert(expected.end(), kReading.begin(), kReading.end());
+  expected.insert(expected.end(), kSystemsReading.begin(), kSystemsReading.end());
   EXPECT_EQ(Sent(), expected);
   EXPECT_EQ(sim.SoftwareSystem(2), sim.SoftwareSystem(1));
   EXPECT_FALSE(sim.InMaintenanceMode());
@@ -166,7 +166,7 @@ TEST_F(SoftwareCopyTest, MaintenanceModeRefusedShowsItsOwnTextAndCopiesNothing) 
   ASSERT_TRUE(RunUntil([&] { return view.shows == 2; }));
   EXPECT_EQ(ui.boxes, (std::vector<std::string>{"<10101>"}));
   auto expected = std::vector<std::vector<uint8_t>>{{CMD_MAINTENANCE_MODE, 'r'}};
-  expected.insert(expected.end(), kReading.begin(), kReading.end());
+  expected.insert(expected.end(), kSystemsReading.begin(), kSystemsReading.end());
   EXPECT_EQ(Sent(), expected) << "no copy, no 25 0";
   EXPECT_NE(view.percent, "<10058>");
   EXPECT_FALSE(machine->MaintenanceModeAsked());

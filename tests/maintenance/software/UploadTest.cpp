@@ -198,7 +198,7 @@ TEST_F(UploadTest, BothSystemsAreSavedAndReadBackAsTheyAre) {
 }
 
 // A fault during an upload over an older file of the same name.
-struct FaultCase {
+struct UploadFaultCase {
   const char* name;
   std::function<void(CZbSim&)> arm;
   bool cancel;                    // Cancel pressed after Start
@@ -210,7 +210,7 @@ struct FaultCase {
 class UploadFaultTest : public UploadTest {};
 
 TEST_F(UploadFaultTest, EachFailureKeepsTheOlderFile) {
-  const FaultCase cases[] = {
+  const UploadFaultCase cases[] = {
       {"silence", [](CZbSim& s) { s.SetSilent(true); }, false, {"<10099>"}, 3, 0},
       {"refused three times",
        [](CZbSim& s) {
