@@ -59,6 +59,11 @@ function(zb_add_test)
   add_dependencies(zb_tests ${T_NAME})
   if(ZB_UNITY_TESTS)
     set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A test's class derives from a fixture of its source's anonymous namespace; GCC warns of it
+    # in every source but the unit's first.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${T_NAME} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   # The tests' own main gives every test program a scratch home (tests/support/TestMain.cpp).
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} zb_test_main GTest::gtest GTest::gmock)

@@ -8,25 +8,26 @@
 # zb_configure full|sanitizer|tsan
 # The test programs' own sources are compiled without optimisation in CI and in the sanitizer
 # builds (what they test keeps the build's); CI, which starts without a compiler cache,
-# precompiles the common headers of the libraries and the test programs (cmake/pch).
+# precompiles the common headers of the libraries and the test programs (cmake/pch), compiles
+# each test program's sources eight to a unit, and runs each test program as one test.
 zb_configure() {
   local ci=OFF
   [ -n "${ZB_CI:-}" ] && ci=ON
   case "$1" in
     full)
       cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZB_LINE_DEBUG_INFO="$ci" \
-        -DZB_UNOPTIMISED_TESTS="$ci" -DZB_PCH="$ci" -DZB_TEST_PER_PROGRAM="$ci" ;;
+        -DZB_UNOPTIMISED_TESTS="$ci" -DZB_PCH="$ci" -DZB_TEST_PER_PROGRAM="$ci" -DZB_UNITY_TESTS="$ci" ;;
     sanitizer)
       # Assertions stay on (Debug); the layers at -O1, which the sanitizers are made for, keep
       # the fuzz targets fast enough.
       CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DZB_LINE_DEBUG_INFO=ON \
-        -DZB_UNOPTIMISED_TESTS=ON -DZB_PCH="$ci" -DZB_TEST_PER_PROGRAM="$ci" \
+        -DZB_UNOPTIMISED_TESTS=ON -DZB_PCH="$ci" -DZB_TEST_PER_PROGRAM="$ci" -DZB_UNITY_TESTS="$ci" \
         -DZB_BUILD_UI=OFF -DZB_SANITIZE=ON -DZB_FUZZ=ON -DZB_BUILD_BENCH=OFF ;;
     tsan)
       CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZB_LINE_DEBUG_INFO=ON -DZB_UNOPTIMISED_TESTS=ON -DZB_PCH="$ci" \
-        -DZB_TEST_PER_PROGRAM="$ci" -DZB_BUILD_UI=OFF -DZB_TSAN=ON -DZB_BUILD_BENCH=OFF ;;
+        -DZB_TEST_PER_PROGRAM="$ci" -DZB_UNITY_TESTS="$ci" -DZB_BUILD_UI=OFF -DZB_TSAN=ON -DZB_BUILD_BENCH=OFF ;;
     *) echo "zb_configure: unknown build $1" >&2; return 2 ;;
   esac
 }
