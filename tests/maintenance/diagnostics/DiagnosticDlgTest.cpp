@@ -433,8 +433,13 @@ TEST_F(DiagnosticDlgTest, EscapeOrTheCloseBoxEndsTheDialogDuringARunAndTheAnswer
       QTest::keyClick(dlg.get(), Qt::Key_Escape);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->Result(), ID_CANCEL);
-    // Well past the answer's 30 s on the scaled clock: no time-out is reported.
-    QTest::qWait(600);
+    // The ended dialog fires the run's timers no more: the answer's time-out falls due on the
+    // scaled clock and stays due through several of the pump's wakes (a live pump would fire it
+    // and report it).
+    EXPECT_TRUE(dlg->Ended());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->Run().NextDueMs() == 0; }, 5000));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return dlg->Run().NextDueMs() != 0; },
+                                 5 * CDueTimerPump::kMaxWakeMs));
     EXPECT_TRUE(gui.boxes.empty());
     EXPECT_EQ(LogLines(), (std::vector<std::string>{"M2"}));
   }
