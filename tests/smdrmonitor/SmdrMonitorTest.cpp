@@ -47,15 +47,11 @@ void Take(CSmdrMonitor& m, const std::string& bytes) {
   m.TakeBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-std::string NumberedText(int n) {
-  return "<" + std::to_string(n) + ">";
-}
-
 class SmdrMonitorTest : public ::testing::Test {
 protected:
   void SetUp() override {
     SetUiBridge(&boxes);
-    SetMessageTextSource(&NumberedText);
+    SetMessageTextSource(&NumberedMessage);
   }
   void TearDown() override {
     SetMessageTextSource(nullptr);
@@ -164,7 +160,7 @@ class SmdrMonitorSimTest : public FrameFixture {
 protected:
   void SetUp() override {
     FrameFixture::SetUp();
-    SetMessageTextSource(&NumberedText);
+    SetMessageTextSource(&NumberedMessage);
     frame.current = frame.requested = CONN_NONE;
     link = Link();
     ASSERT_NE(link, nullptr);
